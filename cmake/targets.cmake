@@ -1,0 +1,42 @@
+# The two kinds of target that the project is made of: a folder's library and a folder's tests.
+
+include(GoogleTest)
+
+# Compiles the given headers once, for other targets to reuse.
+function(vosa_precompile name)
+  cmake_parse_arguments(arg "" "" "HEADERS;LINKS" ${ARGN})
+  file(CONFIGURE OUTPUT ${name}.cpp CONTENT "")
+  add_library(${name} OBJECT ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  target_link_libraries(${name} PUBLIC fmt::fmt tl::expected ${arg_LINKS})
+  target_precompile_headers(${name} PRIVATE
+    <algorithm> <array> <chrono> <cmath> <filesystem> <functional> <map> <memory> <mutex> <optional> <span>
+    <string> <string_view> <thread> <unordered_map> <variant> <vector> <fmt/format.h> <tl/expected.hpp>
+    ${arg_HEADERS})
+endfunction()
+
+vosa_precompile(vosa_pch)
+vosa_precompile(vosa_test_pch HEADERS <gmock/gmock.h> <gtest/gtest.h> LINKS GTest::gmock)
+
+# Makes `vosa_<name>` of every source in and below the current folder, except a main.cpp.
+function(vosa_library name)
+  cmake_parse_arguments(arg "" "" "PUBLIC;PRIVATE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  add_library(vosa_${name} STATIC ${sources})
+  cmake_path(GET CMAKE_CURRENT_SOURCE_DIR PARENT_PATH includeRoot)
+  target_include_directories(vosa_${name} PUBLIC ${includeRoot})
+  target_link_libraries(vosa_${name} PUBLIC fmt::fmt tl::expected ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
+  target_precompile_headers(vosa_${name} REUSE_FROM vosa_pch)
+endfunction()
+
+# Makes `<folder>_tests` of the sources in tests/<folder>, and labels its tests with the folder's name.
+function(vosa_tests folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  add_executable(${folder}_tests ${sources})
+  target_link_libraries(${folder}_tests PRIVATE fmt::fmt tl::expected GTest::gmock GTest::gmock_main ${ARGN})
+  target_include_directories(${folder}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_precompile_headers(${folder}_tests REUSE_FROM vosa_test_pch)
+  gtest_discover_tests(${folder}_tests
+    TEST_PREFIX ${folder}. NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${folder} TIMEOUT 300)
+endfunction()

@@ -1,0 +1,74 @@
+#include "base/utf8.h"
+
+#include <utf8.h>
+
+#include <algorithm>
+
+namespace vosa::utf8 {
+namespace {
+
+// The size in bytes of the character that the text starts with.
+std::size_t firstSize(std::string_view text) {
+    constexpr std::size_t kLongest = 4;
+    for (std::size_t size = 1; size <= std::min(kLongest, text.size()); ++size) {
+        if (::utf8::is_valid(text.begin(), text.begin() + size))
+            return size;
+    }
+    return 1;
+}
+
+std::size_t offsetOf(std::string_view text, std::size_t characters) {
+    std::size_t offset = 0;
+    for (; characters > 0 && offset < text.size(); --characters)
+        offset += firstSize(text.substr(offset));
+    return offset;
+}
+
+char32_t upper(char32_t letter) {
+    constexpr char32_t kCaseDistance = 'a' - 'A';
+    const bool latin = (letter >= U'a' && letter <= U'z') || (letter >= U'à' && letter <= U'þ' && letter != U'÷');
+    if (latin || (letter >= U'а' && letter <= U'я'))
+        return letter - kCaseDistance;
+    switch (letter) {
+    case U'š': return U'Š';
+    case U'ž': return U'Ž';
+    case U'ё': return U'Ё';
+    default: return letter;
+    }
+}
+
+} // namespace
+
+std::size_t length(std::string_view text) {
+    std::size_t count = 0;
+    for (; !text.empty(); ++count)
+        text.remove_prefix(firstSize(text));
+    return count;
+}
+
+std::string_view substr(std::string_view text, std::size_t first, std::size_t count) {
+    text.remove_prefix(offsetOf(text, first));
+    return text.substr(0, offsetOf(text, count));
+}
+
+std::string_view withoutLast(std::string_view text) {
+    return text.empty() ? text : substr(text, 0, length(text) - 1);
+}
+
+std::string repaired(std::string_view text) {
+    std::string result;
+    while (!text.empty()) {
+        const std::string_view character = text.substr(0, firstSize(text));
+        result += ::utf8::is_valid(character.begin(), character.end()) ? character : "\uFFFD";
+        text.remove_prefix(character.size());
+    }
+    return result;
+}
+
+std::string uppercase(std::string_view text) {
+    std::u32string letters = ::utf8::utf8to32(repaired(text));
+    std::ranges::transform(letters, letters.begin(), upper);
+    return ::utf8::utf32to8(letters);
+}
+
+} // namespace vosa::utf8

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Counting and cutting texts by whole characters. A byte that belongs to no character counts as one.
+namespace vosa::utf8 {
+
+std::size_t length(std::string_view text);
+
+// Up to `count` characters, starting at character `first` (from 0).
+std::string_view substr(std::string_view text, std::size_t first, std::size_t count = std::string_view::npos);
+
+std::string_view withoutLast(std::string_view text);
+
+// The text with every broken sequence replaced by U+FFFD.
+std::string repaired(std::string_view text);
+
+// Upper case for the app's alphabets: ASCII, Estonian and Russian.
+std::string uppercase(std::string_view text);
+
+} // namespace vosa::utf8
