@@ -19,8 +19,8 @@ std::optional<Color> parseColor(std::string_view text) {
 }
 
 std::string rgb2hex(Color color) {
-    const auto byte = [](double channel) { return std::lround(std::clamp(channel, 0.0, 1.0) * 255); };
-    return fmt::format("#{:02X}{:02X}{:02X}", byte(color.red), byte(color.green), byte(color.blue));
+    const auto byte = [](double channel) { return static_cast<int>(std::clamp(channel, 0.0, 1.0) * 255); };
+    return fmt::format("{:02X}{:02X}{:02X}", byte(color.red), byte(color.green), byte(color.blue));
 }
 
 } // namespace vosa

@@ -27,7 +27,7 @@ inline constexpr Color kWhite = rgb(0xFFFFFF);
 // Reads "#" followed by six hexadecimal digits.
 std::optional<Color> parseColor(std::string_view text);
 
-// Writes the form that parseColor reads.
+// Six upper-case hexadecimal digits, with no "#".
 std::string rgb2hex(Color color);
 
 } // namespace vosa

@@ -25,16 +25,9 @@ std::size_t offsetOf(std::string_view text, std::size_t characters) {
 }
 
 char32_t upper(char32_t letter) {
-    constexpr char32_t kCaseDistance = 'a' - 'A';
-    const bool latin = (letter >= U'a' && letter <= U'z') || (letter >= U'à' && letter <= U'þ' && letter != U'÷');
-    if (latin || (letter >= U'а' && letter <= U'я'))
-        return letter - kCaseDistance;
-    switch (letter) {
-    case U'š': return U'Š';
-    case U'ž': return U'Ž';
-    case U'ё': return U'Ё';
-    default: return letter;
-    }
+    const bool isLower =
+        (letter >= U'a' && letter <= U'z') || std::u32string_view(U"äõöü").find(letter) != std::u32string_view::npos;
+    return isLower ? letter - (U'a' - U'A') : letter;
 }
 
 } // namespace

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace vosa::host {
+
+// Keeps a folder out of the device's backups.
+class iPhoneFunctions {
+public:
+    virtual ~iPhoneFunctions() = default;
+
+    virtual bool excludeDirectoryFromBackup(const std::string& fullpath, bool exclude) = 0;
+};
+
+} // namespace vosa::host

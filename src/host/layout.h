@@ -1,0 +1,36 @@
+#pragma once
+
+#include "base/geometry.h"
+
+#include <optional>
+
+namespace vosa::host {
+
+class SysFunctions;
+
+// How the portrait space that the app is laid out in, 480 units wide, lies on the surface's pixels. While an offscreen
+// layer renders, it describes that layer.
+struct Layout {
+    double screenWidth = 0; // in layout units
+    double screenHeight = 0;
+    double layoutWidth = 0; // in pixels
+    double layoutHeight = 0;
+    Point layoutScale;  // layout units per pixel
+    Point layoutOffset; // of the drawn area inside the surface, in pixels
+    bool statusBarActive = false;
+
+    // The layout before the first size event.
+    static Layout forScreen(PixelSize screen);
+
+    // Fits the layout to the surface. Gives the size that it went by: its own, while the status bar is shown.
+    Size fitSurface(Size surface, SysFunctions& sys);
+
+    // Lays out anew for a drawn area of the given size, with or without room for the status bar.
+    void changeScreenSize(Size area, std::optional<bool> statusbar, SysFunctions& sys);
+
+    Point toLayoutPoint(Point pixel) const {
+        return {(pixel.x - layoutOffset.x) * layoutScale.x, (pixel.y - layoutOffset.y) * layoutScale.y};
+    }
+};
+
+} // namespace vosa::host

@@ -1,0 +1,12 @@
+#include "host/log.h"
+
+#include "host/runtime.h"
+
+namespace vosa::host {
+
+void writeLog(LogLevel level, std::string_view message) {
+    if (Runtime::hasInstance() && !inLive())
+        services().bridge.loLog(level, message);
+}
+
+} // namespace vosa::host
