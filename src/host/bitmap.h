@@ -1,9 +1,11 @@
 #pragma once
 
+#include "base/color.h"
 #include "base/geometry.h"
 #include "base/result.h"
 #include "host/filesystem.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -13,18 +15,38 @@ namespace vosa::host {
 
 enum class ImageFormat { jpg = 1, png = 2 };
 
+// A colour in levels from 0 to 255. Any Color is an opaque one.
 struct Rgba {
+    constexpr Rgba() = default;
+    constexpr Rgba(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha = 255)
+        : red(red), green(green), blue(blue), alpha(alpha) {}
+    constexpr Rgba(Color color) : Rgba(level(color.red), level(color.green), level(color.blue)) {}
+
+    static constexpr std::uint8_t level(double fraction) {
+        return static_cast<std::uint8_t>(std::clamp(fraction, 0.0, 1.0) * 255 + 0.5);
+    }
+
+    bool operator==(const Rgba&) const = default;
+
     std::uint8_t red = 0;
     std::uint8_t green = 0;
     std::uint8_t blue = 0;
     std::uint8_t alpha = 255;
-
-    bool operator==(const Rgba&) const = default;
 };
+
+inline constexpr Rgba kTransparent{0, 0, 0, 0};
+inline constexpr Rgba kOpaqueBlack{0, 0, 0};
+inline constexpr Rgba kOpaqueWhite{255, 255, 255};
+
+// Cuts off the fraction, and keeps any number within a range where sums of pixels cannot overflow.
+int wholePixels(double length);
 
 // A picture in memory, top row first and with no padding: premultiplied RGBA, or one channel of coverage.
 class Bitmap {
 public:
+    // No bitmap has more pixels, so that no file and no typing slip can ask for all memory.
+    static constexpr std::int64_t kMaxPixels = 8192 * 8192;
+
     // Empty: transparent, or all 0 at 8 bits per pixel.
     static Result<Bitmap> newWithSize(double width, double height, int bitsPerPixel = 32);
     static Result<Bitmap> newFromPath(const Path& path);
@@ -45,7 +67,11 @@ public:
     void clear(Rgba color);
     void setPixel(int x, int y, Rgba color);
     Rgba pixel(int x, int y) const;
-    std::vector<std::int32_t> getPixelData() const;
+    std::vector<std::int32_t> getPixelData() const; // ARGB
+
+    // These two draw over what is there. The second lays the colour on as thick as an 8-bit bitmap says.
+    void blendPixel(int x, int y, Rgba color);
+    void paintThrough(const Bitmap& coverage, int left, int top, Rgba color);
 
     // Fills the bound 2D texture. Coverage reads back in the red component.
     void texImage() const;
@@ -54,6 +80,11 @@ public:
 
 private:
     Bitmap(PixelSize size, int bitsPerPixel);
+
+    bool holds(int x, int y) const { return x >= 0 && y >= 0 && x < size_.width && y < size_.height; }
+    std::size_t offset(int x, int y) const { return (std::size_t(y) * size_.width + x) * (bitsPerPixel_ / 8); }
+    void store(int x, int y, Rgba premultiplied);
+    void storeOver(int x, int y, Rgba premultiplied);
 
     PixelSize size_;
     int bitsPerPixel_;

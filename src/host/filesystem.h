@@ -20,6 +20,9 @@ public:
     virtual Result<std::size_t> size() = 0;
     virtual Result<> close() = 0;
     virtual bool isOpen() const = 0;
+
+    // Writes `length` bytes of the data, from byte `offset` on.
+    Result<> writeChunk(std::string_view data, std::size_t offset, std::size_t length);
 };
 
 // An asset that the host has opened.
@@ -83,6 +86,10 @@ public:
     bool operator<(const Path& other) const { return filename_ < other.filename_; }
 
 private:
+    Path sibling(std::string filename) const { return {*host_, root_, std::move(filename)}; }
+    bool isReachable() const;
+    Result<> prepareToOpen() const;
+
     const HandOver* host_;
     Root root_;
     std::string filename_;

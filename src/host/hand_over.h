@@ -15,6 +15,7 @@ class Contacts;
 class CredentialStorage;
 class EventQueue;
 class FileSystemFunctions;
+class FontFunctions;
 class GlobalTouchFunctions;
 class HeapInfo;
 class iPhoneFunctions;
@@ -26,9 +27,11 @@ class Photos;
 class PushNotificationsFunctions;
 class SensorFunctions;
 class SysFunctions;
+class TextViewRender;
 class Timer;
 class URLManagerFunctions;
 class Vibra;
+class WebkitRender;
 
 enum class Environment { development, staging, live };
 
@@ -67,6 +70,7 @@ struct HandOver {
     SysFunctions& sys;
     FileSystemFunctions& fileSystem;
     BitmapFunctions& bitmaps;
+    FontFunctions& fonts;
     GlobalTouchFunctions& touch;
     KeyboardFunctions& keyboard;
 
@@ -85,8 +89,10 @@ struct HandOver {
     Factory<LocationManager> newLocationManager;
     Factory<Maps> newMaps;
     Factory<Photos> newPhotos;
+    Factory<TextViewRender> newTextViewRender;
     Factory<Timer> newTimer;
     Factory<Vibra> newVibra;
+    Factory<WebkitRender> newWebkitRender;
 };
 
 } // namespace vosa::host
