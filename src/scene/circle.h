@@ -1,0 +1,47 @@
+#pragma once
+
+#include "scene/focusable.h"
+
+#include <optional>
+
+namespace vosa::scene {
+
+struct CircleShadows {
+    bool shadow = false;
+    bool innershadow = false;
+};
+
+// A disc in any colour, which can be touched anywhere in its square.
+class Circle : public Focusable {
+public:
+    Circle(const std::string& identifier, Size size, Color color = kMissingGrey, CircleShadows shadows = {})
+        : Circle("circle.png", identifier, size, color, shadows) {}
+
+    void unload() override;
+
+    Color color;
+
+protected:
+    Circle(const char* asset, const std::string& identifier, Size size, Color color, CircleShadows shadows);
+
+    void paint() override;
+
+    bool hasShape_ = true; // otherwise it fills its square
+
+private:
+    std::shared_ptr<Texture> texture_;
+};
+
+// A ring. With no colour it is a black square.
+class CircleOutline : public Circle {
+public:
+    CircleOutline(const std::string& identifier, Size size, std::optional<Color> color, CircleShadows shadows = {})
+        : Circle("circle_outline.png", identifier, size, color.value_or(kBlack), shadows) {
+        hasShape_ = hasShape_ && color;
+    }
+};
+
+// Lays the shading of a hollow over a disc of the given size at the parent's centre.
+void addInnerShadow(Node& parent, Size disc);
+
+} // namespace vosa::scene

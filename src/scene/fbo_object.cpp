@@ -1,0 +1,166 @@
+#include "scene/fbo_object.h"
+
+#include "base/scope_exit.h"
+#include "scene/gl/shaders.h"
+#include "scene/gl/texture.h"
+#include "scene/scene.h"
+
+namespace vosa::scene {
+namespace {
+
+// Lets content act in every frame, even while the texture is not rendered anew.
+void walkContent(Node& node, Duration elapsed) {
+    node.fbostep(elapsed.count());
+    for (std::size_t i = 0; i < node.children().size(); ++i) {
+        if (const auto child = node.children()[i]; child->fbodraw)
+            walkContent(*child, elapsed);
+    }
+}
+
+host::Layout layoutInside(Size layer) {
+    host::Layout layout = host::layout();
+    layout.screenWidth = layout.layoutWidth = layer.width;
+    layout.screenHeight = layout.layoutHeight = layer.height;
+    layout.layoutOffset = {};
+    return layout;
+}
+
+} // namespace
+
+FboObject::FboObject(const std::string& identifier, Size size) : FboObject(identifier, size, Announce::yes) {}
+
+FboObject::FboObject(const std::string& identifier, Size size, Announce announce)
+    : Quad(identifier + " (fbo)", size),
+      fboCamera_(createProjectionAndView(size, Scene::instance().camera->near, Scene::instance().camera->far)),
+      objectContainer_(make<Node>("fbo object container")) {
+    checkGlError("fbo_object 1");
+    const PixelSize texels{static_cast<int>(size.width), static_cast<int>(size.height)};
+    if (auto target = createFramebufferAndTexture(texels, Channels::rgba, this->identifier))
+        target_ = std::make_unique<RenderTarget>(std::move(*target));
+    else
+        host::logError("create framebuffer object\tfalse\t{}", target.error());
+    if (target_ && announce == Announce::yes)
+        host::log("create framebuffer object\t{}\t{}", target_->framebuffer.name(), target_->texture->name());
+    checkGlError("fbo_object 2");
+
+    Node::insert(objectContainer_, kOnTop);
+    objectContainer_->setCamera(fboCamera_);
+    objectContainer_->fbodraw = true;
+    preStep = [this] { queueUpdate(); };
+}
+
+FboObject::~FboObject() = default;
+
+std::shared_ptr<Texture> FboObject::texture() const {
+    return target_ ? target_->texture : nullptr;
+}
+
+void FboObject::insert(std::shared_ptr<Node> child, std::size_t index) {
+    child->fbodraw = true;
+    objectContainer_->link(std::move(child), index);
+}
+
+void FboObject::queueUpdate() {
+    const Duration elapsed = host::timestamp() - lastUpdated_;
+    walkContent(*objectContainer_, elapsed);
+    if (!fboUpdatesDisabled && (std::exchange(firstUpdate_, false) || elapsed >= updateInterval))
+        Scene::instance().addFboUpdate(*this);
+}
+
+void FboObject::updateFbo() {
+    if (!target_ || dobypassFbo || (fboUpdatesDisabled && !overrideFboUpdateDisable))
+        return;
+    // First, so that the layer's own matrix is made for the space around it.
+    update();
+    renderContent();
+    lastUpdated_ = host::timestamp();
+}
+
+void FboObject::renderAndFreeze() {
+    fboUpdatesDisabled = false;
+    updateFbo();
+    fboUpdatesDisabled = true;
+}
+
+void FboObject::renderContent() {
+    checkGlError("fbo_object enable");
+    const ScopeExit restoreViewport(setViewportToLayout);
+    const ScopedValue inside(host::layout(), layoutInside(size));
+    setViewportToLayout();
+    checkGlError("fbo_object viewport");
+    const ScopedFramebuffer bound(target_->framebuffer.name());
+    checkGlError("fbo_object bind framebuffer");
+
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    objectContainer_->drawTree();
+}
+
+void FboObject::bypassFbo(bool bypass) {
+    dobypassFbo = bypass;
+    if (!bypass) {
+        objectContainer_->setCamera(fboCamera_);
+        return;
+    }
+    const auto outer = parent() ? parent()->getCamera() : nullptr;
+    objectContainer_->setCamera(outer ? outer : Scene::instance().camera);
+    objectContainer_->parent_ = this;
+}
+
+void FboObject::drawTree() {
+    if (!visible)
+        return;
+    preUpdate();
+    update();
+    postUpdate();
+    if (dobypassFbo)
+        objectContainer_->drawTree();
+    else if (target_)
+        renderFboTexture(*target_->texture);
+    postDraw();
+}
+
+void FboObject::renderFboTexture(const Texture& texture) {
+    checkGlError("fbo_object predraw"); // somebody else's, and no reason to give up
+    paintTexture(shaders::kTextured, texture, kWhite, Flip::vertical);
+    if (!checkGlError("fbo_object bind texture") && !host::isIos())
+        removeSelf();
+}
+
+void FboObject::passToContent(void (Node::*event)(Point), const Callback<void(Point)>& relative,
+                              const Callback<void(Point)>& absolute, Point point) {
+    if (!active)
+        return;
+    relative(toRelative(point));
+    absolute(point);
+
+    // Linked for the event, so that the content finds where it is on the screen. A bypassed layer stays linked.
+    const ScopeExit unlink([this] {
+        if (objectContainer_->ownCamera_ == fboCamera_)
+            objectContainer_->parent_ = nullptr;
+    });
+    objectContainer_->parent_ = this;
+    (*objectContainer_.*event)(point);
+}
+
+void FboObject::press(Point point) {
+    passToContent(&Node::press, relativePress, absolutePress, point);
+}
+
+void FboObject::drag(Point point) {
+    passToContent(&Node::drag, relativeDrag, absoluteDrag, point);
+}
+
+void FboObject::release(Point point) {
+    passToContent(&Node::release, relativeRelease, absoluteRelease, point);
+}
+
+void FboObject::unload() {
+    onUnload();
+    if (!std::exchange(target_, nullptr))
+        return;
+    objkilled();
+    checkGlError("fbo_object texture");
+}
+
+} // namespace vosa::scene

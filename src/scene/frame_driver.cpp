@@ -1,0 +1,78 @@
+#include "scene/frame_driver.h"
+
+#include "scene/scene.h"
+
+namespace vosa::scene {
+namespace {
+
+void logInStaging(std::string_view line) {
+    if (host::inStaging())
+        host::log("{}", line);
+}
+
+} // namespace
+
+FrameDriver::FrameDriver(RootFactory makeRoot) : makeRoot_(std::move(makeRoot)) {
+    host::SysFunctions& sys = host::sys();
+    Scene& scene = Scene::instance();
+
+    sys.onSizeChanged = [this](PixelSize surface) { sizeChanged(surface); };
+    host::services().touch.start();
+    host::services().touch.onTouchEvent = [&scene](std::span<const host::TouchRecord> records) {
+        scene.touch(records);
+    };
+    sys.onBackEvent = [&scene] {
+        scene.back();
+        host::requestRepaint();
+    };
+    sys.onKeyDown = [&scene](const host::KeyEvent& key) { scene.keydown(key); };
+    sys.onPause = [&scene] {
+        logInStaging("sys.onPause");
+        scene.pause();
+    };
+    sys.onResume = [&scene] {
+        logInStaging("----- APP IS RESUMED ------");
+        scene.resume();
+    };
+    sys.onRepaint = [&scene] {
+        scene.draw();
+        host::Runtime::instance().repaint.frameDrawn();
+    };
+}
+
+FrameDriver::~FrameDriver() {
+    host::services().touch.stop();
+    host::services().touch.onTouchEvent = nullptr;
+
+    host::SysFunctions& sys = host::sys();
+    sys.onSizeChanged = nullptr;
+    sys.onKeyDown = nullptr;
+    for (host::Slot<>* slot : {&sys.onBackEvent, &sys.onPause, &sys.onResume, &sys.onRepaint})
+        *slot = nullptr;
+}
+
+void FrameDriver::sizeChanged(PixelSize surface) {
+    host::Layout& layout = host::layout();
+    const Size size{static_cast<double>(surface.width), static_cast<double>(surface.height)};
+    logInStaging("sys.onSizeChanged");
+    if (host::inStaging() && size == Size{layout.layoutWidth, layout.layoutHeight})
+        return;
+    showAt(layout.fitSurface(size, host::sys()));
+}
+
+void FrameDriver::changeScreenSize(Size area, std::optional<bool> statusbar) {
+    host::Layout& layout = host::layout();
+    layout.changeScreenSize(area, statusbar, host::sys());
+    showAt(area);
+    host::log("screenSizeChanged({:.14g}, {:.14g}) - {:.14g}, {:.14g} | {:.14g}, {:.14g}", area.width, area.height,
+              layout.layoutWidth, layout.layoutHeight, layout.screenWidth, layout.screenHeight);
+}
+
+void FrameDriver::showAt(Size size) {
+    Scene& scene = Scene::instance();
+    if (const RootFactory makeRoot = std::exchange(makeRoot_, nullptr))
+        scene.openScene(makeRoot());
+    scene.screenSizeChanged(size);
+}
+
+} // namespace vosa::scene

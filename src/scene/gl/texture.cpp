@@ -1,0 +1,77 @@
+#include "scene/gl/texture.h"
+
+#include "scene/gl/gl_resources.h"
+
+#include <bit>
+
+namespace vosa::scene {
+
+Texture::Texture(std::string identifier, Wrap wrap) {
+    glGenTextures(1, &name_);
+    bind();
+    const GLint mode = wrap == Wrap::clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GlResources::instance().record(name_, std::move(identifier));
+}
+
+Texture::~Texture() {
+    GlResources::instance().forget(name_);
+    glDeleteTextures(1, &name_);
+}
+
+void Texture::bind(int unit) const {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, name_);
+}
+
+void Texture::upload(const host::Bitmap& bitmap) {
+    bind();
+    bitmap.texImage();
+    size_ = {bitmap.width(), bitmap.height()};
+}
+
+void Texture::allocate(PixelSize size, GLenum format, GLenum type) {
+    bind();
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), size.width, size.height, 0, format, type, nullptr);
+    size_ = size;
+}
+
+void Texture::smoothWhenShrunk() {
+    const auto isPowerOfTwo = [](int side) { return std::has_single_bit(static_cast<unsigned>(side)); };
+    if (!isPowerOfTwo(size_.width) || !isPowerOfTwo(size_.height) || std::exchange(hasMipmaps_, true))
+        return;
+    bind();
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+}
+
+std::shared_ptr<Texture> createTexture(const host::Bitmap& bitmap, std::string identifier, Texture::Wrap wrap) {
+    auto texture = std::make_shared<Texture>(std::move(identifier), wrap);
+    texture->upload(bitmap);
+    return texture;
+}
+
+Result<RenderTarget> createFramebufferAndTexture(PixelSize size, Channels channels, std::string identifier) {
+    GLuint name = 0;
+    glGenFramebuffers(1, &name);
+    RenderTarget target{FramebufferHandle(name), std::make_shared<Texture>(std::move(identifier))};
+
+    const ScopedFramebuffer bound(name);
+    const GLenum format = channels == Channels::rgba ? GL_RGBA : GL_RGB;
+    target.texture->allocate(size, format, GL_UNSIGNED_BYTE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture->name(), 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_UNSUPPORTED)
+        target.texture->allocate(size, format, format == GL_RGBA ? GL_UNSIGNED_SHORT_4_4_4_4 : GL_UNSIGNED_SHORT_5_6_5);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        return failure("Framebuffer is not complete");
+
+    // New storage holds whatever the memory did.
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return target;
+}
+
+} // namespace vosa::scene

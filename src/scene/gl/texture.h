@@ -1,0 +1,52 @@
+#pragma once
+
+#include "base/geometry.h"
+#include "host/bitmap.h"
+#include "scene/gl/glib.h"
+
+#include <memory>
+
+namespace vosa::scene {
+
+// A 2D texture with linear filtering. It is held by shared pointer, and deleted with the last.
+class Texture {
+public:
+    enum class Wrap { clamp, repeat };
+
+    // Empty, and left bound. The identifier is for the listing of textures.
+    explicit Texture(std::string identifier, Wrap wrap = Wrap::clamp);
+    Texture(const Texture&) = delete;
+    ~Texture();
+
+    GLuint name() const { return name_; }
+    PixelSize size() const { return size_; }
+
+    void bind(int unit = 0) const;
+    void upload(const host::Bitmap& bitmap);
+
+    // Storage with no content yet.
+    void allocate(PixelSize size, GLenum format, GLenum type);
+
+    // For a picture that is drawn at a small fraction of its size. Only sides that are powers of two allow it.
+    void smoothWhenShrunk();
+
+private:
+    GLuint name_ = 0;
+    PixelSize size_;
+    bool hasMipmaps_ = false;
+};
+
+std::shared_ptr<Texture> createTexture(const host::Bitmap& bitmap, std::string identifier,
+                                       Texture::Wrap wrap = Texture::Wrap::clamp);
+
+// A framebuffer and the texture that it draws into.
+struct RenderTarget {
+    FramebufferHandle framebuffer;
+    std::shared_ptr<Texture> texture;
+};
+
+enum class Channels { rgb, rgba };
+
+Result<RenderTarget> createFramebufferAndTexture(PixelSize size, Channels channels, std::string identifier);
+
+} // namespace vosa::scene

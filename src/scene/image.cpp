@@ -1,0 +1,41 @@
+#include "scene/image.h"
+
+#include "scene/gl/shaders.h"
+#include "scene/gl/texture.h"
+
+namespace vosa::scene {
+
+Image::Image(const ImageSource& source) {
+    auto loaded = source.load({});
+    identifier = std::move(loaded.identifier);
+    texture_ = std::move(loaded.texture);
+    failed_ = !texture_;
+    if (texture_)
+        resize(texture_->size().width, texture_->size().height);
+}
+
+void Image::unload() {
+    texture_ = nullptr;
+    onUnload();
+}
+
+void Image::paint() {
+    if (failed_) {
+        paintColor(kMissingGrey);
+    } else if (texture_) {
+        paintPicture(*texture_);
+    } else {
+        host::log("DRAW ERROR\t{}", identifier);
+        removeSelf();
+    }
+}
+
+void Image::paintPicture(const Texture& texture) const {
+    paintTexture(shaders::kTextured, texture, kWhite);
+}
+
+void ImageMirror::paintPicture(const Texture& texture) const {
+    paintTexture(shaders::kMirror, texture, kWhite, Flip::vertical);
+}
+
+} // namespace vosa::scene

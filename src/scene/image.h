@@ -1,0 +1,40 @@
+#pragma once
+
+#include "scene/image_source.h"
+#include "scene/quad.h"
+
+namespace vosa::scene {
+
+// A picture, as many layout units large as it has pixels. One that cannot be loaded, or has a side of over 2048, is a
+// grey rectangle of the screen's size.
+class Image : public Quad {
+public:
+    explicit Image(const ImageSource& source);
+
+    // Null if the picture did not load, and once it is unloaded.
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
+
+    void unload() override;
+    std::string shownText() const override { return caption; }
+
+    std::string caption; // what the picture says, when it is a rendered text
+
+protected:
+    void paint() override;
+    virtual void paintPicture(const Texture& texture) const;
+
+private:
+    std::shared_ptr<Texture> texture_;
+    bool failed_ = false;
+};
+
+// A picture's reflection: upside down, and fading to nothing halfway.
+class ImageMirror : public Image {
+public:
+    using Image::Image;
+
+protected:
+    void paintPicture(const Texture& texture) const override;
+};
+
+} // namespace vosa::scene

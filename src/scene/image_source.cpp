@@ -1,0 +1,67 @@
+#include "scene/image_source.h"
+
+#include "host/log.h"
+#include "scene/asset_source.h"
+#include "scene/gl/gl_resources.h"
+
+namespace vosa::scene {
+namespace {
+
+constexpr int kLargestSide = 2048;
+
+} // namespace
+
+ImageSource::Loaded ImageSource::load(const Complaints& complaints) const {
+    if (const auto* given = std::get_if<const host::Bitmap*>(&source_))
+        return upload(**given, complaints);
+
+    std::weak_ptr<Texture> unshared;
+    const bool isAsset = std::holds_alternative<std::string>(source_) && !AssetScope::zipfile();
+    auto& shared = isAsset ? GlResources::instance().assetTexture(name()) : unshared;
+    Loaded loaded{shared.lock(), fmt::format("image({})", name())};
+    if (loaded.texture)
+        return loaded;
+
+    if (const auto bitmap = decode())
+        loaded = upload(*bitmap, complaints);
+    else
+        host::logError("{}{}", complaints.notLoaded, name());
+    shared = loaded.texture;
+    return loaded;
+}
+
+std::string ImageSource::name() const {
+    const auto* file = std::get_if<host::Path>(&source_);
+    return file ? file->filename() : std::get<std::string>(source_);
+}
+
+Result<host::Bitmap> ImageSource::decode() const {
+    if (const auto* file = std::get_if<host::Path>(&source_); file && !AssetScope::zipfile())
+        return host::Bitmap::newFromPath(*file);
+    return readAsset(name()).and_then(host::Bitmap::newFromData);
+}
+
+std::string ImageSource::identify(const host::Bitmap& bitmap) const {
+    const std::string size = fmt::format("{}x{}", bitmap.width(), bitmap.height());
+    if (std::holds_alternative<const host::Bitmap*>(source_))
+        return fmt::format("image(bitmap,{})", size);
+    if (AssetScope::zipfile())
+        return fmt::format("image(zipfile,{},{})", name(), size);
+    if (const auto* file = std::get_if<host::Path>(&source_))
+        return fmt::format("image(documents,{},{})", file->name(), size);
+    return fmt::format("image({})", name());
+}
+
+ImageSource::Loaded ImageSource::upload(const host::Bitmap& bitmap, const Complaints& complaints) const {
+    Loaded loaded{.identifier = identify(bitmap)};
+    if (bitmap.width() > kLargestSide || bitmap.height() > kLargestSide) {
+        host::logError("{}{}x{}", complaints.tooLarge, bitmap.width(), bitmap.height());
+        return loaded;
+    }
+    checkGlError("image 2");
+    loaded.texture = createTexture(bitmap, loaded.identifier);
+    checkGlError("image 3");
+    return loaded;
+}
+
+} // namespace vosa::scene

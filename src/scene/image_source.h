@@ -1,0 +1,43 @@
+#pragma once
+
+#include "host/bitmap.h"
+
+#include <memory>
+#include <variant>
+
+namespace vosa::scene {
+
+class Texture;
+
+// Where a picture comes from: an asset's name, a file, or a bitmap that lives until the picture is loaded.
+class ImageSource {
+public:
+    // How the two failures begin in the log.
+    struct Complaints {
+        std::string_view notLoaded = "ERROR: image could not be loaded: ";
+        std::string_view tooLarge = "ERROR: image bitmap larger than allowed: ";
+    };
+
+    struct Loaded {
+        std::shared_ptr<Texture> texture; // null when the picture cannot be shown
+        std::string identifier;
+    };
+
+    ImageSource(const char* asset) : source_(std::string(asset)) {}
+    ImageSource(std::string asset) : source_(std::move(asset)) {}
+    ImageSource(host::Path file) : source_(std::move(file)) {}
+    ImageSource(const host::Bitmap& bitmap) : source_(&bitmap) {}
+
+    // An asset that some node shows already is not decoded again.
+    Loaded load(const Complaints& complaints) const;
+
+private:
+    std::string name() const;
+    Result<host::Bitmap> decode() const;
+    std::string identify(const host::Bitmap& bitmap) const;
+    Loaded upload(const host::Bitmap& bitmap, const Complaints& complaints) const;
+
+    std::variant<std::string, host::Path, const host::Bitmap*> source_;
+};
+
+} // namespace vosa::scene

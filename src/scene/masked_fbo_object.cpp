@@ -1,0 +1,46 @@
+#include "scene/masked_fbo_object.h"
+
+#include "scene/gl/shaders.h"
+#include "scene/gl/texture.h"
+
+namespace vosa::scene {
+namespace {
+
+constexpr ImageSource::Complaints kComplaints{.notLoaded = "ERROR: fbo mask could not be loaded: ",
+                                              .tooLarge = "ERROR: fbo bitmap larger than allowed: "};
+constexpr int kMaskUnit = 1;
+
+} // namespace
+
+MaskedFboObject::MaskedFboObject(const std::string& identifier, Size size, std::shared_ptr<Texture> mask)
+    : FboObject(identifier, size, Announce::no) {
+    if (!mask)
+        host::logError("{}nil", kComplaints.notLoaded);
+    useMask(std::move(mask));
+}
+
+MaskedFboObject::MaskedFboObject(const std::string& identifier, Size size, const ImageSource& mask)
+    : FboObject(identifier, size, Announce::no) {
+    useMask(mask.load(kComplaints).texture);
+}
+
+void MaskedFboObject::useMask(std::shared_ptr<Texture> mask) {
+    mask_ = std::move(mask);
+    if (!mask_)
+        resize(screenWidth(), screenHeight());
+}
+
+void MaskedFboObject::renderFboTexture(const Texture& texture) {
+    if (!mask_) {
+        paintColor(kMissingGrey);
+        return;
+    }
+    checkGlError("fbo_object predraw");
+    useProgram(shaders::kMasked).setSampler("u_mask_texture", kMaskUnit);
+    checkGlError("fbo_object program select");
+    mask_->bind(kMaskUnit);
+    paintTexture(shaders::kMasked, texture, kWhite, Flip::vertical);
+    checkGlError("fbo_object bind texture");
+}
+
+} // namespace vosa::scene

@@ -1,0 +1,356 @@
+#include "scene/node.h"
+
+#include "scene/gl/glib.h"
+#include "scene/scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vosa::scene {
+namespace {
+
+// After an idle spell, motion that is driven by steps goes on from where it was.
+constexpr Duration kLongestStep = 60ms;
+
+} // namespace
+
+Node::Node(std::string identifier, Size size)
+    : identifier(std::move(identifier)), size(*this, size, &modelMatrixChanged_),
+      self_(Ownership::Offer::accept(*this)), laststep_(host::timestamp()), activeCamera_(Scene::instance().camera),
+      viewMatrix_(activeCamera_->viewMatrix) {
+    ++Scene::instance().nodeCount_;
+}
+
+Node::~Node() {
+    --Scene::instance().nodeCount_;
+}
+
+template <class Visit>
+void Node::forEachChild(Visit visit) const {
+    for (std::size_t i = 0, count = children_.size(); i < std::min(count, children_.size()); ++i) {
+        const auto child = children_[i];
+        visit(*child);
+    }
+}
+
+template <class Visit>
+bool Node::anyChildFromTop(Visit visit) const {
+    for (std::size_t i = children_.size(); i-- > 0;) {
+        if (i >= children_.size())
+            continue;
+        const auto child = children_[i];
+        if (visit(*child))
+            return true;
+    }
+    return false;
+}
+
+template <class Visit>
+void Node::forEachChildFromTop(Visit visit) const {
+    anyChildFromTop([&](Node& child) {
+        visit(child);
+        return false;
+    });
+}
+
+int Node::depth() const {
+    return parent() ? parent()->depth() + 1 : 1;
+}
+
+void Node::insert(std::shared_ptr<Node> child, std::size_t index) {
+    link(std::move(child), index);
+    host::requestRepaintUnlessIos();
+}
+
+void Node::link(std::shared_ptr<Node> child, std::size_t index) {
+    child->parent_ = this;
+    if (const auto camera = getCamera())
+        child->updateCamera(camera);
+    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(std::min(index, children_.size())),
+                     std::move(child));
+}
+
+void Node::removeSelf() {
+    anim.stop();
+    visible = false;
+    Scene::instance().removeObject(*this);
+}
+
+void Node::detach(const Node& child) {
+    const auto found = std::ranges::find(children_, &child, [](const auto& held) { return held.get(); });
+    if (found != children_.end())
+        children_.erase(found);
+}
+
+void Node::unload() {
+    onUnload();
+    host::requestRepaintUnlessIos();
+}
+
+void Node::unloadtree() {
+    forEachChildFromTop([](Node& child) { child.unloadtree(); });
+    unload();
+}
+
+void Node::moveTo(double newX, double newY) {
+    position.x = newX;
+    position.y = newY;
+}
+
+void Node::resize(double newWidth, double newHeight) {
+    size.width = newWidth;
+    size.height = newHeight;
+}
+
+void Node::setScale(double factor) {
+    scale.x = factor;
+    scale.y = factor;
+}
+
+double Node::absolutex() const {
+    return x() + (parent() ? parent()->absolutex() : 0);
+}
+
+double Node::absolutey() const {
+    return y() + (parent() ? parent()->absolutey() : 0);
+}
+
+double Node::absolutescalex() const {
+    return scale.x * (parent() ? parent()->absolutescalex() : 1);
+}
+
+double Node::absolutescaley() const {
+    return scale.y * (parent() ? parent()->absolutescaley() : 1);
+}
+
+double Node::absolutealpha() const {
+    return alpha * (parent() ? parent()->absolutealpha() : 1);
+}
+
+Point Node::toRelative(Point point) const {
+    return {point.x - screenWidth() / 2 - absolutex(), point.y - screenHeight() / 2 - absolutey()};
+}
+
+bool Node::hit(Point relative) const {
+    return std::abs(relative.x) <= width() / 2 && std::abs(relative.y) <= height() / 2;
+}
+
+void Node::hide(Duration time, Callback<void()> completed) {
+    const auto finish = [this, completed] {
+        visible = false;
+        deactivate();
+        completed();
+    };
+    anim.stop();
+    anim.animate({to(alpha, 0)}, {.time = time, .ease = inOutQuad, .onComplete = finish});
+}
+
+void Node::show(Duration time, Callback<void()> completed) {
+    const auto finish = [this, completed] {
+        activate();
+        completed();
+    };
+    anim.stop();
+    visible = true;
+    anim.animate({to(alpha, 1)}, {.time = time, .ease = inOutQuad, .onComplete = finish});
+}
+
+void Node::passPointer(void (Node::*event)(Point), Point point) {
+    forEachChildFromTop([&](Node& child) {
+        if (child.active)
+            (child.*event)(point);
+    });
+}
+
+void Node::press(Point point) {
+    if (relativePress)
+        relativePress(toRelative(point));
+    absolutePress(point);
+    passPointer(&Node::press, point);
+}
+
+void Node::drag(Point point) {
+    if (relativeDrag)
+        relativeDrag(toRelative(point));
+    absoluteDrag(point);
+    passPointer(&Node::drag, point);
+}
+
+void Node::release(Point point) {
+    if (relativeRelease)
+        relativeRelease(toRelative(point));
+    absoluteRelease(point);
+    passPointer(&Node::release, point);
+}
+
+void Node::passPinch(void (Node::*event)(const Pinch&), const Callback<void(const Pinch&)>& hook, const Pinch& pinch) {
+    if (!active)
+        return;
+    if (hook)
+        hook({toRelative(pinch.centre), pinch.distance, pinch.angle});
+    forEachChildFromTop([&](Node& child) { (child.*event)(pinch); });
+}
+
+void Node::pinchpress(const Pinch& pinch) {
+    passPinch(&Node::pinchpress, pinchrelativePress, pinch);
+}
+
+void Node::pinchdrag(const Pinch& pinch) {
+    passPinch(&Node::pinchdrag, pinchrelativeDrag, pinch);
+}
+
+void Node::pinchrelease(const Pinch& pinch) {
+    passPinch(&Node::pinchrelease, pinchrelativeRelease, pinch);
+}
+
+bool Node::swipe(Point direction) {
+    if (!active)
+        return false;
+    forEachChildFromTop([&](Node& child) { child.swipe(direction); });
+    preSwipe(direction);
+
+    const double across = std::abs(direction.x);
+    const double along = std::abs(direction.y);
+    if (across > along)
+        return direction.x > 0 ? swipeLeft(across) : swipeRight(across);
+    return direction.y > 0 ? swipeUp(along) : swipeDown(along);
+}
+
+void Node::resetpress() {
+    if (!active)
+        return;
+    forEachChildFromTop([](Node& child) { child.resetpress(); });
+    if (Scene::instance().getpointerStealer() != this)
+        pointerReset();
+}
+
+void Node::keydown(const host::KeyEvent& key) {
+    if (active)
+        forEachChildFromTop([&](Node& child) { child.keydown(key); });
+    keyPressed(key);
+}
+
+bool Node::back() {
+    return active && (anyChildFromTop([](Node& child) { return child.back(); }) || backPressed());
+}
+
+void Node::pause() {
+    if (!active)
+        return;
+    forEachChildFromTop([](Node& child) { child.pause(); });
+    postPause();
+}
+
+void Node::resume() {
+    if (!active && !host::isIos())
+        return;
+    forEachChildFromTop([](Node& child) { child.resume(); });
+    host::requestRepaintUnlessIos();
+    postResume();
+}
+
+void Node::activate() {
+    forEachChild([](Node& child) { child.activate(); });
+    active = true;
+    postActivate();
+}
+
+void Node::deactivate() {
+    forEachChild([](Node& child) { child.deactivate(); });
+    active = false;
+    postDeactivate();
+}
+
+void Node::stepTree() {
+    if (Scene::instance().traceFrames)
+        host::log("TEST DEBUG - step : {}", identifier);
+
+    const Timestamp now = host::timestamp();
+    const Duration timedelta = std::min<Duration>(now - std::exchange(laststep_, now), kLongestStep);
+    anim.step();
+    preStep();
+    step(timedelta.count());
+    forEachChild([](Node& child) { child.stepTree(); });
+    postStep();
+}
+
+void Node::drawTree() {
+    if (Scene::instance().traceFrames)
+        host::log("TEST DEBUG {}{}{}", identifier, parent() ? " < " : "", parent() ? parent()->identifier : "");
+    if (debugdraw)
+        host::log("DEBUG DRAW: {}", identifier);
+    if (!visible)
+        return;
+
+    preUpdate();
+    update();
+    postUpdate();
+    preDraw();
+    paint();
+
+    const auto draw = [](Node& child) { child.drawTree(); };
+    if (reverseDrawOrder)
+        forEachChildFromTop(draw);
+    else
+        forEachChild(draw);
+    postDraw();
+}
+
+void Node::update() {
+    // A quad's matrix turns y downwards, which makes the side that faces the viewer its back.
+    if (drawBackside) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+    }
+    glDisable(GL_DEPTH_TEST);
+    setBlending(blend);
+
+    if (const Node* above = parent())
+        viewMatrix_ = above->modelViewMatrix_;
+    if (std::exchange(modelMatrixChanged_, false))
+        updateModelMatrix();
+    if (!children_.empty())
+        modelViewMatrix_ = viewMatrix_ * modelMatrix_;
+}
+
+void Node::updateModelMatrix() {
+    const double unitsPerWorldUnit = screenWidth() / (2 * camera().translateScale);
+    modelMatrix_ = identity();
+    translate(modelMatrix_, x() / unitsPerWorldUnit, -y() / unitsPerWorldUnit, position.z / unitsPerWorldUnit);
+    if (rotate.z != 0)
+        rotateZ(modelMatrix_, rotate.z);
+    if (rotate.y != 0)
+        rotateY(modelMatrix_, rotate.y);
+    if (rotate.x != 0)
+        rotateX(modelMatrix_, rotate.x);
+    scene::scale(modelMatrix_, scale.x, scale.y, scale.z);
+}
+
+void Node::setCamera(std::shared_ptr<const Camera> camera) {
+    ownCamera_ = std::move(camera);
+    parent_ = nullptr;
+    updateCamera(ownCamera_);
+}
+
+std::shared_ptr<const Camera> Node::getCamera() const {
+    return ownCamera_ || !parent() ? ownCamera_ : parent()->getCamera();
+}
+
+void Node::updateCamera(const std::shared_ptr<const Camera>& camera) {
+    // A layer's container is the root of a space of its own, whatever the layer is put into.
+    const auto& seenThrough = ownCamera_ ? ownCamera_ : camera;
+    activeCamera_ = seenThrough;
+    viewMatrix_ = seenThrough->viewMatrix;
+    modelMatrixChanged_ = true;
+    forEachChild([&](Node& child) { child.updateCamera(seenThrough); });
+}
+
+void Node::printObjectTree(const std::string& indent) const {
+    host::log("{}{}{}{}    {}    {:.14g}x{:.14g}    {:.14g},{:.14g}    {}", indent, visible ? "@" : "",
+              active ? "!" : "", identifier, depth(), scale.x.get(), scale.y.get(), x(), y(), fmt::ptr(parent()));
+    forEachChild([&](const Node& child) { child.printObjectTree(indent + " "); });
+}
+
+} // namespace vosa::scene

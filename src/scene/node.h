@@ -1,0 +1,230 @@
+#pragma once
+
+#include "base/callback.h"
+#include "base/color.h"
+#include "base/lifetime.h"
+#include "host/runtime.h"
+#include "scene/animator.h"
+#include "scene/camera.h"
+#include "scene/make.h"
+
+#include <string>
+#include <vector>
+
+namespace vosa::scene {
+
+using host::screenHeight;
+using host::screenWidth;
+
+inline Size screenSize() {
+    return {screenWidth(), screenHeight()};
+}
+
+struct Pinch {
+    Point centre;
+    double distance = 0; // between the two pointers, in pixels
+    double angle = 0;    // of the line from the first to the second, in radians
+};
+
+// What everything on the screen is made of. Make one with `make<T>(...)`, or with `add<T>(...)` of its parent.
+//
+// A position is the node's centre, in layout units from its parent's centre, with y pointing down. Children are drawn
+// first to last, over their parent, and are asked for input last to first. How events and frames travel through the
+// tree is virtual; what a node does about them is a callback that it, or its owner, assigns.
+class Node : public Lifetime {
+public:
+    using Children = std::vector<std::shared_ptr<Node>>;
+
+    explicit Node(std::string identifier = "object_base", Size size = screenSize());
+    virtual ~Node();
+
+    // The tree
+
+    Node* parent() const { return parent_.get(); }
+    const Children& children() const { return children_; }
+    int depth() const;
+
+    // Puts a child on top of the others, and gives it back.
+    template <class T>
+    std::shared_ptr<T> add(std::shared_ptr<T> child) {
+        insert(child, kOnTop);
+        return child;
+    }
+
+    template <class T, class... Args>
+    std::shared_ptr<T> add(Args&&... args) {
+        return add(make<T>(std::forward<Args>(args)...));
+    }
+
+    // Index 0 is beneath all the others.
+    template <class T>
+    std::shared_ptr<T> addAt(std::size_t index, std::shared_ptr<T> child) {
+        insert(child, index);
+        return child;
+    }
+
+    // Stops the node's animator and hides it now. At the end of the frame its subtree is unloaded and it is detached.
+    void removeSelf();
+
+    // Take children out at once. They are not told, and are unloaded only when nothing holds them any more.
+    void detach(const Node& child);
+    void detachChildren() { children_.clear(); }
+
+    // Releases what the node holds. It runs at the node's removal and again before its deletion.
+    virtual void unload();
+    void unloadtree();
+
+    // Another owning pointer to this node. It works in a constructor too, and is null once the last one has gone.
+    std::shared_ptr<Node> shared() const { return self_.lock(); }
+
+    // Geometry, in the parent's coordinates
+
+    double x() const { return position.x; }
+    double y() const { return position.y; }
+    double width() const { return size.width * scale.x; }
+    double height() const { return size.height * scale.y; }
+    double left() const { return x() - width() / 2; }
+    double right() const { return x() + width() / 2; }
+    double top() const { return y() - height() / 2; }
+    double bottom() const { return y() + height() / 2; }
+
+    void moveTo(double newX, double newY);
+    void resize(double newWidth, double newHeight);
+    void setScale(double factor); // of x and y
+
+    // Plain sums and products up the tree: an ancestor's scale does not move an absolute position.
+    double absolutex() const;
+    double absolutey() const;
+    double absolutescalex() const;
+    double absolutescaley() const;
+    double absolutealpha() const;
+
+    // From a point measured from the layout's top-left corner to one measured from this node's centre.
+    Point toRelative(Point point) const;
+
+    virtual bool hit(Point relative) const;
+    bool absolutehit(Point fromLayoutCentre) const { return hit(fromLayoutCentre - Point{absolutex(), absolutey()}); }
+
+    // Fades. Both stop the animator first, and end by deactivating or activating the whole subtree.
+    virtual void hide(Duration time, Callback<void()> completed = {});
+    virtual void show(Duration time, Callback<void()> completed = {});
+
+    // Events. Only `back` stops at a consumer; the others reach every active node, visible or not.
+
+    virtual void press(Point point);
+    virtual void drag(Point point);
+    virtual void release(Point point);
+    virtual void pinchpress(const Pinch& pinch);
+    virtual void pinchdrag(const Pinch& pinch);
+    virtual void pinchrelease(const Pinch& pinch);
+    virtual bool swipe(Point direction);
+    virtual void resetpress();
+    virtual void keydown(const host::KeyEvent& key);
+    virtual bool back();
+    virtual void pause();
+    virtual void resume();
+    virtual void activate();
+    virtual void deactivate();
+
+    // The frame. Hidden and inactive nodes are stepped too.
+
+    virtual void stepTree();
+    virtual void drawTree();
+
+    // Sets the GL state for this node and brings its matrices up to date.
+    void update();
+
+    // Makes the node the root of a subtree that is seen through its own camera.
+    void setCamera(std::shared_ptr<const Camera> camera);
+    std::shared_ptr<const Camera> getCamera() const;
+
+    const Camera& camera() const { return *activeCamera_; }
+    const Matrix& viewMatrix() const { return viewMatrix_; }
+    const Matrix& modelMatrix() const { return modelMatrix_; }
+
+    // The words that a user reads on this node itself.
+    virtual std::string shownText() const { return {}; }
+
+    void printObjectTree(const std::string& indent = {}) const;
+
+    std::string identifier;
+    Animator anim;
+
+    AxesProperty position{*this, 0, &modelMatrixChanged_};
+    AxesProperty rotate{*this, 0, &modelMatrixChanged_}; // in radians
+    AxesProperty scale{*this, 1, &modelMatrixChanged_};
+    SizeProperty size;
+    Property alpha{*this, 1};
+
+    bool active = true;
+    bool visible = true;
+    bool blend = true;
+    bool drawBackside = false;
+    bool reverseDrawOrder = false;
+    bool debugdraw = false;
+    bool masterSteal = false; // while this node has the pointer, containers leave it alone
+    bool fbodraw = false;     // a layer's walk over its content, which runs `fbostep`, includes this node
+
+    Callback<void(Point)> relativePress, relativeDrag, relativeRelease; // from the node's centre
+    Callback<void(Point)> absolutePress, absoluteDrag, absoluteRelease; // from the layout's top-left corner
+    Callback<void(const Pinch&)> pinchrelativePress, pinchrelativeDrag, pinchrelativeRelease;
+    Callback<void()> pointerReset;
+
+    // Named for where the content goes to come from: a finger that moves right is `swipeLeft`, one that moves down is
+    // `swipeUp`, and a plain tap is `swipeDown(0)`. Speeds are from 0 to 1. True takes the swipe, in place of a
+    // release.
+    Callback<bool(double speed)> swipeLeft, swipeRight, swipeUp, swipeDown;
+    Callback<void(Point direction)> preSwipe;
+
+    Callback<void(const host::KeyEvent&)> keyPressed; // also while inactive
+    Callback<bool()> backPressed;                     // true consumes it
+    Callback<void()> postPause, postResume, postActivate, postDeactivate;
+
+    Callback<void(double milliseconds)> step, fbostep;
+    Callback<void()> preStep, postStep, preUpdate, postUpdate, preDraw, postDraw;
+    Callback<void()> onUnload;
+
+protected:
+    static constexpr std::size_t kOnTop = static_cast<std::size_t>(-1);
+
+    // What `add` does. A container sends the child on to an inner node.
+    virtual void insert(std::shared_ptr<Node> child, std::size_t index);
+
+    // Draws the node itself, beneath its children.
+    virtual void paint() {}
+
+    virtual void updateModelMatrix();
+
+private:
+    friend class FboObject; // links and unlinks its container
+    friend class Ownership;
+    friend class Scene;
+
+    // Handlers edit the list, so these go by index, up to the count at the start, and hold the child while it runs.
+    // The second stops at the first child for which `visit` gives true.
+    template <class Visit>
+    void forEachChild(Visit visit) const;
+    template <class Visit>
+    bool anyChildFromTop(Visit visit) const;
+    template <class Visit>
+    void forEachChildFromTop(Visit visit) const;
+
+    void link(std::shared_ptr<Node> child, std::size_t index);
+    void updateCamera(const std::shared_ptr<const Camera>& camera);
+    void passPointer(void (Node::*event)(Point), Point point);
+    void passPinch(void (Node::*event)(const Pinch&), const Callback<void(const Pinch&)>& hook, const Pinch& pinch);
+
+    std::weak_ptr<Node> self_;
+    Weak<Node> parent_;
+    Children children_;
+    Timestamp laststep_;
+
+    std::shared_ptr<const Camera> ownCamera_;
+    std::shared_ptr<const Camera> activeCamera_;
+    Matrix viewMatrix_;
+    Matrix modelMatrix_ = identity();
+    Matrix modelViewMatrix_ = identity();
+    bool modelMatrixChanged_ = true;
+};
+
+} // namespace vosa::scene

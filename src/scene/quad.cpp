@@ -1,0 +1,48 @@
+#include "scene/quad.h"
+
+#include "scene/gl/gl_resources.h"
+#include "scene/gl/shaders.h"
+
+namespace vosa::scene {
+
+void Quad::updateModelMatrix() {
+    Node::updateModelMatrix();
+    const double unitsAcross = screenWidth() / camera().translateScale;
+    quadModelMatrix_ = modelMatrix();
+    scene::scale(quadModelMatrix_, size.width / unitsAcross, -size.height / unitsAcross, 1);
+}
+
+const Program& Quad::useProgram(const ShaderSource& source) const {
+    const Program& program = GlResources::instance().program(source);
+    program.use();
+    program.set("u_projection", camera().projectionMatrix);
+    program.set("u_view", viewMatrix());
+    program.set("u_model", quadModelMatrix_);
+    return program;
+}
+
+void Quad::paintColor(Color color) const {
+    const double opacity = absolutealpha();
+    const bool blends = host::isIos() ? blend : opacity != 1;
+    if (blends && opacity <= 0)
+        return;
+
+    setBlending(blends);
+    const Program& program = useProgram(shaders::kSolid);
+    program.set("u_color", color, opacity);
+    drawQuad(program);
+}
+
+void Quad::paintTexture(const ShaderSource& source, const Texture& texture, Color tint, Flip flip) const {
+    const double opacity = absolutealpha();
+    if (blend && opacity <= 0)
+        return;
+
+    const Program& program = useProgram(source);
+    texture.bind();
+    program.set("u_color", tint, opacity);
+    program.set("u_flip", flip == Flip::vertical ? 1.0 : 0.0);
+    drawQuad(program);
+}
+
+} // namespace vosa::scene

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "scene/node.h"
+
+namespace vosa::scene {
+
+struct ShaderSource;
+class Program;
+class Texture;
+
+// A node that can draw: it keeps a second matrix, which maps the square from -1 to 1 onto its size. Its children do not
+// inherit that one.
+class Quad : public Node {
+public:
+    using Node::Node;
+
+    const Matrix& quadModelMatrix() const { return quadModelMatrix_; }
+
+protected:
+    enum class Flip { none, vertical };
+
+    void updateModelMatrix() override;
+
+    // Makes the program current, with this node's three matrices set.
+    const Program& useProgram(const ShaderSource& source) const;
+
+    void paintColor(Color color) const;
+
+    // With one of the textured shaders. `tint` and the node's absolute alpha are its `u_color`.
+    void paintTexture(const ShaderSource& source, const Texture& texture, Color tint, Flip flip = Flip::none) const;
+
+private:
+    Matrix quadModelMatrix_ = identity();
+};
+
+// What is drawn in place of a picture that cannot be shown.
+inline constexpr Color kMissingGrey{0.3, 0.3, 0.3};
+
+} // namespace vosa::scene

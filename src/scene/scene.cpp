@@ -1,0 +1,224 @@
+#include "scene/scene.h"
+
+#include "scene/fbo_object.h"
+#include "scene/gl/gl_resources.h"
+
+namespace vosa::scene {
+namespace {
+
+constexpr double kNear = 3;
+constexpr double kFar = 100;
+
+void stepAndDraw(const std::shared_ptr<Node> root) {
+    root->stepTree();
+    root->drawTree();
+}
+
+} // namespace
+
+Scene::Scene() : camera(createProjectionAndView(screenSize(), kNear, kFar)), gl_(std::make_unique<GlResources>()) {}
+
+Scene::~Scene() {
+    shutDown();
+    assert(nodeCount_ == 0 && "a node outlives the scene");
+}
+
+void Scene::shutDown() {
+    anim_ = Animator();
+    touch_.pointerStealer = nullptr;
+    otherscene_ = nullptr;
+    scenestack_.clear();
+    // A destructor may still queue a node.
+    do {
+        fboupdatelist_.clear();
+        objectremovelist_.clear();
+    } while (unpark() || !parked_.empty());
+}
+
+std::unique_ptr<Node> Scene::unpark() {
+    if (parked_.empty())
+        return nullptr;
+    auto node = std::move(parked_.back());
+    parked_.pop_back();
+    return node;
+}
+
+void Scene::push(std::shared_ptr<Node> root) {
+    host::requestRepaint();
+    scenestack_.push_back(std::move(root));
+}
+
+void Scene::fade(Node& root, double alpha, Callback<void()> completed) {
+    anim_.animate({to(root.alpha, alpha)}, {.time = switchtime, .ease = outQuad, .onComplete = std::move(completed)});
+}
+
+void Scene::openScene(std::shared_ptr<Node> root) {
+    host::log("scene:openScene({} [{}]) - children: {}", root->identifier, fmt::ptr(root), root->children().size());
+    const auto beneath = current();
+    push(root);
+    if (!beneath)
+        return;
+
+    root->alpha = 0;
+    fade(*root, 1, [this] { switchDone(); });
+    beneath->active = false;
+    otherscene_ = beneath;
+}
+
+void Scene::replaceScene(std::shared_ptr<Node> root) {
+    host::log("scene:replaceScene({} [{}]) - children: {}\tstack: \t{}", root->identifier, fmt::ptr(root),
+              root->children().size(), scenestack_.size());
+    const auto beneath = current();
+    push(root);
+    if (scenestack_.size() <= 2)
+        return;
+
+    otherscene_ = beneath;
+    root->alpha = 0;
+    fade(*root, 1, [this, beneath] {
+        std::erase(scenestack_, beneath);
+        host::log("replace previous scene: {}", scenestack_.size());
+        switchDone();
+    });
+}
+
+void Scene::closeScene() {
+    host::log("closescene");
+    const auto closing = current();
+    if (!closing)
+        return;
+
+    scenestack_.pop_back();
+    if (scenestack_.empty()) {
+        anim_ = Animator();
+        otherscene_ = nullptr;
+        gl_->printTextures();
+        host::sys().exit();
+        return;
+    }
+
+    current()->alpha = 1;
+    closing->active = false;
+    closing->printObjectTree();
+    otherscene_ = closing;
+    fade(*closing, 0, [this, closing] {
+        closing->removeSelf();
+        host::log("remove previous scene: {}", scenestack_.size());
+        switchDone();
+        scenefocus(*current());
+    });
+    host::requestRepaint();
+}
+
+void Scene::switchDone() {
+    host::log("scene:switchDone()");
+    if (const auto other = std::exchange(otherscene_, nullptr))
+        scenedefocus(*other);
+    current()->active = true;
+    host::requestRepaint();
+    gl_->printTextures();
+}
+
+void Scene::draw() {
+    setViewportToLayout();
+    anim_.step();
+    updateLayers();
+
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    runPasses();
+
+    carryOutRemovals();
+    while (const auto node = unpark())
+        node->unload();
+}
+
+void Scene::updateLayers() {
+    if (traceFrames)
+        host::log("--fbos-----\t{}", fboupdatelist_.size());
+    for (std::size_t i = 0, count = fboupdatelist_.size(); i < count; ++i)
+        fboupdatelist_[i]->updateFbo();
+    fboupdatelist_.clear();
+}
+
+void Scene::runPasses() {
+    const auto trace = [this](std::string_view line) {
+        if (traceFrames)
+            host::log("{}", line);
+    };
+
+    if (otherscene_ && otherscene_->alpha == 1)
+        stepAndDraw(otherscene_);
+    if (const auto root = current()) {
+        trace("--------step--------");
+        root->stepTree();
+        trace("--------draw--------");
+        root->drawTree();
+        trace("----------------");
+    }
+    if (otherscene_ && otherscene_->alpha != 1)
+        stepAndDraw(otherscene_);
+}
+
+void Scene::carryOutRemovals() {
+    for (std::size_t i = 0, count = objectremovelist_.size(); i < count; ++i) {
+        const auto node = objectremovelist_[i];
+        node->unloadtree();
+        host::requestRepaint();
+        if (Node* parent = node->parent()) {
+            parent->detach(*node);
+            node->visible = false;
+            node->parent_ = nullptr;
+        }
+    }
+    objectremovelist_.clear();
+}
+
+void Scene::keydown(const host::KeyEvent& key) {
+    host::requestRepaint();
+    if (const auto root = current())
+        root->keydown(key);
+}
+
+void Scene::back() {
+    host::requestRepaint();
+    if (const auto root = current())
+        root->back();
+}
+
+void Scene::pause() {
+    host::log("SCREEN PAUSED");
+    if (const auto root = current())
+        root->pause();
+}
+
+void Scene::resume() {
+    host::log("SCREEN RESUMED");
+    host::requestRepaint();
+    if (const auto root = current())
+        root->resume();
+}
+
+void Scene::screenSizeChanged(Size size) {
+    setViewportToLayout();
+    sizeChanged(size);
+}
+
+void Scene::stealPointers(Node& node) {
+    host::log("stealPointers\t{}", node.identifier);
+    touch_.pointerStealer = node.shared();
+    if (const auto root = current())
+        root->resetpress();
+}
+
+void Scene::addFboUpdate(FboObject& layer) {
+    if (auto held = layer.shared())
+        fboupdatelist_.emplace_back(std::move(held), &layer);
+}
+
+void Scene::removeObject(Node& node) {
+    if (auto held = node.shared())
+        objectremovelist_.push_back(std::move(held));
+}
+
+} // namespace vosa::scene

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "base/instance.h"
+#include "scene/touch_dispatch.h"
+
+namespace vosa::scene {
+
+class FboObject;
+class GlResources;
+
+// The stack of root nodes, the frame, and the way in for every event. It outlives all nodes, and needs the GL context.
+class Scene : public Instance<Scene> {
+public:
+    Scene();
+    ~Scene();
+
+    // The first root shows at once; later ones fade in over it.
+    void openScene(std::shared_ptr<Node> root);
+    void replaceScene(std::shared_ptr<Node> root);
+
+    // Closing the last one ends the process.
+    void closeScene();
+
+    const std::vector<std::shared_ptr<Node>>& scenestack() const { return scenestack_; }
+    std::shared_ptr<Node> current() const { return scenestack_.empty() ? nullptr : scenestack_.back(); }
+
+    // One frame: the layers that are due, the step pass, the draw pass, and then the removals.
+    void draw();
+
+    void touch(std::span<const host::TouchRecord> records) { touch_.touch(records, current()); }
+    void keydown(const host::KeyEvent& key);
+    void back();
+    void pause();
+    void resume();
+    void screenSizeChanged(Size size);
+
+    // Every other node lets go of its press, and this one gets all touches until the next release.
+    void stealPointers(Node& node);
+    Node* getpointerStealer() const { return touch_.pointerStealer.get(); }
+
+    // Has the layer rendered at the start of the next frame.
+    void addFboUpdate(FboObject& layer);
+
+    // Has the node removed at the end of the frame. What is asked for during the removals is dropped.
+    void removeObject(Node& node);
+
+    // Lets go of every node. Those that nothing else holds are deleted with no `unload`, as when the process ends.
+    void shutDown();
+
+    // How many nodes there are, in a tree or not.
+    std::size_t nodeCount() const { return nodeCount_; }
+
+    const std::shared_ptr<const Camera> camera;
+    Duration switchtime = 250ms;
+    bool traceFrames = false; // logs every node that a frame visits
+
+    Callback<void(Node&root)> scenefocus, scenedefocus;
+    Callback<void(Size)> sizeChanged;
+
+private:
+    friend class Node;
+    friend class Ownership;
+
+    void park(std::unique_ptr<Node> node) { parked_.push_back(std::move(node)); }
+    std::unique_ptr<Node> unpark();
+
+    void push(std::shared_ptr<Node> root);
+    void fade(Node& root, double alpha, Callback<void()> completed);
+    void switchDone();
+    void updateLayers();
+    void runPasses();
+    void carryOutRemovals();
+
+    std::unique_ptr<GlResources> gl_;
+    std::vector<std::unique_ptr<Node>> parked_;
+    std::size_t nodeCount_ = 0;
+
+    std::vector<std::shared_ptr<Node>> scenestack_;
+    std::shared_ptr<Node> otherscene_; // the second root of a running switch
+    std::vector<std::shared_ptr<FboObject>> fboupdatelist_;
+    std::vector<std::shared_ptr<Node>> objectremovelist_;
+    Animator anim_;
+    TouchDispatch touch_;
+};
+
+inline void stealPointers(Node& node) {
+    Scene::instance().stealPointers(node);
+}
+inline Node* pointerStealer() {
+    return Scene::instance().getpointerStealer();
+}
+
+} // namespace vosa::scene
