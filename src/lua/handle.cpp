@@ -1,0 +1,105 @@
+#include "lua/handle.h"
+
+namespace vosa::lua {
+namespace {
+
+// Its address is the key, in a metatable of ours, of the weak table from objects to their handles.
+constexpr char kKnownHandles = 0;
+
+struct Handle {
+    const Type* type;
+    std::shared_ptr<void> object;
+};
+
+Handle* toHandle(lua_State* state, int index) {
+    if (lua_type(state, index) != LUA_TUSERDATA || !lua_getmetatable(state, index))
+        return nullptr;
+    const bool ours = lua_rawgetp(state, -1, &kKnownHandles) != LUA_TNIL;
+    lua_pop(state, 2);
+    return ours ? static_cast<Handle*>(lua_touserdata(state, index)) : nullptr;
+}
+
+// Another finaliser may still reach the handle, so it is emptied and not destroyed.
+int release(lua_State* state) {
+    if (Handle* handle = toHandle(state, 1))
+        handle->object.reset();
+    return 0;
+}
+
+void pushWeakTable(lua_State* state) {
+    lua_newtable(state);
+    lua_newtable(state);
+    lua_pushliteral(state, "v");
+    lua_setfield(state, -2, "__mode");
+    lua_setmetatable(state, -2);
+}
+
+} // namespace
+
+void newMetatable(lua_State* state, const Type& type) {
+    lua_newtable(state);
+    pushWeakTable(state);
+    lua_rawsetp(state, -2, &kKnownHandles);
+    lua_pushcfunction(state, release);
+    lua_setfield(state, -2, "__gc");
+    for (const char* key : {"__name", "__metatable"}) {
+        lua_pushstring(state, type.name);
+        lua_setfield(state, -2, key);
+    }
+    lua_pushvalue(state, -1);
+    lua_rawsetp(state, LUA_REGISTRYINDEX, &type);
+}
+
+void pushMetatable(lua_State* state, const Type& type) {
+    if (lua_rawgetp(state, LUA_REGISTRYINDEX, &type) != LUA_TTABLE)
+        luaL_error(state, "%s is not bound in this state", type.name);
+}
+
+void pushHandle(lua_State* state, const Type& type, std::shared_ptr<void> object) {
+    pushMetatable(state, type);
+    new (lua_newuserdatauv(state, sizeof(Handle), 0)) Handle{&type, std::move(object)};
+    lua_insert(state, -2);
+    lua_setmetatable(state, -2);
+}
+
+void pushSameHandle(lua_State* state, const Type& type, std::shared_ptr<void> object) {
+    const void* address = object.get();
+    if (!address)
+        return lua_pushnil(state);
+    pushMetatable(state, type);
+    lua_rawgetp(state, -1, &kKnownHandles);
+    if (lua_rawgetp(state, -1, address) == LUA_TNIL) {
+        lua_pop(state, 1);
+        pushHandle(state, type, std::move(object));
+        lua_pushvalue(state, -1);
+        lua_rawsetp(state, -3, address);
+    }
+    lua_replace(state, -3);
+    lua_pop(state, 1);
+}
+
+void* toObject(lua_State* state, int index, const Type& type) {
+    const Handle* handle = toHandle(state, index);
+    if (!handle)
+        return nullptr;
+    void* object = handle->object.get();
+    for (const Type* actual = handle->type; actual != &type; actual = actual->parent) {
+        if (!actual->parent)
+            return nullptr;
+        object = actual->toParent(object);
+    }
+    return object;
+}
+
+void* checkObject(lua_State* state, int index, const Type& type) {
+    void* object = toObject(state, index, type);
+    if (!object)
+        luaL_typeerror(state, index, type.name);
+    return object;
+}
+
+const std::shared_ptr<void>& ownerOf(lua_State* state, int index) {
+    return static_cast<Handle*>(lua_touserdata(state, index))->object;
+}
+
+} // namespace vosa::lua

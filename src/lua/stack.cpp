@@ -1,0 +1,32 @@
+#include "lua/stack.h"
+
+#include <cmath>
+
+namespace vosa::lua {
+namespace {
+
+// Larger numbers stay floats: as integers, their products would wrap round.
+constexpr double kLargestWhole = 1U << 31;
+
+} // namespace
+
+void pushNumber(lua_State* state, double number) {
+    if (std::abs(number) <= kLargestWhole && number == std::trunc(number))
+        lua_pushinteger(state, static_cast<lua_Integer>(number));
+    else
+        lua_pushnumber(state, number);
+}
+
+lua_Integer checkInteger(lua_State* state, int index, lua_Integer lowest, lua_Integer highest) {
+    const lua_Integer value = luaL_checkinteger(state, index);
+    luaL_argcheck(state, lowest <= value && value <= highest, index, "out of range");
+    return value;
+}
+
+std::string textOf(lua_State* state, int index) {
+    std::string text = lua_isnone(state, index) ? lua_pushliteral(state, "nil") : luaL_tolstring(state, index, nullptr);
+    lua_pop(state, 1);
+    return text;
+}
+
+} // namespace vosa::lua
