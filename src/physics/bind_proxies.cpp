@@ -180,6 +180,14 @@ lua::Class<T, Sound> tree(lua::Table& module, const char* name) {
         .method("GetFatAABB", &T::fatBox);
 }
 
+// For the engine's walks that take a root for granted.
+auto unlessEmpty(auto walk) {
+    return [walk](DynamicTree& tree) {
+        if (!tree.empty())
+            (static_cast<b2DynamicTree&>(tree).*walk)();
+    };
+}
+
 void bindTrees(lua::Table& module) {
     tree<BroadPhase>(module, "b2BroadPhase")
         .method("TestOverlap",
@@ -192,16 +200,12 @@ void bindTrees(lua::Table& module) {
     record<b2Pair>(module, "b2Pair").field("proxyIdA", &b2Pair::proxyIdA).field("proxyIdB", &b2Pair::proxyIdB);
     module.constant("e_nullProxy", int{b2BroadPhase::e_nullProxy});
 
-    const auto rebuild = [](DynamicTree& tree) {
-        if (!tree.empty())
-            tree.RebuildBottomUp();
-    };
     tree<DynamicTree>(module, "b2DynamicTree")
-        .method("Validate", &b2DynamicTree::Validate)
+        .method("Validate", unlessEmpty(&b2DynamicTree::Validate))
         .method("GetHeight", &b2DynamicTree::GetHeight)
         .method("GetMaxBalance", &b2DynamicTree::GetMaxBalance)
         .method("GetAreaRatio", &b2DynamicTree::GetAreaRatio)
-        .method("RebuildBottomUp", rebuild)
+        .method("RebuildBottomUp", unlessEmpty(&b2DynamicTree::RebuildBottomUp))
         .method("ShiftOrigin", &b2DynamicTree::ShiftOrigin);
     record<TreeNode>(module, "b2TreeNode")
         .field("aabb", &TreeNode::aabb)

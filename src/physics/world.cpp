@@ -59,6 +59,21 @@ void tune(b2Joint& joint, const Spring& spring) {
     }
 }
 
+bool isSensing(const b2Contact& contact) {
+    return contact.GetFixtureA()->IsSensor() || contact.GetFixtureB()->IsSensor();
+}
+
+// A contact whose fixture was a sensor until now touches without points, which the solver does not survive. The
+// engine works the points out first only if one of the bodies is awake.
+void wakeFormerSensors(b2World& world) {
+    for (b2Contact* contact = world.GetContactList(); contact; contact = contact->GetNext()) {
+        if (contact->IsTouching() && contact->GetManifold()->pointCount == 0 && !isSensing(*contact)) {
+            contact->GetFixtureA()->GetBody()->SetAwake(true);
+            contact->GetFixtureB()->GetBody()->SetAwake(true);
+        }
+    }
+}
+
 template <class T>
 void end(const World::Notes<T>& notes) {
     if (const auto handle = notes.handle.lock())
@@ -223,6 +238,7 @@ void World::step(float seconds, int velocityIterations, int positionIterations) 
     // A spring keeps its frequency when the masses on it change.
     for (auto& [joint, known] : joints_)
         tune(*joint, known.spring);
+    wakeFormerSensors(*this);
     Step(seconds, velocityIterations, positionIterations);
     forgetEndedContacts();
 }
@@ -300,8 +316,7 @@ b2Contact* firstShown(b2Contact* contact) {
 
 // Only the first fixture of a contact can be an edge or a chain. With a sensor, the front touches from both sides.
 bool isShown(b2Contact& contact) {
-    const bool sensing = contact.GetFixtureA()->IsSensor() || contact.GetFixtureB()->IsSensor();
-    return !isTwin(*contact.GetFixtureA()) || (contact.IsTouching() && !sensing);
+    return !isTwin(*contact.GetFixtureA()) || (contact.IsTouching() && !isSensing(contact));
 }
 
 } // namespace vosa::physics

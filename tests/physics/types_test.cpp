@@ -141,6 +141,7 @@ TEST_F(Types, TreesKeepTheirProxies) {
     run(R"(
         local tree, phase, unit = b2DynamicTree(), b2BroadPhase(), b2AABB(V(), V(1, 1))
         tree:RebuildBottomUp()
+        tree:Validate()
         local id = tree:CreateProxy(unit, 'first')
         tree:CreateProxy(unit)
         assert(tree:MoveProxy(id, b2AABB(V(5, 5), V(6, 6)), V()) and tree:GetUserData(id) == 'first')

@@ -86,6 +86,21 @@ TEST_F(Worlds, ChainsAndEdgesAreSolidFromBothSidesAndShowOnce) {
     }
 }
 
+TEST_F(Worlds, ASensorMayTurnSolidRoundASleepingBody) {
+    run(R"(
+        world:SetGravity(V())
+        local zone = ground:CreateFixture(with(b2FixtureDef(), {shape = box(1, 1), isSensor = true}))
+        local sleeper, waker = body(0, 1), body(0, 5)
+        join(b2WeldJointDef, {}, sleeper, waker, V(0, 3))
+        step(60)
+        assert(not sleeper:IsAwake())
+        zone:SetSensor(false)
+        waker:SetAwake(true)
+        step(60)
+        near(sleeper:GetPosition().y, 1.5, 0.03)
+    )");
+}
+
 TEST_F(Worlds, QueriesAndRayCastsFillTheirLists) {
     run(R"(
         local close, far = body(2, 0), body(6, 0)
