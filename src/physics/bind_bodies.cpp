@@ -232,7 +232,7 @@ void bindFixture(lua::Table& module) {
     unconstructible<Handle<b2Fixture>>(module, "b2Fixture")
         .method("GetType", &b2Fixture::GetType)
         .method("GetShape", shape)
-        .method("SetSensor", bothSides<bool>(&b2Fixture::SetSensor))
+        .method("SetSensor", [](b2Fixture& fixture, bool sensor) { World::of(fixture).setSensor(fixture, sensor); })
         .method("IsSensor", &b2Fixture::IsSensor)
         .method("SetFilterData", bothSides<b2Filter>(&b2Fixture::SetFilterData))
         .method("GetFilterData", &b2Fixture::GetFilterData)

@@ -22,10 +22,7 @@ lua::Class<Kind, Sound> shapeWithVertices(lua::Table& module, const char* name) 
 void bindBase(lua::Table& module) {
     const auto type = [](Shape& shape) { return shape.engine().m_type; };
     const auto radius = [](Shape& shape) { return shape.engine().m_radius; };
-    const auto setRadius = [](Shape& shape, NonNegative value) {
-        Sound::check(b2Vec2(value, 0));
-        shape.setRadius(value);
-    };
+    const auto setRadius = [](Shape& shape, NonNegative value) { shape.setRadius(value); };
     const auto testPoint = [](Shape& shape, const b2Transform& place, const b2Vec2& point) {
         return shape.checked().TestPoint(place, point);
     };

@@ -3,18 +3,18 @@
 namespace vosa::physics {
 namespace {
 
-// The engine multiplies coordinates with each other, and that must not overflow a float.
-constexpr float kLargestCoordinate = 1e9F;
+// The engine multiplies its numbers with each other, and that must not overflow a float.
+constexpr float kLargestNumber = 1e9F;
 
 } // namespace
 
 void Sound::check(float number) {
     require(b2IsValid(number), "a number is not finite");
+    require(b2Abs(number) <= kLargestNumber, "a number is too large");
 }
 
 void Sound::check(const b2Vec2& vector) {
     checkAll(vector.x, vector.y);
-    require(b2Abs(vector.x) <= kLargestCoordinate && b2Abs(vector.y) <= kLargestCoordinate, "a vector is too long");
 }
 
 void Sound::check(const b2Transform& transform) {
@@ -22,7 +22,7 @@ void Sound::check(const b2Transform& transform) {
 }
 
 void Sound::check(const b2Sweep& sweep) {
-    checkAll(sweep.localCenter, sweep.c0, sweep.c, b2Vec2(sweep.a0, sweep.a), sweep.alpha0);
+    checkAll(sweep.localCenter, sweep.c0, sweep.c, sweep.a0, sweep.a, sweep.alpha0);
 }
 
 void Sound::check(const b2AABB& box) {

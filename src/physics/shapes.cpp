@@ -133,7 +133,7 @@ void Polygon::set(std::span<const b2Vec2> points) {
 }
 
 void Polygon::setAsBox(float halfWidth, float halfHeight, const b2Vec2& center, float angle) {
-    Sound::check(b2Vec2(halfWidth, halfHeight));
+    Sound::checkAll(halfWidth, halfHeight);
     require(halfWidth > 0 && 4 * halfWidth * halfHeight > kLeastArea, "the polygon has no area");
     SetAsBox(halfWidth, halfHeight, center, angle);
 }

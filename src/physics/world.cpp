@@ -10,7 +10,8 @@ namespace {
 constexpr float kLeastCentralInertia = 1e-6F;
 
 void checkInertia(const b2MassData& mass) {
-    Sound::checkAll(mass.mass, mass.center, mass.I);
+    Sound::check(mass.center);
+    require(b2IsValid(mass.mass) && b2IsValid(mass.I), "the mass is not finite");
     const float central = mass.I - mass.mass * mass.center.LengthSquared();
     require(mass.I <= 0 || central > kLeastCentralInertia * mass.I, "the inertia is too small for its centre of mass");
 }
@@ -187,6 +188,19 @@ void World::destroyFixture(b2Body& body, b2Fixture& fixture) {
     forgetEndedContacts();
 }
 
+// A sub-step leaves impacts pending, which the engine would solve even for a sensor. They go with the body's contacts.
+void World::setSensor(b2Fixture& fixture, bool sensor) {
+    b2Body& body = *fixture.GetBody();
+    if (subStepped_ && sensor && !fixture.IsSensor() && body.IsEnabled()) {
+        body.SetEnabled(false);
+        body.SetEnabled(true);
+        forgetEndedContacts();
+    }
+    fixture.SetSensor(sensor);
+    if (b2Fixture* twin = notes(fixture).twin)
+        twin->SetSensor(sensor);
+}
+
 b2Joint* World::createJoint(JointDef& def) {
     b2JointDef& engine = def.engine();
     engine.bodyA = heldBody(def.heldA);
@@ -240,6 +254,8 @@ void World::step(float seconds, int velocityIterations, int positionIterations) 
         tune(*joint, known.spring);
     wakeFormerSensors(*this);
     Step(seconds, velocityIterations, positionIterations);
+    if (seconds > 0)
+        subStepped_ = GetSubStepping() || (subStepped_ && !GetContinuousPhysics());
     forgetEndedContacts();
 }
 

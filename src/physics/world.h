@@ -62,6 +62,7 @@ public:
 
     b2Fixture* createFixture(b2Body& body, const FixtureDef& def);
     void destroyFixture(b2Body& body, b2Fixture& fixture);
+    void setSensor(b2Fixture& fixture, bool sensor);
 
     b2Joint* createJoint(JointDef& def);
     void destroyJoint(b2Joint& joint);
@@ -95,6 +96,7 @@ private:
 
     Log log_;
     Visibility visibility_;
+    bool subStepped_ = false; // The last step may be unfinished.
     std::unordered_map<b2Body*, Notes<b2Body>> bodies_;
     std::unordered_map<b2Fixture*, FixtureNotes> fixtures_;
     std::unordered_map<b2Joint*, JointNotes> joints_;

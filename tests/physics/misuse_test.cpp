@@ -102,7 +102,7 @@ TEST_F(Misuse, BadNumbers) {
     expectRefused({
         {"crate:SetTransform(V(nan, 0), 0)", "not finite"},
         {"crate:ApplyTorque(1e300, true)", "not finite"},
-        {"crate:SetLinearVelocity(V(1e30, 0))", "too long"},
+        {"crate:SetLinearVelocity(V(1e30, 0))", "too large"},
         {"local def = b2BodyDef() def.position.x = nan world:CreateBody(def)", "not finite"},
         {"world:CreateBody(with(b2BodyDef(), {linearDamping = -1}))", "negative"},
         {"crate:CreateFixture(circle(1), -1)", "negative"},

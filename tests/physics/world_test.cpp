@@ -101,6 +101,20 @@ TEST_F(Worlds, ASensorMayTurnSolidRoundASleepingBody) {
     )");
 }
 
+TEST_F(Worlds, AFixtureMayTurnSensorBetweenSubSteps) {
+    run(R"(
+        world:SetSubStepping(true)
+        local floor = ground:CreateFixture(box(9, 0.5), 0)
+        local first, second = body(-3, 1.1), body(3, 1.3)
+        first:SetLinearVelocity(V(0, -30))
+        second:SetLinearVelocity(V(0, -30))
+        step(1)
+        floor:SetSensor(true)
+        step(30)
+        assert(second:GetPosition().y < -1)
+    )");
+}
+
 TEST_F(Worlds, QueriesAndRayCastsFillTheirLists) {
     run(R"(
         local close, far = body(2, 0), body(6, 0)
