@@ -147,7 +147,7 @@ TEST_F(Api, WhatOneMemberAddsTheOthersSeeAndHearOf) {
         "/api/dashboard/reminders/" + ok("mari", "POST /api/dashboard/reminders", event).value("id", "");
     EXPECT_THAT(pushes("jaans"), IsEmpty());
     ok("jaan", "PUT /api/user/settings", {{"settings", {{"reminder_update_notify", true}}}});
-    EXPECT_EQ(ok("mari", "PUT " + path, {{"content", "Sauna"}, {"startDate", 6000}})["remindAt"], 0);
+    EXPECT_EQ(ok("mari", "PUT " + path, {{"content", "Sauna"}, {"startDate", 6000}, {"remindAt", ""}})["remindAt"], 0);
     EXPECT_EQ(pushes("jaans").at(0)["details"]["view"]["type"], "remainder");
     ok("jaan", "DELETE " + path);
     EXPECT_EQ(as("mari", "DELETE " + path).status, 404);

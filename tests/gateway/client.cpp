@@ -17,7 +17,8 @@ std::size_t append(char* data, std::size_t, std::size_t size, std::string* to) {
 Answer send(const Gateway& gateway, const std::string& request, const std::string& body, const std::string& cookie) {
     const std::string method = request.substr(0, request.find(' '));
     const std::string path = request.substr(method.size() + 1);
-    const std::string url = (path.starts_with("/api/") ? gateway.baseUrl() : gateway.origin()) + path;
+    const bool ofService = path.starts_with("/api/") && !path.starts_with("/api/public/app/");
+    const std::string url = (ofService ? gateway.baseUrl() : gateway.origin()) + path;
 
     Answer answer;
     const CPtr<CURL, curl_easy_cleanup> curl(curl_easy_init());

@@ -79,8 +79,8 @@ TEST_F(Server, StopsWithoutWaitingForPollsHoldsOrSilentClients) {
 }
 
 TEST_F(Server, ServesPicturesAndGivenFiles) {
-    gateway_->serve("/ads/feed.json", "[1]");
-    EXPECT_EQ(as("", "GET /ads/feed.json").body, "[1]");
+    gateway_->serve("/api/public/app/key/ads", "[1]");
+    EXPECT_EQ(as("", "GET /api/public/app/key/ads").body, "[1]");
     EXPECT_THAT(as("", "GET /logos/1.png").body, StartsWith("\x89PNG"));
     EXPECT_THAT(as("", "GET /tiles/0/0/0.png").body, StartsWith("\x89PNG"));
     // The town's centre holds far more detail than the open sea.

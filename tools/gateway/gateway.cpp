@@ -15,6 +15,8 @@ constexpr std::string_view kAuthorityFile = "ca.pem";
 constexpr std::string_view kIdentityFile = "server.pem";
 constexpr std::string_view kStateFile = "state.json";
 constexpr std::string_view kPortFile = "port.txt";
+// Belongs to the ad service, whose files a test may serve from here.
+constexpr std::string_view kAdFeedPath = "/api/public/app/";
 constexpr std::string_view kServicePaths[] = {"/rest/Service/vosa/", "/rest/Service/vosa-staging/"};
 
 Timestamp systemTime() {
@@ -32,7 +34,7 @@ Json firstState(const StateFolder& folder, const Options& options) {
     return seedState(*family, options.clock());
 }
 
-// Takes the service path off the request's. False for an /api path that came without one.
+// Takes the service path off the request's. False for an /api path that needs one and came without.
 bool resolvePath(Request& request) {
     for (const std::string_view prefix : kServicePaths) {
         if (request.path.starts_with(prefix) && request.path.substr(prefix.size()).starts_with("api/")) {
@@ -40,7 +42,7 @@ bool resolvePath(Request& request) {
             return true;
         }
     }
-    return !request.path.starts_with("/api/");
+    return !request.path.starts_with("/api/") || request.path.starts_with(kAdFeedPath);
 }
 
 } // namespace

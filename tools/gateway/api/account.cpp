@@ -11,7 +11,7 @@ Json user(const Call& call) {
 Json updateUser(const Call& call) {
     const Body body = call.body();
     Json changes = Json::object();
-    if (body.has("name") && !body.text("name").empty())
+    if (body.has("name"))
         changes["name"] = body.text("name");
     if (body.has("language"))
         changes["language"] = body.oneOf("language", {"et", "en", "ru"});

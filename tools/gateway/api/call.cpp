@@ -21,7 +21,7 @@ Body::Body(const std::string& text) : json_(Json::parse(text, nullptr, false)) {
 }
 
 bool Body::has(const char* key) const {
-    return json_.contains(key) && !json_[key].is_null();
+    return json_.contains(key) && !json_[key].is_null() && json_[key] != Json("");
 }
 
 std::string Body::text(const char* key) const {
@@ -66,7 +66,7 @@ const Json& Body::object(const char* key) const {
 }
 
 const Json& Body::member(const char* key, bool (Json::*isKind)() const noexcept, const char* kind) const {
-    if (!has(key) || !(json_[key].*isKind)())
+    if (!json_.contains(key) || !(json_[key].*isKind)())
         throw Refusal{400, fmt::format("'{}' must be {}", key, kind)};
     return json_[key];
 }

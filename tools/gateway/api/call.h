@@ -8,7 +8,7 @@
 
 namespace vosa::gateway {
 
-// A JSON object whose members are checked as they are read. A null counts as absent.
+// A JSON object whose members are checked as they are read. A null or an empty text counts as absent for `has`.
 class Body {
 public:
     explicit Body(const std::string& text);
