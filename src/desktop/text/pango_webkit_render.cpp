@@ -1,0 +1,132 @@
+#include "desktop/text/pango_webkit_render.h"
+
+#include "base/strings.h"
+#include "desktop/text/layout_picture.h"
+#include "desktop/text/pango_fonts.h"
+#include "desktop/text/styled_text.h"
+#include "host/html.h"
+
+namespace vosa::desktop {
+namespace {
+
+using host::HtmlNode;
+
+constexpr double kTextSize = 16;
+constexpr std::array kHeadingSizes{32.0, 24.0, 19.0, 16.0, 13.0, 11.0};
+constexpr int kPageMargin = 8;
+constexpr int kIndent = 24;
+constexpr int kParagraphGap = 10;
+constexpr Milliseconds kBackgroundTimeout = 5s;
+
+bool isOneOf(std::string_view tag, std::initializer_list<std::string_view> tags) {
+    return std::ranges::count(tags, tag) > 0;
+}
+
+std::optional<double> headingSize(std::string_view tag) {
+    if (tag.size() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6')
+        return kHeadingSizes[tag[1] - '1'];
+    return std::nullopt;
+}
+
+bool isBlock(std::string_view tag) {
+    return headingSize(tag) || isOneOf(tag, {"p", "div", "ul", "ol", "li", "dt", "dd", "tr", "hr", "pre", "blockquote",
+                                             "section", "article", "header", "footer"});
+}
+
+struct Block {
+    StyledText text;
+    double size = kTextSize;
+    int indent = 0;
+};
+
+// Flattens a page into its blocks of text, from top to bottom.
+class PageReader {
+public:
+    std::vector<Block> read(const HtmlNode& page) {
+        readChildren(page, {});
+        std::erase_if(blocks_, [](const Block& block) { return trim(block.text.text()).empty(); });
+        return std::move(blocks_);
+    }
+
+private:
+    struct Style {
+        RunStyle run;
+        double size = kTextSize;
+        int indent = 0;
+    };
+
+    static Style styleInside(std::string_view tag, Style style) {
+        style.run.bold |= headingSize(tag) || isOneOf(tag, {"b", "strong", "th"});
+        style.run.italic |= isOneOf(tag, {"i", "em"});
+        style.run.underline |= isOneOf(tag, {"a", "u"});
+        style.size = headingSize(tag).value_or(style.size);
+        style.indent += isOneOf(tag, {"ul", "ol", "dd", "blockquote"}) ? kIndent : 0;
+        return style;
+    }
+
+    void readChildren(const HtmlNode& parent, const Style& style) {
+        int items = 0;
+        for (const HtmlNode& node : parent.children) {
+            if (node.isText()) {
+                blocks_.back().text.append(node.text, style.run);
+            } else if (node.tag == "br") {
+                blocks_.back().text.breakLine();
+            } else if (!isOneOf(node.tag, {"script", "style", "title"})) {
+                const bool numbered = node.tag == "li" && parent.tag == "ol";
+                readElement(node, style, numbered ? fmt::format("{}. ", ++items) : node.tag == "li" ? "• " : "");
+            }
+        }
+    }
+
+    void readElement(const HtmlNode& element, const Style& outer, std::string_view marker) {
+        const Style inner = styleInside(element.tag, outer);
+        if (isBlock(element.tag))
+            blocks_.push_back({.size = inner.size, .indent = inner.indent});
+        blocks_.back().text.append(isOneOf(element.tag, {"td", "th"}) ? " " : marker, {});
+        readChildren(element, inner);
+        if (isBlock(element.tag))
+            blocks_.push_back({.size = outer.size, .indent = outer.indent});
+    }
+
+    std::vector<Block> blocks_{Block{}};
+};
+
+} // namespace
+
+std::unique_ptr<host::Picture> PangoWebkitRender::renderHtml(std::string_view html, int pixelWidth,
+                                                             Milliseconds timeout) {
+    if (pixelWidth <= 0)
+        return nullptr;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+
+    std::vector<LayoutPicture::Paragraph> paragraphs;
+    int y = kPageMargin;
+    for (const Block& block : PageReader().read(host::parseHtml(html))) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return nullptr;
+        auto layout = fonts_.newLayout(fonts_.getDefaultFont(), block.size);
+        block.text.applyTo(layout.get(), pixelWidth - 2 * kPageMargin - block.indent);
+        int height = 0;
+        pango_layout_get_pixel_size(layout.get(), nullptr, &height);
+
+        y += paragraphs.empty() ? 0 : kParagraphGap;
+        paragraphs.push_back({std::move(layout), {double(kPageMargin + block.indent), double(y)}, host::kOpaqueBlack});
+        y += height;
+    }
+    return std::make_unique<LayoutPicture>(std::move(paragraphs), PixelSize{pixelWidth, y + kPageMargin},
+                                           host::kOpaqueWhite);
+}
+
+bool PangoWebkitRender::startRenderHtml(std::string_view html, int pixelWidth) {
+    if (inProgress_ || pixelWidth <= 0)
+        return false;
+    inProgress_ = true;
+    rendered_.reset();
+    events_.post(guarded([this, page = std::string(html), pixelWidth] {
+        rendered_ = renderHtml(page, pixelWidth, kBackgroundTimeout);
+        inProgress_ = false;
+    }));
+    return true;
+}
+
+} // namespace vosa::desktop

@@ -1,0 +1,115 @@
+#include "desktop/text/styled_text.h"
+
+#include "base/c_ptr.h"
+#include "base/strings.h"
+#include "base/utf8.h"
+#include "host/html.h"
+
+namespace vosa::desktop {
+namespace {
+
+constexpr std::size_t kLongestToken = 34;
+constexpr int kMaxPixelWidth = 1 << 20;
+
+// The start of the text up to the closing character, if that comes soon enough for a tag or an entity.
+std::string_view tokenUpTo(std::string_view text, char closing) {
+    const std::size_t end = text.substr(0, kLongestToken).find(closing);
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+std::optional<std::string> decodeEntity(std::string_view entity) {
+    const auto isNamePart = [](unsigned char byte) { return std::isalnum(byte) || byte == '#'; };
+    if (entity.size() < 3 || !std::ranges::all_of(entity.substr(1, entity.size() - 2), isNamePart))
+        return std::nullopt;
+    // The parser leaves all or the tail of an unknown name as it is.
+    std::string decoded = host::parseHtml(entity).allText();
+    if (decoded.size() > 1 && decoded.ends_with(';'))
+        return std::nullopt;
+    return decoded;
+}
+
+class MarkupReader {
+public:
+    StyledText read(std::string_view rest) {
+        while (!rest.empty()) {
+            std::size_t taken = rest[0] == '<' ? takeTag(rest) : rest[0] == '&' ? takeEntity(rest) : 0;
+            if (taken == 0) {
+                taken = std::min(rest.find_first_of("<&", 1), rest.size());
+                append(rest.substr(0, taken));
+            }
+            rest.remove_prefix(taken);
+        }
+        return std::move(text_);
+    }
+
+private:
+    std::size_t takeTag(std::string_view rest) {
+        const std::string tag = asciiLower(tokenUpTo(rest, '>'));
+        if (tag == "<br>" || tag == "<br/>" || tag == "<br />")
+            text_.breakLine();
+        else if (tag == "<b>" || tag == "</b>")
+            bold_ = tag == "<b>";
+        else if (tag == "<i>" || tag == "</i>")
+            italic_ = tag == "<i>";
+        else
+            return 0;
+        return tag.size();
+    }
+
+    std::size_t takeEntity(std::string_view rest) {
+        const std::string_view entity = tokenUpTo(rest, ';');
+        const auto decoded = decodeEntity(entity);
+        if (!decoded)
+            return 0;
+        append(*decoded);
+        return entity.size();
+    }
+
+    void append(std::string_view words) { text_.append(words, {.bold = bold_, .italic = italic_}); }
+
+    StyledText text_;
+    bool bold_ = false;
+    bool italic_ = false;
+};
+
+} // namespace
+
+void StyledText::append(std::string_view words, RunStyle style) {
+    const std::size_t start = text_.size();
+    for (const char byte : words) {
+        if (static_cast<unsigned char>(byte) > ' ')
+            text_ += byte;
+        else if (!text_.empty() && text_.back() != ' ' && text_.back() != '\n')
+            text_ += ' ';
+    }
+    if (style != RunStyle{})
+        runs_.push_back({start, text_.size(), style});
+}
+
+void StyledText::applyTo(PangoLayout* layout, int pixelWidth) const {
+    const CPtr<PangoAttrList, pango_attr_list_unref> attributes(pango_attr_list_new());
+    pango_attr_list_insert(attributes.get(), pango_attr_insert_hyphens_new(FALSE));
+    for (const Run& run : runs_) {
+        const auto add = [&](PangoAttribute* attribute) {
+            attribute->start_index = run.start;
+            attribute->end_index = run.end;
+            pango_attr_list_insert(attributes.get(), attribute);
+        };
+        if (run.style.bold)
+            add(pango_attr_weight_new(PANGO_WEIGHT_BOLD));
+        if (run.style.italic)
+            add(pango_attr_style_new(PANGO_STYLE_ITALIC));
+        if (run.style.underline)
+            add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    }
+    pango_layout_set_text(layout, text_.c_str(), -1);
+    pango_layout_set_attributes(layout, attributes.get());
+    pango_layout_set_width(layout, std::clamp(pixelWidth, 1, kMaxPixelWidth) * PANGO_SCALE);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+}
+
+StyledText parseMarkup(std::string_view markup) {
+    return MarkupReader().read(utf8::repaired(markup));
+}
+
+} // namespace vosa::desktop
