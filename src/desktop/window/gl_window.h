@@ -1,0 +1,38 @@
+#pragma once
+
+#include "base/c_ptr.h"
+#include "base/result.h"
+#include "host/bitmap.h"
+
+#include <SDL.h>
+
+namespace vosa::desktop {
+
+// A window with a current OpenGL ES 2.0 context. It keeps SDL's video running for as long as it lives.
+class GlWindow {
+public:
+    // It is as large as the virtual screen, or as much of that as the monitor has room for.
+    static Result<std::unique_ptr<GlWindow>> open(PixelSize screen);
+
+    GlWindow(const GlWindow&) = delete;
+    ~GlWindow();
+
+    // Of the surface, which on a dense monitor has more pixels than the window has points.
+    PixelSize size() const;
+    Point toPixels(Point inWindow) const;
+
+    bool waitsForVerticalSync() const { return verticalSync_; }
+    void present() { SDL_GL_SwapWindow(window_.get()); }
+
+    // What has been drawn and not yet presented.
+    host::Bitmap readPixels() const;
+
+private:
+    GlWindow() = default;
+
+    CPtr<SDL_Window, SDL_DestroyWindow> window_;
+    CPtr<void, SDL_GL_DeleteContext> context_;
+    bool verticalSync_ = false;
+};
+
+} // namespace vosa::desktop
