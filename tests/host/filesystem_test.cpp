@@ -39,7 +39,7 @@ TEST_F(Files, OpeningMakesPrivateFoldersAndFiles) {
 }
 
 TEST_F(Files, AHandleReadsExactlyWhatIsAskedAndClosesOnce) {
-    const std::string content = std::string(5000, 'a') + "end";
+    const std::string content = fmt::format("{:5000}end", "");
     host.documents.write("file", content);
     auto file = documents("file").open(OpenMode::read).value();
     EXPECT_EQ(FileHandle::fileHandleCount(), 1);
