@@ -1,5 +1,4 @@
 #include "host/bitmap.h"
-
 #include "support/host_test.h"
 
 namespace vosa::host {

@@ -1,6 +1,5 @@
-#include "host/fonts.h"
-
 #include "base/c_ptr.h"
+#include "host/fonts.h"
 #include "support/host_test.h"
 
 #include <fontconfig/fontconfig.h>
@@ -52,7 +51,8 @@ TEST_F(Fonts, AFileIsLoadedOnlyIfItIsAFont) {
 
 TEST_F(Fonts, TextIsKernedAndStandsOnItsBaseline) {
     const Font font = defaultFont();
-    EXPECT_LT(measureText("AV", font, 100).width, measureText("A", font, 100).width + measureText("V", font, 100).width);
+    EXPECT_LT(measureText("AV", font, 100).width,
+              measureText("A", font, 100).width + measureText("V", font, 100).width);
 
     const Bitmap letter = drawn("I", font);
     const int baseline = measureText("I", font, 40).baseline;

@@ -90,8 +90,12 @@ TEST_F(Services, TheBackgroundServiceTakesAllOfAListOrNone) {
 
 TEST_F(Services, MapIdsCountEverythingThatWasAdded) {
     const auto map = services().newMaps();
-    const std::vector ids{map->addMarker({.category = "user"}), map->addMarker({.category = "geofence"}),
-                          map->addMarker({}), map->addCircle({}), map->addCircle({.id = "user0"}), map->addCircle({})};
+    const std::vector ids{map->addMarker({.category = "user"}),
+                          map->addMarker({.category = "geofence"}),
+                          map->addMarker({}),
+                          map->addCircle({}),
+                          map->addCircle({.id = "user0"}),
+                          map->addCircle({})};
     EXPECT_THAT(ids, ElementsAre("user0", "geofence1", "m2", "c0", "user0", "c2"));
 }
 

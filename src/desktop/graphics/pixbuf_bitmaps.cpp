@@ -136,8 +136,9 @@ std::optional<Bitmap> PixbufBitmaps::scale(const Bitmap& bitmap, PixelSize size)
 
 std::optional<Bitmap> decodePhoto(std::string_view encoded, PixelSize atMost) {
     // Which side is which is known only after the turn.
-    const Pixbuf stored = load(encoded, {.maxPixels = encoded.starts_with("\xFF") ? kMaxPhotoPixels : Bitmap::kMaxPixels,
-                                         .longestSide = std::max({atMost.width, atMost.height, 1})});
+    const Pixbuf stored =
+        load(encoded, {.maxPixels = encoded.starts_with("\xFF") ? kMaxPhotoPixels : Bitmap::kMaxPixels,
+                       .longestSide = std::max({atMost.width, atMost.height, 1})});
     const Pixbuf upright(stored ? gdk_pixbuf_apply_embedded_orientation(stored.get()) : nullptr);
     if (!upright)
         return std::nullopt;

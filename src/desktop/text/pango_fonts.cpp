@@ -137,7 +137,8 @@ PangoContext* PangoFonts::context() {
     fontMap_.reset(pango_cairo_font_map_new());
     context_.reset(pango_font_map_create_context(fontMap_.get()));
 
-    // Text is scaled and blended after it is drawn, so nothing may be fitted to pixels or to a display's colour stripes.
+    // Text is scaled and blended after it is drawn, so nothing may be fitted to pixels or to a display's colour
+    // stripes.
     const CPtr<cairo_font_options_t, cairo_font_options_destroy> options(cairo_font_options_create());
     cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
