@@ -34,8 +34,7 @@ Result<std::unique_ptr<GlWindow>> GlWindow::open(PixelSize screen) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
-    std::unique_ptr<GlWindow> made(new GlWindow);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return failure("Could not open a display: {}", SDL_GetError());
     // With no display SDL settles for a surface that nobody can see, which is right only for those who asked for it.
     if (isOffscreen() && !SDL_GetHint(SDL_HINT_VIDEODRIVER))
@@ -49,7 +48,12 @@ Result<std::unique_ptr<GlWindow>> GlWindow::open(PixelSize screen) {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
 
+    // Held to the end of the process: a GL driver that is unloaded leaves its memory behind, as if the app had leaked
+    // it.
+    SDL_GL_LoadLibrary(nullptr);
+
     const PixelSize size = fitToMonitor(screen);
+    std::unique_ptr<GlWindow> made(new GlWindow);
     made->window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                          size.height, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI));
     if (made->window_)
@@ -58,12 +62,6 @@ Result<std::unique_ptr<GlWindow>> GlWindow::open(PixelSize screen) {
         return failure("Could not open a window with OpenGL ES 2.0: {}", SDL_GetError());
     made->verticalSync_ = SDL_GL_SetSwapInterval(1) == 0;
     return made;
-}
-
-GlWindow::~GlWindow() {
-    context_.reset();
-    window_.reset();
-    SDL_Quit();
 }
 
 PixelSize GlWindow::size() const {

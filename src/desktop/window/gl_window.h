@@ -8,14 +8,11 @@
 
 namespace vosa::desktop {
 
-// A window with a current OpenGL ES 2.0 context. It keeps SDL's video running for as long as it lives.
+// A window with a current OpenGL ES 2.0 context.
 class GlWindow {
 public:
     // It is as large as the virtual screen, or as much of that as the monitor has room for.
     static Result<std::unique_ptr<GlWindow>> open(PixelSize screen);
-
-    GlWindow(const GlWindow&) = delete;
-    ~GlWindow();
 
     // Of the surface, which on a dense monitor has more pixels than the window has points.
     PixelSize size() const;
