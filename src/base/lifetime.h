@@ -55,6 +55,9 @@ public:
     Weak(std::nullptr_t) {}
     Weak(T* object) : object_(object), alive_(object ? object->token() : std::weak_ptr<const void>()) {}
 
+    // For an interface, or a part, of something that has a Lifetime.
+    Weak(T& object, const Lifetime& owner) : object_(&object), alive_(owner.token()) {}
+
     template <class U>
     Weak(const std::shared_ptr<U>& object) : Weak(object.get()) {}
 

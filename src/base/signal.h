@@ -2,6 +2,7 @@
 
 #include "base/callback.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
         auto held = std::make_shared<Listener>(std::move(listener));
         listeners_.push_back(held);
         return Connection(std::move(held));
+    }
+
+    bool empty() const {
+        return std::ranges::all_of(listeners_, [](const auto& held) { return held.expired(); });
     }
 
     void emit(Args... args) const {

@@ -1,9 +1,8 @@
 // The fields of every record, by their keys on the wire and in the stores.
 
-#include "data/records/doings.h"
+#include "data/records/documents.h"
 #include "data/records/field.h"
-#include "data/records/home.h"
-#include "data/records/person.h"
+#include "data/records/push_payload.h"
 
 namespace vosa::data {
 
@@ -220,10 +219,119 @@ std::span<const Field> Person::fields() const {
 
 std::span<const Field> Home::fields() const {
     static constexpr Field kFields[] = {
-        VOSA_FIELD(id),         VOSA_FIELD(productId),  VOSA_FIELD(userId),  VOSA_FIELD(type),
-        VOSA_FIELD(identifier), VOSA_FIELD(name),       VOSA_FIELD(address), VOSA_FIELD(hash),
-        VOSA_FIELD(group),      VOSA_FIELD(permission), VOSA_FIELD(devices), VOSA_FIELD(tvs),
-        VOSA_FIELD(wifi),       VOSA_FIELD(bg),         VOSA_FIELD(atHome),  VOSA_FIELD(rusLan)};
+        VOSA_FIELD(id),      VOSA_FIELD(productId), VOSA_FIELD(userId), VOSA_FIELD(type),  VOSA_FIELD(identifier),
+        VOSA_FIELD(name),    VOSA_FIELD(address),   VOSA_FIELD(hash),   VOSA_FIELD(group), VOSA_FIELD(permission),
+        VOSA_FIELD(devices), VOSA_FIELD(tvs),       VOSA_FIELD(wifi),   VOSA_FIELD(bg),    VOSA_FIELD(atHome),
+        VOSA_FIELD(getperm), VOSA_FIELD(rusLan)};
+    return kFields;
+}
+
+std::span<const Field> StoreInfo::fields() const {
+    static constexpr Field kFields[] = {VOSA_FIELD(ident), VOSA_FIELD(me), VOSA_FIELD(hash)};
+    return kFields;
+}
+
+std::span<const Field> UsersDocument::fields() const {
+    static constexpr Field kFields[] = {VOSA_FIELD(info), VOSA_FIELD(items)};
+    return kFields;
+}
+
+std::span<const Field> HomesDocument::fields() const {
+    static constexpr Field kFields[] = {VOSA_FIELD(info), VOSA_FIELD(items)};
+    return kFields;
+}
+
+std::span<const Field> ChannelsDocument::fields() const {
+    static constexpr Field kFields[] = {VOSA_FIELD(info), VOSA_FIELD(items)};
+    return kFields;
+}
+
+std::span<const Field> GeofencesDocument::fields() const {
+    static constexpr Field kFields[] = {VOSA_FIELD(items)};
+    return kFields;
+}
+
+std::span<const Field> ShoppingList::fields() const {
+    static constexpr Field kFields[] = {VOSA_FIELD(items)};
+    return kFields;
+}
+
+std::span<const Field> EventList::fields() const {
+    static constexpr Field kFields[] = {VOSA_FIELD(items)};
+    return kFields;
+}
+
+std::span<const Field> MessageList::fields() const {
+    static constexpr Field kFields[] = {VOSA_FIELD(items)};
+    return kFields;
+}
+
+std::span<const Field> DoingsDocument::fields() const {
+    static constexpr Field kFields[] = {VOSA_FIELD(info), VOSA_FIELD(shopping_list), VOSA_FIELD(events_list),
+                                        VOSA_FIELD(messaging_list)};
+    return kFields;
+}
+
+std::span<const Field> MetricsConfig::fields() const {
+    static constexpr Field kFields[] = {VOSA_FIELD(ping_timer_interval), VOSA_FIELD(poll_timer_interval),
+                                        VOSA_FIELD(location_significant_distance), VOSA_FIELD(battery_level_threshold)};
+    return kFields;
+}
+
+std::span<const Field> PositioningConfig::fields() const {
+    static constexpr Field kFields[] = {VOSA_FIELD(location_update_interval),    VOSA_FIELD(location_fastest_interval),
+                                        VOSA_FIELD(max_accepted_accuracy),       VOSA_FIELD(max_accepted_acceleration),
+                                        VOSA_FIELD(max_accepted_drift_distance), VOSA_FIELD(max_accepted_location_age),
+                                        VOSA_FIELD(max_accepted_fixing_time)};
+    return kFields;
+}
+
+std::span<const Field> PublicSettings::fields() const {
+    static constexpr Field kFields[] = {VOSA_FIELD(metrics), VOSA_FIELD(positioning)};
+    return kFields;
+}
+
+std::span<const Field> LastScreen::fields() const {
+    static constexpr Field kFields[] = {VOSA_FIELD(name), VOSA_FIELD(data)};
+    return kFields;
+}
+
+std::span<const Field> SettingsDocument::fields() const {
+    static constexpr Field kFields[] = {VOSA_FIELD(info),        VOSA_FIELD(language),         VOSA_FIELD(appVersion),
+                                        VOSA_FIELD(config),      VOSA_FIELD(lastScreen),       VOSA_FIELD(tutorialDone),
+                                        VOSA_FIELD(profileDone), VOSA_FIELD(familySearchDone), VOSA_FIELD(showHints),
+                                        VOSA_FIELD(hints),       VOSA_FIELD(authCookie)};
+    return kFields;
+}
+
+std::span<const Field> PushView::fields() const {
+    static constexpr Field kFields[] = {VOSA_FIELD(type), VOSA_FIELD(objectId)};
+    return kFields;
+}
+
+std::span<const Field> RightsOffer::fields() const {
+    static constexpr Field kFields[] = {VOSA_FIELD(label), VOSA_FIELD(token), VOSA_FIELD(value)};
+    return kFields;
+}
+
+std::span<const Field> PushButton::fields() const {
+    static constexpr Field kFields[] = {VOSA_FIELD(control), VOSA_FIELD(write)};
+    return kFields;
+}
+
+std::span<const Field> PushDetails::fields() const {
+    static constexpr Field kFields[] = {VOSA_FIELD(view), VOSA_FIELD(buttons), VOSA_FIELD(language)};
+    return kFields;
+}
+
+std::span<const Field> PushAps::fields() const {
+    static constexpr Field kFields[] = {VOSA_FIELD(alert)};
+    return kFields;
+}
+
+std::span<const Field> PushPayload::fields() const {
+    static constexpr Field kFields[] = {VOSA_FIELD(alert), VOSA_FIELD(aps), VOSA_FIELD(details), VOSA_FIELD(uri),
+                                        VOSA_FIELD(push_hash)};
     return kFields;
 }
 

@@ -23,6 +23,7 @@ struct Home final : Record {
     Ref<Wifi> wifi;
     Ref<Pictures> bg;
     Maybe<bool> atHome;
+    Maybe<bool> getperm;
     Maybe<std::string> rusLan;
 
     // What I may do there.

@@ -7,6 +7,8 @@
 namespace vosa::data {
 namespace {
 
+constexpr int kDeepestNesting = 64;
+
 const Field* findField(const Record& record, std::string_view key) {
     const auto fields = record.fields();
     const auto found = std::ranges::find(fields, key, &Field::key);
@@ -24,10 +26,28 @@ void readMember(Record& record, std::string_view key, const Json& value) {
     if (const Field* field = findField(record, key); field && field->read(record, value))
         forgetExtra(record, key);
     else
-        record.extra[std::string(key)] = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+        record.extra[std::string(key)] = jsonText(value);
 }
 
 } // namespace
+
+std::span<const Field> OpenRecord::fields() const {
+    return {};
+}
+
+Json parseJson(std::string_view text) {
+    bool tooDeep = false;
+    const auto watchDepth = [&tooDeep](int depth, Json::parse_event_t, Json&) {
+        tooDeep = tooDeep || depth > kDeepestNesting;
+        return !tooDeep;
+    };
+    Json json = Json::parse(text, watchDepth, false);
+    return tooDeep ? Json(Json::value_t::discarded) : json;
+}
+
+std::string jsonText(const Json& json) {
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 bool readInto(Record& record, const Json& json) {
     if (!json.is_object())

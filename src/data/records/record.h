@@ -44,6 +44,17 @@ struct Record {
     std::map<std::string, std::string, std::less<>> extra;
 };
 
+// A record of which the app reads nothing by name.
+struct OpenRecord final : Record {
+    std::span<const Field> fields() const override;
+};
+
+// Discarded when the text is no JSON, or is nested deeper than anything that is meant seriously.
+Json parseJson(std::string_view text);
+
+// On one line. Broken UTF-8 is replaced.
+std::string jsonText(const Json& json);
+
 // Takes over the members of a JSON object, or of `[]`. Null is absent, and clears nothing. False for anything else.
 bool readInto(Record& record, const Json& json);
 

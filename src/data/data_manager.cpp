@@ -1,0 +1,77 @@
+#include "data/data_manager.h"
+
+#include "host/analytics.h"
+
+namespace vosa::data {
+namespace {
+
+constexpr Duration kPollInterval = 60s;
+
+std::string trackerId() {
+    const std::string& configured = host::services().deployment.trackerId;
+    if (!configured.empty())
+        return configured;
+    return host::inDevelopment() ? "vosa-development" : host::inLive() ? "vosa-live" : "vosa-staging";
+}
+
+} // namespace
+
+DataManager::DataManager() {
+    host::analytics().createTracker(trackerId());
+    node_->postPause = [this] { pause(); };
+    node_->postResume = [this] { resume(); };
+    backgroundService.getPublicSettings();
+}
+
+void DataManager::startPoll(Poll first) {
+    node_->anim.stop();
+    if (!push.pushTokenSent && (session.isAuthenticated() || first == Poll::now))
+        push.sendNewToken();
+    if (first == Poll::now)
+        sync();
+    node_->anim.after(kPollInterval, [this] {
+        sync();
+        startPoll();
+    });
+}
+
+void DataManager::sync() {
+    session.me();
+    deviceSync.getDevices();
+}
+
+void DataManager::after(Duration delay, Done done) {
+    const auto timer = node_->add<scene::Node>("timer");
+    timer->anim.after(delay, [&self = *timer, done] {
+        self.removeSelf();
+        done();
+    });
+}
+
+std::unique_ptr<host::Timer> DataManager::getTimer(Milliseconds period, host::Timer::Repeat repeat) {
+    auto timer = host::services().newTimer();
+    timer->start(period, repeat);
+    return timer;
+}
+
+void DataManager::pause() {
+    onScreen = false;
+    backgroundService.addBgService(BackgroundService::Restart::forced);
+}
+
+void DataManager::resume() {
+    onScreen = true;
+    if (host::isIos())
+        backgroundService.addBgService(BackgroundService::Restart::forced);
+    push.initAlertQueue();
+    push.getPushData();
+    resumed.emit();
+}
+
+void initListener(const Signal<>& event) {
+    event.emit();
+    if (!event.empty())
+        host::requestRepaint();
+}
+
+} // namespace vosa::data

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "data/records/record.h"
+
+#include <nlohmann/json.hpp>
+
+namespace vosa::data {
+
+// A JSON file, read whole and written whole.
+struct JsonFile {
+    // From the package that is being built, or else from the documents folder, or else from the assets.
+    static JsonFile open(std::string filename);
+
+    // To the documents folder, atomically. A failure is logged and leaves the old file.
+    void save() const;
+
+    std::string filename;
+    Json json; // null for a file that is missing, empty or not JSON; then nothing is saved
+};
+
+} // namespace vosa::data

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "base/result.h"
+
+#include <stop_token>
+#include <string>
+#include <vector>
+
+namespace vosa::data {
+
+struct HttpRequest {
+    std::string url;
+    std::string method = "GET";
+    std::vector<std::string> headers; // each "Name: value"
+    std::string body;
+    std::string cookie;   // a credential: never logged
+    std::string caBundle; // a full path, or empty for the system's
+};
+
+struct HttpResponse {
+    int status = 0;
+    std::string body;
+    std::vector<std::string> headers; // as received, with their line ends
+
+    bool isRefusal() const { return status > 300; }
+};
+
+// One exchange, for a worker thread: it blocks until there is a reply or `stop` is requested. The peer and its name are
+// verified, and redirects are not followed. A failure is one of the transport.
+Result<HttpResponse> exchange(const HttpRequest& request, const std::stop_token& stop);
+
+// A time-out or a hiccup of TLS, which the user is not told of.
+bool isTemporaryFailure(std::string_view error);
+
+} // namespace vosa::data

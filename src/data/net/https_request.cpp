@@ -1,0 +1,32 @@
+#include "data/net/https_request.h"
+
+#include "data/files/savecert.h"
+
+#include <algorithm>
+
+namespace vosa::data {
+namespace {
+
+void addFixedHeaders(HttpRequest& request) {
+    std::erase_if(request.headers, [](const std::string& line) {
+        return line.starts_with("Content-Length:") || line.starts_with("X-Client-Version:");
+    });
+    if (std::ranges::none_of(request.headers, [](const auto& line) { return line.starts_with("Content-Type:"); }))
+        request.headers.emplace_back("Content-Type: application/json; charset=utf-8");
+    request.headers.push_back(fmt::format("Content-Length: {}", request.body.size()));
+    request.headers.push_back(fmt::format("X-Client-Version: {}", kVersionDate));
+}
+
+} // namespace
+
+HttpsRequest::HttpsRequest(HttpRequest params, Completion completeFunc)
+    : WorkerNode("https_request", Frames::whenFinished, Afterwards::removesItself),
+      completeFunc_(std::move(completeFunc)) {
+    addFixedHeaders(params);
+    params.caBundle = caBundlePath();
+    start([this, params = std::move(params)](const std::stop_token& stop) -> Finish {
+        return [this, response = exchange(params, stop)] { completeFunc_(response); };
+    });
+}
+
+} // namespace vosa::data

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "data/net/https_request.h"
+
+namespace vosa::data {
+
+// Sends requests as children of one node, and keeps those that fail in transport until another one gets through. They
+// are then sent again, so a completion can run once for every attempt.
+class RequestQueue : public Lifetime {
+public:
+    explicit RequestQueue(scene::Node& parent) : parent_(parent) {}
+
+    // `subject` names what a command sets. An earlier command on the same subject is not sent again after this one.
+    Weak<HttpsRequest> send(HttpRequest params, HttpsRequest::Completion completeFunc, std::string subject = {});
+
+    void dropKept();
+
+    // Forgets the requests, kept or under way, that were made with some other cookie.
+    void dropOthersThan(const std::string& cookie);
+
+private:
+    struct Entry {
+        HttpRequest params;
+        HttpsRequest::Completion completeFunc;
+        std::string subject;
+        bool superseded = false;
+        Weak<HttpsRequest> attempt;
+    };
+    using EntryRef = std::shared_ptr<Entry>;
+
+    void attempt(const EntryRef& entry);
+    void finish(const EntryRef& entry, const Result<HttpResponse>& response);
+    void keep(const EntryRef& entry);
+
+    scene::Node& parent_;
+    std::vector<EntryRef> underWay_;
+    std::vector<EntryRef> kept_;
+};
+
+} // namespace vosa::data

@@ -1,0 +1,46 @@
+#include "data/net/worker_node.h"
+
+#include "host/event_queue.h"
+
+namespace vosa::data {
+
+WorkerNode::WorkerNode(std::string identifier, Frames frames, Afterwards afterwards)
+    : Node(std::move(identifier)), frames_(frames), afterwards_(afterwards) {
+    step = [this] { poll(); };
+}
+
+void WorkerNode::start(Work work) {
+    ++busyWorkers_;
+    thread_ = std::jthread([this, work = std::move(work), &events = host::services().events](std::stop_token stop) {
+        finish_ = work(stop);
+        finished_ = true;
+        events.wake();
+        --busyWorkers_;
+    });
+}
+
+void WorkerNode::poll() {
+    if (!isWaiting())
+        return;
+    if (frames_ == Frames::whileWaiting)
+        host::requestRepaint();
+    if (!finished_)
+        return;
+
+    thread_.join();
+    if (afterwards_ == Afterwards::removesItself)
+        removeSelf();
+    std::exchange(finish_, nullptr)();
+}
+
+void WorkerNode::cancel() {
+    stopWorker();
+    removeSelf();
+}
+
+// An exchange breaks off at once, so this does not wait for the network.
+void WorkerNode::stopWorker() {
+    thread_ = {};
+}
+
+} // namespace vosa::data
