@@ -10,7 +10,8 @@ function(vosa_precompile name)
   target_link_libraries(${name} PUBLIC fmt::fmt tl::expected ${arg_LINKS})
   target_precompile_headers(${name} PRIVATE
     <algorithm> <array> <chrono> <cmath> <filesystem> <functional> <map> <memory> <mutex> <optional> <span>
-    <string> <string_view> <thread> <unordered_map> <variant> <vector> <fmt/format.h> <tl/expected.hpp>
+    <string> <string_view> <thread> <unordered_map> <variant> <vector> <fmt/format.h> <glm/mat4x4.hpp>
+    <tl/expected.hpp>
     ${arg_HEADERS})
 endfunction()
 
@@ -22,6 +23,9 @@ function(vosa_library name)
   cmake_parse_arguments(arg "" "" "PUBLIC;PRIVATE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  if(NOT sources)
+    return()
+  endif()
   add_library(vosa_${name} STATIC ${sources})
   cmake_path(GET CMAKE_CURRENT_SOURCE_DIR PARENT_PATH includeRoot)
   target_include_directories(vosa_${name} PUBLIC ${includeRoot})
@@ -32,6 +36,9 @@ endfunction()
 # Makes `<folder>_tests` of the sources in tests/<folder>, and labels its tests with the folder's name.
 function(vosa_tests folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
   add_executable(${folder}_tests ${sources})
   target_link_libraries(${folder}_tests PRIVATE fmt::fmt tl::expected GTest::gmock GTest::gmock_main ${ARGN})
   target_include_directories(${folder}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)

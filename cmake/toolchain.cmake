@@ -10,8 +10,8 @@ add_compile_options(
   -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual -Wsuggest-override -Werror
   # Options are designated initialisers that name only what they change.
   -Wno-missing-field-initializers
-  # GCC 12 reports both inside std::string and std::optional for correct code.
-  -Wno-restrict -Wno-maybe-uninitialized
+  # GCC 12 reports these inside std::string and std::optional for correct code.
+  -Wno-restrict -Wno-maybe-uninitialized -Wno-stringop-overflow
   # The layout compares doubles exactly, so every operation must round on its own.
   -ffp-contract=off
   -pthread)
