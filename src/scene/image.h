@@ -14,6 +14,9 @@ public:
     // Null if the picture did not load, and once it is unloaded.
     const std::shared_ptr<Texture>& texture() const { return texture_; }
 
+    // Shows another node's picture from now on, at the size that this one has.
+    void showTextureOf(const Image& other) { texture_ = other.texture_ ? other.texture_ : texture_; }
+
     void unload() override;
     std::string shownText() const override { return caption; }
 

@@ -318,7 +318,7 @@ void Node::update() {
 void Node::updateModelMatrix() {
     const double unitsPerWorldUnit = screenWidth() / (2 * camera().translateScale);
     modelMatrix_ = identity();
-    translate(modelMatrix_, x() / unitsPerWorldUnit, -y() / unitsPerWorldUnit, position.z / unitsPerWorldUnit);
+    translate(modelMatrix_, x() / unitsPerWorldUnit, -position.y / unitsPerWorldUnit, position.z / unitsPerWorldUnit);
     if (rotate.z != 0)
         rotateZ(modelMatrix_, rotate.z);
     if (rotate.y != 0)

@@ -20,6 +20,20 @@ inline Size screenSize() {
     return {screenWidth(), screenHeight()};
 }
 
+// The screen's edges, for a child of a node that fills it.
+inline double screenLeft() {
+    return -screenWidth() / 2;
+}
+inline double screenRight() {
+    return screenWidth() / 2;
+}
+inline double screenTop() {
+    return -screenHeight() / 2;
+}
+inline double screenBottom() {
+    return screenHeight() / 2;
+}
+
 struct Pinch {
     Point centre;
     double distance = 0; // between the two pointers, in pixels
@@ -80,13 +94,19 @@ public:
     // Geometry, in the parent's coordinates
 
     double x() const { return position.x; }
-    double y() const { return position.y; }
+    virtual double y() const { return position.y; } // what counts towards absolute positions
     double width() const { return size.width * scale.x; }
     double height() const { return size.height * scale.y; }
     double left() const { return x() - width() / 2; }
     double right() const { return x() + width() / 2; }
-    double top() const { return y() - height() / 2; }
-    double bottom() const { return y() + height() / 2; }
+    double top() const { return position.y - height() / 2; }
+    double bottom() const { return position.y + height() / 2; }
+
+    // Each of these moves the node, by its present size, so that an edge lies there.
+    void setLeft(double edge) { position.x = edge + width() / 2; }
+    void setRight(double edge) { position.x = edge - width() / 2; }
+    void setTop(double edge) { position.y = edge + height() / 2; }
+    void setBottom(double edge) { position.y = edge - height() / 2; }
 
     void moveTo(double newX, double newY);
     void resize(double newWidth, double newHeight);
