@@ -36,10 +36,11 @@ void MaskedFboObject::renderFboTexture(const Texture& texture) {
         return;
     }
     checkGlError("fbo_object predraw");
-    useProgram(shaders::kMasked).setSampler("u_mask_texture", kMaskUnit);
+    const ShaderSource& shader = maskChannel == Channel::red ? shaders::kMaskedByRed : shaders::kMasked;
+    useProgram(shader).setSampler("u_mask_texture", kMaskUnit);
     checkGlError("fbo_object program select");
     mask_->bind(kMaskUnit);
-    paintTexture(shaders::kMasked, texture, kWhite, Flip::vertical);
+    paintTexture(shader, texture, kWhite, Flip::vertical);
     checkGlError("fbo_object bind texture");
 }
 

@@ -14,6 +14,9 @@ public:
     MaskedFboObject(const std::string& identifier, Size size, std::shared_ptr<Texture> mask);
     MaskedFboObject(const std::string& identifier, Size size, const ImageSource& mask);
 
+    enum class Channel { alpha, red };
+    Channel maskChannel = Channel::alpha; // red for a grey picture that has no alpha
+
 protected:
     void renderFboTexture(const Texture& texture) override;
 

@@ -78,7 +78,7 @@ public:
     }
 
     // Stops the node's animator and hides it now. At the end of the frame its subtree is unloaded and it is detached.
-    void removeSelf();
+    virtual void removeSelf();
 
     // Take children out at once. They are not told, and are unloaded only when nothing holds them any more.
     void detach(const Node& child);

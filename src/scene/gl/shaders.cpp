@@ -65,6 +65,18 @@ constinit const ShaderSource kMasked = textured(R"(
     })",
                                                 "u_mask_texture");
 
+constinit const ShaderSource kMaskedByRed = textured(R"(
+    precision mediump float;
+    uniform sampler2D u_texture, u_mask_texture;
+    uniform vec4 u_color;
+    varying vec2 v_tex_coordinate;
+
+    void main() {
+        float mask = texture2D(u_mask_texture, v_tex_coordinate).r;
+        gl_FragColor = texture2D(u_texture, v_tex_coordinate) * (u_color.a * mask);
+    })",
+                                                     "u_mask_texture");
+
 constinit const ShaderSource kMirror = textured(R"(
     precision mediump float;
     uniform sampler2D u_texture;

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "widgets/containers/arrival.h"
+#include "widgets/containers/lazy_content.h"
+#include "widgets/containers/scroller.h"
+
+namespace vosa::widgets {
+
+// The scroll container of the lists. Add the rows, place them as if nothing were scrolled, and set `contentsize`:
+//
+//     list = add<Scrollable>("shopping", Size{screenWidth(), 644});
+//     list->add<Row>(item)->position.y = -644 / 2.0 + 45;
+//     list->contentsize.height = std::max(644.0, rows * 90.0);
+//
+// The rows are `instance->children()`. In every frame each is shown or hidden by its distance from the screen's centre,
+// loaded and unloaded if it is a `LazyContent`, and told that it is seen if it is a `ViewWatcher`. That takes the row's
+// `step` and its `visible`: for work of its own a row uses `postStep`.
+class Scrollable : public Scroller {
+public:
+    explicit Scrollable(std::string identifier, Size size = scene::screenSize());
+
+    // The next frame applies the limits.
+    void movetox(double offset, Arrival arrival = Arrival::eased);
+    void movetoy(double offset, Arrival arrival = Arrival::eased);
+
+    // The target's x, rounded down.
+    int selected() const;
+
+    // With `centerslots`, sends the content to the middle of a slot as wide as the screen. A release does this.
+    void centeronslots();
+
+    // Finishes all motion now, and brings the rows up to date.
+    void prepare();
+
+    // Whether a node reaches within four screens of the centre.
+    bool intersectsScreen(const Node& node) const;
+
+    scene::Easing swipefunc = scene::inQuad; // from a fling's speed to its share of `swipespeed`
+    double maxspeed = 200;                   // in a frame
+    double inertia = 7;
+    double zeroposition = 0; // where the content's first column rests
+    bool bounce = true;      // false puts the target back on an end at once
+    bool enforcelimits = true;
+
+    bool pointerStealer = false; // a drag takes the pointer, so that the row under it gets no click
+    bool haxfix = true;          // false ignores drags, but not flings
+    bool centerslots = false;
+    double itempad = 0; // between the slots
+
+    bool autoload = true; // false leaves loading and unloading to the owner
+    double loaddistance = scene::screenHeight();
+    std::optional<double> unloaddistance; // up to it, a row beyond `loaddistance` stays as it is
+    double visibledistance = loaddistance;
+
+    // In every frame in which a drag holds the content well below its top.
+    Callback<void()> loadMoreContent;
+
+protected:
+    void insert(std::shared_ptr<Node> child, std::size_t index) override;
+
+    Rules rules() const override;
+    double flingReach(double speed) const override { return swipefunc(0, swipespeed, speed); }
+    bool takesPointer() const override;
+    void followFinger(Point point) override;
+    void letGo() override;
+    void advance(double milliseconds) override;
+
+    // What a child's distance means beyond its loading and its visibility.
+    virtual void noteDistance(Node& child, double distance);
+
+    bool parentHoldsPointer() const;
+    void endDrag();
+
+private:
+    void stepChild(Node& child, LazyContent* lazy);
+    void loadByDistance(LazyContent& lazy, double distance) const;
+
+    Size screenAtCreation_ = scene::screenSize();
+};
+
+} // namespace vosa::widgets

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "widgets/containers/transition.h"
+
+namespace vosa::widgets {
+
+// The transitions that come with the carousels, measured for the screen as it is at the call.
+namespace transitions {
+
+Transition dissolve();
+Transition scale();
+Transition zoom();
+
+namespace horizontal {
+
+Transition reflection();
+Transition basic_move();
+Transition move_in();
+Transition reveal();
+Transition object_push();
+Transition coverflow();
+Transition perspective();
+Transition revolve();
+
+} // namespace horizontal
+
+namespace vertical {
+
+Transition basic_move();
+Transition move_in();
+Transition reveal();
+Transition object_push();
+Transition coverflow();
+Transition revolve();
+Transition timepicker();
+
+} // namespace vertical
+} // namespace transitions
+
+} // namespace vosa::widgets
