@@ -93,6 +93,8 @@ void FboObject::renderContent() {
 
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
+    // A touch handler may ask for the render, and must not get the layer's own place and alpha into the texture.
+    const ScopedValue unlinked(objectContainer_->parent_, Weak<Node>());
     objectContainer_->drawTree();
 }
 
@@ -102,9 +104,10 @@ void FboObject::bypassFbo(bool bypass) {
         objectContainer_->setCamera(fboCamera_);
         return;
     }
-    const auto outer = parent() ? parent()->getCamera() : nullptr;
-    objectContainer_->setCamera(outer ? outer : Scene::instance().camera);
+    // With no camera of its own, the content follows when a layer around this one changes its.
+    objectContainer_->ownCamera_ = nullptr;
     objectContainer_->parent_ = this;
+    objectContainer_->updateCamera(activeCamera_);
 }
 
 void FboObject::drawTree() {
@@ -136,7 +139,7 @@ void FboObject::passToContent(void (Node::*event)(Point), const Callback<void(Po
 
     // Linked for the event, so that the content finds where it is on the screen. A bypassed layer stays linked.
     const ScopeExit unlink([this] {
-        if (objectContainer_->ownCamera_ == fboCamera_)
+        if (objectContainer_->ownCamera_)
             objectContainer_->parent_ = nullptr;
     });
     objectContainer_->parent_ = this;

@@ -64,8 +64,8 @@ void Node::insert(std::shared_ptr<Node> child, std::size_t index) {
 
 void Node::link(std::shared_ptr<Node> child, std::size_t index) {
     child->parent_ = this;
-    if (const auto camera = getCamera())
-        child->updateCamera(camera);
+    if (getCamera() || child->activeCamera_ != activeCamera_)
+        child->updateCamera(activeCamera_);
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(std::min(index, children_.size())),
                      std::move(child));
 }
@@ -307,8 +307,8 @@ void Node::update() {
     glDisable(GL_DEPTH_TEST);
     setBlending(blend);
 
-    if (const Node* above = parent())
-        viewMatrix_ = above->modelViewMatrix_;
+    const Node* above = parent();
+    viewMatrix_ = above ? above->modelViewMatrix_ : camera().viewMatrix;
     if (std::exchange(modelMatrixChanged_, false))
         updateModelMatrix();
     if (!children_.empty())

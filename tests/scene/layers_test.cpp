@@ -1,0 +1,185 @@
+#include "scene/circle.h"
+#include "scene/fbo_ref.h"
+#include "scene/gl/glib.h"
+#include "scene/image.h"
+#include "scene/masked_fbo_object.h"
+#include "scene/scene_test.h"
+
+namespace vosa::scene {
+namespace {
+
+// A layer of 200 by 100, right of the centre, whose content is red over blue and sticks out at the sides.
+class Layers : public SceneTest {
+protected:
+    Layers() {
+        layer->moveTo(100, 0);
+        content->resize(260, 100);
+        layer->updateFbo();
+    }
+
+    std::shared_ptr<FboObject> layer = root.add<FboObject>("layer", Size{200, 100});
+    std::shared_ptr<Image> content = layer->add<Image>(halves(kRed, kBlue));
+};
+
+TEST_F(Layers, ShowTheirContentUprightClippedAndFadedAsAWhole) {
+    EXPECT_THAT(at(0, -50), isColor(kRed));
+    EXPECT_THAT(at(199, 49), isColor(kBlue));
+    EXPECT_THAT(at(-1, -25), isColor(kBlack));
+
+    layer->add<Rectangle>(Size{20, 20}, kGreen)->moveTo(50, -25);
+    layer->alpha = 0.5;
+    EXPECT_THAT(at(150, -25), isColor({0, 128, 0}));
+    EXPECT_THAT(at(139, -25), isColor({128, 0, 0}));
+}
+
+TEST_F(Layers, RenderOnlyAsOftenAsTheyAreAllowed) {
+    content->preDraw = noting("render");
+    layer->updateInterval = 500ms;
+    layer->visible = false;
+    driver.pass(1200ms);
+    EXPECT_EQ(taken().size(), 3u);
+
+    layer->visible = true;
+    layer->renderAndFreeze();
+    content->removeSelf();
+    layer->updateFbo();
+    driver.pass(1200ms);
+    EXPECT_EQ(taken().size(), 1u);
+    EXPECT_THAT(at(100, -25), isColor(kRed));
+}
+
+TEST_F(Layers, ABypassDrawsInPlaceAndUnclippedUntilItEnds) {
+    layer->alpha = 0.5;
+    layer->bypassFbo(true);
+    driver.tap(centre);
+    EXPECT_THAT(at(-30, -50), isColor({128, 0, 0}));
+    EXPECT_THAT(at(-31, -50), isColor(kBlack));
+    EXPECT_THAT(at(-30, -51), isColor(kBlack));
+
+    layer->bypassFbo(false);
+    layer->updateFbo();
+    EXPECT_THAT(at(-1, -50), isColor(kBlack));
+    EXPECT_THAT(at(0, -50), isColor({128, 0, 0}));
+}
+
+TEST_F(Layers, NestedOnesLookTheSameWhicheverIsBypassed) {
+    const auto inner = make<FboObject>("inner", Size{40, 60});
+    inner->add<Rectangle>(Size{20, 20}, kGreen)->moveTo(10, 20);
+    layer->add(inner)->moveTo(-50, 0);
+
+    for (const auto& [toggled, bypass] :
+         {std::pair{inner, false}, {inner, true}, {layer, true}, {inner, false}, {inner, true}, {layer, false}}) {
+        SCOPED_TRACE(fmt::format("{} {}", toggled->identifier, bypass));
+        toggled->bypassFbo(bypass);
+        driver.pass(50ms);
+        EXPECT_THAT(at(50, 10), isColor(kGreen));
+        EXPECT_THAT(at(69, 29), isColor(kGreen));
+        EXPECT_THAT(at(69, 30), isColor(kBlue));
+        EXPECT_THAT(at(70, 29), isColor(kBlue));
+    }
+}
+
+TEST_F(Layers, ContentThatMovesOutIsSeenThroughTheScenesCamera) {
+    layer->objectContainer().detachChildren();
+    root.add(content);
+    EXPECT_THAT(at(-130, -50), isColor(kRed));
+    EXPECT_THAT(at(-130, -51), isColor(kBlack));
+}
+
+TEST_F(Layers, ATouchHandlerMayRenderTheLayerThatItIsIn) {
+    const auto button = layer->add<Focusable>("button", Size{20, 20});
+    button->click = [this] {
+        layer->add<Rectangle>(Size{20, 20}, kGreen);
+        layer->renderAndFreeze();
+    };
+    layer->alpha = 0.5;
+    layer->active = false;
+    driver.tap(*button);
+    EXPECT_FALSE(layer->fboUpdatesDisabled);
+
+    layer->active = true;
+    driver.tap(*button);
+    EXPECT_THAT(at(100, 0), isColor({0, 128, 0}));
+}
+
+TEST_F(Layers, SurviveAnotherCallsGlErrorAndTheirContentsException) {
+    driver.host.log.expectError("Error: 1280, message: fbo_object predraw");
+    layer->postUpdate = [] { glEnable(0); };
+    EXPECT_THAT(at(100, -25), isColor(kRed));
+    layer->postUpdate = nullptr;
+
+    content->preDraw = [] { throw std::runtime_error("broken"); };
+    EXPECT_THROW(layer->updateFbo(), std::runtime_error);
+    content->preDraw = nullptr;
+    EXPECT_EQ(screenSize(), (Size{480, 854}));
+    EXPECT_THAT(at(100, -25), isColor(kRed));
+}
+
+TEST_F(Layers, NoViewOutlivesTheTextureAndOnlyTheNewestIsTold) {
+    const auto older = root.add<FboRef>(*layer);
+    const auto newer = root.add<FboRef>(*layer);
+    older->position.y = -200;
+    newer->position.y = 200;
+    older->objkilled = noting("older");
+    newer->objkilled = noting("newer");
+    EXPECT_THAT(at(0, -225), isColor(kRed));
+    EXPECT_THAT(at(0, 225), isColor(kBlue));
+
+    layer->removeSelf();
+    driver.frame();
+    EXPECT_THAT(trace, ElementsAre("newer"));
+    EXPECT_THAT(at(0, -225), isColor(kBlack));
+    EXPECT_THAT(at(0, 225), isColor(kBlack));
+}
+
+using Masks = SceneTest;
+
+TEST_F(Masks, ALayerLinesUpAndAPictureAppliesUpsideDown) {
+    const auto picture = make<Image>(halves(kWhite, {0, 0, 0, 89}));
+    const auto layer = make<FboObject>("mask", Size{100, 100});
+    layer->add(picture);
+    layer->updateFbo();
+
+    for (const auto& [mask, clearSide] : {std::pair{layer->texture(), -25}, {picture->texture(), 25}}) {
+        root.detachChildren();
+        const auto masked = root.add<MaskedFboObject>("masked", Size{200, 200}, mask);
+        masked->add<Rectangle>(screenSize(), kRed);
+        masked->updateFbo();
+        EXPECT_THAT(at(90, clearSide), isColor(kRed));
+        EXPECT_THAT(at(90, -clearSide), isColor({89, 0, 0}));
+    }
+}
+
+TEST_F(Masks, AMissingOneGivesAGreyLayerThatTakesEveryCall) {
+    driver.host.log.expectError("ERROR: fbo mask could not be loaded: ");
+    const auto masked = root.add<MaskedFboObject>("masked", Size{20, 20}, "missing.png");
+    masked->add<Rectangle>(screenSize(), kRed);
+    masked->renderAndFreeze();
+    EXPECT_THAT(at(0, 0), isColor(kMissingGrey));
+    EXPECT_THAT(at(200, 400), isColor(kMissingGrey));
+}
+
+// The masked layer's matrix is made for the screen and then used in the smaller face, which undoes most of the 1.45.
+TEST_F(Masks, APhotoFaceComesOutRound) {
+    const auto mask = make<FboObject>("picturemask");
+    mask->add<Circle>("mask", Size{300, 300}, kWhite);
+    mask->updateFbo();
+
+    const auto face = make<FboObject>("face", Size{325, 325});
+    const auto masked =
+        face->add<Focusable>("user", Size{300, 300})->add<MaskedFboObject>("photo", screenSize(), mask->texture());
+    masked->setScale(1.45);
+    const auto photo = masked->add<Image>(halves(kRed, kBlue, 600));
+    masked->renderAndFreeze();
+    photo->removeSelf();
+    face->renderAndFreeze();
+    root.add<FboRef>(*face);
+
+    for (const Point radius : {Point{0, -1}, {0.7, -0.7}, {-0.99, -0.1}, {0, 1}, {-0.7, 0.7}}) {
+        EXPECT_THAT(at(radius.x * 143, radius.y * 143), isColor(radius.y < 0 ? kRed : kBlue));
+        EXPECT_THAT(at(radius.x * 152, radius.y * 152), isColor(kBlack));
+    }
+}
+
+} // namespace
+} // namespace vosa::scene
