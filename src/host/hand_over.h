@@ -53,6 +53,7 @@ struct Deployment {
     std::string signOnOrigin;
     std::string feedbackUrl;
     std::string trackerId;
+    std::string trustStore; // a CA file for the iOS form, in place of the system's
 };
 
 // Makes one of the host's objects for a caller that then owns it. Gives null when the device has none.

@@ -17,6 +17,8 @@ using scene::Node;
 // Longer than the scene remembers a finger's speed.
 constexpr Milliseconds kRestTime = 96ms;
 
+constexpr int kMostRounds = 100;
+
 struct BareScene {
     explicit BareScene(const host::HandOver& handOver) : runtime(handOver) {}
 
@@ -131,11 +133,26 @@ void Driver::tick(Milliseconds time) {
         return;
     if (frameOwed_ || host.sys.continuous || host.sys.frameRequested)
         draw(Pixels::discarded);
-    if (workersBusy())
-        waitUntil([this] { return !workersBusy(); });
+    if (workersBusy)
+        finishWork();
 }
 
+void Driver::finishWork() {
+    for (int round = 0; round < kMostRounds; ++round) {
+        runEvents();
+        if (paused_ || !frameOwed_)
+            return;
+        draw(Pixels::discarded);
+    }
+    throw std::runtime_error("Each reply leads to another request, without end");
+}
+
+// With every worker done first, the next frame takes their results in the order of the tree, not of a race.
 void Driver::runEvents() {
+    while (workersBusy()) {
+        if (!host.awaitEvent())
+            throw std::runtime_error("A worker does not finish");
+    }
     frameOwed_ |= host.events.run();
 }
 

@@ -60,6 +60,9 @@ public:
     // If it is set, the clock stands still whenever it gives true, so that replies take no time on any machine.
     Callback<bool()> workersBusy;
 
+    // Takes in what those workers bring, and all that follows from it, in no time. Every verb ends with this.
+    void finishWork();
+
     int frameCount() const { return frames_; }
 
     // Fingers and keys. Each verb ends with one frame's time.

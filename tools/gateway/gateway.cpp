@@ -73,7 +73,7 @@ Gateway::Gateway(Options options) : folder_(std::make_unique<StateFolder>(option
 
     server_->serve([this, onReply = options.onReply](Request request, const StillConnected& connected) {
         const bool known = resolvePath(request);
-        const auto reply = traffic_.pass(request, [&] {
+        const auto reply = traffic_.pass(request, connected, [&] {
             return known ? service_->answer(request, connected) : toReply(Refusal{404, "No such service"});
         });
         if (reply && onReply)

@@ -35,7 +35,7 @@ void saveCertFile() {
 }
 
 std::string caBundlePath() {
-    return host::isIos() ? std::string() : bundleCopy().fullpath();
+    return host::isIos() ? host::services().deployment.trustStore : bundleCopy().fullpath();
 }
 
 } // namespace vosa::data

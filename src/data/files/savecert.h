@@ -8,7 +8,7 @@ namespace vosa::data {
 // there and up to date. iOS has no need of it.
 void saveCertFile();
 
-// The copy's full path; empty on iOS, which has its own trust store.
+// The copy's full path. iOS has its own trust store, for which the path is normally empty.
 std::string caBundlePath();
 
 } // namespace vosa::data

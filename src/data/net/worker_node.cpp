@@ -3,6 +3,17 @@
 #include "host/event_queue.h"
 
 namespace vosa::data {
+namespace {
+
+constinit std::mutex busyMutex;
+constinit int busyCount = 0;
+
+} // namespace
+
+int WorkerNode::busyWorkers() {
+    const std::lock_guard lock(busyMutex);
+    return busyCount;
+}
 
 WorkerNode::WorkerNode(std::string identifier, Frames frames, Afterwards afterwards)
     : Node(std::move(identifier)), frames_(frames), afterwards_(afterwards) {
@@ -10,13 +21,15 @@ WorkerNode::WorkerNode(std::string identifier, Frames frames, Afterwards afterwa
 }
 
 void WorkerNode::start(Work work) {
-    ++busyWorkers_;
+    const std::lock_guard starting(busyMutex);
     thread_ = std::jthread([this, work = std::move(work), &events = host::services().events](std::stop_token stop) {
         finish_ = work(stop);
         finished_ = true;
+        const std::lock_guard ending(busyMutex);
         events.wake();
-        --busyWorkers_;
+        --busyCount;
     });
+    ++busyCount;
 }
 
 void WorkerNode::poll() {

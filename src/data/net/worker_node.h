@@ -20,8 +20,8 @@ public:
     void cancel();
     void unload() override { stopWorker(); }
 
-    // How many workers of all nodes are still at work.
-    static int busyWorkers() { return busyWorkers_; }
+    // How many workers of all nodes are still at work. Each of the others has already asked for its frame.
+    static int busyWorkers();
 
 protected:
     enum class Frames { whenFinished, whileWaiting };
@@ -38,8 +38,6 @@ protected:
 private:
     void poll();
     void stopWorker();
-
-    static inline std::atomic<int> busyWorkers_ = 0;
 
     Frames frames_;
     Afterwards afterwards_;

@@ -44,7 +44,26 @@ void Traffic::clearLog() {
     log_.clear();
 }
 
-std::optional<Reply> Traffic::pass(const Request& request, const std::function<Reply()>& serve) {
+int Traffic::heldCount() const {
+    const std::lock_guard lock(mutex_);
+    return static_cast<int>(
+        std::ranges::count_if(held_, [](const Held& held) { return !held.injected.released && held.connected(); }));
+}
+
+void Traffic::onHold(std::function<void()> notify) {
+    const std::lock_guard lock(mutex_);
+    onHold_ = std::move(notify);
+}
+
+void Traffic::hold(std::unique_lock<std::mutex>& lock, const Held& request) {
+    const auto entry = held_.insert(held_.end(), request);
+    onHold_();
+    changed_.wait(lock, [&] { return request.injected.released || closed_; });
+    held_.erase(entry);
+}
+
+std::optional<Reply> Traffic::pass(const Request& request, const StillConnected& connected,
+                                   const std::function<Reply()>& serve) {
     std::unique_lock lock(mutex_);
     const auto logged = log_.emplace_back(std::make_shared<LoggedRequest>(LoggedRequest{request}));
     if (log_.size() > kLongestLog)
@@ -53,11 +72,10 @@ std::optional<Reply> Traffic::pass(const Request& request, const std::function<R
 
     const auto injected = takeFault(request);
     const Fault& fault = injected->fault;
-    const auto mayGoOn = [&] { return injected->released || closed_; };
     if (fault.hold)
-        changed_.wait(lock, mayGoOn);
+        hold(lock, {*injected, connected});
     if (fault.delay > 0ms)
-        changed_.wait_for(lock, fault.delay, mayGoOn);
+        changed_.wait_for(lock, fault.delay, [&] { return injected->released || closed_; });
     if (fault.drop || closed_)
         return std::nullopt;
 
@@ -66,7 +84,7 @@ std::optional<Reply> Traffic::pass(const Request& request, const std::function<R
     lock.lock();
 
     if (fault.holdReply)
-        changed_.wait(lock, mayGoOn);
+        hold(lock, {*injected, connected});
     logged->status = reply.status;
     return reply;
 }
@@ -80,7 +98,7 @@ void Traffic::close() {
 // A request that no fault fits gets one that does nothing.
 std::shared_ptr<const Traffic::Injected> Traffic::takeFault(const Request& request) {
     for (const auto& injected : faults_) {
-        if (injected->fault.times > 0 && matchRoute(injected->route, request)) {
+        if (injected->fault.times > 0 && (injected->route.empty() || matchRoute(injected->route, request))) {
             --injected->fault.times;
             return injected;
         }

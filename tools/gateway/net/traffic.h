@@ -3,11 +3,12 @@
 #pragma once
 
 #include "base/time.h"
-#include "gateway/net/http.h"
+#include "gateway/net/https_server.h"
 
 #include <condition_variable>
 #include <deque>
 #include <limits>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -30,7 +31,7 @@ struct LoggedRequest : Request {
 
 class Traffic {
 public:
-    // Where several faults fit a request, the oldest that is not used up applies.
+    // Where several faults fit a request, the oldest that is not used up applies. An empty route fits all.
     void inject(std::string route, Fault fault);
 
     // Ends the faults that were injected under this very text, and lets their requests go on.
@@ -45,8 +46,15 @@ public:
 
     void clearLog();
 
+    // How many requests wait for a release while their clients wait for them.
+    int heldCount() const;
+
+    // `notify` runs, on a server's thread, whenever that count has risen. It must not call back.
+    void onHold(std::function<void()> notify);
+
     // The server's side: takes one request through the log and the faults to `serve`. Nothing means a drop.
-    std::optional<Reply> pass(const Request& request, const std::function<Reply()>& serve);
+    std::optional<Reply> pass(const Request& request, const StillConnected& connected,
+                              const std::function<Reply()>& serve);
 
     // Drops the requests that wait, and all that follow.
     void close();
@@ -58,6 +66,12 @@ private:
         bool released = false;
     };
 
+    struct Held {
+        const Injected& injected;
+        const StillConnected& connected;
+    };
+
+    void hold(std::unique_lock<std::mutex>& lock, const Held& request);
     std::shared_ptr<const Injected> takeFault(const Request& request);
     std::vector<LoggedRequest> matching(std::string_view route) const;
 
@@ -65,6 +79,8 @@ private:
     mutable std::condition_variable changed_;
     std::vector<std::shared_ptr<Injected>> faults_;
     std::deque<std::shared_ptr<LoggedRequest>> log_;
+    std::list<Held> held_;
+    std::function<void()> onHold_ = [] {};
     bool closed_ = false;
 };
 
