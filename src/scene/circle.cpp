@@ -45,7 +45,7 @@ void Circle::paint() {
     if (!hasShape_)
         paintColor(color);
     else if (texture_)
-        paintTexture(shaders::kDisc, *texture_, color);
+        paintTexture(shaders::kDisc, *texture_, color, Flip::none, colorAlpha);
 }
 
 void addInnerShadow(Node& parent, Size disc) {

@@ -20,6 +20,7 @@ public:
     void unload() override;
 
     Color color;
+    double colorAlpha = 1; // of the disc alone, not of its shadow or children
 
 protected:
     Circle(const char* asset, const std::string& identifier, Size size, Color color, CircleShadows shadows);

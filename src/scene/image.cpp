@@ -6,6 +6,10 @@
 namespace vosa::scene {
 
 Image::Image(const ImageSource& source) {
+    load(source);
+}
+
+void Image::load(const ImageSource& source) {
     auto loaded = source.load({});
     identifier = std::move(loaded.identifier);
     texture_ = std::move(loaded.texture);

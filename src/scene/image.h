@@ -23,6 +23,10 @@ public:
     std::string caption; // what the picture says, when it is a rendered text
 
 protected:
+    // For a subclass that has its picture only later, or never.
+    Image() = default;
+    void load(const ImageSource& source);
+
     void paint() override;
     virtual void paintPicture(const Texture& texture) const;
 

@@ -54,7 +54,7 @@ std::string ImageSource::identify(const host::Bitmap& bitmap) const {
 
 ImageSource::Loaded ImageSource::upload(const host::Bitmap& bitmap, const Complaints& complaints) const {
     Loaded loaded{.identifier = identify(bitmap)};
-    if (bitmap.width() > kLargestSide || bitmap.height() > kLargestSide) {
+    if (!complaints.tooLarge.empty() && std::max(bitmap.width(), bitmap.height()) > kLargestSide) {
         host::logError("{}{}x{}", complaints.tooLarge, bitmap.width(), bitmap.height());
         return loaded;
     }

@@ -15,7 +15,7 @@ public:
     // How the two failures begin in the log.
     struct Complaints {
         std::string_view notLoaded = "ERROR: image could not be loaded: ";
-        std::string_view tooLarge = "ERROR: image bitmap larger than allowed: ";
+        std::string_view tooLarge = "ERROR: image bitmap larger than allowed: "; // empty: no size is too large
     };
 
     struct Loaded {

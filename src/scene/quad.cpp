@@ -33,8 +33,9 @@ void Quad::paintColor(Color color) const {
     drawQuad(program);
 }
 
-void Quad::paintTexture(const ShaderSource& source, const Texture& texture, Color tint, Flip flip) const {
-    const double opacity = absolutealpha();
+void Quad::paintTexture(const ShaderSource& source, const Texture& texture, Color tint, Flip flip,
+                        double strength) const {
+    const double opacity = absolutealpha() * strength;
     if (blend && opacity <= 0)
         return;
 

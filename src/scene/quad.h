@@ -26,8 +26,9 @@ protected:
 
     void paintColor(Color color) const;
 
-    // With one of the textured shaders. `tint` and the node's absolute alpha are its `u_color`.
-    void paintTexture(const ShaderSource& source, const Texture& texture, Color tint, Flip flip = Flip::none) const;
+    // With one of the textured shaders. `tint` and the node's absolute alpha, times `strength`, are its `u_color`.
+    void paintTexture(const ShaderSource& source, const Texture& texture, Color tint, Flip flip = Flip::none,
+                      double strength = 1) const;
 
 private:
     Matrix quadModelMatrix_ = identity();
