@@ -30,7 +30,7 @@ TEST(Translations, AnIdPicksItsLanguageAndAnyOtherEstonian) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"est", "Eesti keel", "Kustuta"},
         {"eng", "English", "Delete"},
-        {"rus", "Русский язык", "Убрать"},
+        {"rus", "Русский язык", "Удалить"},
         {"fin", "Eesti keel", "Kustuta"},
     };
     for (const auto& [id, caption, remove] : cases) {

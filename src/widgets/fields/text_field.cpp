@@ -43,7 +43,6 @@ TextField* TextField::findTypingField() {
 void TextField::toggleTyping() {
     if (!active)
         return;
-    clicked();
     if (TextField* typing = findTypingField(); typing == this)
         clickedWhileTyping();
     else

@@ -25,7 +25,7 @@ public:
 
     // What a tap does, for an owner that opens the keyboard itself. It does nothing while the field is not active.
     // `click({})` does the same, and lets an Input take the pointer as a real tap does.
-    void toggleTyping();
+    virtual void toggleTyping();
 
     // Runs `typingEnded`, whether the field was typing or not.
     virtual void endTyping(Keyboard keyboard = Keyboard::hide);
@@ -58,7 +58,6 @@ protected:
 
     TextField(std::string identifier, std::shared_ptr<Node> background, Manner manner);
 
-    virtual void clicked() {} // before a click on an active field has its effect
     virtual void clickedWhileTyping() { finishTyping(); }
     virtual void enterPressed() { finishTyping(); }
     virtual void beganTyping() {}
