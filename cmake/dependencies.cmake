@@ -12,6 +12,7 @@ find_package(tl-expected REQUIRED)
 find_package(utf8cpp REQUIRED)
 find_package(box2d REQUIRED)
 
+pkg_check_modules(alsa REQUIRED IMPORTED_TARGET alsa)
 pkg_check_modules(ffmpeg REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale)
 pkg_check_modules(gles REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(gumbo REQUIRED IMPORTED_TARGET gumbo)

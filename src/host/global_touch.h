@@ -6,7 +6,13 @@
 
 namespace vosa::host {
 
-enum class TouchAction { cancel, release, press, move };
+enum class TouchAction {
+    cancel,
+    release,
+    press,
+    move,
+    withdraw, // a release that clicks nothing: the end of a drag that a mouse wheel stood in for
+};
 
 // One pointer of one event, in pixels from the surface's top-left corner.
 struct TouchRecord {

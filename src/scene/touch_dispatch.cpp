@@ -39,13 +39,15 @@ void TouchDispatch::touch(std::span<const host::TouchRecord> records, const std:
 
     const host::TouchRecord& last = records.back();
     const Point point = host::layout().toLayoutPoint({last.x, last.y});
+    if (last.action == TouchAction::withdraw)
+        target->resetpress();
     if (records.size() > 1)
         pinch(*target, records);
     else if (last.action == TouchAction::press)
         press(*target, point);
     else if (last.action == TouchAction::move)
         move(*target, point);
-    else if (last.action == TouchAction::release)
+    else if (last.action == TouchAction::release || last.action == TouchAction::withdraw)
         release(*target, point);
 
     touchTimestamp_ = host::timestamp();
@@ -96,6 +98,7 @@ void TouchDispatch::pinch(Node& target, std::span<const host::TouchRecord> recor
         if (!host::isIos())
             target.pinchrelease(pinch);
         break;
+    case TouchAction::withdraw:
     case TouchAction::release: target.pinchrelease(pinch); break;
     }
 }

@@ -7,6 +7,7 @@ namespace {
 
 constexpr const char* kTitle = "V.OSA";
 constexpr int kTitleBarRoom = 48;
+constexpr int kUnsyncedRate = 60;
 constexpr int kSmallestFraction = 4;
 
 bool isOffscreen() {
@@ -74,6 +75,14 @@ Point GlWindow::toPixels(Point inWindow) const {
     int points = 1;
     SDL_GetWindowSize(window_.get(), &points, nullptr);
     return inWindow * (double(size().width) / points);
+}
+
+std::chrono::microseconds GlWindow::frameTime() const {
+    SDL_DisplayMode mode{};
+    SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_.get()), &mode);
+    // A display's rate is told in whole numbers: a little faster, so that it is the sync that sets the pace.
+    const int rate = verticalSync_ && mode.refresh_rate > 0 ? mode.refresh_rate + 1 : kUnsyncedRate;
+    return std::chrono::microseconds(1'000'000 / rate);
 }
 
 host::Bitmap GlWindow::readPixels() const {

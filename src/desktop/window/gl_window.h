@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+
 namespace vosa::desktop {
 
 // A window with a current OpenGL ES 2.0 context.
@@ -18,7 +20,9 @@ public:
     PixelSize size() const;
     Point toPixels(Point inWindow) const;
 
-    bool waitsForVerticalSync() const { return verticalSync_; }
+    // The least time from one frame to the next. Some drivers promise a vertical sync and never wait for it.
+    std::chrono::microseconds frameTime() const;
+
     void present() { SDL_GL_SwapWindow(window_.get()); }
 
     // What has been drawn and not yet presented.

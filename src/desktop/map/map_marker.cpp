@@ -1,0 +1,65 @@
+#include "desktop/map/map_marker.h"
+
+#include <numbers>
+
+namespace vosa::desktop {
+namespace {
+
+constexpr Size kPinSize{28, 40};
+constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+
+void paintPin(Painter& painter, Rect place) {
+    const double radius = place.width / 2;
+    const Point head{place.centre().x, place.y + radius};
+    const Point shoulder{0.84 * radius, 0.54 * radius};
+    painter.disc(head, radius, theme::kOrange);
+    painter.polygon({head + shoulder, {head.x, place.bottom()}, head + Point{-shoulder.x, shoulder.y}}, theme::kOrange);
+    painter.disc(head, 0.4 * radius, theme::kPaper);
+}
+
+} // namespace
+
+MapMarker::MapMarker(std::string markerId, const host::MarkerOptions& given, double density)
+    : id(std::move(markerId)), options(given), info(InfoWindow::of(given.title, given.snippet)), size_(kPinSize),
+      density_(density) {
+    if (const host::Bitmap* icon = std::exchange(options.icon, nullptr)) {
+        icon_ = toSurface(*icon);
+        size_ = {icon->width() / density, icon->height() / density};
+    }
+}
+
+Rect MapMarker::place(const Viewport& viewport) const {
+    const Point at = viewport.toView(options.position);
+    const auto onPixel = [this](double length) { return std::round(length * density_) / density_; };
+    return {onPixel(at.x - options.anchor.x * size_.width), onPixel(at.y - options.anchor.y * size_.height),
+            size_.width, size_.height};
+}
+
+bool MapMarker::hit(const Viewport& viewport, Point point) const {
+    const Point at = viewport.toView(options.position);
+    cairo_matrix_t unturn;
+    cairo_matrix_init_rotate(&unturn, -options.rotation * kRadiansPerDegree);
+    Point offset = point - at;
+    cairo_matrix_transform_distance(&unturn, &offset.x, &offset.y);
+    return options.visible && place(viewport).contains(at + offset);
+}
+
+void MapMarker::paint(Painter& painter, const Viewport& viewport) const {
+    const Point at = viewport.toView(options.position);
+    painter.isolated([&](cairo_t* cairo) {
+        cairo_translate(cairo, at.x, at.y);
+        cairo_rotate(cairo, options.rotation * kRadiansPerDegree);
+        cairo_translate(cairo, -at.x, -at.y);
+        painter.clipped(place(viewport), [&] {
+            cairo_push_group(cairo);
+            if (icon_)
+                painter.cover(place(viewport), icon_.get());
+            else
+                paintPin(painter, place(viewport));
+            cairo_pop_group_to_source(cairo);
+            cairo_paint_with_alpha(cairo, options.alpha);
+        });
+    });
+}
+
+} // namespace vosa::desktop

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "desktop/map/info_window.h"
+#include "desktop/map/mercator.h"
+
+namespace vosa::desktop {
+
+// A marker on the map, with its own copy of its icon, whose pixels are the surface's. Without one it is a plain pin.
+class MapMarker {
+public:
+    MapMarker(std::string markerId, const host::MarkerOptions& given, double density);
+
+    // As it would lie with no rotation.
+    Rect place(const Viewport& viewport) const;
+    bool hit(const Viewport& viewport, Point point) const;
+    void paint(Painter& painter, const Viewport& viewport) const;
+
+    std::string id;
+    host::MarkerOptions options;
+    std::optional<InfoWindow> info;
+
+private:
+    Surface icon_;
+    Size size_;
+    double density_;
+};
+
+} // namespace vosa::desktop

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "base/result.h"
+#include "host/authenticator.h"
+
+#include <filesystem>
+#include <stop_token>
+
+namespace vosa::desktop {
+
+// The operator's sign-on server, as docs/gateway.md describes it. Its calls block, so they are for a worker thread.
+struct SignOnServer {
+    enum class Refusal { wrongPassword, unreachable };
+
+    // Empty if the server has none or does not answer.
+    std::string note(const std::string& locale, const std::stop_token& stop) const;
+
+    tl::expected<host::SignOnResult, Refusal> signOn(const host::SignOnRequest& request, const std::string& account,
+                                                     const std::string& password, const std::stop_token& stop) const;
+    void logout(const std::string& token, const std::stop_token& stop) const;
+
+    std::string origin;
+    std::filesystem::path caBundle;
+    std::string installationId;
+};
+
+} // namespace vosa::desktop

@@ -1,0 +1,159 @@
+#include "desktop/views/painter.h"
+
+#include "base/utf8.h"
+
+#include <pango/pangocairo.h>
+
+#include <numbers>
+
+namespace vosa::desktop {
+namespace {
+
+constexpr double kQuarterTurn = std::numbers::pi / 2;
+constexpr int kShadowSpread = 8;
+
+Size sizeOf(PangoLayout* layout) {
+    int width = 0;
+    int height = 0;
+    pango_layout_get_size(layout, &width, &height);
+    return {pango_units_to_double(width), pango_units_to_double(height)};
+}
+
+} // namespace
+
+void Painter::fill(Rect area, host::Rgba color, double corner) {
+    trace(area, corner);
+    fillPath(color);
+}
+
+void Painter::outline(Rect area, host::Rgba color, double corner, double width) {
+    trace(inset(area, width / 2), corner);
+    stroke(color, width);
+}
+
+void Painter::shadow(Rect area, double corner) {
+    area.y += kShadowSpread / 4;
+    for (int spread = 1; spread <= kShadowSpread; ++spread)
+        fill(inset(area, -spread), theme::faded(kBlack, 0.04 - 0.004 * spread), corner + spread);
+}
+
+void Painter::disc(Point centre, double radius, host::Rgba color) {
+    cairo_arc(cairo_, centre.x, centre.y, radius, 0, 4 * kQuarterTurn);
+    fillPath(color);
+}
+
+void Painter::ring(Point centre, double radius, host::Rgba color, double width) {
+    cairo_arc(cairo_, centre.x, centre.y, radius, 0, 4 * kQuarterTurn);
+    stroke(color, width);
+}
+
+void Painter::line(std::initializer_list<Point> points, host::Rgba color, double width) {
+    trace(points);
+    stroke(color, width);
+}
+
+void Painter::polygon(std::initializer_list<Point> points, host::Rgba color) {
+    trace(points);
+    fillPath(color);
+}
+
+void Painter::cover(Rect area, cairo_surface_t* picture, Point keep) {
+    const double width = cairo_image_surface_get_width(picture);
+    const double height = cairo_image_surface_get_height(picture);
+    const double factor = std::max(area.width / width, area.height / height);
+    clipped(area, [&] {
+        cairo_translate(cairo_, area.x + (area.width - width * factor) * keep.x,
+                        area.y + (area.height - height * factor) * keep.y);
+        cairo_scale(cairo_, factor, factor);
+        cairo_set_source_surface(cairo_, picture, 0, 0);
+        cairo_pattern_set_extend(cairo_get_source(cairo_), CAIRO_EXTEND_PAD);
+        cairo_paint(cairo_);
+    });
+}
+
+void Painter::label(Rect area, std::string_view text, const TextStyle& style) {
+    const auto layout = layOut(text, style, area.width);
+    pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
+    pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
+    show(layout.get(), {area.x, area.centre().y - sizeOf(layout.get()).height / 2}, style.color);
+}
+
+double Painter::widthOf(std::string_view text, const TextStyle& style) {
+    return sizeOf(layOut(text, style, std::nullopt).get()).width;
+}
+
+double Painter::paragraph(Rect area, std::string_view text, const TextStyle& style) {
+    const auto layout = layOut(text, style, area.width);
+    show(layout.get(), {area.x, area.y}, style.color);
+    return sizeOf(layout.get()).height;
+}
+
+double Painter::heightOf(std::string_view text, double width, const TextStyle& style) {
+    return sizeOf(layOut(text, style, width).get()).height;
+}
+
+void Painter::isolated(const std::function<void(cairo_t*)>& draw) {
+    cairo_save(cairo_);
+    draw(cairo_);
+    cairo_restore(cairo_);
+}
+
+void Painter::clipped(Rect area, const std::function<void()>& draw) {
+    isolated([&](cairo_t*) {
+        trace(area, 0);
+        cairo_clip(cairo_);
+        draw();
+    });
+}
+
+GPtr<PangoLayout> Painter::layOut(std::string_view text, const TextStyle& style, std::optional<double> width) {
+    auto layout = fonts_.newLayout(fonts_.getDefaultFont(), style.size);
+    if (style.weight == Weight::medium) {
+        const CPtr<PangoAttrList, pango_attr_list_unref> attributes(pango_attr_list_new());
+        pango_attr_list_insert(attributes.get(), pango_attr_weight_new(PANGO_WEIGHT_MEDIUM));
+        pango_layout_set_attributes(layout.get(), attributes.get());
+    }
+    pango_layout_set_text(layout.get(), utf8::repaired(text).c_str(), -1);
+    pango_layout_set_width(layout.get(), width ? pango_units_from_double(*width) : -1);
+    pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_alignment(layout.get(), style.align == Align::centre ? PANGO_ALIGN_CENTER : PANGO_ALIGN_LEFT);
+    return layout;
+}
+
+void Painter::show(PangoLayout* layout, Point topLeft, host::Rgba color) {
+    setSource(cairo_, color);
+    cairo_move_to(cairo_, topLeft.x, topLeft.y);
+    pango_cairo_show_layout(cairo_, layout);
+    cairo_new_path(cairo_);
+}
+
+void Painter::trace(Rect area, double corner) {
+    if (corner <= 0)
+        return cairo_rectangle(cairo_, area.x, area.y, area.width, area.height);
+    const Rect centres = inset(area, corner);
+    cairo_arc(cairo_, centres.right(), centres.bottom(), corner, 0, kQuarterTurn);
+    cairo_arc(cairo_, centres.x, centres.bottom(), corner, kQuarterTurn, 2 * kQuarterTurn);
+    cairo_arc(cairo_, centres.x, centres.y, corner, 2 * kQuarterTurn, 3 * kQuarterTurn);
+    cairo_arc(cairo_, centres.right(), centres.y, corner, 3 * kQuarterTurn, 4 * kQuarterTurn);
+    cairo_close_path(cairo_);
+}
+
+void Painter::trace(std::initializer_list<Point> points) {
+    for (const Point point : points)
+        cairo_line_to(cairo_, point.x, point.y);
+}
+
+void Painter::stroke(host::Rgba color, double width) {
+    setSource(cairo_, color);
+    cairo_set_line_width(cairo_, width);
+    cairo_set_line_cap(cairo_, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cairo_, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cairo_);
+}
+
+void Painter::fillPath(host::Rgba color) {
+    setSource(cairo_, color);
+    cairo_fill(cairo_);
+}
+
+} // namespace vosa::desktop

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "desktop/graphics/cairo_bitmap.h"
+#include "desktop/text/pango_fonts.h"
+#include "desktop/views/theme.h"
+
+namespace vosa::desktop {
+
+enum class Weight { regular, medium };
+enum class Align { left, centre };
+
+struct TextStyle {
+    double size = 18;
+    host::Rgba color = theme::kPlum;
+    Weight weight = Weight::regular;
+    Align align = Align::left;
+};
+
+// The few strokes that the host's views are made of.
+class Painter {
+public:
+    Painter(cairo_t* cairo, PangoFonts& fonts) : cairo_(cairo), fonts_(fonts) {}
+
+    void fill(Rect area, host::Rgba color, double corner = 0);
+    void outline(Rect area, host::Rgba color, double corner, double width);
+    void shadow(Rect area, double corner);
+    void disc(Point centre, double radius, host::Rgba color);
+    void ring(Point centre, double radius, host::Rgba color, double width);
+    void line(std::initializer_list<Point> points, host::Rgba color, double width);
+    void polygon(std::initializer_list<Point> points, host::Rgba color);
+
+    // Covers the area with the picture, and cuts off what is too much. `keep` says which part stays, from 0 to 1.
+    void cover(Rect area, cairo_surface_t* picture, Point keep = {0.5, 0.5});
+
+    // One line in the vertical middle of the area, cut short with an ellipsis.
+    void label(Rect area, std::string_view text, const TextStyle& style);
+    double widthOf(std::string_view text, const TextStyle& style);
+
+    // Wrapped at the area's width, from its top. Both give the height that it takes.
+    double paragraph(Rect area, std::string_view text, const TextStyle& style);
+    double heightOf(std::string_view text, double width, const TextStyle& style);
+
+    // Whatever `draw` does to the clip or the transform ends with it.
+    void isolated(const std::function<void(cairo_t*)>& draw);
+    void clipped(Rect area, const std::function<void()>& draw);
+
+private:
+    GPtr<PangoLayout> layOut(std::string_view text, const TextStyle& style, std::optional<double> width);
+    void show(PangoLayout* layout, Point topLeft, host::Rgba color);
+    void trace(Rect area, double corner);
+    void trace(std::initializer_list<Point> points);
+    void stroke(host::Rgba color, double width);
+    void fillPath(host::Rgba color);
+
+    cairo_t* cairo_;
+    PangoFonts& fonts_;
+};
+
+// Smaller by that much on every side.
+inline Rect inset(Rect area, double by) {
+    return {area.x + by, area.y + by, area.width - 2 * by, area.height - 2 * by};
+}
+
+} // namespace vosa::desktop

@@ -1,0 +1,107 @@
+#include "desktop/views/view_stack.h"
+
+namespace vosa::desktop {
+
+void ViewStack::setSurface(PixelSize surface) {
+    surface_ = surface;
+    for (const Layer& layer : layers_)
+        invalidate(*layer.view);
+}
+
+bool ViewStack::press(Point point) {
+    View* view = pressed_ = viewAt(point);
+    if (view)
+        view->press(within(*view, point));
+    return view;
+}
+
+void ViewStack::move(Point point) {
+    if (View* view = pressed_ ? pressed_ : viewAt(point))
+        view->move(within(*view, point));
+}
+
+void ViewStack::release(Point point) {
+    if (View* view = std::exchange(pressed_, nullptr))
+        view->release(within(*view, point));
+}
+
+void ViewStack::rightClick(Point point) {
+    if (View* view = viewAt(point))
+        view->rightClick(within(*view, point));
+}
+
+bool ViewStack::wheel(Point point, double notches) {
+    View* view = viewAt(point);
+    if (view)
+        view->wheel(within(*view, point), notches);
+    return view;
+}
+
+bool ViewStack::key(Key key) {
+    View* view = modal();
+    if (view)
+        view->key(key);
+    return view;
+}
+
+bool ViewStack::type(std::string_view text) {
+    View* view = modal();
+    if (view)
+        view->type(text);
+    return view;
+}
+
+void ViewStack::draw() {
+    changed_ = false;
+    if (!layers_.empty() && !program_)
+        program_ = std::make_unique<OverlayProgram>();
+    for (Layer& layer : layers_) {
+        if (const auto picture = layer.overlay ? std::nullopt : layer.view->snapshot())
+            layer.overlay = std::make_unique<Overlay>(*picture);
+        if (const Rect bounds = layer.view->bounds(); layer.overlay)
+            program_->draw(*layer.overlay, {bounds.x, bounds.y}, surface_);
+    }
+}
+
+void ViewStack::add(View& view) {
+    if (holds(view))
+        return invalidate(view);
+    const auto isAbove = [&](const Layer& layer) { return layer.view->kind_ > view.kind_; };
+    layers_.insert(std::ranges::find_if(layers_, isAbove), {.view = &view});
+    changed_ = true;
+}
+
+void ViewStack::remove(const View& view) {
+    changed_ |= std::erase_if(layers_, [&](const Layer& layer) { return layer.view == &view; }) > 0;
+    if (pressed_ == &view)
+        pressed_ = nullptr;
+}
+
+void ViewStack::invalidate(const View& view) {
+    if (const auto layer = std::ranges::find(layers_, &view, &Layer::view); layer != layers_.end()) {
+        layer->overlay.reset();
+        changed_ = true;
+    }
+}
+
+bool ViewStack::holds(const View& view) const {
+    return std::ranges::count(layers_, &view, &Layer::view) > 0;
+}
+
+View* ViewStack::viewAt(Point point) const {
+    for (auto layer = layers_.rbegin(); layer != layers_.rend(); ++layer) {
+        if (layer->view->bounds().contains(point))
+            return layer->view;
+    }
+    return nullptr;
+}
+
+View* ViewStack::modal() const {
+    return !layers_.empty() && layers_.back().view->kind_ == View::Kind::modal ? layers_.back().view : nullptr;
+}
+
+Point ViewStack::within(const View& view, Point point) const {
+    return (point - Point{view.bounds().x, view.bounds().y}) * (1 / density());
+}
+
+} // namespace vosa::desktop

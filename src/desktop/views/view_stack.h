@@ -1,0 +1,69 @@
+#pragma once
+
+#include "desktop/views/overlay.h"
+#include "desktop/views/phrase.h"
+#include "desktop/views/view.h"
+#include "desktop/window/scheduler.h"
+#include "host/event_queue.h"
+
+namespace vosa::desktop {
+
+// The host's views that are open, bottom first, and what they share. It outlives them. Points are in the surface's
+// pixels, and each kind of input tells whether a view took it.
+class ViewStack {
+public:
+    ViewStack(PangoFonts& sharedFonts, host::EventQueue& queue, Scheduler& alarms, PixelSize surface)
+        : fonts(sharedFonts), events(queue), scheduler(alarms), surface_(surface) {}
+
+    PixelSize surface() const { return surface_; }
+    void setSurface(PixelSize surface);
+
+    // Pixels for a layout unit.
+    double density() const { return surface_.width / theme::kWidth; }
+
+    bool press(Point point);
+    void move(Point point);
+    void release(Point point);
+    void rightClick(Point point);
+    bool wheel(Point point, double notches);
+    bool key(Key key);
+    bool type(std::string_view text);
+
+    // Over the frame that the app has drawn. Only a view that has changed is painted and uploaded again.
+    void draw();
+    bool hasChanged() const { return changed_; }
+
+    const char* say(const Phrase& phrase) const { return phrase.in(language); }
+
+    PangoFonts& fonts;
+    host::EventQueue& events;
+    Scheduler& scheduler;
+
+    // The system's, until a sign-on tells the app's.
+    Language language = systemLanguage();
+
+private:
+    friend class View;
+
+    struct Layer {
+        View* view;
+        std::unique_ptr<Overlay> overlay; // none while it has to be painted
+    };
+
+    void add(View& view);
+    void remove(const View& view);
+    void invalidate(const View& view);
+    bool holds(const View& view) const;
+
+    View* viewAt(Point point) const;
+    View* modal() const;
+    Point within(const View& view, Point point) const;
+
+    PixelSize surface_;
+    std::vector<Layer> layers_;
+    View* pressed_ = nullptr;
+    bool changed_ = false;
+    std::unique_ptr<OverlayProgram> program_;
+};
+
+} // namespace vosa::desktop
