@@ -43,7 +43,7 @@ std::int32_t capped(std::size_t bytes) {
 
 std::optional<int> batteryLevel() {
     std::error_code none;
-    for (const fs::path supply : fs::directory_iterator("/sys/class/power_supply", none)) {
+    for (const fs::path& supply : fs::directory_iterator("/sys/class/power_supply", none)) {
         // A cordless mouse has a battery too, with the scope "Device".
         if (firstWord(supply / "type") != "Battery" || firstWord(supply / "scope") == "Device")
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/time.h"
 #include "host/push_notifications.h"
 
 #include <filesystem>
