@@ -61,6 +61,7 @@ void configure(CURL* curl, const HttpRequest& request) {
         curl_easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1");
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L); // or a stop would wait for the name resolver
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/result.h"
+#include "base/time.h"
 
 #include <stop_token>
 #include <string>
@@ -15,6 +16,7 @@ struct HttpRequest {
     std::string body;
     std::string cookie;   // a credential: never logged
     std::string caBundle; // a full path, or empty for the system's
+    Milliseconds timeout{}; // for the whole exchange; 0 is none
 };
 
 struct HttpResponse {

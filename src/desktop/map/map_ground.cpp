@@ -33,7 +33,7 @@ MapGround::MapGround(ViewStack& stack, const TileStore& store, Callback<void()> 
     : stack_(stack), attribution_(store.attribution) {
     if (store.address.empty())
         return;
-    tiles_.emplace(stack.events, stack.scheduler, [&] { return store.newLoader(); });
+    tiles_.emplace(stack.events, stack.scheduler, std::bind_front(&TileStore::load, store));
     tiles_->changed = std::move(changed);
 }
 

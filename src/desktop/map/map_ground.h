@@ -2,6 +2,7 @@
 
 #include "desktop/map/mercator.h"
 #include "desktop/map/tile_store.h"
+#include "desktop/views/picture_cache.h"
 #include "desktop/views/view_stack.h"
 
 namespace vosa::desktop {

@@ -2,7 +2,7 @@
 
 #include "base/strings.h"
 #include "desktop/graphics/pixbuf_bitmaps.h"
-#include "desktop/services/http_client.h"
+#include "desktop/services/fetch.h"
 #include "host/file_handle.h"
 
 #include <glib.h>
@@ -32,24 +32,20 @@ std::string addressOf(std::string address, std::string_view tile) {
 
 } // namespace
 
-PictureCache::Loader TileStore::newLoader() const {
-    return [store = *this, client = std::make_shared<HttpClient>(caBundle)](const std::string& tile,
-                                                                            const std::stop_token& stop) {
-        const fs::path file =
-            store.cache / fmt::format("{:08x}-{}", g_str_hash(store.address.c_str()), replaceAll(tile, "/", "-"));
-        auto kept = decodeTile(host::readFile(file).value_or(""));
-        if (kept && isFresh(file))
-            return kept;
+std::optional<host::Bitmap> TileStore::load(const std::string& tile, const std::stop_token& stop) const {
+    const fs::path file = cache / fmt::format("{:08x}-{}", g_str_hash(address.c_str()), replaceAll(tile, "/", "-"));
+    auto kept = decodeTile(host::readFile(file).value_or(""));
+    if (kept && isFresh(file))
+        return kept;
 
-        const auto reply = client->send({.url = addressOf(store.address, tile), .plainAllowed = true}, stop);
-        auto fetched = reply && reply->status == 200 ? decodeTile(reply->body) : std::nullopt;
-        if (!fetched)
-            return kept;
-        std::error_code ignored;
-        fs::create_directories(store.cache, ignored);
-        host::replaceFile(file, reply->body);
-        return fetched;
-    };
+    const auto reply = fetch({.url = addressOf(address, tile)}, caBundle, stop);
+    auto fetched = reply && reply->status == 200 ? decodeTile(reply->body) : std::nullopt;
+    if (!fetched)
+        return kept;
+    std::error_code ignored;
+    fs::create_directories(cache, ignored);
+    host::replaceFile(file, reply->body);
+    return fetched;
 }
 
 void TileStore::trimCache(std::uintmax_t capacity) const {

@@ -83,7 +83,6 @@ void BackgroundService::change(const std::function<void()>& edit) {
 }
 
 void BackgroundService::work(const std::stop_token& stop) {
-    HttpClient client(settings_.caBundle);
     std::unique_lock lock(mutex_);
     while (wake_.wait(lock, stop, [this] { return running_ && configured_; }) && !stop.stop_requested()) {
         const auto request = planner_.next(now());
@@ -93,7 +92,7 @@ void BackgroundService::work(const std::stop_token& stop) {
         }
 
         lock.unlock();
-        const auto reply = client.send(*request, stop);
+        const auto reply = fetch(*request, settings_.caBundle, stop);
         lock.lock();
         planner_.settle(reply ? std::optional(reply->status) : std::nullopt, now());
 

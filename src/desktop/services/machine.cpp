@@ -4,11 +4,15 @@
 #include "base/strings.h"
 #include "host/file_handle.h"
 
-#include <alsa/asoundlib.h>
 #include <malloc.h>
 #include <unistd.h>
 
 #include <fstream>
+
+// Not all of its declarations say so themselves.
+extern "C" {
+#include <alsa/asoundlib.h>
+}
 
 namespace vosa::desktop {
 namespace {

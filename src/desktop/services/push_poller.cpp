@@ -1,11 +1,12 @@
 #include "desktop/services/push_poller.h"
 
 #include "base/strings.h"
-#include "desktop/services/http_client.h"
+#include "desktop/services/fetch.h"
 #include "host/file_handle.h"
 
 #include <nlohmann/json.hpp>
 
+#include <condition_variable>
 #include <random>
 
 namespace vosa::desktop {
@@ -13,6 +14,12 @@ namespace {
 
 constexpr Milliseconds kPollTimeout = 70s;
 constexpr std::size_t kIdLength = 32;
+
+void restUntil(std::chrono::steady_clock::time_point time, const std::stop_token& stop) {
+    std::mutex mutex;
+    std::unique_lock lock(mutex);
+    std::condition_variable_any().wait_until(lock, stop, time, [] { return false; });
+}
 
 } // namespace
 
@@ -32,15 +39,14 @@ std::optional<std::string> PushPoller::getDeviceToken() {
 }
 
 void PushPoller::poll(const std::stop_token& stop) {
-    HttpClient client(settings_.caBundle);
     const HttpRequest request{.url = settings_.address + "/" + percentEncode(settings_.installationId),
                               .timeout = kPollTimeout};
     while (!stop.stop_requested()) {
         const auto asked = std::chrono::steady_clock::now();
-        const auto reply = client.send(request, stop);
+        const auto reply = fetch(request, settings_.caBundle, stop);
         // This also holds back from a server that answers at once with nothing.
         if (!reply || reply->status != 200 || !accept(reply->body))
-            rest(settings_.retryDelay - std::chrono::floor<Milliseconds>(std::chrono::steady_clock::now() - asked), stop);
+            restUntil(asked + settings_.retryDelay, stop);
     }
 }
 

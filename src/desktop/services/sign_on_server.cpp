@@ -1,6 +1,6 @@
 #include "desktop/services/sign_on_server.h"
 
-#include "desktop/services/http_client.h"
+#include "desktop/services/fetch.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +13,7 @@ constexpr const char* kLoginPath = "/sso2/UI/Login";
 constexpr const char* kLogoutPath = "/sso2/UI/Logout";
 
 // The text at a path such as "/note/et" of a good reply, or else an empty one.
-std::string textAt(const Result<HttpReply>& reply, const std::string& path) {
+std::string textAt(const Result<data::HttpResponse>& reply, const std::string& path) {
     const json body = reply && reply->status == 200 ? json::parse(reply->body, nullptr, false) : json();
     const json::json_pointer pointer(path);
     return body.is_object() && body.contains(pointer) && body[pointer].is_string() ? body[pointer].get<std::string>() : "";
@@ -27,7 +27,7 @@ bool isToken(std::string_view text) {
 } // namespace
 
 std::string SignOnServer::note(const std::string& locale, const std::stop_token& stop) const {
-    return textAt(HttpClient(caBundle).send({.url = origin + kLoginPath}, stop), "/note/" + locale);
+    return textAt(fetch({.url = origin + kLoginPath}, caBundle, stop), "/note/" + locale);
 }
 
 tl::expected<host::SignOnResult, SignOnServer::Refusal> SignOnServer::signOn(const host::SignOnRequest& request,
@@ -37,8 +37,8 @@ tl::expected<host::SignOnResult, SignOnServer::Refusal> SignOnServer::signOn(con
     const json body{{"account", account},       {"password", password},
                     {"locale", request.locale}, {"strongAuth", request.strongAuth},
                     {"reAuth", request.reAuth}, {"installationId", installationId}};
-    const auto reply = HttpClient(caBundle).send(
-        {.url = origin + kLoginPath, .postJson = body.dump(-1, ' ', false, json::error_handler_t::replace)}, stop);
+    const auto reply = fetch(
+        {.url = origin + kLoginPath, .postJson = body.dump(-1, ' ', false, json::error_handler_t::replace)}, caBundle, stop);
 
     if (const std::string token = textAt(reply, "/token"); isToken(token))
         return host::SignOnResult{token, textAt(reply, "/previousProfileId"), textAt(reply, "/currentProfileId")};
@@ -46,7 +46,7 @@ tl::expected<host::SignOnResult, SignOnServer::Refusal> SignOnServer::signOn(con
 }
 
 void SignOnServer::logout(const std::string& token, const std::stop_token& stop) const {
-    HttpClient(caBundle).send({.url = origin + kLogoutPath, .headers = {"Cookie: iPlanetDirectoryPro=" + token}}, stop);
+    fetch({.url = origin + kLogoutPath, .headers = {"Cookie: iPlanetDirectoryPro=" + token}}, caBundle, stop);
 }
 
 } // namespace vosa::desktop

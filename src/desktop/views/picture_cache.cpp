@@ -9,10 +9,10 @@ constexpr Milliseconds kRetryAfter = 8s;
 
 } // namespace
 
-PictureCache::PictureCache(host::EventQueue& events, const Scheduler& clock, const std::function<Loader()>& makeLoader)
+PictureCache::PictureCache(host::EventQueue& events, const Scheduler& clock, const Loader& load)
     : events_(events), clock_(clock) {
     for (int i = 0; i < kWorkers; ++i)
-        workers_.emplace_back([this, load = makeLoader()](const std::stop_token& stop) { work(load, stop); });
+        workers_.emplace_back([this, load](const std::stop_token& stop) { work(load, stop); });
 }
 
 void PictureCache::want(const std::vector<std::string>& names) {

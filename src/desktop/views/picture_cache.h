@@ -18,10 +18,10 @@ namespace vosa::desktop {
 // those that were used last.
 class PictureCache : private Lifetime {
 public:
+    // Runs on several workers at once.
     using Loader = std::function<std::optional<host::Bitmap>(const std::string& name, const std::stop_token&)>;
 
-    // Each worker gets a loader of its own from `makeLoader`.
-    PictureCache(host::EventQueue& events, const Scheduler& clock, const std::function<Loader()>& makeLoader);
+    PictureCache(host::EventQueue& events, const Scheduler& clock, const Loader& load);
 
     // What the view needs now, most urgent first. Whatever else has not been started is dropped.
     void want(const std::vector<std::string>& names);
