@@ -38,12 +38,16 @@ void addHttpsOption(CLI::App& command, const char* name, std::string& address, c
 }
 
 void addPathOption(CLI::App& command, const char* name, fs::path& path, const char* kind, const char* help) {
-    command.add_option_function<std::string>(name, [&](const std::string& text) { path = text; }, help)->type_name(kind);
+    command
+        .add_option_function<std::string>(
+            name, [&](const std::string& text) { path = text; }, help)
+        ->type_name(kind);
 }
 
 void describeApp(CLI::App& command, Options& options) {
     addPathOption(command, "--documents", options.documents, "DIR", "Where the app keeps its data");
-    addPathOption(command, "--resources", options.resources, "DIR", "Its pictures and texts, if not beside the program");
+    addPathOption(command, "--resources", options.resources, "DIR",
+                  "Its pictures and texts, if not beside the program");
     command
         .add_option_function<std::string>(
             "--screen", [&](const std::string& text) { options.screen = *parseScreen(text); },
@@ -58,7 +62,8 @@ void describeServers(CLI::App& command, Options& options) {
     addHttpsOption(command, "--sign-on", deployment.signOnOrigin, "ORIGIN", "Its sign-on server, if not the gateway");
     addHttpsOption(command, "--push", options.pushAddress, "URL", "Where pushes are polled for, less the phone's id");
     addHttpsOption(command, "--feedback", deployment.feedbackUrl, "URL", "The feedback form");
-    addPathOption(command, "--ca-bundle", options.caBundle, "FILE", "The authorities to trust, in place of the system's");
+    addPathOption(command, "--ca-bundle", options.caBundle, "FILE",
+                  "The authorities to trust, in place of the system's");
     command.get_option("--ca-bundle")->check(CLI::ExistingFile.description(""));
     command.add_option("--tracker-id", deployment.trackerId, "The analytics account")->type_name("ID");
     command.add_option("--tiles", options.tileAddress, "The map's raster tiles")

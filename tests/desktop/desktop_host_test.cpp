@@ -3,7 +3,6 @@
 #include "scene/rectangle.h"
 #include "support/driver.h"
 
-
 namespace vosa::desktop {
 namespace {
 
@@ -36,7 +35,9 @@ TEST_F(Desktop, WindowEventsReachTheAppUnlessAViewTakesThem) {
     services.sys.onPause = [&] { heard.push_back("pause"); };
     services.sys.onResume = [&] { heard.push_back("resume"); };
     services.sys.onBackEvent = [&] { heard.push_back("back"); };
-    services.sys.onKeyDown = [&](const host::KeyEvent& key) { heard.push_back(fmt::format("{}{}", key.code, key.text)); };
+    services.sys.onKeyDown = [&](const host::KeyEvent& key) {
+        heard.push_back(fmt::format("{}{}", key.code, key.text));
+    };
     services.touch.onTouchEvent = [&](auto records) { heard.push_back(fmt::format("touch {}", records[0].y)); };
     services.touch.start();
     services.keyboard.show();

@@ -28,7 +28,10 @@ struct Map : DesktopTest {
         return map->getRenderBitmap().value();
     }
 
-    void useTiles() { tiles = {gateway().origin() + "/tiles/{z}/{x}/{y}.png", "Demo map", host.documents / "tiles", gateway().caFile()}; }
+    void useTiles() {
+        tiles = {gateway().origin() + "/tiles/{z}/{x}/{y}.png", "Demo map", host.documents / "tiles",
+                 gateway().caFile()};
+    }
 
     TileStore tiles;
     PositionSource position{"59.402,24.697,60", ""};
@@ -63,7 +66,8 @@ TEST_F(Map, DrawsMarkersByTheirAnchorAndCirclesInMetres) {
     auto icon = host::Bitmap::newWithSize(40, 60).value();
     icon.clear(rgb(0xFF0000));
     map->addMarker({.position = kTown, .icon = &icon, .anchor = {0.5, 1}});
-    const std::string circle = map->addCircle({.centre = kTown, .radius = 243, .fillcolor = 0xFF0000FF, .strokewidth = 0});
+    const std::string circle =
+        map->addCircle({.centre = kTown, .radius = 243, .fillcolor = 0xFF0000FF, .strokewidth = 0});
 
     // At this zoom and latitude a pixel is 1.216 m.
     const host::Bitmap picture = rendered();
@@ -116,7 +120,8 @@ TEST_F(Map, AnInformationWindowOpensOnATap) {
     open();
     map->show();
     map->setMyLocationEnabled(true);
-    map->addCircle({.centre = kTown, .radius = 151, .fillcolor = 0x40E12364, .strokecolor = 0x80E12364, .strokewidth = 2});
+    map->addCircle(
+        {.centre = kTown, .radius = 151, .fillcolor = 0x40E12364, .strokecolor = 0x80E12364, .strokewidth = 2});
     map->addMarker({.position = kTown, .anchor = {0.5, 1}, .title = "Custominfo", .snippet = R"({
         "heading1": "This position is approximate", "heading2": "or may be out of date", "subheading1": "Last seen",
         "mainlabel1": "15.05.24 10:00", "subheading2": "Accuracy", "mainlabel2": "151m"})"});

@@ -1,5 +1,4 @@
 #include "desktop/options.h"
-
 #include "support/temp_folder.h"
 
 #include <gmock/gmock.h>

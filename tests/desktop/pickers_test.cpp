@@ -112,7 +112,8 @@ TEST_F(Pickers, ADialogActsOnlyOnYes) {
     QuestionDialog dialog(views);
     int agreed = 0;
     for (const Key key : {Key::escape, Key::enter}) {
-        dialog.ask({"Location is off", "Switch location services on to be seen on the map?", "Yes", "No", [&] { ++agreed; }});
+        dialog.ask(
+            {"Location is off", "Switch location services on to be seen on the map?", "Yes", "No", [&] { ++agreed; }});
         look(dialog, "dialog");
         EXPECT_TRUE(views.key(key));
     }

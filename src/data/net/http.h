@@ -14,8 +14,8 @@ struct HttpRequest {
     std::string method = "GET";
     std::vector<std::string> headers; // each "Name: value"
     std::string body;
-    std::string cookie;   // a credential: never logged
-    std::string caBundle; // a full path, or empty for the system's
+    std::string cookie;     // a credential: never logged
+    std::string caBundle;   // a full path, or empty for the system's
     Milliseconds timeout{}; // for the whole exchange; 0 is none
 };
 

@@ -46,9 +46,11 @@ void InfoWindow::paint(Painter& painter, Rect marker, Size map) const {
     double factsWidth = -kFactGap;
     for (const Fact& fact : facts)
         factsWidth += widthOf(painter, fact) + kFactGap;
-    const double widest = std::max({painter.widthOf(heading, kHeading), painter.widthOf(subheading, kSubheading), factsWidth});
+    const double widest =
+        std::max({painter.widthOf(heading, kHeading), painter.widthOf(subheading, kSubheading), factsWidth});
     const double width = std::min(std::ceil(widest) + 1 + 2 * kPadding, map.width - 2 * kEdgeMargin);
-    const double height = 2 * kPadding + kLineHeight * (subheading.empty() ? 1 : 2) + (facts.empty() ? 0 : kFactsHeight);
+    const double height =
+        2 * kPadding + kLineHeight * (subheading.empty() ? 1 : 2) + (facts.empty() ? 0 : kFactsHeight);
 
     const bool above = marker.y - kTail - height >= 0;
     const Point tip{std::round(marker.centre().x), std::round(above ? marker.y : marker.bottom())};

@@ -63,8 +63,9 @@ void MapGround::paintLegend(Painter& painter, const Viewport& viewport, Rect are
     const double metres = roundLength(kLongestBar / unitsPerMetre);
     const Rect bar{area.x + 14, area.bottom() - 12 - kLegendHeight, std::round(metres * unitsPerMetre), kLegendHeight};
     painter.fill(bar, kLegendGround);
-    painter.line({{bar.x, bar.centre().y}, {bar.x, bar.bottom()}, {bar.right(), bar.bottom()}, {bar.right(), bar.centre().y}},
-                 theme::kPlum, 2);
+    painter.line(
+        {{bar.x, bar.centre().y}, {bar.x, bar.bottom()}, {bar.right(), bar.bottom()}, {bar.right(), bar.centre().y}},
+        theme::kPlum, 2);
     painter.label(bar, metres < 1000 ? fmt::format("{:g} m", metres) : fmt::format("{:g} km", metres / 1000),
                   kLegendStyle);
 
@@ -96,7 +97,9 @@ std::vector<MapGround::Tile> MapGround::tilesOf(const Viewport& viewport, Size s
     for (int y = std::max(indexAt(origin.y, 0), 0); y <= std::min(indexAt(origin.y, size.height), count - 1); ++y) {
         for (int x = indexAt(origin.x, 0); x <= indexAt(origin.x, size.width); ++x) {
             const Point corner{edge(origin.x, x), edge(origin.y, y)};
-            tiles.push_back({level, (x % count + count) % count, y,
+            tiles.push_back({level,
+                             (x % count + count) % count,
+                             y,
                              {corner.x, corner.y, edge(origin.x, x + 1) - corner.x, edge(origin.y, y + 1) - corner.y}});
         }
     }

@@ -67,7 +67,8 @@ void GeofenceWatch::save() {
         return;
     json stored = json::object();
     for (const auto& [id, fence] : fences_) {
-        json& values = stored[id] = {{"latitude", fence.latitude}, {"longitude", fence.longitude}, {"radius", fence.radius}};
+        json& values =
+            stored[id] = {{"latitude", fence.latitude}, {"longitude", fence.longitude}, {"radius", fence.radius}};
         if (fence.expires)
             values["expires"] = toEpochMs(*fence.expires);
         if (fence.inside)

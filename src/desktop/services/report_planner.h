@@ -1,7 +1,7 @@
 #pragma once
 
-#include "desktop/services/geofence_watch.h"
 #include "desktop/services/fetch.h"
+#include "desktop/services/geofence_watch.h"
 
 #include <deque>
 #include <functional>

@@ -16,12 +16,14 @@ constexpr const char* kLogoutPath = "/sso2/UI/Logout";
 std::string textAt(const Result<data::HttpResponse>& reply, const std::string& path) {
     const json body = reply && reply->status == 200 ? json::parse(reply->body, nullptr, false) : json();
     const json::json_pointer pointer(path);
-    return body.is_object() && body.contains(pointer) && body[pointer].is_string() ? body[pointer].get<std::string>() : "";
+    return body.is_object() && body.contains(pointer) && body[pointer].is_string() ? body[pointer].get<std::string>()
+                                                                                   : "";
 }
 
 // It goes into a cookie as it is.
 bool isToken(std::string_view text) {
-    return !text.empty() && std::ranges::all_of(text, [](char byte) { return byte > ' ' && byte < 127 && byte != ';'; });
+    return !text.empty() &&
+           std::ranges::all_of(text, [](char byte) { return byte > ' ' && byte < 127 && byte != ';'; });
 }
 
 } // namespace
@@ -37,8 +39,9 @@ tl::expected<host::SignOnResult, SignOnServer::Refusal> SignOnServer::signOn(con
     const json body{{"account", account},       {"password", password},
                     {"locale", request.locale}, {"strongAuth", request.strongAuth},
                     {"reAuth", request.reAuth}, {"installationId", installationId}};
-    const auto reply = fetch(
-        {.url = origin + kLoginPath, .postJson = body.dump(-1, ' ', false, json::error_handler_t::replace)}, caBundle, stop);
+    const auto reply =
+        fetch({.url = origin + kLoginPath, .postJson = body.dump(-1, ' ', false, json::error_handler_t::replace)},
+              caBundle, stop);
 
     if (const std::string token = textAt(reply, "/token"); isToken(token))
         return host::SignOnResult{token, textAt(reply, "/previousProfileId"), textAt(reply, "/currentProfileId")};

@@ -38,7 +38,8 @@ std::vector<std::string> unfoldedLines(std::string_view text) {
 std::string decoded(std::string_view value, bool quotedPrintable) {
     std::string text;
     for (std::size_t i = 0; i < value.size(); ++i) {
-        const bool hasTwoDigits = i + 2 < value.size() && g_ascii_isxdigit(value[i + 1]) && g_ascii_isxdigit(value[i + 2]);
+        const bool hasTwoDigits =
+            i + 2 < value.size() && g_ascii_isxdigit(value[i + 1]) && g_ascii_isxdigit(value[i + 2]);
         if (quotedPrintable && value[i] == '=' && hasTwoDigits) {
             text += static_cast<char>(g_ascii_xdigit_value(value[i + 1]) * 16 + g_ascii_xdigit_value(value[i + 2]));
             i += 2;

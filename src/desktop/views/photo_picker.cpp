@@ -57,7 +57,9 @@ void PhotoPicker::startPickingPhoto(PixelSize atMost) {
     atMost_ = atMost;
     // A cell shows the middle square, for which a photo's longer side must be the larger.
     const int side = static_cast<int>(1.5 * kCellSize * stack().density());
-    thumbnails_.emplace(stack().events, stack().scheduler, [side](const std::string& file, const std::stop_token&) { return loadPhoto(file, {side, side}); });
+    thumbnails_.emplace(stack().events, stack().scheduler, [side](const std::string& file, const std::stop_token&) {
+        return loadPhoto(file, {side, side});
+    });
     thumbnails_->changed = [this] { repaint(); };
 
     searching_ = true;

@@ -12,7 +12,9 @@ struct Phrase {
     const char* en;
     const char* ru;
 
-    const char* in(Language language) const { return language == Language::et ? et : language == Language::ru ? ru : en; }
+    const char* in(Language language) const {
+        return language == Language::et ? et : language == Language::ru ? ru : en;
+    }
 };
 
 // From a locale such as "et" or "ru_RU.UTF-8". Any other language gives English.

@@ -157,7 +157,8 @@ void SignOnForm::paint(Painter& painter) {
     paintButton(painter, kCancel, row(10, kButtonHeight - 8), views.say(kCancelCaption), Emphasis::plain);
 
     if (!note_.empty()) {
-        const Rect card = row(18, painter.heightOf(note_, kColumnWidth - 2 * kNotePadding, kNoteStyle) + 2 * kNotePadding);
+        const Rect card =
+            row(18, painter.heightOf(note_, kColumnWidth - 2 * kNotePadding, kNoteStyle) + 2 * kNotePadding);
         painter.fill(card, theme::kTint, theme::kCorner);
         painter.paragraph(inset(card, kNotePadding), note_, kNoteStyle);
     }
