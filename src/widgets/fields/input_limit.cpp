@@ -30,11 +30,14 @@ InputLimit::InputLimit(const Options& options)
 }
 
 void InputLimit::newText(std::string_view text) {
-    if (text.empty()) {
-        textCont->contentsize.height = mask->height();
-        textCont->movetoy(-style().fontsize, Arrival::instant);
-    }
+    if (text.empty())
+        resetScroll();
     CursorField::newText(text);
+}
+
+void InputLimit::resetScroll() {
+    textCont->contentsize.height = mask->height();
+    textCont->movetoy(-style().fontsize, Arrival::instant);
 }
 
 void InputLimit::redraw() {
@@ -48,6 +51,10 @@ void InputLimit::checkForSizeChange(double, double height) {
     textCont->contentsize.height = height + (host::isIos() ? line : 2 * line);
     textWrapper->position.y = isOneLine ? line : textRatio() / 2;
     textCont->movetoy(-height / 2 + line / 2 + (host::isIos() ? line : 0), Arrival::instant);
+
+    // Content that is shorter than its window would drift down, away from where a first line is typed.
+    if (isOneLine && textCont->contentsize.height < mask->height())
+        resetScroll();
 }
 
 void InputLimit::toggleTyping() {

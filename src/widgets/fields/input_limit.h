@@ -26,6 +26,7 @@ public:
     bool eventsDatePick = false; // a tap does not end typing
 
 private:
+    void resetScroll();
     void checkForSizeChange(double previousHeight, double height) override;
     void clickedWhileTyping() override;
     void enterPressed() override;
