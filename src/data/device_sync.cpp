@@ -42,7 +42,7 @@ void DeviceSync::getDevices(Done done) {
     if (manager_.session.loggingOut)
         return;
     manager_.gateway.send({.path = "/api/devices", .failed = [done] { done(); }}, [this, done](const Reply& reply) {
-        const auto own = reply.isRefused() ? nullptr : manager_.people.getMe();
+        const auto own = reply.isRefused() || manager_.session.isAccountInDoubt() ? nullptr : manager_.people.getMe();
         if (own && reply.isUsable() && reply.json().is_array()) {
             if (reply.json().empty())
                 forgetFamily(own);

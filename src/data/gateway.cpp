@@ -33,15 +33,18 @@ Weak<HttpsRequest> Gateway::send(Call call, Callback<void(const Reply&)> replied
                         .body = std::move(call.body),
                         .cookie = manager_.session.authCookie()};
 
-    const auto completed = [this, call, replied](const Result<HttpResponse>& response) {
+    const auto completed = [this, call, replied,
+                            signedOn = manager_.session.isAuthenticated()](const Result<HttpResponse>& response) {
         if (!response) {
             call.failed(Failure::transport);
             if (call.notice == Call::Notice::shown)
                 showInternetError(response.error());
             return;
         }
+        // What was under way at a logout must not be replayed for whoever signs on next.
+        const bool outlivedLogout = signedOn && !manager_.session.isAuthenticated();
         if (response->status == kUnauthorized)
-            manager_.session.showAuth(call.replay);
+            manager_.session.showAuth(outlivedLogout ? Done() : call.replay);
         else if (!response->isRefusal())
             reachable.emit();
         replied(Reply(*response));

@@ -92,7 +92,7 @@ void Positions::sendLocation(double latitude, double longitude, double radius) {
 Ref<Position> Positions::post(double latitude, double longitude, Maybe<double> radius, Timestamp time) {
     const auto own = manager_.people.getMe();
     const auto device = publicSegments(own ? own->device : nullptr);
-    if (!device || latitude == 0 || !manager_.session.isAuthenticated())
+    if (!device || latitude == 0 || !manager_.session.isAuthenticated() || manager_.session.isAccountInDoubt())
         return nullptr;
 
     auto position = std::make_shared<Position>();

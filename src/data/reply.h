@@ -15,7 +15,7 @@ public:
     bool isRefused() const { return refused_; }
 
     // Neither its status nor a `message` speaks against it.
-    bool succeeded() const { return !refused_ && !json_.contains("message"); }
+    bool succeeded() const { return !refused_ && (!json_.contains("message") || json_["message"].is_null()); }
 
     // And it has a body.
     bool isUsable() const { return succeeded() && !json_.is_discarded() && !json_.is_null(); }

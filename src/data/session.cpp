@@ -68,6 +68,7 @@ Ref<Person> Session::adoptAccount(const Ref<Person>& account) {
         forgetAccount(*account->id);
 
     myId = account->id;
+    accountInDoubt_ = false;
     account->isme = true;
     const auto own = manager_.people.updateUser(account);
     if (switched) {
@@ -140,6 +141,7 @@ void Session::openPageOrWait(Done done, ReAuth reAuth) {
 }
 
 void Session::nextStep() {
+    accountInDoubt_ = true;
     if (const Done done = std::exchange(afterPage_, nullptr))
         manager_.after(kAfterSignOn, done);
     for (const Done& waiting : std::exchange(showAuthQueue_, {}))
@@ -148,8 +150,8 @@ void Session::nextStep() {
     manager_.startPoll(DataManager::Poll::now);
     me([this] {
         manager_.deviceSync.getDevices([this] { manager_.usage.getUserDataUsage(manager_.people.getMe()); });
+        manager_.positions.sendMyLocation();
     });
-    manager_.positions.sendMyLocation();
 }
 
 // Neither of the two calls is replayed: that would sign the user out again right after the next sign-on.

@@ -39,6 +39,9 @@ public:
     void nextStep();
     void signOnPageClosed() { pageOpen_ = false; }
 
+    // From that token until the gateway has said whose it is, the stores may be another account's.
+    bool isAccountInDoubt() const { return accountInDoubt_; }
+
     // `done` runs after the fresh sign-on that follows.
     void logout(Done done = {});
 
@@ -58,6 +61,7 @@ private:
 
     std::string authCookie_;
     bool pageOpen_ = false;
+    bool accountInDoubt_ = false;
     Done afterPage_;
     std::vector<Done> showAuthQueue_;
 };

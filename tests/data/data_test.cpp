@@ -1,5 +1,7 @@
 #include "data/data_test.h"
 
+#include "base/strings.h"
+
 namespace vosa::data {
 namespace {
 
@@ -16,6 +18,10 @@ struct Program {
 };
 
 } // namespace
+
+std::string lineOf(const gateway::Request& request) {
+    return request.method + " " + replaceAll(request.target, "/rest/Service/vosa", "");
+}
 
 void DataTest::start() {
     driver.start(test::running<Program>);
@@ -52,7 +58,7 @@ void DataTest::signOnAgain(const std::string& account) {
 std::vector<std::string> DataTest::sent() {
     std::vector<std::string> lines;
     for (const auto& request : driver.requests())
-        lines.push_back(request.method + " " + request.target.substr(request.target.find(request.path.substr(0, 5))));
+        lines.push_back(lineOf(request));
     driver.forgetRequests();
     return lines;
 }

@@ -54,7 +54,7 @@ protected:
     Ref<Home> home() { return manager().homes.getHome(Id("router-home-0001")); }
     Json stored(const std::string& file) { return Json::parse(driver.host.documents.read(file)); }
 
-    // "PUT /api/devices/phone-jaan" for each request since the last call, as it was sent.
+    // "PUT /api/devices/phone-jaan" for each request since the last call.
     std::vector<std::string> sent();
 
     // What the completions and the signals have told since the last call.
@@ -78,6 +78,9 @@ class FamilyTest : public DataTest {
 protected:
     FamilyTest() { startAs("mari"); }
 };
+
+// Its method and its address as it was sent, without the service path.
+std::string lineOf(const gateway::Request& request);
 
 template <class Records>
 std::vector<std::string> idsOf(const Records& records) {

@@ -11,7 +11,8 @@ JsonFile JsonFile::open(std::string filename) {
     const auto text =
         !scene::AssetScope::zipfile() && document.exists() ? document.readAll() : scene::readAsset(filename);
 
-    Json json = parseJson(text.value_or(""));
+    // A store holds what the gateway sent some levels further down.
+    Json json = parseJson(text.value_or(""), 2 * kDeepestNesting);
     if (json.is_discarded() || json.is_null()) {
         host::log("WARNING: opening empty json\t{}", filename);
         json = nullptr;

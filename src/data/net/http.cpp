@@ -82,6 +82,12 @@ CURLcode perform(CURL* curl, const std::stop_token& stop) {
     return CURLE_ABORTED_BY_CALLBACK;
 }
 
+// Not every time-out says so, and it is known by these words.
+std::string describe(CURLcode code, std::string_view details) {
+    const std::string text(details.empty() ? curl_easy_strerror(code) : details);
+    return code == CURLE_OPERATION_TIMEDOUT && !isTemporaryFailure(text) ? text + " (timed out)" : text;
+}
+
 } // namespace
 
 Result<HttpResponse> exchange(const HttpRequest& request, const std::stop_token& stop) {
@@ -104,7 +110,7 @@ Result<HttpResponse> exchange(const HttpRequest& request, const std::stop_token&
     curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &response);
 
     if (const CURLcode code = perform(curl.get(), stop); code != CURLE_OK)
-        return failure("{}", error[0] ? error : curl_easy_strerror(code));
+        return failure("{}", describe(code, error));
 
     long status = 0;
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);

@@ -5,6 +5,7 @@
 namespace vosa::data {
 
 Weak<HttpsRequest> RequestQueue::send(HttpRequest params, HttpsRequest::Completion completeFunc, std::string subject) {
+    std::erase_if(underWay_, [](const EntryRef& entry) { return !entry->attempt; }); // cancelled by its sender
     if (!subject.empty()) {
         std::erase_if(kept_, [&subject](const EntryRef& kept) { return kept->subject == subject; });
         for (const EntryRef& earlier : underWay_)
@@ -26,8 +27,16 @@ void RequestQueue::finish(const EntryRef& entry, const Result<HttpResponse>& res
     if (!response && !entry->superseded)
         keep(entry);
     entry->completeFunc(response);
-    if (response) {
-        for (const EntryRef& kept : std::exchange(kept_, {}))
+    if (response)
+        resendKept(entry->params.cookie);
+}
+
+// A request of an earlier sign-on must not slip out before it is known whether the account is still the same.
+void RequestQueue::resendKept(const std::string& cookie) {
+    for (const EntryRef& kept : std::exchange(kept_, {})) {
+        if (kept->isForeignTo(cookie))
+            kept_.push_back(kept);
+        else
             attempt(kept);
     }
 }
@@ -49,9 +58,7 @@ void RequestQueue::dropKept() {
 }
 
 void RequestQueue::dropOthersThan(const std::string& cookie) {
-    const auto isForeign = [&cookie](const EntryRef& entry) {
-        return !entry->params.cookie.empty() && entry->params.cookie != cookie;
-    };
+    const auto isForeign = [&cookie](const EntryRef& entry) { return entry->isForeignTo(cookie); };
     for (const EntryRef& entry : underWay_) {
         if (isForeign(entry) && entry->attempt)
             entry->attempt->cancel();

@@ -4,8 +4,8 @@
 
 namespace vosa::data {
 
-// Sends requests as children of one node, and keeps those that fail in transport until another one gets through. They
-// are then sent again, so a completion can run once for every attempt.
+// Sends requests as children of one node, and keeps those that fail in transport until another one with their cookie
+// gets through. They are then sent again, so a completion can run once for every attempt.
 class RequestQueue : public Lifetime {
 public:
     explicit RequestQueue(scene::Node& parent) : parent_(parent) {}
@@ -25,12 +25,15 @@ private:
         std::string subject;
         bool superseded = false;
         Weak<HttpsRequest> attempt;
+
+        bool isForeignTo(const std::string& cookie) const { return !params.cookie.empty() && params.cookie != cookie; }
     };
     using EntryRef = std::shared_ptr<Entry>;
 
     void attempt(const EntryRef& entry);
     void finish(const EntryRef& entry, const Result<HttpResponse>& response);
     void keep(const EntryRef& entry);
+    void resendKept(const std::string& cookie);
 
     scene::Node& parent_;
     std::vector<EntryRef> underWay_;

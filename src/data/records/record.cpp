@@ -7,7 +7,23 @@
 namespace vosa::data {
 namespace {
 
-constexpr int kDeepestNesting = 64;
+// Measured apart from the parser, whose callback makes it quadratic in the length of a list.
+int nestingOf(std::string_view text) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"')
+            inString = !inString;
+        else if (inString)
+            i += text[i] == '\\';
+        else if (text[i] == '[' || text[i] == '{')
+            deepest = std::max(deepest, ++depth);
+        else if (text[i] == ']' || text[i] == '}')
+            --depth;
+    }
+    return deepest;
+}
 
 const Field* findField(const Record& record, std::string_view key) {
     const auto fields = record.fields();
@@ -35,14 +51,8 @@ std::span<const Field> OpenRecord::fields() const {
     return {};
 }
 
-Json parseJson(std::string_view text) {
-    bool tooDeep = false;
-    const auto watchDepth = [&tooDeep](int depth, Json::parse_event_t, Json&) {
-        tooDeep = tooDeep || depth > kDeepestNesting;
-        return !tooDeep;
-    };
-    Json json = Json::parse(text, watchDepth, false);
-    return tooDeep ? Json(Json::value_t::discarded) : json;
+Json parseJson(std::string_view text, int deepestNesting) {
+    return nestingOf(text) > deepestNesting ? Json(Json::value_t::discarded) : Json::parse(text, nullptr, false);
 }
 
 std::string jsonText(const Json& json) {

@@ -49,8 +49,11 @@ struct OpenRecord final : Record {
     std::span<const Field> fields() const override;
 };
 
-// Discarded when the text is no JSON, or is nested deeper than anything that is meant seriously.
-Json parseJson(std::string_view text);
+// Deeper than anything that is meant seriously, and far from the end of the stack.
+inline constexpr int kDeepestNesting = 64;
+
+// Discarded when the text is no JSON, or is nested too deeply.
+Json parseJson(std::string_view text, int deepestNesting = kDeepestNesting);
 
 // On one line. Broken UTF-8 is replaced.
 std::string jsonText(const Json& json);

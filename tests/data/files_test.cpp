@@ -1,0 +1,138 @@
+#include "data/data_test.h"
+#include "data/files/json_file.h"
+#include "data/files/zip.h"
+#include "data/member_colors.h"
+
+#include <zip.h>
+
+namespace vosa::data {
+namespace {
+
+class Files : public testing::Test {
+protected:
+    // Its entries are not compressed, so that a test can find their bytes.
+    std::string archiveOf(std::initializer_list<std::pair<const char*, std::string_view>> entries) {
+        zip_t* archive = zip_open((folder / "made.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+        for (const auto& [name, content] : entries) {
+            const auto index =
+                zip_file_add(archive, name, zip_source_buffer(archive, content.data(), content.size(), 0), 0);
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+        }
+        zip_close(archive);
+        return folder.read("made.zip");
+    }
+
+    test::TestHost host;
+    host::Runtime runtime{host.handOver};
+    const test::TempFolder& folder = host.documents;
+};
+
+TEST_F(Files, StoresStartFromTheirDefaultsAndWriteNothingUnasked) {
+    Stores stores;
+    stores.setHintSeen("Swipe");
+    stores.setHintSeen("Swipe");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+
+    stores.saveAll();
+    const std::pair<const char*, const char*> defaults[] = {
+        {"users.json", R"({"info":{"ident":"users"},"items":[]})"},
+        {"homes.json", R"({"info":{"ident":"homes"},"items":[]})"},
+        {"channels.json", R"({"info":{"ident":"channels"},"items":[]})"},
+        {"geofences.json", R"({"items":[]})"},
+        {"doings.json",
+         R"({"events_list":{"items":[]},"info":{"ident":"doings"},"messaging_list":{"items":[]},"shopping_list":{"items":[]}})"},
+        {"settings.json",
+         R"({"config":{"metrics":{},"positioning":{}},"hints":{"Swipe":2},"info":{"ident":"settings"},"showHints":true})"},
+    };
+    for (const auto& [file, text] : defaults)
+        EXPECT_EQ(folder.read(file), text);
+    EXPECT_TRUE(Stores().isHintSeen("Swipe"));
+}
+
+TEST_F(Files, ADamagedStoreIsSetAsideAndAnOddOneRepaired) {
+    folder.write("users.json", R"({"items":[{"name":"Ma)");
+    folder.write("homes.json", "");
+    folder.write("doings.json", R"({"shopping_list":7,"events_list":{"items":"none"},"messaging_list":[]})");
+    folder.write("settings.json", R"({"hints":[],"newer":{"key":1}})");
+    host.log.expectError("Could not read users.json");
+
+    Stores stores;
+    stores.saveAll();
+    EXPECT_EQ(folder.read("users.json.damaged"), R"({"items":[{"name":"Ma)");
+    EXPECT_FALSE(exists(folder / "homes.json.damaged"));
+    EXPECT_EQ(Json::parse(folder.read("doings.json"))["shopping_list"]["items"], Json::array());
+    EXPECT_EQ(folder.read("settings.json"),
+              R"({"hints":{},"info":{"ident":"settings"},"newer":{"key":1},"showHints":true})");
+}
+
+TEST_F(Files, ASaveThatFailsIsLoggedAndMadeUpForByTheNext) {
+    Stores stores;
+    create_directory(folder / "settings.json");
+    host.log.expectError("Could not save settings.json");
+    stores.addLastScreen("gallery", *parsed<Person>(R"({"id":12345})"));
+
+    remove(folder / "settings.json");
+    stores.settings.set(&SettingsDocument::language, "eng");
+    EXPECT_EQ(toJson(*Stores().settings->lastScreen).dump(), R"({"data":{"id":12345},"name":"gallery"})");
+    stores.removeLastScreen();
+    EXPECT_FALSE(Stores().settings->lastScreen);
+}
+
+TEST_F(Files, TheCaBundleIsCopiedWheneverTheCopyIsNoGood) {
+    const std::string bundle = host::resources("ca-bundle.crt").readAll().value();
+    folder.write("certs/ca-bundle.crt", "");
+    saveCertFile();
+    EXPECT_EQ(folder.read(caBundlePath()), bundle);
+    saveCertFile();
+    EXPECT_EQ(host.log.count("CERTFILE SAVED"), 1);
+}
+
+TEST_F(Files, AnArchiveGivesItsEntriesByFullNameAndHidesTheDocuments) {
+    folder.write("package.zip", archiveOf({{"z.json", "[1]"}, {"img/empty", ""}}));
+    const auto archive = Zip::open(host::documents("package.zip")).value();
+    EXPECT_THAT(archive->list().value(), ElementsAre("z.json", "img/empty"));
+    EXPECT_EQ(archive->readAll("img/empty"), "");
+    EXPECT_FALSE(archive->readAll("empty"));
+    EXPECT_FALSE(Zip::open(host::documents("missing.zip")));
+    EXPECT_FALSE(Zip::fromBytes("not an archive"));
+
+    folder.write("own.json", "[2]");
+    const scene::AssetScope package(archive);
+    EXPECT_EQ(JsonFile::open("z.json").json, Json::array({1}));
+    EXPECT_TRUE(JsonFile::open("own.json").json.is_null());
+}
+
+TEST_F(Files, AnEntryWithAWrongChecksumOrSizeIsNotRead) {
+    constexpr std::size_t kSizeInDirectory = 24;
+    const std::string sound = archiveOf({{"a", "content"}});
+    std::string changed = sound;
+    changed[changed.find("content")] = 'k';
+    std::string boastful = sound;
+    boastful.replace(boastful.find("PK\1\2") + kSizeInDirectory, 4, "\xf0\xff\xff\xf0");
+
+    const auto read = [](const std::string& bytes) {
+        return Zip::fromBytes(bytes).and_then([](const auto& archive) { return archive->readAll("a"); });
+    };
+    EXPECT_EQ(read(sound), "content");
+    EXPECT_FALSE(read(changed));
+    EXPECT_FALSE(read(boastful));
+}
+
+using Upgrading = DataTest;
+
+TEST_F(Upgrading, MapsOldColoursOnlyAfterAnotherVersion) {
+    const std::pair<const char*, Color> cases[] = {{"{}", rgb(0xF9DC00)},
+                                                   {R"({"appVersion":"85.0"})", rgb(0xF9DC00)},
+                                                   {R"({"appVersion":"60"})", kMemberColors[0]}};
+    Person old;
+    old.color = rgb(0xF9DC00);
+    for (const auto& [settings, color] : cases) {
+        driver.host.documents.write("users.json", Json{{"items", {toJson(old)}}}.dump());
+        driver.host.documents.write("settings.json", settings);
+        start();
+        EXPECT_EQ(manager().people.all().at(0)->color, color) << settings;
+    }
+}
+
+} // namespace
+} // namespace vosa::data
