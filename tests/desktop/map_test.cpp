@@ -34,7 +34,7 @@ struct Map : DesktopTest {
     }
 
     TileStore tiles;
-    PositionSource position{"59.402,24.697,60", ""};
+    PositionSource position{"59.397,24.695,60", ""};
     std::optional<MapView> map;
 };
 
@@ -115,7 +115,7 @@ TEST_F(Map, TellsTapsFromLongPressesAndDrags) {
     EXPECT_EQ(tapped.size(), 1u);
 }
 
-TEST_F(Map, AnInformationWindowOpensOnATap) {
+TEST_F(Map, ShowsTheOwnPositionAndOnATapAnInformationWindow) {
     useTiles();
     open();
     map->show();
@@ -126,6 +126,8 @@ TEST_F(Map, AnInformationWindowOpensOnATap) {
         "heading1": "This position is approximate", "heading2": "or may be out of date", "subheading1": "Last seen",
         "mainlabel1": "15.05.24 10:00", "subheading2": "Accuracy", "mainlabel2": "151m"})"});
     const host::Rgba ground = rendered().pixel(480, 608);
+    const Point own = map->viewport().toView({59.397, 24.695}) * kDensity;
+    EXPECT_EQ(rendered().pixel(own.x, own.y), theme::kBlue);
     click(kMiddle - Point{0, 20});
     EXPECT_EQ(look(*map, "map").pixel(480, 608), theme::kPaper);
     click(kMiddle + Point{0, 100});

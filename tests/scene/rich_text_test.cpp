@@ -82,6 +82,11 @@ TEST_F(RichText, LinesWrapAndCentreInEveryForm) {
     EXPECT_EQ(errorOf(textRenderer().renderHtml("Tere", style)), "Error while rendering HTML.");
 }
 
+TEST_F(RichText, APictureHoldsItsTallestLetters) {
+    style.font = host::loadFont(host::resources("Quarzo_Rg.otf")).value();
+    EXPECT_EQ(inkOf(drawn("Õg")).height, inkOf(drawn("<br>Õg<br>")).height);
+}
+
 TEST_F(RichText, OnlyRenderHtmlMakesItsColourOpaque) {
     const auto colourOfBlock = [&](host::Rgba asked, auto render) {
         style.fgColor = asked;

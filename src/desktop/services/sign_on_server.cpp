@@ -45,7 +45,9 @@ tl::expected<host::SignOnResult, SignOnServer::Refusal> SignOnServer::signOn(con
 
     if (const std::string token = textAt(reply, "/token"); isToken(token))
         return host::SignOnResult{token, textAt(reply, "/previousProfileId"), textAt(reply, "/currentProfileId")};
-    return tl::unexpected(reply && reply->status == 401 ? Refusal::wrongPassword : Refusal::unreachable);
+    if (!reply)
+        return tl::unexpected(Refusal{.reason = reply.error()});
+    return tl::unexpected(Refusal{reply->status == 401, fmt::format("status {}", reply->status)});
 }
 
 void SignOnServer::logout(const std::string& token, const std::stop_token& stop) const {

@@ -10,7 +10,10 @@ namespace vosa::desktop {
 
 // The operator's sign-on server, as docs/gateway.md describes it. Its calls block, so they are for a worker thread.
 struct SignOnServer {
-    enum class Refusal { wrongPassword, unreachable };
+    struct Refusal {
+        bool wrongPassword = false;
+        std::string reason; // for the log
+    };
 
     // Empty if the server has none or does not answer.
     std::string note(const std::string& locale, const std::stop_token& stop) const;

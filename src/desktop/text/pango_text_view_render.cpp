@@ -17,10 +17,15 @@ std::unique_ptr<host::Picture> PangoTextViewRender::renderHtml(std::string_view 
     if (style.lineSpacing != 1)
         pango_layout_set_line_spacing(layout.get(), static_cast<float>(style.lineSpacing));
 
-    PixelSize size{.width = style.pixelWidth};
-    pango_layout_get_pixel_size(layout.get(), nullptr, &size.height);
+    // In some faces the tilde of a capital Õ stands above the line's box.
+    PangoRectangle ink;
+    PangoRectangle box;
+    pango_layout_get_pixel_extents(layout.get(), &ink, &box);
+    const int headroom = std::max(-ink.y, 0);
+    const PixelSize size{style.pixelWidth, headroom + std::max(box.height, ink.y + ink.height)};
+
     std::vector<LayoutPicture::Paragraph> paragraphs;
-    paragraphs.push_back({.layout = std::move(layout), .color = style.fgColor});
+    paragraphs.push_back({.layout = std::move(layout), .topLeft = {0, double(headroom)}, .color = style.fgColor});
     return std::make_unique<LayoutPicture>(std::move(paragraphs), size, style.bgColor, style.shadow);
 }
 

@@ -101,10 +101,12 @@ void SignOnForm::answered(const tl::expected<host::SignOnResult, SignOnServer::R
         onReceiveToken.post(stack().events, *answer);
         return finish();
     }
-    const bool wrongPassword = answer.error() == SignOnServer::Refusal::wrongPassword;
+    const bool wrongPassword = answer.error().wrongPassword;
     complaint_ = wrongPassword ? &kWrongPassword : &kUnreachable;
     if (wrongPassword)
         password_.clear();
+    else
+        host::log("Sign-on failed: {}", answer.error().reason);
     focusOn(kPassword);
 }
 
