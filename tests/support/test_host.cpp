@@ -11,8 +11,9 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig\n";
 }
 
+// The checker guesses the bounds of a loaded library's thread-local block, and crashes when it guesses wrong.
 extern "C" const char* __lsan_default_options() {
-    return "print_suppressions=0";
+    return "print_suppressions=0:intercept_tls_get_addr=0";
 }
 
 namespace vosa::host {
