@@ -8,12 +8,19 @@ namespace vosa::app {
 // The app, from its start on a host to its end. It owns all that lives that long.
 class Application : public Instance<Application> {
 public:
-    explicit Application(const host::HandOver& handOver) : runtime_(handOver) {}
+    explicit Application(const host::HandOver& handOver);
+    ~Application();
+
+    // Loads what the screens share: the data, the texts, the fonts and the faces. The splash does it, out of sight.
+    void startServices();
 
 private:
+    struct Services;
+
     host::Runtime runtime_;
     scene::Scene scene_;
-    scene::FrameDriver frameDriver_{[] { return scene::make<scene::Node>("Paldrom application"); }};
+    std::unique_ptr<Services> services_;
+    scene::FrameDriver frameDriver_;
 };
 
 } // namespace vosa::app

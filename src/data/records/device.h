@@ -23,6 +23,9 @@ struct Device final : Record {
     Ref<Permission> permission;
     Ref<DeviceGroup> group;
 
+    // Whether the account has proved that this is its phone.
+    bool isBoundTo(const Maybe<Id>& account) const { return same(userId, account) && hash; }
+
     std::span<const Field> fields() const override;
 };
 

@@ -54,6 +54,8 @@ struct Person final : Record {
     // The id that the gateway knows their phone by.
     const Maybe<Id>& deviceId() const { return device ? device->id : id; }
 
+    bool hasBoundDevice() const { return device && device->isBoundTo(id); }
+
     // What I may do with their phone.
     Maybe<Level> level() const { return levelOf(device ? device->permission : permission); }
 

@@ -1,0 +1,44 @@
+#include "app/application.h"
+
+#include "app/faces.h"
+#include "app/hints.h"
+#include "app/splash.h"
+#include "data/data_manager.h"
+#include "data/files/savecert.h"
+
+namespace vosa::app {
+namespace {
+
+std::shared_ptr<scene::Node> makeRoot() {
+    auto root = make<scene::Node>("Paldrom application");
+    root->add<Splash>();
+    return root;
+}
+
+} // namespace
+
+struct Application::Services {
+    widgets::FontLibrary fonts;
+    data::DataManager manager;
+    Locale locale;
+    Faces faces;
+    StoredHints hints;
+};
+
+Application::Application(const host::HandOver& handOver) : runtime_(handOver), frameDriver_(makeRoot) {
+    if (host::isIos())
+        return;
+    host::log("NOTE: os version {}", handOver.properties.os_version);
+    data::saveCertFile();
+}
+
+// The screens go first, while what they use is still there.
+Application::~Application() {
+    scene_.shutDown();
+}
+
+void Application::startServices() {
+    services_ = std::make_unique<Services>();
+}
+
+} // namespace vosa::app

@@ -1,0 +1,56 @@
+#include "app/main_screen/geo_history.h"
+
+#include "data/data_manager.h"
+#include "scene/image.h"
+#include "scene/label.h"
+
+namespace vosa::app {
+namespace {
+
+constexpr std::size_t kMostRows = 3;
+constexpr double kBelowTitle = 85;
+constexpr double kRowStep = 150;
+constexpr double kMargin = 30;
+constexpr double kGap = 15;
+constexpr Color kExitColor = rgb(0xFF9B00);
+
+constexpr std::string_view kFenceTypes[] = {"home", "school", "shop", "training", "other", "other2"};
+constexpr std::ptrdiff_t kOtherIcon = 5;
+
+std::ptrdiff_t iconNumber(const data::Geofence& fence) {
+    const auto found = std::ranges::find(kFenceTypes, fence.type.value_or(""));
+    return found == std::end(kFenceTypes) ? kOtherIcon : found - kFenceTypes + 1;
+}
+
+} // namespace
+
+GeoHistory::GeoHistory(const data::Person& person, double titleBottom) : Node("geofence history") {
+    const auto events = data::orEmpty(person.geohistory);
+    double y = titleBottom + kBelowTitle;
+    for (const auto& event : events.first(std::min(events.size(), kMostRows))) {
+        if (const auto fence = data::manager().geofences.getGeofence(event->geofenceId);
+            fence && event->transitionTime) {
+            addRow(*event, *fence, y);
+            y += kRowStep;
+        }
+    }
+}
+
+void GeoHistory::addRow(const data::GeofenceEvent& event, const data::Geofence& fence, double y) {
+    const bool isExit = event.transitionType == "exit";
+    const char* transition = isExit ? "exit" : "entry";
+    const auto row = add<scene::Node>(fmt::format("history {}", children().size() + 1));
+    row->position.y = y;
+
+    const auto icon = row->add<scene::Image>(fmt::format("geofences/{}_{}.png", iconNumber(fence), transition));
+    icon->setScale(1.75);
+    icon->setLeft(screenLeft() + kMargin);
+    const auto arrow = row->add<scene::Image>(fmt::format("geofences/{}_arrow.png", transition));
+    arrow->setLeft(icon->right() + kGap);
+    const auto time = row->add<scene::Label>(formatLocalTime(*event.transitionTime, "%H:%M"), 52,
+                                             fonts().helvetica_regular, isExit ? kExitColor : kGreen);
+    time->setLeft(arrow->right() + kGap);
+    time->position.y = 4;
+}
+
+} // namespace vosa::app

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/common.h"
+#include "data/records/person.h"
+
+namespace vosa::app {
+
+// A member's last geofence crossings, each a row of icon, arrow and time, for the face of a card or a tab.
+class GeoHistory final : public scene::Node {
+public:
+    // The rows start a little below `titleBottom`.
+    GeoHistory(const data::Person& person, double titleBottom);
+
+private:
+    void addRow(const data::GeofenceEvent& event, const data::Geofence& fence, double y);
+};
+
+} // namespace vosa::app

@@ -1,0 +1,42 @@
+#include "app/screen.h"
+
+namespace vosa::app {
+namespace {
+
+class EmptyBody final : public Screen {
+public:
+    explicit EmptyBody(const Context& context) : Screen("articlepage_body", context) {}
+};
+
+template <class T>
+std::shared_ptr<Screen> build(const Context& context) {
+    return make<T>(context);
+}
+
+struct Entry {
+    std::string_view name;
+    std::shared_ptr<Screen> (*build)(const Context&);
+};
+
+constexpr Entry kScreens[] = {
+    // The family's activities
+
+    // Home services
+
+    // Rights and settings
+
+    // The map
+
+    // Members and homes
+
+    {"none", build<EmptyBody>},
+};
+
+} // namespace
+
+std::shared_ptr<Screen> makeScreen(std::string_view name, const Context& context) {
+    const auto found = std::ranges::find(kScreens, name, &Entry::name);
+    return found == std::end(kScreens) ? build<EmptyBody>(context) : found->build(context);
+}
+
+} // namespace vosa::app

@@ -1,0 +1,79 @@
+#include "app/splash.h"
+
+#include "app/application.h"
+#include "app/main_layout.h"
+
+namespace vosa::app {
+namespace {
+
+constexpr std::size_t kFrames = 33;
+constexpr std::size_t kCaptionFrame = 20;
+constexpr Duration kFrameTime{1000.0 / 30};
+constexpr Duration kLongestWait = 1500ms;
+
+// The main layout stays hidden for this long, so that it comes in with its content in place.
+constexpr Duration kWarmUp = 1500ms;
+
+std::string frameAsset(std::size_t number) {
+    return fmt::format("quarzos/Quarzo_{}.png", number);
+}
+
+} // namespace
+
+Splash::Splash()
+    : Node("splash"), container_(add<scene::Node>("splash container")), lastChange_(host::timestamp() + 1s) {
+    container_->add<scene::Image>("splash.jpg");
+    logo_ = container_->add<scene::Image>(frameAsset(1));
+    logo_->setScale(0.75);
+    caption_ = container_->add<scene::Image>("splash_text.png");
+    caption_->setScale(0.6);
+    caption_->visible = false;
+    caption_->alpha = 0;
+    for (std::size_t number = 1; number <= kFrames; ++number)
+        frames_.push_back(make<scene::Image>(frameAsset(number)));
+
+    container_->alpha = 0;
+    container_->anim.animate({to(container_->alpha, 1)},
+                             {.time = 300ms, .ease = inOutQuad, .onComplete = guarded([this] { fadedIn(); })});
+    step = [this] { advanceLogo(); };
+}
+
+void Splash::fadedIn() {
+    lastChange_ = host::timestamp() + 50ms;
+    relativeRelease = [this] { startApp(); };
+    container_->anim.after(kLongestWait, guarded([this] { startApp(); }));
+}
+
+void Splash::advanceLogo() {
+    if (frame_ == kFrames || host::timestamp() - lastChange_ <= kFrameTime)
+        return;
+    logo_->showTextureOf(*frames_[frame_++]);
+    lastChange_ = host::timestamp();
+
+    if (frame_ == kCaptionFrame) {
+        caption_->visible = true;
+        caption_->anim.animate({to(caption_->alpha, 1)},
+                               {.time = 600ms, .ease = inOutQuad, .onComplete = guarded([this] { startApp(); })});
+    }
+}
+
+void Splash::startApp() {
+    if (std::exchange(started_, true))
+        return;
+    container_->anim.stop();
+    Application::instance().startServices();
+    const auto layout = parent()->add<MainLayout>();
+    layout->visible = false;
+    layout->alpha = 0;
+
+    container_->anim.after(kWarmUp, guarded([this, layout] {
+                               layout->visible = true;
+                               layout->alpha = 1;
+                               layout->position.x = screenWidth();
+                               layout->anim.animate(
+                                   {to(layout->position.x, 0)},
+                                   {.time = 600ms, .ease = inOutQuad, .onComplete = guarded([this] { removeSelf(); })});
+                           }));
+}
+
+} // namespace vosa::app
