@@ -18,14 +18,14 @@ endfunction()
 vosa_precompile(vosa_pch)
 vosa_precompile(vosa_test_pch HEADERS <gmock/gmock.h> <gtest/gtest.h> LINKS GTest::gmock)
 
+# The tests' own code is not worth optimising: that takes far longer than running it.
+target_compile_options(vosa_test_pch PRIVATE -O0)
+
 # Makes `vosa_<name>` of every source in and below the current folder, except a main.cpp.
 function(vosa_library name)
   cmake_parse_arguments(arg "" "" "PUBLIC;PRIVATE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
-  if(NOT sources)
-    return()
-  endif()
   add_library(vosa_${name} STATIC ${sources})
   cmake_path(GET CMAKE_CURRENT_SOURCE_DIR PARENT_PATH includeRoot)
   target_include_directories(vosa_${name} PUBLIC ${includeRoot})
@@ -36,12 +36,10 @@ endfunction()
 # Makes `<folder>_tests` of the sources in tests/<folder>, and labels its tests with the folder's name.
 function(vosa_tests folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
-  if(NOT sources)
-    return()
-  endif()
   add_executable(${folder}_tests ${sources})
   target_link_libraries(${folder}_tests PRIVATE fmt::fmt tl::expected GTest::gmock GTest::gmock_main ${ARGN})
   target_include_directories(${folder}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${folder}_tests PRIVATE -O0)
   target_precompile_headers(${folder}_tests REUSE_FROM vosa_test_pch)
   gtest_discover_tests(${folder}_tests
     TEST_PREFIX ${folder}. NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

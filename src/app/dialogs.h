@@ -4,6 +4,7 @@
 #include "base/signal.h"
 #include "data/push.h"
 #include "data/session.h"
+#include "scene/focusable.h"
 
 namespace vosa::app {
 

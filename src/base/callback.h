@@ -28,8 +28,9 @@ public:
     Callback() = default;
     Callback(std::nullptr_t) {}
 
+    // make_shared would instantiate a control block for every lambda in the program, which is slow to compile.
     template <class F, class = std::enable_if_t<isTarget<std::decay_t<F>>>>
-    Callback(F&& function) : target_(std::make_shared<Holder<std::decay_t<F>>>(std::forward<F>(function))) {}
+    Callback(F&& function) : target_(static_cast<Target*>(new Holder<std::decay_t<F>>(std::forward<F>(function)))) {}
 
     explicit operator bool() const { return target_ != nullptr; }
 
