@@ -3,7 +3,6 @@
 #include "app/main_screen/magazine.h"
 #include "app/splash.h"
 
-#include <fstream>
 
 namespace vosa::test {
 namespace {
@@ -32,8 +31,9 @@ void AppDriver::launch() {
 }
 
 void AppDriver::startSignedIn(const ReturningUser& user) {
-    std::ofstream(host.documents.path() / "settings.json") << nlohmann::json{
+    const nlohmann::json settings{
         {"language", user.language}, {"tutorialDone", true}, {"profileDone", true}, {"showHints", user.hints}};
+    host.documents.write("settings.json", settings.dump());
     rememberSignOn(user.account);
     launch();
     passUntil([this] { return !all<app::Magazine>().empty(); });
