@@ -125,7 +125,7 @@ void MainLayout::openWizard(Maybe<Wizard::Stage> stage) {
     }
     if (!data::manager().session.isAuthenticated() && !wasOnboarding)
         showStatusBar(kHeightUnderStatusBar);
-    anim.after(kWizardDelay, open);
+    anim.animate({}, {.time = kWizardDelay, .onComplete = open});
 }
 
 void MainLayout::loginFinish() {

@@ -1,6 +1,7 @@
 #include "app/app_driver.h"
 #include "app/login/profile_step.h"
 #include "app/login/terms_step.h"
+#include "app/login/wizard.h"
 #include "app/main_screen/magazine.h"
 #include "app/views/tutorial.h"
 
