@@ -4,6 +4,7 @@
 #include "app/views/tutorial.h"
 #include "data/data_manager.h"
 #include "scene/frame_driver.h"
+#include "scene/scene.h"
 
 namespace vosa::app {
 namespace {
@@ -16,15 +17,21 @@ constexpr Duration kResizeTime = 1s;
 constexpr Duration kSlide = 500ms;
 constexpr Duration kTutorialFade = 300ms;
 
+// The camera follows, so that what is drawn at an edge lies at that edge, and where it is touched.
+void changeScreenSize(Size area, bool statusBar) {
+    scene::FrameDriver::instance().changeScreenSize(area, statusBar);
+    scene::Scene& scene = scene::Scene::instance();
+    scene.current()->setCamera(scene::createProjectionAndView(screenSize(), scene.camera->near, scene.camera->far));
+}
+
 void useWholeScreen() {
     const PixelSize screen = host::sys().getScreenSize();
-    scene::FrameDriver::instance().changeScreenSize(
-        {static_cast<double>(screen.width), static_cast<double>(screen.height)}, false);
+    changeScreenSize({static_cast<double>(screen.width), static_cast<double>(screen.height)}, false);
 }
 
 void showStatusBar(double heightShare) {
     const host::Layout& layout = host::layout();
-    scene::FrameDriver::instance().changeScreenSize({layout.layoutWidth, layout.layoutHeight * heightShare}, true);
+    changeScreenSize({layout.layoutWidth, layout.layoutHeight * heightShare}, true);
 }
 
 Ref<data::Person> storedOwnRecord() {

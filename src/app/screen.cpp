@@ -1,5 +1,9 @@
 #include "app/screen.h"
 
+#include "app/views/members/add_view.h"
+#include "app/views/members/edit_domira_profile_view.h"
+#include "app/views/members/edit_person_profile_view.h"
+
 namespace vosa::app {
 namespace {
 
@@ -28,6 +32,9 @@ constexpr Entry kScreens[] = {
     // The map
 
     // Members and homes
+    {"addView", build<AddView>},
+    {"editDomiraProfileView", build<EditDomiraProfileView>},
+    {"editPersonProfileView", build<EditPersonProfileView>},
 
     {"none", build<EmptyBody>},
 };

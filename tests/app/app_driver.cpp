@@ -3,7 +3,6 @@
 #include "app/main_screen/magazine.h"
 #include "app/splash.h"
 
-
 namespace vosa::test {
 namespace {
 

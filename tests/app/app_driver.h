@@ -36,6 +36,9 @@ public:
     void openCard(std::string_view typeOrName);
     void openTab(std::string_view icon);
 
+    // Taps the round button that was given this identifier.
+    void tapRound(std::string_view identifier) { tap(get(fmt::format("image({})", identifier))); }
+
     // Presses back, and waits until what it has closed has been dropped.
     void goBack();
 

@@ -119,6 +119,7 @@ TEST(MainScreen, SigningOnAsSomebodyElseShowsTheirFamily) {
     ASSERT_TRUE(asksForSignOn(driver));
     driver.signOn("jaan", "mari");
     driver.pass(4s);
+    driver.goBack(); // out of the tutorial, which they have not seen
 
     EXPECT_EQ(driver.all<app::Magazine>().size(), 1u);
     EXPECT_THAT(cardNames(driver), testing::AllOf(Contains("Mari"), Not(Contains("Jaan"))));

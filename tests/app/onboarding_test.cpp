@@ -18,7 +18,7 @@ protected:
     Onboarding(const HostOptions& options = {}) : driver(options) {}
 
     void tapButton(const std::string& label) {
-        driver.tap(driver.get(label + " button"));
+        driver.tapRound(label + " button");
         driver.pass(1s);
     }
 
@@ -31,7 +31,7 @@ protected:
         driver.launch();
         driver.pass(2500ms);
         driver.snapshot(language + "-1-language");
-        driver.tap(driver.get(language));
+        driver.tapRound(language);
         driver.passUntil([this] { return driver.host.authenticators && driver.host.authenticators->open; });
         driver.signOn(account);
     }
@@ -62,6 +62,10 @@ struct Newcomer {
     host::OsName os = host::OsName::android;
 };
 
+void PrintTo(const Newcomer& newcomer, std::ostream* stream) {
+    *stream << newcomer.language;
+}
+
 class FirstStart : public Onboarding, public testing::WithParamInterface<Newcomer> {
 protected:
     FirstStart() : Onboarding({.os = GetParam().os}) {}
@@ -75,7 +79,7 @@ TEST_P(FirstStart, LeadsToTheMainScreenAndTheNextStartGoesStraightThere) {
 
     // A second tap, while the account is read again, skips nothing.
     driver.holdRoute("GET /api/user");
-    driver.tap(driver.get(texts().accept + " button"));
+    driver.tapRound(texts().accept + " button");
     tapButton(texts().accept);
     driver.releaseRoute("GET /api/user");
     ASSERT_TRUE(reaches<app::ProfileStep>());
@@ -178,7 +182,7 @@ TEST_F(Onboarding, ALapsedCookieWithNoRecordLeadsToTheSignOn) {
     driver.host.documents.write("settings.json", R"({"language": "eng"})");
     driver.rememberSignOn("mari");
     driver.expireSignOn();
-    driver.launch();
+    driver.start(running<app::Application>);
     EXPECT_TRUE(driver.passUntil([this] { return driver.host.authenticators && driver.host.authenticators->open; }));
 }
 

@@ -165,6 +165,13 @@ void ProfileStep::openDialog(Kind kind) {
     smsConfirm_ = add<ConfirmationDialog>(kind);
     callTimeout_.reset();
     form_->deactivate();
+    fadeForm(0);
+}
+
+// Its lines would show through the dialog's.
+void ProfileStep::fadeForm(double target) {
+    form_->anim.stop();
+    form_->anim.animate({to(form_->alpha, target)}, {.time = kErrorFade});
 }
 
 void ProfileStep::initRegister() {
@@ -252,6 +259,7 @@ void ProfileStep::closeDialog(Callback<void()> closed) {
 }
 
 void ProfileStep::backToForm() {
+    fadeForm(1);
     form_->activate();
     if (phoneField_->input->isTyping)
         phoneField_->input->endTyping();

@@ -37,6 +37,7 @@ private:
     void cancel();
     void abandon();
     void closeDialog(Callback<void()> closed = {});
+    void fadeForm(double target);
     void backToForm();
     void showError();
 

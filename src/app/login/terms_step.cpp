@@ -14,12 +14,13 @@ constexpr std::string_view kView = "setup.terms";
 constexpr double kTextTop = -175;
 constexpr double kRefuseBelowText = 60;
 constexpr double kLowestSeenY = 200; // below it, the refuse button is scrolled out of the text area
+constexpr double kBackArrowRoom = 60;
 constexpr double kShortScreen = 830;
 constexpr Duration kFarewellFade = 500ms;
 
 std::shared_ptr<scene::Label> makeLine(const std::string& text, double size) {
     auto line = make<scene::Label>(text, size, fonts().helvetica_light, kWhite);
-    line->setScale(line->scale.x * std::min(1.0, (screenWidth() - 40) / line->width()));
+    line->setScale(line->scale.x * std::min(1.0, (screenWidth() - 2 * kBackArrowRoom) / line->width()));
     return line;
 }
 

@@ -198,6 +198,7 @@ std::span<const Field> Person::fields() const {
                                         VOSA_FIELD(color),
                                         VOSA_FIELD(bg),
                                         VOSA_FIELD(rusLan),
+                                        VOSA_FIELD(pickingScreen),
                                         VOSA_FIELD(timestamp),
                                         VOSA_FIELD(getperm),
                                         VOSA_FIELD(dataUsage),
@@ -219,10 +220,10 @@ std::span<const Field> Person::fields() const {
 
 std::span<const Field> Home::fields() const {
     static constexpr Field kFields[] = {
-        VOSA_FIELD(id),      VOSA_FIELD(productId), VOSA_FIELD(userId), VOSA_FIELD(type),  VOSA_FIELD(identifier),
-        VOSA_FIELD(name),    VOSA_FIELD(address),   VOSA_FIELD(hash),   VOSA_FIELD(group), VOSA_FIELD(permission),
-        VOSA_FIELD(devices), VOSA_FIELD(tvs),       VOSA_FIELD(wifi),   VOSA_FIELD(bg),    VOSA_FIELD(atHome),
-        VOSA_FIELD(getperm), VOSA_FIELD(rusLan)};
+        VOSA_FIELD(id),      VOSA_FIELD(productId), VOSA_FIELD(userId),       VOSA_FIELD(type),  VOSA_FIELD(identifier),
+        VOSA_FIELD(name),    VOSA_FIELD(address),   VOSA_FIELD(hash),         VOSA_FIELD(group), VOSA_FIELD(permission),
+        VOSA_FIELD(devices), VOSA_FIELD(tvs),       VOSA_FIELD(wifi),         VOSA_FIELD(bg),    VOSA_FIELD(atHome),
+        VOSA_FIELD(getperm), VOSA_FIELD(rusLan),    VOSA_FIELD(pickingScreen)};
     return kFields;
 }
 

@@ -25,6 +25,7 @@ struct Home final : Record {
     Maybe<bool> atHome;
     Maybe<bool> getperm;
     Maybe<std::string> rusLan;
+    Maybe<double> pickingScreen;
 
     // What I may do there.
     Maybe<Level> level() const { return levelOf(permission); }

@@ -31,9 +31,10 @@ struct Person final : Record {
     Ref<Permission> permission;
     Maybe<Color> color;
     Ref<Pictures> bg;
-    Maybe<std::string> rusLan;  // "moja" or "moi": the gender of the Russian "my"
-    Maybe<Timestamp> timestamp; // of the last merge
-    Maybe<bool> getperm;        // rights are to be asked for once the member is registered
+    Maybe<std::string> rusLan;   // "moja" or "moi": the gender of the Russian "my"
+    Maybe<double> pickingScreen; // the crop's step, while the photo picker is in front of it
+    Maybe<Timestamp> timestamp;  // of the last merge
+    Maybe<bool> getperm;         // rights are to be asked for once the member is registered
     Ref<DataUsage> dataUsage;
     Maybe<double> batteryLevel;
     Maybe<double> volumeLevel;

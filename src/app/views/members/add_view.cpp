@@ -54,7 +54,7 @@ void AddView::showMessage(const std::string& text) {
     if (message_)
         message_->removeSelf();
     message_ = addAt(0, createCenterText(text, {.width = kTextWidth, .font = fonts().helvetica_light}));
-    message_->setTop(screenTop() + 110);
+    message_->setTop(screenTop() + 180);
 }
 
 void AddView::showSpinner(const std::string& text) {

@@ -60,7 +60,8 @@ void AvatarPicker::addHeader() {
     const auto my = addLine(translations().my, 20, 0);
     addLine(*profile_.name(), 36, 30);
     if (profile_.person && profile_.person->color)
-        header->add<scene::Circle>("color", Size{kDotSize, kDotSize}, *profile_.person->color)->setLeft(my->right() + 4);
+        header->add<scene::Circle>("color", Size{kDotSize, kDotSize}, *profile_.person->color)
+            ->setLeft(my->right() + 4);
 }
 
 void AvatarPicker::explainStep() {
@@ -83,7 +84,8 @@ void AvatarPicker::photoPicked(std::optional<host::Bitmap> photo) {
         return;
     data::ensure(profile_.bg());
     const auto show = [this, prepared = std::move(*photo)] {
-        frame(prepared, {.window = pickState_, .scale = screenHeight() / std::min(prepared.width(), prepared.height())});
+        frame(prepared,
+              {.window = pickState_, .scale = screenHeight() / std::min(prepared.width(), prepared.height())});
     };
     anim.animate({}, {.time = kBeforeFraming, .onComplete = show});
 }

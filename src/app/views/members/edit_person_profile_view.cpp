@@ -69,7 +69,8 @@ void EditPersonProfileView::chooseFirstColor() {
     });
     if (swatches.empty())
         return;
-    const auto& swatch = swatches[static_cast<std::size_t>(host::sys().random() * static_cast<double>(swatches.size()))];
+    const auto& swatch =
+        swatches[static_cast<std::size_t>(host::sys().random() * static_cast<double>(swatches.size()))];
     swatch->notTaken();
     swatch->choose();
 }

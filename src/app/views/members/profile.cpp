@@ -13,11 +13,13 @@ Maybe<std::string> textOf(const Maybe<Id>& id) {
 } // namespace
 
 std::string Profile::fileStem() const {
-    const auto candidates = person ? std::vector{textOf(person->id), person->identifier, person->name}
-                                   : std::vector{textOf(home->id), home->identifier, textOf(home->productId), home->name};
+    const auto candidates = person
+                                ? std::vector{textOf(person->id), person->identifier, person->name}
+                                : std::vector{textOf(home->id), home->identifier, textOf(home->productId), home->name};
     const auto found = std::ranges::find_if(candidates, &Maybe<std::string>::has_value);
     std::string stem = found == candidates.end() ? "" : **found;
-    std::ranges::replace_if(stem, [](char c) { return c == '/' || c == '\\' || c == '\0'; }, '_');
+    std::ranges::replace_if(
+        stem, [](char c) { return c == '/' || c == '\\' || c == '\0'; }, '_');
     return stem;
 }
 

@@ -83,9 +83,13 @@ void ProfileEditor::addCaption(const std::string& text, double fontsize, double 
 
 void ProfileEditor::addButtons(double pictureButtonsDepth) {
     const Translations& texts = translations();
-    addButton({.identifier = "Gallery button", .diameter = kPictureButtonSize, .color = kFieldColor, .label = texts.gallery},
-              {-kPictureButtonX, yAt(pictureButtonsDepth)}, &ProfileEditor::openDevicePhotos);
-    addButton({.identifier = "App gallery button", .diameter = kPictureButtonSize, .color = kFieldColor, .label = texts.appgallery},
+    addButton(
+        {.identifier = "Gallery button", .diameter = kPictureButtonSize, .color = kFieldColor, .label = texts.gallery},
+        {-kPictureButtonX, yAt(pictureButtonsDepth)}, &ProfileEditor::openDevicePhotos);
+    addButton({.identifier = "App gallery button",
+               .diameter = kPictureButtonSize,
+               .color = kFieldColor,
+               .label = texts.appgallery},
               {kPictureButtonX, yAt(pictureButtonsDepth)}, &ProfileEditor::openAppGallery);
     addButton({.identifier = "Cancel button", .color = kOrange, .label = texts.cancel},
               {-kEndButtonX, yAt(kEndButtonsDepth)}, &ProfileEditor::cancel);
@@ -93,7 +97,8 @@ void ProfileEditor::addButtons(double pictureButtonsDepth) {
               {kEndButtonX, yAt(kEndButtonsDepth)}, &ProfileEditor::ready);
 }
 
-void ProfileEditor::addButton(const widgets::CircleButton::Options& options, Point place, void (ProfileEditor::*action)()) {
+void ProfileEditor::addButton(const widgets::CircleButton::Options& options, Point place,
+                              void (ProfileEditor::*action)()) {
     const auto button = mainView_->add<widgets::CircleButton>(options);
     button->moveTo(place.x, place.y);
     button->click = guarded([this, action] {

@@ -21,6 +21,15 @@ bool needsPersonalCode() {
     return data::manager().session.isAuthenticated() && (code.empty() || code == "null");
 }
 
+// What was found is stored already, so it gets its cards even if the search's page has closed. That is usual: a new
+// home's card closes it as soon as the line is registered.
+void addCards(const Context& context, const data::FamilySearchResult& found) {
+    for (const auto& home : found.homes)
+        context.host().addNewHome(home);
+    for (const auto& person : found.mobiles)
+        context.host().addNewUser(person);
+}
+
 } // namespace
 
 SearchFamily::SearchFamily(const Context& context, Callback<void()> moveBack)
@@ -39,30 +48,32 @@ SearchFamily::SearchFamily(const Context& context, Callback<void()> moveBack)
 
 void SearchFamily::startDeviceFinding() {
     getDevices_ = add<scene::Node>("Getting devices...");
-    getloading_ =
-        getDevices_->add<widgets::Loading>(widgets::Loading::Options{.text = translations().searching, .withbg = false});
+    getloading_ = getDevices_->add<widgets::Loading>(
+        widgets::Loading::Options{.text = translations().searching, .withbg = false});
 
-    const auto search = [this] {
-        data::manager().products.getFamilyDevices(
-            guarded([this](const data::FamilySearchResult& found) { answered(found); }),
-            guarded([this] { answered({}); }));
+    const auto finish = [screen = Weak<SearchFamily>(this), context = context_](const data::FamilySearchResult& found) {
+        if (screen)
+            screen->searchFinished(found);
+        addCards(context, found);
     };
-    data::manager().session.me(guarded(search), guarded([this](data::Failure failure) {
-                                   if (failure == data::Failure::refusal)
-                                       answered({});
-                               }));
-}
-
-void SearchFamily::answered(const data::FamilySearchResult& found) {
-    if (std::exchange(answered_, true))
-        return;
-    if (host::timestamp() - getloading_->startTime() < kQuickAnswer)
-        getDevices_->anim.after(kHeldBack, guarded([this, found] { searchFinished(found); }));
-    else
-        searchFinished(found);
+    const auto answered = [finish, started = getloading_->startTime()](const data::FamilySearchResult& found) {
+        if (host::timestamp() - started >= kQuickAnswer)
+            return finish(found);
+        data::manager().after(kHeldBack, [finish, found] { finish(found); });
+        host::requestRepaint();
+    };
+    const auto search = [answered] {
+        data::manager().products.getFamilyDevices(answered, [answered] { answered({}); });
+    };
+    data::manager().session.me(guarded(search), [answered](data::Failure failure) {
+        if (failure == data::Failure::refusal)
+            answered({});
+    });
 }
 
 void SearchFamily::searchFinished(const data::FamilySearchResult& found) {
+    if (std::exchange(finished_, true))
+        return;
     const auto& texts = translations().searchFamily;
     getloading_->stop(widgets::Loading::Fade::yes);
     getDevices_->anim.animate(
@@ -78,10 +89,6 @@ void SearchFamily::searchFinished(const data::FamilySearchResult& found) {
             mainScreen->addedFamily();
     });
     analytics().sendEvent("Change", kView, "Found contracts");
-    for (const auto& home : found.homes)
-        context_.host().addNewHome(home);
-    for (const auto& person : found.mobiles)
-        context_.host().addNewUser(person);
 }
 
 void SearchFamily::addResult(const std::string& text, Callback<void()> confirmed) {

@@ -14,14 +14,13 @@ public:
 
 private:
     void startDeviceFinding();
-    void answered(const data::FamilySearchResult& found);
     void searchFinished(const data::FamilySearchResult& found);
     void addResult(const std::string& text, Callback<void()> confirmed);
 
     Callback<void()> moveBack_;
     std::shared_ptr<scene::Node> getDevices_;
     std::shared_ptr<widgets::Loading> getloading_;
-    bool answered_ = false;
+    bool finished_ = false;
 };
 
 } // namespace vosa::app

@@ -20,7 +20,8 @@ inline void replaceWith(scene::Node& leaving, const std::shared_ptr<scene::Node>
     if (time == Duration::zero())
         leaving.removeSelf();
     else
-        slideOver(leaving, *coming, [&leaving] { leaving.removeSelf(); }, time);
+        slideOver(
+            leaving, *coming, [&leaving] { leaving.removeSelf(); }, time);
 }
 
 } // namespace vosa::app
