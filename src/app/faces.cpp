@@ -25,12 +25,6 @@ constexpr double kCropOffset = 50;
 
 constexpr std::string_view kCountryCode = "372";
 
-Result<host::Bitmap> loadPhoto(const Person& person) {
-    if (!person.bg || !person.bg->face || !person.bg->face->file)
-        return failure("No photo");
-    return host::Bitmap::newFromPath(host::documents(*person.bg->face->file));
-}
-
 void addPhoto(scene::Node& frame, const host::Bitmap& bitmap, const data::Placement& placement) {
     const auto mask = make<scene::FboObject>("picturemask");
     mask->add<scene::Circle>("circle", kDiscSize, kWhite);
@@ -44,11 +38,6 @@ void addPhoto(scene::Node& frame, const host::Bitmap& bitmap, const data::Placem
     masked->renderAndFreeze();
     photo->removeSelf();
     scene::addInnerShadow(frame, kDiscSize);
-}
-
-// A member who is known by their number alone shows its first digits after the country code.
-std::string initialsOf(std::string_view name) {
-    return utf8::uppercase(utf8::substr(name, name.starts_with(kCountryCode) ? kCountryCode.size() : 0, 2));
 }
 
 } // namespace
@@ -75,7 +64,7 @@ Faces::Face Faces::createUserFace(const Ref<Person>& person) {
     const auto frame = face.layer->add<scene::Focusable>(
         fmt::format("masked user {} face", person->id.value_or(Id()).text()), kDiscSize);
 
-    if (const auto photo = loadPhoto(*person)) {
+    if (const auto photo = loadFacePhoto(*person)) {
         addPhoto(*frame, *photo, *person->bg->face);
     } else {
         face.discColor = person->color.value_or(scene::kMissingGrey);
@@ -119,6 +108,16 @@ void Faces::remove(const Ref<Person>& stored) {
 void Faces::removeAll() {
     for (const Face& face : std::exchange(faces_, {}))
         face.layer->removeSelf();
+}
+
+Result<host::Bitmap> loadFacePhoto(const Person& person) {
+    if (!person.bg || !person.bg->face || !person.bg->face->file)
+        return failure("No photo");
+    return host::Bitmap::newFromPath(host::documents(*person.bg->face->file));
+}
+
+std::string initialsOf(std::string_view name) {
+    return utf8::uppercase(utf8::substr(name, name.starts_with(kCountryCode) ? kCountryCode.size() : 0, 2));
 }
 
 Color inkOn(Maybe<Color> memberColor) {

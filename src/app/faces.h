@@ -40,6 +40,12 @@ inline std::shared_ptr<scene::Focusable> getUserFace(const Ref<data::Person>& pe
     return Faces::instance().getUserFace(person);
 }
 
+// The whole photo that `bg.face` places.
+Result<host::Bitmap> loadFacePhoto(const data::Person& person);
+
+// A member who is known by their number alone shows its first digits after the country code.
+std::string initialsOf(std::string_view name);
+
 // Black on the three light member colours, and white on the others.
 Color inkOn(Maybe<Color> memberColor);
 

@@ -1,5 +1,6 @@
 #include "app/screen.h"
 
+#include "app/views/map/map_view.h"
 #include "app/views/members/add_view.h"
 #include "app/views/members/edit_domira_profile_view.h"
 #include "app/views/members/edit_person_profile_view.h"
@@ -30,6 +31,7 @@ constexpr Entry kScreens[] = {
     // Rights and settings
 
     // The map
+    {"mapView", makeMapView},
 
     // Members and homes
     {"addView", build<AddView>},

@@ -1,5 +1,6 @@
 #include "app/main_screen/geo_history.h"
 
+#include "app/geofence_types.h"
 #include "data/data_manager.h"
 #include "scene/image.h"
 #include "scene/label.h"
@@ -13,13 +14,10 @@ constexpr double kRowStep = 150;
 constexpr double kMargin = 30;
 constexpr double kGap = 15;
 constexpr Color kExitColor = rgb(0xFF9B00);
+constexpr int kOtherIcon = 5;
 
-constexpr std::string_view kFenceTypes[] = {"home", "school", "shop", "training", "other", "other2"};
-constexpr std::ptrdiff_t kOtherIcon = 5;
-
-std::ptrdiff_t iconNumber(const data::Geofence& fence) {
-    const auto found = std::ranges::find(kFenceTypes, fence.type.value_or(""));
-    return found == std::end(kFenceTypes) ? kOtherIcon : found - kFenceTypes + 1;
+int iconNumber(const data::Geofence& fence) {
+    return geofenceIconNumber(fence.type.value_or("")).value_or(kOtherIcon);
 }
 
 } // namespace
