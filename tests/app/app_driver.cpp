@@ -15,6 +15,7 @@ void open(Driver& driver, app::ZoomPager& pager, const std::function<bool(const 
     if (!page)
         throw std::runtime_error("There is no such page");
     pager.jumpTo(*page);
+    driver.frame();
     driver.settle(5s);
     driver.tap(Point{scene::screenWidth() / 2 + page->absolutex(), scene::screenHeight() * 0.8});
     driver.passUntil([&] { return pager.openPage() == page.get(); }, 5s);

@@ -1,0 +1,266 @@
+#include "app/dialogs.h"
+#include "app/main_screen/magazine.h"
+#include "app/map/map_driver.h"
+#include "app/views/map/pin_pictures.h"
+
+namespace vosa::test {
+namespace {
+
+using nlohmann::json;
+using testing::Contains, testing::IsEmpty;
+
+constexpr const char* kPositions = "GET /api/positioning/positions";
+
+class MapView : public MapInBothForms {
+protected:
+    void report(std::string_view device, json position) {
+        position["deviceId"] = device;
+        driver.releaseRoute(kPositions);
+        driver.answer(kPositions, 200, json::array({position}).dump());
+        driver.poll();
+    }
+
+    json warningOf(const std::string& id) const {
+        const FakeMaps::Marker& marker = driver.map().markers.at(id);
+        if (marker.options.title != "Custominfo")
+            return nullptr;
+        return json::parse(isIos() ? marker.customData : marker.options.snippet);
+    }
+
+    const host::CircleOptions* circleAt(host::LatLng centre) const {
+        for (const auto& [id, circle] : driver.map().circles) {
+            if (circle.centre == centre)
+                return &circle;
+        }
+        return nullptr;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Map, MapView, kBothForms, formName);
+
+TEST_P(MapView, ShowsTheFamilyWithCirclesAndWarningsAndFiltersByFace) {
+    driver.host.fix = {59.41, 24.71, 20};
+    driver.openMapOf("Home");
+    driver.snapshot(isIos() ? "map_home_ios" : "map_home");
+    FakeMaps& map = driver.map();
+
+    EXPECT_TRUE(map.shown);
+    EXPECT_EQ(map.bounds, (Rect{0, 134, 480, 720}));
+    EXPECT_EQ(driver.find("map face Peeter"), nullptr);
+    EXPECT_EQ(map.markers.size(), 6 + 4); // Helmi has no position
+    EXPECT_EQ(map.circles.size(), 4);
+    EXPECT_EQ(map.fits.empty(), isIos());
+    EXPECT_EQ(warningOf(driver.markerAt({59.41, 24.71})), nullptr);
+    EXPECT_EQ(warningOf(driver.markerAt(MapDriver::kLiis))["mainlabel2"], "320m");
+    EXPECT_EQ(warningOf(driver.markerAt(MapDriver::kKarl))["mainlabel2"], "25m");
+
+    const auto* circle = circleAt(MapDriver::kLiis);
+    ASSERT_NE(circle, nullptr);
+    const std::string color = rgb2hex(*data::manager().people.getUser("phone-liis")->color);
+    EXPECT_EQ(fmt::format("{} {:X} {:X}", circle->radius, circle->fillcolor, circle->strokecolor),
+              fmt::format("320 40{0} 80{0}", color));
+
+    driver.toggle("Liis");
+    EXPECT_EQ(driver.markerAt(MapDriver::kLiis), "");
+    EXPECT_EQ(circleAt(MapDriver::kLiis), nullptr);
+    EXPECT_EQ(map.markers.size(), 5 + 3) << "the beach is hers alone";
+    driver.toggle("Liis");
+    EXPECT_EQ(map.markers.size(), 6 + 4);
+}
+
+TEST_P(MapView, MovesAPinUntilItsWarningChanges) {
+    driver.openMapOf("Jaan");
+    driver.toggle("Jaan"); // the last face stays on
+    const auto now = [&] { return toEpochMs(driver.host.sys.timestamp()); };
+    const auto at = [&](double latitude, double accuracy) {
+        return json{{"latitude", latitude}, {"longitude", 24}, {"confidenceRadius", accuracy}, {"locatingTime", now()}};
+    };
+
+    report("phone-jaan", at(59.1, 10));
+    const std::string first = driver.markerAt({59.1, 24});
+    ASSERT_NE(first, "");
+    report("phone-jaan", at(59.2, 10));
+    EXPECT_EQ(driver.markerAt({59.2, 24}), first);
+    EXPECT_NE(circleAt({59.2, 24}), nullptr);
+
+    report("phone-jaan", at(59.3, 150));
+    const std::string warned = driver.markerAt({59.3, 24});
+    EXPECT_NE(warned, first);
+    report("phone-jaan", at(59.4, 170));
+    EXPECT_EQ(driver.markerAt({59.4, 24}) == warned, isIos());
+    EXPECT_EQ(warningOf(driver.markerAt({59.4, 24}))["mainlabel2"], "170m");
+    EXPECT_EQ(driver.map().markers.size(), 2 + 1);
+    EXPECT_EQ(driver.map().circles.size(), 1);
+}
+
+TEST_P(MapView, FallsBackOnTheGatewaysPositionOfMeAndThenOnTheDefaultCentre) {
+    driver.answer(kPositions, 200, "[]");
+    driver.startSignedIn();
+    driver.openCard("map");
+    EXPECT_TRUE(driver.map().myLocationEnabled);
+    EXPECT_EQ(driver.map().centre,
+              (isIos() ? host::LatLng{59.3727892, 24.777127} : host::LatLng{59.4350041, 24.7531252}));
+    EXPECT_THAT(driver.map().circles, IsEmpty());
+
+    report("phone-mari", {{"latitude", 59.1}, {"longitude", 24}, {"confidenceRadius", 30}});
+    driver.poll();
+    EXPECT_NE(driver.markerAt({59.1, 24}), "");
+    EXPECT_EQ(driver.map().markers.size(), 2 + 1);
+}
+
+TEST_P(MapView, IsGatedForAMemberWhomIMayOnlyRead) {
+    driver.openMapOf("Peeter");
+    driver.forgetRequests();
+    driver.poll();
+    EXPECT_FALSE(driver.map().shown);
+    EXPECT_EQ(driver.count("GET /api/geofences"), 0);
+
+    driver.tapButton(texts().newrequest);
+    driver.tapButton(texts().newrequest);
+    EXPECT_EQ(driver.count("POST /api/devices/phone-peeter/requestPermission"), 1);
+    EXPECT_EQ(data::holds(driver.host.analytics.events, "Clicks|main.user.map|Ask for permission|0"), !isIos());
+    driver.tapButton(texts().back);
+    driver.pass(1s);
+    EXPECT_EQ(driver.whereabouts(), "user");
+}
+
+TEST_P(MapView, StaysOutOfTheWayOfItsHint) {
+    driver.startSignedIn({.hints = true});
+    driver.pass(2s);
+    driver.tap(Point{240, 600}); // the main screen's own hint
+    driver.pass(1s);
+    driver.openCard("map");
+    EXPECT_FALSE(driver.map().shown);
+    driver.tap(Point{240, 600});
+    driver.pass(1500ms);
+    EXPECT_TRUE(driver.map().shown);
+
+    driver.tap(*static_cast<widgets::Hint&>(*driver.get("mapView").children().back()).hint_i);
+    driver.pass(1s);
+    EXPECT_FALSE(driver.map().shown);
+    driver.snapshot("map_hint");
+    driver.tap(Point{240, 600});
+    driver.pass(1s);
+    EXPECT_TRUE(driver.map().shown);
+}
+
+TEST_P(MapView, GivesWayToTheAppsDialogs) {
+    driver.openMapOf("Home");
+    driver.goOffline();
+    driver.poll();
+    driver.passUntil([&] { return !driver.map().shown; }, 15s);
+    driver.pass(500ms);
+    EXPECT_TRUE(app::Dialogs::instance().isUp());
+
+    driver.goOnline();
+    driver.tapButton(texts().newrequest);
+    driver.passUntil([&] { return driver.map().shown; }, 2s);
+    EXPECT_FALSE(app::Dialogs::instance().isUp());
+}
+
+TEST_P(MapView, ClosesWithPollsInFlight) {
+    driver.openMapOf("Home");
+    driver.holdRoute("");
+    driver.poll();
+    driver.back();
+    driver.pass(2 * Driver::kFrame);
+    EXPECT_FALSE(driver.host.maps && driver.map().shown);
+    driver.pass(2500ms);
+    EXPECT_FALSE(driver.host.maps);
+
+    driver.releaseRoute("");
+    driver.pass(100ms);
+    driver.forgetRequests();
+    driver.poll();
+    EXPECT_EQ(driver.whereabouts(), "home");
+    EXPECT_EQ(driver.count(kPositions), 0);
+    EXPECT_TRUE(host::Runtime::instance().repaint.allowRender);
+}
+
+TEST_P(MapView, ClosesWhenTheAppGoesToTheBackground) {
+    driver.startSignedIn();
+    driver.openCard("map");
+    driver.pause();
+    driver.resume();
+    driver.pass(3s);
+    EXPECT_EQ(driver.whereabouts(), "");
+    EXPECT_FALSE(driver.host.maps);
+}
+
+TEST(MapAndroid, ShowsAndPollsAgainWhenThePageSpringsBack) {
+    MapDriver driver;
+    driver.openMapOf("Home");
+    EXPECT_THAT(driver.host.analytics.views, Contains("main.home.map"));
+
+    driver.press({240, 30});
+    for (double y = 40; y <= 130; y += 10)
+        driver.move({240, y});
+    driver.pass(300ms);
+    EXPECT_FALSE(driver.map().shown);
+    driver.forgetRequests();
+    driver.release();
+    driver.pass(1s);
+
+    EXPECT_TRUE(driver.map().shown);
+    driver.poll();
+    EXPECT_EQ(driver.count(kPositions), 2);
+    driver.toggle("Liis");
+    EXPECT_EQ(driver.markerAt(MapDriver::kLiis), "");
+}
+
+TEST(MapAndroid, LeavesNoViewBehindWhenItIsClosedWhileOpening) {
+    MapDriver driver;
+    driver.startSignedIn();
+    driver.openCard("map");
+    driver.the<app::Magazine>().close();
+    driver.pass(2 * Driver::kFrame);
+    EXPECT_FALSE(driver.map().shown);
+}
+
+TEST(MapIos, RestsUnderTheMapAndCentresOnAMembersFirstMoveOnly) {
+    MapDriver driver(host::OsName::ios);
+    driver.startSignedIn();
+    driver.openCard("Liis");
+    driver.holdRoute("GET /api/geofences"); // so that the first poll does not end with the positions
+    driver.openTab("map");
+    driver.pass(2s);
+    EXPECT_EQ(driver.host.background.locationChecks.size(), 1);
+    EXPECT_EQ(driver.map().centre, MapDriver::kLiis);
+    EXPECT_EQ(driver.map().zoom, 12);
+    EXPECT_FALSE(driver.host.sys.continuous);
+    EXPECT_FALSE(host::Runtime::instance().repaint.allowRender);
+
+    driver.releaseRoute("GET /api/geofences");
+
+    for (const double latitude : {59.1, 59.2}) {
+        const json moved{{"deviceId", "phone-liis"}, {"latitude", latitude}, {"longitude", 24}};
+        driver.answer(kPositions, 200, json::array({moved}).dump(), 1);
+        driver.poll();
+        EXPECT_NE(driver.markerAt({latitude, 24}), "");
+        EXPECT_EQ(driver.map().centre, (host::LatLng{59.1, 24}));
+    }
+}
+
+TEST(MapPins, HoldTheMembersPhotoOrElseTheirColour) {
+    MapDriver driver;
+    driver.startSignedIn();
+    const auto faceOf = [](const data::Person& member) {
+        const host::Bitmap pin = app::drawUserMarker(member, app::Warning::none);
+        EXPECT_EQ(pin.width(), 200 * 480 / 1080);
+        return pin.pixel(35, 63); // below the initials
+    };
+    data::Person member;
+    member.color = rgb(0x0099FF);
+    data::Placement& face = data::ensure(data::ensure(member.bg).face);
+    face.file = "face.png";
+    face.scale = 4;
+    EXPECT_THAT(faceOf(member), isColor(*member.color));
+
+    auto photo = *host::Bitmap::newWithSize(100, 100);
+    photo.clear(rgb(0xFF0000));
+    ASSERT_TRUE(photo.save(host::documents("face.png"), host::ImageFormat::png));
+    EXPECT_THAT(faceOf(member), isColor(rgb(0xFF0000)));
+}
+
+} // namespace
+} // namespace vosa::test
