@@ -4,6 +4,12 @@
 #include "app/views/members/add_view.h"
 #include "app/views/members/edit_domira_profile_view.h"
 #include "app/views/members/edit_person_profile_view.h"
+#include "app/views/rights/contract_view.h"
+#include "app/views/rights/my_rights_view.h"
+#include "app/views/rights/super_rights_view.h"
+#include "app/views/settings/family_hints.h"
+#include "app/views/settings/feedback.h"
+#include "app/views/settings/settings_view.h"
 
 namespace vosa::app {
 namespace {
@@ -29,6 +35,13 @@ constexpr Entry kScreens[] = {
     // Home services
 
     // Rights and settings
+    {"home_rights_view", build<MyRightsView>},
+    {"user_rights_view", build<MyRightsView>},
+    {"super_rights_view", build<SuperRightsView>},
+    {"contractView", build<ContractView>},
+    {"familyHints", build<FamilyHints>},
+    {"settingsView", build<SettingsView>},
+    {"feedback", build<Feedback>},
 
     // The map
     {"mapView", makeMapView},
