@@ -36,6 +36,12 @@ public:
     void pinchdrag(const scene::Pinch& pinch) override { forward(&Node::pinchdrag, pinch); }
     void pinchrelease(const scene::Pinch& pinch) override { forward(&Node::pinchrelease, pinch); }
 
+    // Without this, a row of an open screen would still click after its list has taken the pointer.
+    void resetpress() override {
+        if (active)
+            row_->resetpress();
+    }
+
 private:
     void forward(void (Node::*event)(const scene::Pinch&), const scene::Pinch& pinch) const {
         if (active)

@@ -3,6 +3,7 @@
 #include "app/views/settings/language_list.h"
 #include "app/views/settings/settings_view.h"
 #include "app/views/settings/terms_panel.h"
+#include "app/views/tutorial.h"
 #include "widgets/controls/loading.h"
 #include "widgets/fields/input.h"
 
@@ -84,7 +85,7 @@ TEST_F(Settings, OnePanelIsOpenAtATimeAndTheTermsScrollByThemselves) {
     const auto& list = driver.the<app::PageList>();
     EXPECT_NEAR(list.instance->y(), -97, 1);
 
-    const scene::Node& knob = driver.get("terms knob");
+    const scene::Node& knob = driver.get("image(terms knob)");
     EXPECT_EQ(knob.y(), -190);
     driver.drag({240, 700}, {240, 450});
     driver.snapshot("settings-terms");
@@ -167,7 +168,8 @@ TEST_F(Settings, AfterALogOutTheNextUserSeesOnlyTheirOwnFamily) {
     driver.pass(2s);
     driver.signOn("helmi");
     driver.pass(4s);
-    driver.snapshot("settings-next-user");
+    driver.the<app::Tutorial>().finished();
+    driver.pass(1s);
     const data::MainScreen& cards = data::manager().mainScreen();
     EXPECT_EQ(data::manager().people.getMe()->name, "Helmi");
     EXPECT_TRUE(cards.magazineExistsObject("phone-mari"));
@@ -214,7 +216,7 @@ TEST_F(Settings, TheFeedbackFormOpensWithMyId) {
     driver.openCard("settings");
     driver.openTab("feedback");
     driver.snapshot("settings-feedback");
-    driver.tap(driver.get(texts().ok + " button"));
+    driver.tapText("OK");
     EXPECT_THAT(driver.host.intents.opened, ElementsAre(driver.gateway().origin() + "/feedback?hash=user-mari"));
     EXPECT_THAT(driver.host.analytics.events, Contains("Clicks|main.settings.feedback|Open feedback page|0"));
 }
