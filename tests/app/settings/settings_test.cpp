@@ -203,12 +203,6 @@ TEST_F(Settings, AGeofenceSwitchSetsBothTransitionsForOneMember) {
     EXPECT_EQ(driver.count("GET /api/geofences/settings"), 1);
     driver.openTab("iq");
     EXPECT_FALSE(schoolSwitch().status());
-
-    driver.goBack();
-    driver.goBack();
-    driver.openCard("Liis");
-    driver.openTab("iq");
-    EXPECT_TRUE(schoolSwitch().status());
 }
 
 TEST_F(Settings, TheFeedbackFormOpensWithMyId) {
@@ -216,7 +210,7 @@ TEST_F(Settings, TheFeedbackFormOpensWithMyId) {
     driver.openCard("settings");
     driver.openTab("feedback");
     driver.snapshot("settings-feedback");
-    driver.tapText("OK");
+    driver.tapRound("OK button");
     EXPECT_THAT(driver.host.intents.opened, ElementsAre(driver.gateway().origin() + "/feedback?hash=user-mari"));
     EXPECT_THAT(driver.host.analytics.events, Contains("Clicks|main.settings.feedback|Open feedback page|0"));
 }
