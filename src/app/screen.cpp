@@ -1,5 +1,9 @@
 #include "app/screen.h"
 
+#include "app/views/activities/action_hints.h"
+#include "app/views/activities/events_view.h"
+#include "app/views/activities/message_list_view.h"
+#include "app/views/activities/shopping.h"
 #include "app/views/map/map_view.h"
 #include "app/views/members/add_view.h"
 #include "app/views/members/edit_domira_profile_view.h"
@@ -31,6 +35,10 @@ struct Entry {
 
 constexpr Entry kScreens[] = {
     // The family's activities
+    {"shopping", build<activities::Shopping>},
+    {"eventsView", build<activities::EventsView>},
+    {"messageListView", build<activities::MessageListView>},
+    {"actionHints", build<activities::ActionHints>},
 
     // Home services
 

@@ -120,13 +120,13 @@ Ref<EventItem> Doings::updateDoings(const Ref<EventItem>& item, Save save, Got<R
         merge(*stored, *item);
         sendUpdate(*stored);
     } else {
-        create<EventItem>(
-            events(), item, kEventsPath,
-            body({{"content", item->content}, {"startDate", item->startDate}, {"remindAt", item->remindAt}}),
-            [this, onItem](const Ref<EventItem>& copy) {
-                onItem(copy);
-                allEventsList();
-            });
+        const Member remindAt = item->remindAt ? Member("remindAt", item->remindAt) : Member("remindAt", std::string());
+        create<EventItem>(events(), item, kEventsPath,
+                          body({{"content", item->content}, {"startDate", item->startDate}, remindAt}),
+                          [this, onItem](const Ref<EventItem>& copy) {
+                              onItem(copy);
+                              allEventsList();
+                          });
     }
     saveIf(save);
     return stored ? stored : item;

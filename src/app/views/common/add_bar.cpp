@@ -67,7 +67,9 @@ void AddBar::showIcon(Icon icon) {
 }
 
 bool hasTextAfter(std::string_view text, const host::KeyEvent& key) {
-    return key.code != host::KeyEvent::kBackspace || utf8::length(text) > 1;
+    if (key.code == host::KeyEvent::kBackspace)
+        return utf8::length(text) > 1;
+    return !text.empty() || (key.code != host::KeyEvent::kEnter && !key.text.empty());
 }
 
 } // namespace vosa::app
