@@ -6,6 +6,7 @@ namespace vosa::app::activities {
 namespace {
 
 constexpr double kDrop = 125;
+constexpr double kWheelsFromTop = 188.452514;
 constexpr Color kOkColor = rgb(0x483D54);
 constexpr double kOkTextWidth = 22;
 constexpr double kOkTextSize = 16;
@@ -17,7 +18,7 @@ CalendarView3::CalendarView3(Maybe<Seconds> previouslyChosen)
     : PickerPanel(previouslyChosen,
                   {.height = screenHeight(),
                    .backgroundAlpha = 0.95,
-                   .wheelsY = -238.547486,
+                   .wheelsY = screenTop() + kWheelsFromTop,
                    .maskChannel = scene::MaskedFboObject::Channel::red,
                    .wheel = {.color = rgb(0xC9DE54), .area = screenSize(), .movethreshold = std::nullopt},
                    .calendar = {.title = kWhite,

@@ -186,7 +186,7 @@ void EventEditor::showTimes() {
 
 void EventEditor::close() {
     state_ = State::closing;
-    addInput_->isTyping = false;
+    addInput_->endTyping(widgets::TextField::Keyboard::keep);
     addInput_->newText("");
     addbar_->showIcon(Icon::plus);
     gateTouches();

@@ -32,10 +32,9 @@ constexpr std::size_t kCentredDots = 4;
 constexpr std::size_t kBreakAtEvery = 5;
 constexpr double kTallestWithOneDotLine = 125;
 
-// A dot in a colour as dark as the row lies on a paler disc.
+// A dot as dark as the row would not tell solid from hollow.
 constexpr double kTooDark = 0.5; // the sum of its channels
-constexpr Size kHaloSize{15, 15};
-constexpr double kHaloAlpha = 0.6;
+constexpr Color kDarkestDot = rgb(0x777777);
 
 // Rows that load in the same frame draw their dots in different ones.
 constexpr Duration kLeastDotDelay = 60ms;
@@ -56,6 +55,11 @@ double rowHeight(const MessageItem& message) {
     if (width <= kTextWidth && widgets::plainText(text).find('\n') == std::string::npos)
         return kTextSize * (1.5 + width / kTextWidth) + kRoomAroundText;
     return widgets::textHeight(text, textStyle()) * (1 + kRoomPerTextHeight) + kRoomAroundText;
+}
+
+Color dotColor(const data::Person& member) {
+    const Color color = member.color.value_or(kWhite);
+    return color.red + color.green + color.blue < kTooDark ? kDarkestDot : color;
 }
 
 bool hasRead(const MessageItem& message, const data::Person& member) {
@@ -143,12 +147,7 @@ void MessageRow::drawDots() {
     for (const auto& member : family_) {
         if (++number % kBreakAtEvery == 0 && height() > kTallestWithOneDotLine)
             place = {lineStart, place.y + kDotLineStep};
-        const Color color = member->color.value_or(kWhite);
-        if (color.red + color.green + color.blue < kTooDark) {
-            const auto halo = dots_->add<scene::Circle>("halo", kHaloSize, kCaptionColor);
-            halo->colorAlpha = kHaloAlpha;
-            halo->moveTo(place.x, place.y);
-        }
+        const Color color = dotColor(*member);
         const std::shared_ptr<Node> dot = hasRead(*message_, *member)
                                               ? dots_->add<scene::Circle>("read", kDotSize, color)
                                               : dots_->add<scene::CircleOutline>("unread", kDotSize, color);

@@ -7,7 +7,9 @@ namespace vosa::app::activities {
 namespace {
 
 constexpr Color kBackground = rgb(0x1F0F20);
-constexpr Size kLayerSize{480, 854}; // that of the mask
+constexpr Size kLayerSize{480, 854};      // that of the mask
+constexpr double kWindowsY = -238.547486; // where a wheel shows through the mask
+constexpr double kColonLift = 12.6;
 constexpr int kHours = 24;
 constexpr int kMinutes = 60;
 
@@ -22,11 +24,11 @@ PickerPanel::PickerPanel(Maybe<Timestamp> preselected, const Look& look)
 
     const auto layer = add<scene::MaskedFboObject>("wheels", kLayerSize, scene::ImageSource("timepicker/mask.png"));
     layer->maskChannel = look.maskChannel;
-    layer->position.y = (kLayerSize.height - screenHeight()) / 2;
+    layer->position.y = look.wheelsY - kWindowsY;
     const double wheelX = screenWidth() / 6.7 + 2;
-    hour_ = addDial(*layer, "hour", kHours, {-wheelX, look.wheelsY}, look.wheel);
-    minute_ = addDial(*layer, "minute", kMinutes, {wheelX, look.wheelsY}, look.wheel);
-    add<scene::Image>("timepicker/colon.png")->position.y = -screenHeight() / 3.4 + layer->y() / 2;
+    hour_ = addDial(*layer, "hour", kHours, -wheelX, look.wheel);
+    minute_ = addDial(*layer, "minute", kMinutes, wheelX, look.wheel);
+    add<scene::Image>("timepicker/colon.png")->position.y = look.wheelsY - kColonLift;
 
     const TimeOfDay time = timeOfDayOf(preselected.value_or(host::timestamp()));
     hour_.group->setValue(time.hour);
@@ -41,11 +43,11 @@ void PickerPanel::placeOk(std::shared_ptr<scene::Focusable> button, Callback<voi
     add(std::move(button));
 }
 
-PickerPanel::Dial PickerPanel::addDial(Node& layer, const std::string& name, int count, Point place,
+PickerPanel::Dial PickerPanel::addDial(Node& layer, const std::string& name, int count, double x,
                                        const TimeWheel::Look& look) {
     const Dial dial{layer.add<TimeWheel>(name, count, look), add<scene::Focusable>(name + " area", kAreaSize)};
-    dial.group->moveTo(place.x, place.y);
-    dial.area->moveTo(place.x, place.y);
+    dial.group->moveTo(x, kWindowsY);
+    dial.area->moveTo(x, layer.y() + kWindowsY);
     return dial;
 }
 

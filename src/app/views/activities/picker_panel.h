@@ -37,7 +37,7 @@ protected:
     std::shared_ptr<MonthCalendar> calendar_;
 
 private:
-    Dial addDial(Node& layer, const std::string& name, int count, Point place, const TimeWheel::Look& look);
+    Dial addDial(Node& layer, const std::string& name, int count, double x, const TimeWheel::Look& look);
 };
 
 } // namespace vosa::app::activities
