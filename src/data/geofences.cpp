@@ -34,7 +34,7 @@ Callback<void(const Reply&)> unlessRefused(Callback<void(const Reply&)> replied)
 void storeSetting(Geofence& fence, const Ref<GeofenceSetting>& setting) {
     List<GeofenceSetting>& settings = ensure(fence.settings);
     const auto earlier = std::ranges::find_if(settings, [&setting](const auto& held) {
-        return held->id ? held->id == setting->id : held->transitionType == setting->transitionType;
+        return held->id ? held->id == setting->id : held->covers(setting->deviceId, setting->transitionType);
     });
     if (earlier == settings.end())
         settings.push_back(setting);
@@ -221,11 +221,15 @@ void Geofences::updateGeofenceSettings(const Person& person, const Geofence& fen
     const auto sent = std::make_shared<GeofenceSetting>();
     sent->notify = notify;
     sent->transitionType = transitionType;
+    const std::string request = body(*sent);
+    sent->deviceId = person.deviceId();
     const std::string path = devicePath(fence, person.deviceId()) + "/settings";
 
     const auto confirmed = [this, id = fence.id, sent, done] {
         if (const auto held = getGeofence(id)) {
-            const auto isSame = [&sent](const GeofenceSetting& s) { return s.transitionType == sent->transitionType; };
+            const auto isSame = [&sent](const GeofenceSetting& s) {
+                return s.covers(sent->deviceId, sent->transitionType);
+            };
             if (const auto setting = findFirst(ensure(held->settings), isSame))
                 setting->notify = sent->notify;
             else
@@ -233,7 +237,7 @@ void Geofences::updateGeofenceSettings(const Person& person, const Geofence& fen
         }
         done();
     };
-    manager_.gateway.send({.method = "POST", .path = path, .body = body(*sent), .subject = path + transitionType},
+    manager_.gateway.send({.method = "POST", .path = path, .body = request, .subject = path + transitionType},
                           unlessRefused(confirmed));
 }
 

@@ -136,8 +136,8 @@ std::span<const Field> Position::fields() const {
 }
 
 std::span<const Field> GeofenceSetting::fields() const {
-    static constexpr Field kFields[] = {VOSA_FIELD(id), VOSA_FIELD(geofenceId), VOSA_FIELD(transitionType),
-                                        VOSA_FIELD(notify)};
+    static constexpr Field kFields[] = {VOSA_FIELD(id), VOSA_FIELD(geofenceId), VOSA_FIELD(deviceId),
+                                        VOSA_FIELD(transitionType), VOSA_FIELD(notify)};
     return kFields;
 }
 

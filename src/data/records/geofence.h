@@ -7,8 +7,13 @@ namespace vosa::data {
 struct GeofenceSetting final : Record {
     Maybe<Id> id;
     Maybe<Id> geofenceId;
+    Maybe<Id> deviceId;                // without one, it holds for every member
     Maybe<std::string> transitionType; // "entry" or "exit"
     Maybe<bool> notify;
+
+    bool covers(const Maybe<Id>& device, const Maybe<std::string>& transition) const {
+        return transitionType == transition && (!deviceId || !device || deviceId == device);
+    }
 
     std::span<const Field> fields() const override;
 };

@@ -203,6 +203,12 @@ TEST_F(Settings, AGeofenceSwitchSetsBothTransitionsForOneMember) {
     EXPECT_EQ(driver.count("GET /api/geofences/settings"), 1);
     driver.openTab("iq");
     EXPECT_FALSE(schoolSwitch().status());
+
+    driver.goBack();
+    driver.goBack();
+    driver.openCard("Liis");
+    driver.openTab("iq");
+    EXPECT_TRUE(schoolSwitch().status());
 }
 
 TEST_F(Settings, TheFeedbackFormOpensWithMyId) {

@@ -9,11 +9,11 @@ namespace {
 
 constexpr double kNameWidth = 300;
 
-// The last setting for entering speaks for both transitions.
-bool notifies(const data::Geofence& fence) {
+// The member's last setting for entering speaks for both transitions.
+bool notifies(const data::Geofence& fence, const data::Person& member) {
     bool notify = true;
     for (const auto& setting : data::orEmpty(fence.settings)) {
-        if (setting->transitionType == "entry")
+        if (setting->covers(member.deviceId(), "entry"))
             notify = setting->notify.value_or(true);
     }
     return notify;
@@ -33,8 +33,8 @@ void GeofenceRow::load_content() {
         ->setLeft(screenLeft() + rows::kMargin);
 
     using widgets::ToggleButton;
-    rows::addAtRight(*this, make<ToggleButton>(ToggleButton::Options{.status = notifies(*fence_)}))->hasClicked =
-        guarded([this](bool on) { setNotify(on); });
+    rows::addAtRight(*this, make<ToggleButton>(ToggleButton::Options{.status = notifies(*fence_, *member_)}))
+        ->hasClicked = guarded([this](bool on) { setNotify(on); });
 }
 
 void GeofenceRow::unload_content() {
