@@ -1,6 +1,6 @@
 #include "app/views/common/accordion.h"
 
-#include "scene/image.h"
+#include "app/views/common/row_style.h"
 
 #include <algorithm>
 #include <numbers>
@@ -30,7 +30,7 @@ void flipIn(scene::Node& row, double place, Duration delay) {
 std::shared_ptr<scene::Focusable> Accordion::addPlainRow() {
     const auto header = addAt(0, make<scene::Focusable>("header row", Size{screenWidth(), kRowHeight}));
     header->position.y = startPosition(sections_.size());
-    header->add<scene::Image>("paw/slotshadow.png")->setTop(kRowHeight / 2);
+    rows::addShadow(*header);
     sections_.push_back({.header = header});
     return header;
 }

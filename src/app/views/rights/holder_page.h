@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/screen.h"
+#include "app/views/common/page_list.h"
 #include "app/views/rights/holder_row.h"
-#include "app/views/rights/page_list.h"
 
 namespace vosa::app {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/views/common/accordion.h"
+#include "app/views/common/row_style.h"
 #include "app/views/rights/level_rules.h"
-#include "app/views/rights/row_style.h"
 
 namespace vosa::app {
 

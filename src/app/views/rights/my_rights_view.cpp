@@ -2,10 +2,10 @@
 
 #include "app/hints.h"
 #include "app/main_screen/magazine.h"
+#include "app/views/common/page_list.h"
+#include "app/views/common/row_style.h"
 #include "app/views/rights/confirm_deletion.h"
 #include "app/views/rights/level_rules.h"
-#include "app/views/rights/page_list.h"
-#include "app/views/rights/row_style.h"
 #include "data/data_manager.h"
 
 namespace vosa::app {

@@ -1,8 +1,8 @@
 #include "app/views/settings/family_hints.h"
 
 #include "app/hints.h"
-#include "app/views/rights/page_list.h"
-#include "app/views/rights/row_style.h"
+#include "app/views/common/page_list.h"
+#include "app/views/common/row_style.h"
 #include "app/views/settings/geofence_row.h"
 #include "data/data_manager.h"
 

@@ -1,6 +1,6 @@
 #include "app/views/settings/geofence_row.h"
 
-#include "app/views/rights/row_style.h"
+#include "app/views/common/row_style.h"
 #include "data/data_manager.h"
 #include "widgets/controls/toggle_button.h"
 

@@ -1,6 +1,6 @@
 #include "app/views/settings/language_list.h"
 
-#include "app/views/rights/row_style.h"
+#include "app/views/common/row_style.h"
 #include "data/data_manager.h"
 
 namespace vosa::app {

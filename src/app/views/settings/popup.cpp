@@ -1,6 +1,6 @@
 #include "app/views/settings/popup.h"
 
-#include "app/views/rights/row_style.h"
+#include "app/views/common/row_style.h"
 #include "scene/focusable.h"
 #include "scene/label.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/screen.h"
-#include "app/views/rights/page_list.h"
-#include "app/views/rights/row_style.h"
+#include "app/views/common/page_list.h"
+#include "app/views/common/row_style.h"
 #include "app/views/settings/popup.h"
 #include "base/signal.h"
 

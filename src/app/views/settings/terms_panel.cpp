@@ -1,6 +1,6 @@
 #include "app/views/settings/terms_panel.h"
 
-#include "app/views/rights/row_style.h"
+#include "app/views/common/row_style.h"
 #include "scene/circle.h"
 #include "scene/fbo_object.h"
 #include "scene/rectangle.h"

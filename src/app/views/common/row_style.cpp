@@ -1,4 +1,4 @@
-#include "app/views/rights/row_style.h"
+#include "app/views/common/row_style.h"
 
 #include "app/faces.h"
 #include "scene/circle.h"
