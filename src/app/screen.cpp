@@ -4,6 +4,9 @@
 #include "app/views/activities/events_view.h"
 #include "app/views/activities/message_list_view.h"
 #include "app/views/activities/shopping.h"
+#include "app/views/home/home_tv_view.h"
+#include "app/views/home/home_wifi_view.h"
+#include "app/views/home/user_internet_view.h"
 #include "app/views/map/map_view.h"
 #include "app/views/members/add_view.h"
 #include "app/views/members/edit_domira_profile_view.h"
@@ -41,6 +44,9 @@ constexpr Entry kScreens[] = {
     {"actionHints", build<activities::ActionHints>},
 
     // Home services
+    {"homeTVView", build<HomeTvView>},
+    {"homeWIFIView", build<HomeWifiView>},
+    {"user_internet_view", build<UserInternetView>},
 
     // Rights and settings
     {"home_rights_view", build<MyRightsView>},

@@ -25,17 +25,28 @@ RightsGate::RightsGate(Context context, std::string analyticsView)
 }
 
 void RightsGate::askForRights() {
-    data::Permissions& permissions = data::manager().permissions;
-    if (context_.data.person)
-        permissions.requestPermission(*context_.data.person);
-    else if (context_.data.home)
-        permissions.requestPermissionProduct(*context_.data.home);
-    if (!analyticsView_.empty())
-        analytics().sendEvent("Clicks", analyticsView_, "Ask for permission");
-
     asked_ = true;
     alert_->newText(translations().alerts.rightssent, FullAlert::Fade::yes);
     alert_->option2->deactivate();
+
+    // One that found no connection is sent again by itself.
+    const data::Failed failed = guarded([this](data::Failure failure) {
+        if (failure == data::Failure::refusal)
+            offerAgain();
+    });
+    data::Permissions& permissions = data::manager().permissions;
+    if (context_.data.person)
+        permissions.requestPermission(*context_.data.person, {}, failed);
+    else if (context_.data.home)
+        permissions.requestPermissionProduct(*context_.data.home, {}, failed);
+    if (!analyticsView_.empty())
+        analytics().sendEvent("Clicks", analyticsView_, "Ask for permission");
+}
+
+void RightsGate::offerAgain() {
+    asked_ = false;
+    alert_->newText(translations().alerts.insufficentrights);
+    alert_->option2->activate();
 }
 
 } // namespace vosa::app

@@ -10,7 +10,7 @@ class FullAlert;
 namespace vosa::app {
 
 // Covers a screen about a member or a home that the user may only read, and offers to go back or to ask the owner for
-// more, once. It takes every touch, so the screen adds it last, in place of its hint.
+// more, once unless that is refused. It takes every touch, so the screen adds it last, in place of its hint.
 class RightsGate final : public scene::Node {
 public:
     // The rights are asked for on the context's subject. With no `analyticsView` that is not reported.
@@ -18,6 +18,7 @@ public:
 
 private:
     void askForRights();
+    void offerAgain();
 
     const Context context_;
     const std::string analyticsView_;

@@ -1,0 +1,55 @@
+#include "app/views/home/row_parts.h"
+
+#include "app/views/home/row_list.h"
+#include "host/picture.h"
+#include "scene/rectangle.h"
+
+namespace vosa::app {
+namespace {
+
+constexpr double kBandAlpha = 0.8;
+constexpr Duration kSlideTime = 300ms;
+constexpr Duration kFadeTime = 100ms;
+
+} // namespace
+
+void addBand(scene::Node& row) {
+    const auto band = row.add<scene::Rectangle>(Size(row.size), kPlum);
+    band->alpha = kBandAlpha;
+    band->blend = true;
+}
+
+std::shared_ptr<scene::Node> addShadow(scene::Node& row) {
+    const auto shadow = row.add<scene::Image>("paw/slotshadow.png");
+    shadow->setTop(row.height() / 2);
+    return shadow;
+}
+
+std::shared_ptr<scene::Label> makeLine(std::string_view text, const LineStyle& style, std::string_view tail) {
+    std::string line = fmt::format("{}{}", text, tail);
+    while (!text.empty() && host::measureText(line, style.font, style.fontsize).width > style.width) {
+        text = utf8::withoutLast(text);
+        line = fmt::format("{}…{}", text, tail);
+    }
+    return make<scene::Label>(line.empty() ? " " : line, style.fontsize, style.font, style.color);
+}
+
+double panelRestingY(const scene::Node& panel) {
+    return (kRowHeight + panel.height()) / 2;
+}
+
+void slideOut(scene::Node& panel, Callback<void()> arrived) {
+    panel.anim.stop();
+    panel.visible = true;
+    panel.alpha = 0;
+    panel.setBottom(kRowHeight / 2);
+    panel.anim.animate({to(panel.alpha, 1), to(panel.position.y, panelRestingY(panel))},
+                       {.time = kSlideTime, .ease = inOutQuad, .onComplete = std::move(arrived)});
+}
+
+void fadeAway(scene::Node& panel) {
+    panel.deactivate();
+    panel.hide(kFadeTime);
+}
+
+} // namespace vosa::app

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/common.h"
+#include "scene/label.h"
+
+namespace vosa::app {
+
+// From the screen's edges to what stands at the ends of a row.
+inline constexpr double kRowInset = 35;
+
+// The dark band that fills a row.
+void addBand(scene::Node& row);
+
+// Along the row's lower edge.
+std::shared_ptr<scene::Node> addShadow(scene::Node& row);
+
+struct LineStyle {
+    double fontsize = 22;
+    host::Font font = fonts().helvetica_regular;
+    Color color = kWhite;
+    double width = 410; // at most
+};
+
+// The text, or as much of it as fits with an ellipsis. `tail` follows it, and is never cut.
+std::shared_ptr<scene::Label> makeLine(std::string_view text, const LineStyle& style, std::string_view tail = {});
+
+// What an open row shows below itself comes out from behind the row, and is active once it has arrived.
+void slideOut(scene::Node& panel, Callback<void()> arrived);
+void fadeAway(scene::Node& panel);
+
+// Where such a panel rests, from the row's centre.
+double panelRestingY(const scene::Node& panel);
+
+} // namespace vosa::app
