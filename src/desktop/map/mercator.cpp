@@ -11,6 +11,7 @@ constexpr double kEquator = 40'075'016.686;
 constexpr double kFarthestLatitude = 85.05112878;
 constexpr double kStreetZoom = 16;
 constexpr double kClosestFit = 18;
+constexpr double kFitStep = 0.25; // coarse enough that a walking marker does not change the zoom at every fit
 
 double radians(double degrees) {
     return degrees * pi / 180;
@@ -86,7 +87,8 @@ void Viewport::fit(std::span<const host::LatLng> positions, Size room) {
 
     const Point extent = most - least;
     const double share = std::max(extent.x / std::max(room.width, 1.0), extent.y / std::max(room.height, 1.0));
-    zoom = share == 0 ? kStreetZoom : std::clamp(std::floor(-std::log2(share * kTileSize)), kLeastZoom, kClosestFit);
+    const double fitting = std::floor(-std::log2(share * kTileSize) / kFitStep) * kFitStep;
+    zoom = share == 0 ? kStreetZoom : std::clamp(fitting, kLeastZoom, kClosestFit);
 }
 
 } // namespace vosa::desktop

@@ -29,7 +29,7 @@ struct Viewport {
     void panBy(Point distance);
     void zoomAround(Point fixed, double level);
 
-    // Centres them at the highest whole zoom that has them all within the room. One place alone gets a street's zoom.
+    // Centres them about as close as still has them all within the room. One place alone gets a street's zoom.
     void fit(std::span<const host::LatLng> positions, Size room);
 
     Point centre = project({});
