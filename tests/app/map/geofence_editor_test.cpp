@@ -87,6 +87,7 @@ TEST_P(MapEditor, CreatesAGeofenceInThreeStepsAndThenKnowsIt) {
                                                             {"longitude", kSpot.longitude},
                                                             {"deviceIds", {"phone-jaan", "phone-karl"}}}));
     EXPECT_TRUE(driver.map().shown);
+    EXPECT_EQ(driver.host.sys.continuous, !isIos());
 
     driver.poll();
     EXPECT_EQ(driver.map().markers.size(), 3 + 1) << "Karl's face is off again, and the new pin has no twin";

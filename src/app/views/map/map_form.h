@@ -10,7 +10,7 @@ struct MapForm {
     host::LatLng defaultCentre;
 
     // On the pins, in the pixels of a screen 1080 wide.
-    Point initialsAt;
+    double initialsTop;
     double labelPadding;
     double labelGap;
 
@@ -25,7 +25,7 @@ struct MapForm {
 
 inline const MapForm& mapForm() {
     static constexpr MapForm kAndroid{.defaultCentre = {59.4350041, 24.7531252},
-                                      .initialsAt = {22, 20},
+                                      .initialsTop = 20,
                                       .labelPadding = 6,
                                       .labelGap = 2,
                                       .stepTitleColor = rgb(0x00B38B),
@@ -34,7 +34,7 @@ inline const MapForm& mapForm() {
                                       .dragsBelow = 100,
                                       .tapsBelow = 130};
     static constexpr MapForm kIos{.defaultCentre = {59.3727892, 24.777127},
-                                  .initialsAt = {18, 8},
+                                  .initialsTop = 8,
                                   .labelPadding = 12,
                                   .labelGap = -2,
                                   .stepTitleColor = kGreen,

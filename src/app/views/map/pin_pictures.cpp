@@ -83,7 +83,7 @@ Bitmap initialsDisc(const data::Person& member) {
     const scene::RichTextStyle style{
         .pixelWidth = width, .fgColor = inkOn(member.color), .textSize = kInitialsSize, .font = fonts().heading};
     if (const auto text = drawText(initials, style, {}))
-        draw(disc, *text, mapForm().initialsAt);
+        drawCentred(disc, *text, mapForm().initialsTop);
     return disc;
 }
 
