@@ -221,24 +221,24 @@ TEST(MapIos, RestsUnderTheMapAndCentresOnAMembersFirstMoveOnly) {
     MapDriver driver(host::OsName::ios);
     driver.startSignedIn();
     driver.openCard("Liis");
-    driver.holdRoute("GET /api/geofences"); // so that the first poll does not end with the positions
+    data::manager().people.getUser("phone-liis")->location->latitude = 59.1;
+    driver.holdRoute(kPositions);
     driver.openTab("map");
     driver.pass(2s);
     EXPECT_EQ(driver.host.background.locationChecks.size(), 1);
-    EXPECT_EQ(driver.map().centre, MapDriver::kLiis);
+    EXPECT_EQ(driver.map().centre, (host::LatLng{59.1, MapDriver::kLiis.longitude}));
     EXPECT_EQ(driver.map().zoom, 12);
     EXPECT_FALSE(driver.host.sys.continuous);
     EXPECT_FALSE(host::Runtime::instance().repaint.allowRender);
 
-    driver.releaseRoute("GET /api/geofences");
+    driver.releaseRoute(kPositions);
+    driver.waitUntil([&] { return !driver.markerAt(MapDriver::kLiis).empty(); });
+    EXPECT_EQ(driver.map().centre, MapDriver::kLiis);
 
-    for (const double latitude : {59.1, 59.2}) {
-        const json moved{{"deviceId", "phone-liis"}, {"latitude", latitude}, {"longitude", 24}};
-        driver.answer(kPositions, 200, json::array({moved}).dump(), 1);
-        driver.poll();
-        EXPECT_NE(driver.markerAt({latitude, 24}), "");
-        EXPECT_EQ(driver.map().centre, (host::LatLng{59.1, 24}));
-    }
+    driver.answer(kPositions, 200, R"([{"deviceId": "phone-liis", "latitude": 59.2, "longitude": 24}])");
+    driver.poll();
+    EXPECT_NE(driver.markerAt({59.2, 24}), "");
+    EXPECT_EQ(driver.map().centre, MapDriver::kLiis);
 }
 
 TEST(MapPins, HoldTheMembersPhotoOrElseTheirColour) {
