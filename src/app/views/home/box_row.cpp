@@ -1,6 +1,7 @@
 #include "app/views/home/box_row.h"
 
 #include "app/views/common/press_area.h"
+#include "app/views/common/row_style.h"
 #include "app/views/home/row_list.h"
 #include "app/views/home/row_parts.h"
 #include "app/views/home/tv_rules.h"
@@ -45,7 +46,7 @@ BoxRow::BoxRow(std::shared_ptr<TvState> tv, Ref<data::SetTopBox> box, std::size_
 
 std::shared_ptr<scene::Node> BoxRow::addLine() {
     const auto line = add<Node>("box line", Size(size));
-    addBand(*line);
+    rows::addBand(*line);
     addShadow(*line);
     const auto area = line->add<PressArea>(kNameArea);
     area->setLeft(screenLeft() + kRowInset);

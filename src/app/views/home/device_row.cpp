@@ -1,6 +1,7 @@
 #include "app/views/home/device_row.h"
 
 #include "app/views/common/press_area.h"
+#include "app/views/common/row_style.h"
 #include "app/views/common/sliding_row.h"
 #include "app/views/home/row_list.h"
 #include "app/views/home/row_parts.h"
@@ -31,7 +32,7 @@ DeviceRow::DeviceRow(Ref<data::Station> record, Ref<data::Home> itsHome)
 
 std::shared_ptr<SlidingRow> DeviceRow::addFace() {
     const auto face = add<SlidingRow>(SlidingRow::Options{.height = kRowHeight, .boxWidth = kBoxWidth});
-    addBand(*face);
+    rows::addBand(*face);
     const auto area = face->add<PressArea>(PressArea::Options{.size = {kNameAreaRight - screenLeft(), kRowHeight},
                                                               .slop = kTapSlop,
                                                               .straying = PressArea::Straying::cancels,

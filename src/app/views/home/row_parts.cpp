@@ -2,22 +2,14 @@
 
 #include "app/views/home/row_list.h"
 #include "host/picture.h"
-#include "scene/rectangle.h"
 
 namespace vosa::app {
 namespace {
 
-constexpr double kBandAlpha = 0.8;
 constexpr Duration kSlideTime = 300ms;
 constexpr Duration kFadeTime = 100ms;
 
 } // namespace
-
-void addBand(scene::Node& row) {
-    const auto band = row.add<scene::Rectangle>(Size(row.size), kPlum);
-    band->alpha = kBandAlpha;
-    band->blend = true;
-}
 
 std::shared_ptr<scene::Node> addShadow(scene::Node& row) {
     const auto shadow = row.add<scene::Image>("paw/slotshadow.png");

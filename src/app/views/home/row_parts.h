@@ -8,9 +8,6 @@ namespace vosa::app {
 // From the screen's edges to what stands at the ends of a row.
 inline constexpr double kRowInset = 35;
 
-// The dark band that fills a row.
-void addBand(scene::Node& row);
-
 // Along the row's lower edge.
 std::shared_ptr<scene::Node> addShadow(scene::Node& row);
 

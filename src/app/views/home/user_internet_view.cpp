@@ -3,6 +3,7 @@
 #include "app/hints.h"
 #include "app/views/common/header_bar.h"
 #include "app/views/common/rights_gate.h"
+#include "app/views/common/row_style.h"
 #include "app/views/home/device_row.h"
 #include "app/views/home/level_strip.h"
 #include "app/views/home/row_list.h"
@@ -67,7 +68,7 @@ UserInternetView::UserInternetView(const Context& context)
 std::shared_ptr<AccessSwitch> UserInternetView::addSwitchRow(const std::string& label, bool allowed,
                                                              std::size_t index) {
     const auto row = list_->addRow(make<Node>("switch row", Size{screenWidth(), kRowHeight}), index);
-    addBand(*row);
+    rows::addBand(*row);
     addShadow(*row);
     row->add(makeLine(label, {.width = kLabelWidth}))->setLeft(screenLeft() + kRowInset);
     const auto access = row->add<AccessSwitch>(allowed);

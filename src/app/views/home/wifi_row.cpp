@@ -1,6 +1,7 @@
 #include "app/views/home/wifi_row.h"
 
 #include "app/views/common/press_area.h"
+#include "app/views/common/row_style.h"
 #include "app/views/home/owner_strip.h"
 #include "app/views/home/row_list.h"
 #include "app/views/home/row_parts.h"
@@ -30,7 +31,7 @@ void WifiRow::load_content() {
     more_->postActivate = guarded([this, &more = *more_] { more.active = panelOut_; });
 
     front_ = add<Node>("front", Size(size));
-    addBand(*front_);
+    rows::addBand(*front_);
     shadow_ = addShadow(*front_);
     if (kind_ == Kind::station)
         addPressArea();
@@ -110,6 +111,7 @@ void WifiRow::showStatus() {
 
 void WifiRow::fillPanel() {
     more_->detachChildren();
+    rows::addBand(*more_, rows::kInnerAlpha);
     more_->add<OwnerStrip>(station, home_);
     addShadow(*more_);
     shadow_->visible = false;
