@@ -15,6 +15,13 @@ std::shared_ptr<scene::Node> makeRoot() {
     return root;
 }
 
+host::Runtime makeRuntime(host::HandOver handOver, Application::StartUp startUp) {
+    if (startUp == Application::StartUp::present)
+        return host::Runtime(handOver);
+    handOver.deployment.environment = host::Environment::development;
+    return host::Runtime(handOver, host::Runtime::Idling::never);
+}
+
 } // namespace
 
 struct Application::Services {
@@ -25,11 +32,12 @@ struct Application::Services {
     StoredHints hints;
 };
 
-Application::Application(const host::HandOver& handOver) : runtime_(handOver), frameDriver_(makeRoot) {
+Application::Application(const host::HandOver& handOver, StartUp startUp) : runtime_(makeRuntime(handOver, startUp)), frameDriver_(makeRoot) {
     if (host::isIos())
         return;
     host::log("NOTE: os version {}", handOver.properties.os_version);
-    data::saveCertFile();
+    if (startUp == StartUp::present)
+        data::saveCertFile();
 }
 
 // The screens go first, while what they use is still there.

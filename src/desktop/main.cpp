@@ -1,4 +1,4 @@
-#include "app/application.h"
+#include "app/programs.h"
 #include "desktop/desktop_host.h"
 #include "desktop/services/stderr_log.h"
 #include "desktop/window/quit_signals.h"
@@ -30,7 +30,9 @@ int main(int argc, char** argv) {
 
     const desktop::QuitSignals signals;
     try {
-        app::Application application((*desktop)->handOver());
+        const auto program = app::startProgram(std::get<desktop::Options>(parsed).program, (*desktop)->handOver());
+        if (!program)
+            throw std::runtime_error(program.error());
         (*desktop)->run();
     } catch (const std::exception& error) {
         log.loLog(host::LogLevel::error, fmt::format("Error while loading main: {}\n", error.what()));

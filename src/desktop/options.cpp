@@ -56,6 +56,13 @@ void describeApp(CLI::App& command, Options& options) {
         ->check(wanting("a portrait size such as 480x854", [](auto& text) { return parseScreen(text).has_value(); }));
 }
 
+void describePrograms(CLI::App& command, Options& options) {
+    command.add_option("--main", options.program, "What runs: main (the app), main2, main__ or mainapplication")
+        ->type_name("NAME");
+    command.add_option("--web-address", options.deployment.webViewAddress, "The page that main__ opens")
+        ->type_name("URL");
+}
+
 void describeServers(CLI::App& command, Options& options) {
     host::Deployment& deployment = options.deployment;
     addHttpsOption(command, "--gateway", deployment.gatewayOrigin, "ORIGIN", "The operator's gateway");
@@ -114,6 +121,7 @@ std::variant<Options, Farewell> parseOptions(int argc, const char* const* argv) 
     describeApp(command, options);
     describeServers(command, options);
     describeDevice(command, options);
+    describePrograms(command, options);
 
     try {
         command.parse(argc, argv);

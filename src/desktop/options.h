@@ -11,6 +11,7 @@ namespace vosa::desktop {
 
 // The settings of one run; `vosa --help` tells what each is for. An empty one means that there is no such thing.
 struct Options {
+    std::string program = "main";
     std::filesystem::path documents;
     std::filesystem::path resources;
     std::filesystem::path caBundle;

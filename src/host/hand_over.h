@@ -31,7 +31,9 @@ class TextViewRender;
 class Timer;
 class URLManagerFunctions;
 class Vibra;
+class VideoPlayer;
 class WebkitRender;
+class WebView;
 
 enum class Environment { development, staging, live };
 
@@ -53,6 +55,7 @@ struct Deployment {
     std::string signOnOrigin;
     std::string feedbackUrl;
     std::string trackerId;
+    std::string webViewAddress; // what the trial of the web view opens
     std::string trustStore; // a CA file for the iOS form, in place of the system's
 };
 
@@ -93,7 +96,9 @@ struct HandOver {
     Factory<TextViewRender> newTextViewRender;
     Factory<Timer> newTimer;
     Factory<Vibra> newVibra;
+    Factory<VideoPlayer> newVideoPlayer;
     Factory<WebkitRender> newWebkitRender;
+    Factory<WebView> newWebView;
 };
 
 } // namespace vosa::host

@@ -1,0 +1,169 @@
+#include "desktop/web/text_web_view.h"
+
+#include "base/strings.h"
+#include "desktop/services/fetch.h"
+#include "desktop/text/pango_webkit_render.h"
+#include "desktop/views/view_stack.h"
+#include "host/log.h"
+
+#include <glib.h>
+
+namespace vosa::desktop {
+namespace {
+
+constexpr int kMostRedirects = 10;
+constexpr double kWheelStep = 60;
+constexpr Milliseconds kLayoutTime = 5s;
+constexpr const char* kErrorPage = "<h2>The page could not be loaded</h2>";
+
+using Uri = CPtr<GUri, g_uri_unref>;
+
+// Empty unless the address is one of the web.
+std::string hostOf(const std::string& address) {
+    const Uri uri(g_uri_parse(address.c_str(), G_URI_FLAGS_ENCODED, nullptr));
+    const std::string_view scheme = uri ? g_uri_get_scheme(uri.get()) : "";
+    const char* host = scheme == "https" || scheme == "http" ? g_uri_get_host(uri.get()) : nullptr;
+    return host ? asciiLower(host) : "";
+}
+
+std::string resolve(const std::string& base, const std::string& reference) {
+    const CPtr<char, g_free> full(g_uri_resolve_relative(base.c_str(), reference.c_str(), G_URI_FLAGS_ENCODED, nullptr));
+    return full ? full.get() : "";
+}
+
+std::vector<std::string> valuesOf(const data::HttpResponse& response, std::string_view name) {
+    std::vector<std::string> values;
+    for (const std::string_view line : response.headers) {
+        if (const std::size_t colon = line.find(':'); colon != line.npos && asciiLower(line.substr(0, colon)) == name)
+            values.emplace_back(trim(line.substr(colon + 1)));
+    }
+    return values;
+}
+
+} // namespace
+
+void TextWebView::setBounds(Rect bounds) {
+    bounds_ = bounds;
+    layOut();
+}
+
+void TextWebView::cleanup() {
+    stopLoading();
+    close();
+    history_.clear();
+    picture_.reset();
+    rendered_.reset();
+}
+
+// Loading
+
+void TextWebView::openUrl(const std::string& address) {
+    load(address, kMostRedirects);
+}
+
+void TextWebView::stopLoading() {
+    ++load_;
+    worker_ = {};
+}
+
+void TextWebView::load(const std::string& address, int redirectsLeft) {
+    stopLoading();
+    onLoadPage.post(stack().events, address);
+    const std::string host = hostOf(address);
+    if (host.empty())
+        return showPage({address, kErrorPage});
+
+    HttpRequest request{.url = address};
+    if (const auto cookie = cookies_.headerFor(host, asciiLower(address).starts_with("https:")); !cookie.empty())
+        request.headers.push_back("Cookie: " + cookie);
+    const auto arrived = guarded([=, this, load = load_](const Result<data::HttpResponse>& response) {
+        if (load == load_)
+            loaded(address, response, redirectsLeft);
+    });
+    worker_ = std::jthread([request, arrived, caBundle = caBundle_, &events = stack().events](std::stop_token stop) {
+        events.post([arrived, response = fetch(request, caBundle, stop)] { arrived(response); });
+    });
+}
+
+void TextWebView::loaded(const std::string& address, const Result<data::HttpResponse>& response, int redirectsLeft) {
+    if (!response)
+        return showPage({address, kErrorPage});
+    for (const std::string& cookie : valuesOf(*response, "set-cookie"))
+        cookies_.receive(hostOf(address), cookie);
+
+    const auto locations = valuesOf(*response, "location");
+    if (response->status / 100 != 3 || locations.empty())
+        showPage({address, response->body});
+    else if (redirectsLeft > 0)
+        load(resolve(address, locations.front()), redirectsLeft - 1);
+    else
+        showPage({address, kErrorPage});
+}
+
+void TextWebView::showPage(Page page) {
+    history_.push_back(std::move(page));
+    layOut();
+    onPageFinished.post(stack().events, history_.back().address);
+}
+
+void TextWebView::goBack() {
+    if (history_.size() < 2)
+        return;
+    stopLoading();
+    history_.pop_back();
+    layOut();
+    onPageFinished.post(stack().events, history_.back().address);
+}
+
+void TextWebView::beginCanGoBack() {
+    onCanGoBackResponse.post(stack().events, history_.size() > 1);
+}
+
+void TextWebView::runJavaScript(const std::string&) {
+    host::log("The web view runs no JavaScript");
+}
+
+// Showing
+
+void TextWebView::layOut() {
+    if (!history_.empty())
+        picture_ = PangoWebkitRender(stack().fonts, stack().events)
+                       .renderHtml(history_.back().html, host::wholePixels(bounds().width), kLayoutTime);
+    setScrollPosition({0, scrolled()});
+}
+
+void TextWebView::setScrollPosition(Point position) {
+    if (picture_)
+        history_.back().scrolled = std::clamp(position.y, 0.0, std::max(picture_->getHeight() - bounds().height, 0.0));
+    repaint();
+}
+
+void TextWebView::beginGetScrollPosition() {
+    onGetPositionResponse.post(stack().events, {0, scrolled()});
+}
+
+void TextWebView::render() {
+    rendered_ = snapshot();
+    onRenderFinished.post(stack().events);
+}
+
+void TextWebView::paint(Painter& painter) {
+    auto seen = host::Bitmap::newWithSize(bounds().width, bounds().height);
+    if (!seen)
+        return;
+    seen->clear(host::kOpaqueWhite);
+    if (picture_)
+        picture_->renderToBitmap(*seen, 0, -scrolled());
+    painter.cover(area(), toSurface(*seen).get());
+}
+
+void TextWebView::move(Point point) {
+    if (grip_)
+        setScrollPosition({0, scrolled() + (std::exchange(*grip_, point.y) - point.y) * stack().density()});
+}
+
+void TextWebView::wheel(Point, double notches) {
+    setScrollPosition({0, scrolled() - notches * kWheelStep * stack().density()});
+}
+
+} // namespace vosa::desktop

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "data/net/http.h"
+#include "desktop/views/view.h"
+#include "desktop/web/cookie_jar.h"
+#include "host/picture.h"
+#include "host/webview.h"
+
+#include <filesystem>
+#include <thread>
+
+namespace vosa::desktop {
+
+// A browser for reading: it fetches a page and shows its text, which the wheel or a drag scrolls. It runs no scripts.
+class TextWebView final : public host::WebView, public View {
+public:
+    TextWebView(ViewStack& stack, std::filesystem::path caBundle)
+        : View(stack, Kind::inlay), caBundle_(std::move(caBundle)) {}
+
+    void show() override { open(); }
+    void hide() override { close(); }
+    void setBounds(Rect bounds) override;
+    void cleanup() override;
+
+    void openUrl(const std::string& address) override;
+    void stopLoading() override;
+    void goBack() override;
+    void runJavaScript(const std::string& script) override;
+    void setScrollPosition(Point position) override;
+
+    void beginCanGoBack() override;
+    void beginGetScrollPosition() override;
+    void render() override;
+    std::optional<host::Bitmap> getRenderBitmap() const override { return rendered_; }
+
+    void setCookie(const std::string& domain, const std::string& name, const std::string& value) override {
+        cookies_.set(domain, name, value);
+    }
+    void removeCookie(const std::string& domain, const std::string& name) override { cookies_.remove(domain, name); }
+    void removeAllCookies() override { cookies_.clear(); }
+
+private:
+    struct Page {
+        std::string address;
+        std::string html;
+        double scrolled = 0;
+    };
+
+    void load(const std::string& address, int redirectsLeft);
+    void loaded(const std::string& address, const Result<data::HttpResponse>& response, int redirectsLeft);
+    void showPage(Page page);
+    void layOut();
+    double scrolled() const { return history_.empty() ? 0 : history_.back().scrolled; }
+
+    Rect bounds() const override { return bounds_.value_or(View::bounds()); }
+    void paint(Painter& painter) override;
+    void press(Point point) override { grip_ = point.y; }
+    void move(Point point) override;
+    void release(Point) override { grip_.reset(); }
+    void wheel(Point, double notches) override;
+
+    std::filesystem::path caBundle_;
+    CookieJar cookies_;
+    std::vector<Page> history_; // the last is shown
+    std::unique_ptr<host::Picture> picture_;
+    std::optional<Rect> bounds_;
+    std::optional<double> grip_;
+    std::optional<host::Bitmap> rendered_;
+    int load_ = 0; // counts up, so that the reply to an earlier one is dropped
+    std::jthread worker_;
+};
+
+} // namespace vosa::desktop

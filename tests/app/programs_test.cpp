@@ -1,0 +1,71 @@
+#include "app/app_driver.h"
+#include "app/programs.h"
+#include "app/screen.h"
+#include "desktop/platform.h"
+#include "desktop/views/view_stack.h"
+#include "desktop/web/text_web_view.h"
+#include "scene/image.h"
+
+namespace vosa::test {
+namespace {
+
+Driver::Program named(std::string name) {
+    return [name](const host::HandOver& handOver) { return app::startProgram(name, handOver).value(); };
+}
+
+TEST(Programs, TheSampleGreetsAndEndsOnBack) {
+    AppDriver driver;
+    EXPECT_EQ(app::startProgram("main3", driver.host.handOver).error(), "module 'main3' not found");
+    driver.start(named("mainapplication"));
+    driver.snapshot("program-sample");
+    EXPECT_TRUE(driver.sees("Hello World!"));
+    driver.back();
+    EXPECT_TRUE(driver.host.sys.exited);
+}
+
+TEST(Programs, TheOlderStartUpIsInDevelopmentAndNeverStopsDrawing) {
+    AppDriver driver({.deployment = {.environment = host::Environment::live}});
+    driver.start(named("main2"));
+    EXPECT_TRUE(host::inDevelopment());
+    EXPECT_FALSE(host::documents("certs").exists());
+    EXPECT_TRUE(driver.passUntil([&] { return driver.sees(std::string_view("ENG")); }, 10s));
+    driver.snapshot("program-older");
+}
+
+TEST(Programs, TheWebViewTrialDrawsThePageInPlaceOfItsPicture) {
+    AppDriver driver;
+    desktop::Scheduler scheduler([] { return desktop::Clock::time_point(); });
+    desktop::ViewStack views(driver.host.platform().fonts, driver.host.events, scheduler, {480, 854});
+    driver.host.handOver.deployment.webViewAddress = driver.gateway().serve("/page", "<h1>Hello</h1>", "text/html");
+    driver.host.handOver.newWebView = [&] {
+        return std::make_unique<desktop::TextWebView>(views, driver.gateway().caFile());
+    };
+
+    driver.start(named("main__"));
+    EXPECT_TRUE(driver.waitUntil([&] { return driver.pixel({400, 427}) == host::kOpaqueWhite; }));
+    EXPECT_THAT(driver.pixel({140, 427}), isColor({255, 0, 0}));
+    driver.snapshot("program-web");
+    driver.stop();
+}
+
+TEST(Programs, TheRemindersPrototypeStepsForwardToItsLastPicture) {
+    AppDriver driver;
+    driver.start(named("mainapplication"));
+    driver.root().add(app::makeScreen("reminder", app::Context(nullptr, nullptr)));
+    const auto shown = [&] { return driver.the<scene::Image>().identifier; };
+
+    driver.fling({100, 400}, {400, 400});
+    EXPECT_EQ(shown(), "image(views/reminder_1.jpg)");
+    driver.snapshot("reminder-1");
+    for (int fling = 0; fling < 9; ++fling) {
+        driver.fling({400, 400}, {100, 400});
+        driver.pass(500ms);
+    }
+    EXPECT_EQ(shown(), "image(views/reminder_8.jpg)");
+    EXPECT_EQ(driver.all<scene::Image>().size(), 1u);
+    driver.snapshot("reminder-8");
+}
+
+} // namespace
+
+} // namespace vosa::test
