@@ -32,7 +32,8 @@ struct Application::Services {
     StoredHints hints;
 };
 
-Application::Application(const host::HandOver& handOver, StartUp startUp) : runtime_(makeRuntime(handOver, startUp)), frameDriver_(makeRoot) {
+Application::Application(const host::HandOver& handOver, StartUp startUp)
+    : runtime_(makeRuntime(handOver, startUp)), frameDriver_(makeRoot) {
     if (host::isIos())
         return;
     host::log("NOTE: os version {}", handOver.properties.os_version);

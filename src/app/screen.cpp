@@ -7,6 +7,7 @@
 #include "app/views/home/home_tv_view.h"
 #include "app/views/home/home_wifi_view.h"
 #include "app/views/home/user_internet_view.h"
+#include "app/views/activities/reminder.h"
 #include "app/views/map/map_view.h"
 #include "app/views/members/add_view.h"
 #include "app/views/members/edit_domira_profile_view.h"
@@ -64,6 +65,9 @@ constexpr Entry kScreens[] = {
     {"addView", build<AddView>},
     {"editDomiraProfileView", build<EditDomiraProfileView>},
     {"editPersonProfileView", build<EditPersonProfileView>},
+
+    // Earlier forms and prototypes, which no card shows
+    {"reminder", build<Reminder>},
 
     {"none", build<EmptyBody>},
 };

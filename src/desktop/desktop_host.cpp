@@ -2,9 +2,9 @@
 
 #include "desktop/map/map_view.h"
 #include "desktop/video/ffmpeg_video_player.h"
-#include "desktop/web/text_web_view.h"
 #include "desktop/views/contact_picker.h"
 #include "desktop/views/sign_on_form.h"
+#include "desktop/web/text_web_view.h"
 #include "desktop/window/native_timer.h"
 #include "host/file_handle.h"
 #include "host/text_view_render.h"
@@ -107,7 +107,8 @@ host::HandOver DesktopHost::makeHandOver(host::LoBridgeFunctions& log) {
         .newTextViewRender = platform_.textViewRenders(),
         .newTimer = [this] { return std::make_unique<NativeTimer>(loop_.scheduler); },
         .newVibra = [] { return std::make_unique<SdlVibra>(); },
-        .newVideoPlayer = [this] { return std::make_unique<FfmpegVideoPlayer>(platform_.assets, loop_.sys, loop_.events); },
+        .newVideoPlayer =
+            [this] { return std::make_unique<FfmpegVideoPlayer>(platform_.assets, loop_.sys, loop_.events); },
         .newWebkitRender = platform_.webkitRenders(loop_.events),
         .newWebView = [this] { return std::make_unique<TextWebView>(loop_.views, platform_.assets.caBundle()); },
     };

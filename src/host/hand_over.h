@@ -56,7 +56,7 @@ struct Deployment {
     std::string feedbackUrl;
     std::string trackerId;
     std::string webViewAddress; // what the trial of the web view opens
-    std::string trustStore; // a CA file for the iOS form, in place of the system's
+    std::string trustStore;     // a CA file for the iOS form, in place of the system's
 };
 
 // Makes one of the host's objects for a caller that then owns it. Gives null when the device has none.

@@ -23,7 +23,7 @@ TEST(Programs, TheSampleGreetsAndEndsOnBack) {
     EXPECT_TRUE(driver.host.sys.exited);
 }
 
-TEST(Programs, TheOlderStartUpIsInDevelopmentAndNeverStopsDrawing) {
+TEST(Programs, TheOlderStartUpIsInDevelopmentAndCopiesNoCertificates) {
     AppDriver driver({.deployment = {.environment = host::Environment::live}});
     driver.start(named("main2"));
     EXPECT_TRUE(host::inDevelopment());

@@ -34,8 +34,12 @@ void writeClip(const std::filesystem::path& file, const host::BitmapFunctions& b
         auto picture = *host::Bitmap::newWithSize(kSide, kSide);
         picture.clear(color);
         std::string png = *bitmaps.encode(picture, host::ImageFormat::png);
-        AVPacket packet{.pts = second, .dts = second, .data = reinterpret_cast<std::uint8_t*>(png.data()),
-                        .size = static_cast<int>(png.size()), .flags = AV_PKT_FLAG_KEY, .duration = 1};
+        AVPacket packet{.pts = second,
+                        .dts = second,
+                        .data = reinterpret_cast<std::uint8_t*>(png.data()),
+                        .size = static_cast<int>(png.size()),
+                        .flags = AV_PKT_FLAG_KEY,
+                        .duration = 1};
         av_packet_rescale_ts(&packet, {1, 1}, stream->time_base);
         EXPECT_GE(av_write_frame(output, &packet), 0);
         ++second;
@@ -128,8 +132,9 @@ TEST_F(Video, WhatIsNoPlainVideoFails) {
     EXPECT_EQ(player.play().error(), "Error while starting playback");
 
     const std::string clip = *host::documents("clip.mov").readAll();
-    for (const std::string& content : {clip.substr(0, clip.size() / 3), std::string("ffconcat version 1.0\nfile clip.mov\n"),
-                                       std::string("#EXTM3U\n#EXT-X-TARGETDURATION:3\n#EXTINF:3,\nclip.mov\n#EXT-X-ENDLIST\n")}) {
+    for (const std::string& content :
+         {clip.substr(0, clip.size() / 3), std::string("ffconcat version 1.0\nfile clip.mov\n"),
+          std::string("#EXTM3U\n#EXT-X-TARGETDURATION:3\n#EXTINF:3,\nclip.mov\n#EXT-X-ENDLIST\n")}) {
         ASSERT_TRUE(player.open(driver.host.documents.write("bad.mp4", content).string()));
         ASSERT_TRUE(player.prepareAsync());
         EXPECT_EQ(nextEvent(), "error");

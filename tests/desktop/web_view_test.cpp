@@ -69,7 +69,8 @@ TEST_F(Web, GoesBackToAPageAsItWasLeft) {
 TEST_F(Web, FollowsARedirectWithItsCookies) {
     const std::string target = gateway().serve("/target", "Here", "text/html");
     gateway().traffic().inject(
-        "GET /start", {.answer = gateway::Reply{.status = 302, .headers = {{"Location", "/target"}, {"Set-Cookie", "b=2; Secure"}}}});
+        "GET /start",
+        {.answer = gateway::Reply{.status = 302, .headers = {{"Location", "/target"}, {"Set-Cookie", "b=2; Secure"}}}});
     view.setCookie("127.0.0.1", "a", "1");
     view.setCookie("elsewhere.example", "c", "3");
 

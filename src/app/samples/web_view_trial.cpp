@@ -6,8 +6,7 @@ namespace {
 constexpr Rect kViewBounds{1, 10, 800, 1116};
 constexpr double kPictureShift = 150;
 
-constexpr scene::ShaderSource kShader{
-    .vertex = R"(
+constexpr scene::ShaderSource kShader{.vertex = R"(
         attribute vec2 a_position;
         attribute vec2 a_tex_coordinate;
         uniform mat4 u_model_view;
@@ -16,15 +15,15 @@ constexpr scene::ShaderSource kShader{
             v_tex_coordinate = a_tex_coordinate;
             gl_Position = u_model_view * vec4(a_position, 0.0, 1.0);
         })",
-    .fragment = R"(
+                                      .fragment = R"(
         precision mediump float;
         uniform sampler2D u_texture;
         varying vec2 v_tex_coordinate;
         void main() {
             gl_FragColor = texture2D(u_texture, v_tex_coordinate);
         })",
-    .attributes = {"a_position", "a_tex_coordinate"},
-    .uniforms = {"u_model_view", "u_texture"}};
+                                      .attributes = {"a_position", "a_tex_coordinate"},
+                                      .uniforms = {"u_model_view", "u_texture"}};
 
 // x, y, u, v
 constexpr GLfloat kQuad[4][4] = {{-1, -1, 0, 0}, {1, -1, 1, 0}, {-1, 1, 0, 1}, {1, 1, 1, 1}};

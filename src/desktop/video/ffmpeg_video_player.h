@@ -41,7 +41,7 @@ private:
         bool announce = false; // onPrepared has been asked for
         bool ended = false;
         Milliseconds length{};
-        Milliseconds position{};             // when it was last set, or paused
+        Milliseconds position{};               // when it was last set, or paused
         std::optional<Timestamp> runningSince; // while it plays
         std::optional<Milliseconds> seekTo;
         std::optional<host::Bitmap> newest;

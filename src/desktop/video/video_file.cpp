@@ -68,8 +68,8 @@ Result<VideoFile> VideoFile::open(const Source& source, std::stop_token stop) {
     av_log_set_level(AV_LOG_QUIET);
     auto decoder = std::make_unique<Decoder>(Decoder{.stop = std::move(stop)});
     AVFormatContext* input = avformat_alloc_context();
-    input->interrupt_callback = {[](void* token) -> int { return static_cast<std::stop_token*>(token)->stop_requested(); },
-                                 &decoder->stop};
+    input->interrupt_callback = {
+        [](void* token) -> int { return static_cast<std::stop_token*>(token)->stop_requested(); }, &decoder->stop};
     if (const int status = openInput(&input, source); status < 0)
         return ffmpegFailure(status);
     decoder->input.reset(input);
@@ -135,14 +135,16 @@ Result<std::optional<VideoFile::Frame>> VideoFile::convertFrame() {
                         4 * decoded.width, decoded.height);
 
     const std::int64_t stamp = decoded.best_effort_timestamp;
-    const std::int64_t time =
-        stamp == AV_NOPTS_VALUE ? 0 : av_rescale_q(av_sat_sub64(stamp, decoder_->start()), decoder_->stream->time_base, kMilliseconds);
+    const std::int64_t time = stamp == AV_NOPTS_VALUE ? 0
+                                                      : av_rescale_q(av_sat_sub64(stamp, decoder_->start()),
+                                                                     decoder_->stream->time_base, kMilliseconds);
     return Frame{Milliseconds(time), std::move(*picture)};
 }
 
 Result<> VideoFile::seek(Milliseconds time) {
     const AVStream& stream = *decoder_->stream;
-    const std::int64_t target = av_sat_add64(decoder_->start(), av_rescale_q(time.count(), kMilliseconds, stream.time_base));
+    const std::int64_t target =
+        av_sat_add64(decoder_->start(), av_rescale_q(time.count(), kMilliseconds, stream.time_base));
     const int status = av_seek_frame(decoder_->input.get(), stream.index, target, AVSEEK_FLAG_BACKWARD);
     avcodec_flush_buffers(decoder_->codec.get());
     return status < 0 ? ffmpegFailure(status) : Result<>();

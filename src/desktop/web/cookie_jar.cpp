@@ -47,7 +47,8 @@ std::string CookieJar::headerFor(const std::string& host, bool secure) const {
     std::string header;
     for (const auto& [key, cookie] : cookies_) {
         const auto& [domain, name] = key;
-        if ((host == domain || (cookie.forSubdomains && host.ends_with("." + domain))) && (secure || !cookie.secureOnly))
+        if ((host == domain || (cookie.forSubdomains && host.ends_with("." + domain))) &&
+            (secure || !cookie.secureOnly))
             header += fmt::format("{}{}={}", header.empty() ? "" : "; ", name, cookie.value);
     }
     return header;

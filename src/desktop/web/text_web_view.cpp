@@ -27,7 +27,8 @@ std::string hostOf(const std::string& address) {
 }
 
 std::string resolve(const std::string& base, const std::string& reference) {
-    const CPtr<char, g_free> full(g_uri_resolve_relative(base.c_str(), reference.c_str(), G_URI_FLAGS_ENCODED, nullptr));
+    const CPtr<char, g_free> full(
+        g_uri_resolve_relative(base.c_str(), reference.c_str(), G_URI_FLAGS_ENCODED, nullptr));
     return full ? full.get() : "";
 }
 
