@@ -2,26 +2,13 @@
 #include "data/files/json_file.h"
 #include "data/files/zip.h"
 #include "data/member_colors.h"
-
-#include <zip.h>
+#include "support/sample_files.h"
 
 namespace vosa::data {
 namespace {
 
 class Files : public testing::Test {
 protected:
-    // Its entries are not compressed, so that a test can find their bytes.
-    std::string archiveOf(std::initializer_list<std::pair<const char*, std::string_view>> entries) {
-        zip_t* archive = zip_open((folder / "made.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
-        for (const auto& [name, content] : entries) {
-            const auto index =
-                zip_file_add(archive, name, zip_source_buffer(archive, content.data(), content.size(), 0), 0);
-            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-        }
-        zip_close(archive);
-        return folder.read("made.zip");
-    }
-
     test::TestHost host;
     host::Runtime runtime{host.handOver};
     const test::TempFolder& folder = host.documents;
@@ -88,7 +75,7 @@ TEST_F(Files, TheCaBundleIsCopiedWheneverTheCopyIsNoGood) {
 }
 
 TEST_F(Files, AnArchiveGivesItsEntriesByFullNameAndHidesTheDocuments) {
-    folder.write("package.zip", archiveOf({{"z.json", "[1]"}, {"img/empty", ""}}));
+    folder.write("package.zip", test::archiveOf({{"z.json", "[1]"}, {"img/empty", ""}}));
     const auto archive = Zip::open(host::documents("package.zip")).value();
     EXPECT_THAT(archive->list().value(), ElementsAre("z.json", "img/empty"));
     EXPECT_EQ(archive->readAll("img/empty"), "");
@@ -104,7 +91,7 @@ TEST_F(Files, AnArchiveGivesItsEntriesByFullNameAndHidesTheDocuments) {
 
 TEST_F(Files, AnEntryWithAWrongChecksumOrSizeIsNotRead) {
     constexpr std::size_t kSizeInDirectory = 24;
-    const std::string sound = archiveOf({{"a", "content"}});
+    const std::string sound = test::archiveOf({{"a", "content"}});
     std::string changed = sound;
     changed[changed.find("content")] = 'k';
     std::string boastful = sound;

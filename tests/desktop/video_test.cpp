@@ -1,56 +1,19 @@
-#include "base/c_ptr.h"
 #include "desktop/platform.h"
 #include "desktop/video/ffmpeg_video_player.h"
 #include "scene/gl/glib.h"
 #include "support/driver.h"
-
-extern "C" {
-#include <libavcodec/packet.h>
-#include <libavformat/avformat.h>
-}
+#include "support/sample_files.h"
 
 namespace vosa::desktop {
 namespace {
 
 using test::isColor;
 
-constexpr int kSide = 16;
-constexpr std::array<host::Rgba, 3> kColors{{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}};
-
-// A clip of three seconds, each a PNG of one colour.
-void writeClip(const std::filesystem::path& file, const host::BitmapFunctions& bitmaps) {
-    AVFormatContext* output = nullptr;
-    avformat_alloc_output_context2(&output, nullptr, "mov", nullptr);
-    const CPtr<AVFormatContext, avformat_free_context> owner(output);
-    AVStream* stream = avformat_new_stream(output, nullptr);
-    stream->time_base = {1, 1};
-    stream->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
-    stream->codecpar->codec_id = AV_CODEC_ID_PNG;
-    stream->codecpar->width = stream->codecpar->height = kSide;
-    ASSERT_GE(avio_open(&output->pb, file.c_str(), AVIO_FLAG_WRITE), 0);
-    ASSERT_GE(avformat_write_header(output, nullptr), 0);
-
-    for (std::int64_t second = 0; const host::Rgba color : kColors) {
-        auto picture = *host::Bitmap::newWithSize(kSide, kSide);
-        picture.clear(color);
-        std::string png = *bitmaps.encode(picture, host::ImageFormat::png);
-        AVPacket packet{.pts = second,
-                        .dts = second,
-                        .data = reinterpret_cast<std::uint8_t*>(png.data()),
-                        .size = static_cast<int>(png.size()),
-                        .flags = AV_PKT_FLAG_KEY,
-                        .duration = 1};
-        av_packet_rescale_ts(&packet, {1, 1}, stream->time_base);
-        EXPECT_GE(av_write_frame(output, &packet), 0);
-        ++second;
-    }
-    av_write_trailer(output);
-    avio_closep(&output->pb);
-}
+constexpr const auto& kColors = test::kClipColors;
 
 struct Video : testing::Test {
     Video() {
-        writeClip(driver.host.documents / "clip.mov", driver.host.handOver.bitmaps);
+        driver.host.documents.write("clip.mov", test::videoClip());
         player.onPrepared = [this] { events.emplace_back("prepared"); };
         player.onCompletion = [this] { events.emplace_back("completed"); };
         player.onError = [this] { events.emplace_back("error"); };
@@ -70,7 +33,7 @@ struct Video : testing::Test {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, player.textureTarget(), player.getTextureId(), 0);
         host::Rgba color;
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
-            glReadPixels(kSide / 2, kSide / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &color);
+            glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &color);
         return color;
     }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "content/effects/gaussian_blur.h"
+
+namespace vosa::content {
+
+// Makes the bright parts of a texture glow. For every picture, call `applyBloom` and then `drawGL`.
+class Bloom {
+public:
+    // What is no brighter than the threshold gives no light.
+    static Result<Bloom> create(PixelSize size, double threshold = 0.7);
+
+    void applyBloom(const scene::Texture& picture, int blurIterations = 1) const;
+
+    // Fills the viewport with the picture and its light. The result is opaque.
+    void drawGL(const scene::Texture& picture) const;
+
+    // The light alone.
+    const std::shared_ptr<scene::Texture>& texture() const { return gaussianBlur_.texture(); }
+
+private:
+    Bloom(scene::RenderTarget bright, GaussianBlur blur, double threshold)
+        : bright_(std::move(bright)), gaussianBlur_(std::move(blur)), threshold_(threshold) {}
+
+    scene::RenderTarget bright_;
+    GaussianBlur gaussianBlur_;
+    double threshold_;
+};
+
+} // namespace vosa::content

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "content/effects/passes.h"
+
+namespace vosa::content {
+
+// Blurs a texture into one of its own. It is no node: its owner calls it while drawing.
+//
+//     blur.copyContent(picture);
+//     blur.applyBlur(3);
+//     blur.drawGL();
+class GaussianBlur {
+public:
+    // The margin is transparent room on every side, for the blur to spread into.
+    static Result<GaussianBlur> create(PixelSize picture, scene::Channels channels, int maxOffset = 0);
+
+    void copyContent(const scene::Texture& picture) const;
+
+    // Each round reaches four texels further.
+    void applyBlur(int count = 1) const;
+
+    // Fills the viewport with the result, margin and all.
+    void drawGL() const { drawCopy(*texture()); }
+
+    const std::shared_ptr<scene::Texture>& texture() const { return targets_.first.texture; }
+    int getWidth() const { return targets_.size().width; }
+    int getHeight() const { return targets_.size().height; }
+
+private:
+    GaussianBlur(PingPong targets, scene::Channels channels) : targets_(std::move(targets)), channels_(channels) {}
+
+    PingPong targets_;
+    scene::Channels channels_;
+};
+
+} // namespace vosa::content

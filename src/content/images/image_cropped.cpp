@@ -1,0 +1,52 @@
+#include "content/images/image_cropped.h"
+
+#include "content/images/picture_shader.h"
+#include "scene/gl/texture.h"
+
+namespace vosa::content {
+namespace {
+
+constinit const scene::ShaderSource kCropped = pictureShader(R"(
+    precision mediump float;
+    uniform sampler2D u_texture;
+    uniform float u_alpha, u_cropwidth, u_cropheight, u_cropoffsety;
+    varying vec2 v_tex_coordinate;
+    void main() {
+        vec2 fromCentre = abs(v_tex_coordinate - vec2(0.5, 0.5 + u_cropoffsety));
+        vec2 inside = step(2.0 * fromCentre, vec2(u_cropwidth, u_cropheight));
+        gl_FragColor = texture2D(u_texture, v_tex_coordinate) * (u_alpha * inside.x * inside.y);
+    })",
+                                                             {"u_cropwidth", "u_cropheight", "u_cropoffsety"});
+
+} // namespace
+
+ImageCropped::ImageCropped(const scene::ImageSource& source, Size window, double offsety) : Quad({}, window) {
+    auto loaded = source.load({.tooLarge = {}});
+    identifier = loaded.identifier.insert(loaded.identifier.find('('), "_cropped");
+    texture_ = std::move(loaded.texture);
+    if (!texture_)
+        return;
+    resize(texture_->size().width, texture_->size().height);
+    cropwidth = window.width / size.width;
+    cropheight = window.height / size.height;
+    cropoffsety = offsety / size.height;
+}
+
+void ImageCropped::unload() {
+    texture_ = nullptr;
+    Quad::unload();
+}
+
+void ImageCropped::paint() {
+    if (!texture_)
+        return paintColor(scene::kMissingGrey);
+    const scene::Program& program = useProgram(kCropped);
+    texture_->bind();
+    program.set("u_alpha", absolutealpha());
+    program.set("u_cropwidth", cropwidth);
+    program.set("u_cropheight", cropheight);
+    program.set("u_cropoffsety", cropoffsety);
+    scene::drawQuad(program);
+}
+
+} // namespace vosa::content

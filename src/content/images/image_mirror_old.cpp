@@ -1,0 +1,64 @@
+#include "content/images/image_mirror_old.h"
+
+#include "content/files.h"
+#include "content/images/picture_shader.h"
+#include "scene/gl/texture.h"
+#include "scene/image.h"
+#include "scene/label.h"
+#include "scene/rectangle.h"
+
+namespace vosa::content {
+namespace {
+
+constexpr int kLargestSide = 2000;
+
+constinit const scene::ShaderSource kReflection = pictureShader(R"(
+    precision mediump float;
+    uniform sampler2D u_texture;
+    uniform float u_alpha;
+    varying vec2 v_tex_coordinate;
+    void main() {
+        float row = 1.0 - v_tex_coordinate.y;
+        float strength = row / 1.05;
+        gl_FragColor = texture2D(u_texture, vec2(v_tex_coordinate.x, row)) * (u_alpha * strength * strength * strength);
+    })");
+
+class Reflection final : public scene::Image {
+public:
+    using Image::Image;
+
+    void unload() override {
+        if (texture())
+            host::log("unload: {}\t{}", identifier, texture()->name());
+        Image::unload();
+    }
+
+private:
+    void paintPicture(const scene::Texture& texture) const override {
+        const scene::Program& program = useProgram(kReflection);
+        texture.bind();
+        program.set("u_alpha", absolutealpha());
+        scene::drawQuad(program);
+    }
+};
+
+} // namespace
+
+std::shared_ptr<scene::Node> makeImageMirrorOld(const host::Bitmap& picture) {
+    if (std::max(picture.width(), picture.height()) <= kLargestSide)
+        return scene::make<Reflection>(picture);
+    host::logError("ERROR: image bitmap larger than allowed: {}x{}", picture.width(), picture.height());
+    return scene::make<scene::Rectangle>(scene::screenSize(), scene::kMissingGrey);
+}
+
+std::shared_ptr<scene::Node> makeImageMirrorOld(const std::string& source) {
+    const auto picture = readContentFile(source).and_then(host::Bitmap::newFromData);
+    if (!picture)
+        return scene::make<scene::Label>("could not load image " + source, 10,
+                                         host::systemFont("serif").value_or(host::defaultFont()), Color{1, 0, 0});
+    auto node = makeImageMirrorOld(*picture);
+    node->identifier = fmt::format("image({})", source);
+    return node;
+}
+
+} // namespace vosa::content

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "content/models/obj_loader.h"
+#include "host/video_player.h"
+#include "scene/node.h"
+
+namespace vosa::content {
+
+// A model that is covered with a looping video. It is seen through a camera of its maker's, not the scene's, and its
+// position moves it across the screen after the projection. Its size and alpha play no part.
+class MeshVideo final : public scene::Node {
+public:
+    // `source` is the model's name. Null if the video cannot be unpacked.
+    static Result<std::shared_ptr<MeshVideo>> create(const std::string& source, const ModelDefinition& definition,
+                                                     const std::string& textureFile);
+
+    MeshVideo(std::string identifier, scene::Model model, std::unique_ptr<host::VideoPlayer> player)
+        : Node(std::move(identifier)), model_(std::move(model)), player_(std::move(player)) {}
+
+    void unload() override;
+
+    // Nothing is drawn until both are given.
+    std::optional<scene::Matrix> projectionView;
+    std::optional<double> nearPlane;
+
+private:
+    void paint() override;
+    scene::Matrix placement() const;
+
+    scene::Model model_;
+    std::unique_ptr<host::VideoPlayer> player_;
+    scene::Matrix childView_ = scene::identity(); // what a child of the same kind starts from
+};
+
+} // namespace vosa::content
