@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/time.h"
 #include "host/async_callback.h"
 #include "host/filesystem.h"
 
