@@ -8,6 +8,8 @@
 #include "app/views/home/home_wifi_view.h"
 #include "app/views/home/user_internet_view.h"
 #include "app/views/activities/reminder.h"
+#include "app/views/activities/shopping.h"
+#include "app/views/activities/shopping_list_view_old.h"
 #include "app/views/map/map_view.h"
 #include "app/views/members/add_view.h"
 #include "app/views/members/edit_domira_profile_view.h"
@@ -67,7 +69,8 @@ constexpr Entry kScreens[] = {
     {"editPersonProfileView", build<EditPersonProfileView>},
 
     // Earlier forms and prototypes, which no card shows
-    {"reminder", build<Reminder>},
+    {"reminder", build<activities::Reminder>},
+    {"shoppingListView(old)", build<activities::ShoppingListViewOld>},
 
     {"none", build<EmptyBody>},
 };

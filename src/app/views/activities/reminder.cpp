@@ -2,7 +2,7 @@
 
 #include "scene/image.h"
 
-namespace vosa::app {
+namespace vosa::app::activities {
 namespace {
 
 constexpr int kMaxViews = 8;
@@ -31,4 +31,4 @@ void Reminder::showNext() {
                           {.time = kFade, .ease = inOutQuad, .onComplete = [&previous] { previous.removeSelf(); }});
 }
 
-} // namespace vosa::app
+} // namespace vosa::app::activities

@@ -2,7 +2,7 @@
 
 #include "app/screen.h"
 
-namespace vosa::app {
+namespace vosa::app::activities {
 
 // A prototype of a reminders page, which no card shows: eight pictures that a fling to the left steps through.
 class Reminder final : public Screen {
@@ -16,4 +16,4 @@ private:
     std::shared_ptr<scene::Node> curView_;
 };
 
-} // namespace vosa::app
+} // namespace vosa::app::activities

@@ -157,16 +157,7 @@ void Shopping::deleteAllDone() {
     deleteAll_->visible = false;
     list_->rewind();
 
-    for (const auto& row : list_->rows()) {
-        const ShoppingItem& item = *row->item;
-        if (!isDone(item))
-            continue;
-        if (!isGatewayId(item.id)) // the gateway knows nothing of this tick
-            doings().remove(item);
-        std::erase_if(doings().shoppingItems(), [&item](const auto& stored) { return stored->id == item.id; });
-    }
-    list_->removeRows([](const ShoppingRow& row) { return isDone(*row.item); });
-    list_->updateView();
+    list_->removeDoneItems();
 }
 
 } // namespace vosa::app::activities

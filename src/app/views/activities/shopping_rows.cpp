@@ -1,5 +1,8 @@
 #include "app/views/activities/shopping_rows.h"
 
+#include "app/views/activities/parts.h"
+#include "data/data_manager.h"
+
 #include <ranges>
 
 namespace vosa::app::activities {
@@ -37,6 +40,20 @@ void ShoppingRows::updateView() {
     setContentHeight(wanted);
     if (whenShort_ == WhenShort::rewinds)
         rewindIfShort(wanted);
+}
+
+void ShoppingRows::removeDoneItems() {
+    data::Doings& doings = data::manager().doings;
+    for (const auto& row : rows_) {
+        const ShoppingItem& item = *row->item;
+        if (!isDone(item))
+            continue;
+        if (!isGatewayId(item.id)) // the gateway knows nothing of this tick
+            doings.remove(item);
+        std::erase_if(doings.shoppingItems(), [&item](const auto& stored) { return stored->id == item.id; });
+    }
+    removeRows([](const ShoppingRow& row) { return isDone(*row.item); });
+    updateView();
 }
 
 bool ShoppingRows::hasDoneItem() const {

@@ -26,6 +26,9 @@ public:
 
     bool hasDoneItem() const;
 
+    // From the stored list too.
+    void removeDoneItems();
+
 private:
     WhenShort whenShort_;
     Rows rows_;
