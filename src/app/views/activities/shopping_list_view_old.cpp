@@ -48,8 +48,7 @@ ShoppingListViewOld::ShoppingListViewOld(const Context& context)
 }
 
 void ShoppingListViewOld::addComposer() {
-    const auto field = make<widgets::Input>(Composer::fieldOptions(translations().shopping.add_item));
-    field->textLimit = kTextLimit;
+    const auto field = makeLineField({.placeholder = translations().shopping.add_item, .textLimit = kTextLimit});
     const AddBar::Look look{
         .iconMargin = kEdgeMargin, .beneath = AddBar::Beneath::shadow, .raisedY = screenHeight() - 800};
     add<Composer>(field, look)->ended = guarded([this](const std::string& text) {
