@@ -1,10 +1,10 @@
 #include "app/views/activities/shopping_list_view_old.h"
 
+#include "app/views/activities/bar_fields.h"
 #include "app/views/activities/composer.h"
 #include "app/views/activities/parts.h"
 #include "app/views/activities/send_change.h"
 #include "app/views/common/header_bar.h"
-#include "widgets/fields/input.h"
 
 #include <ranges>
 
