@@ -13,6 +13,7 @@ using data::SettingsDocument;
 
 constexpr double kHeightUnderStatusBar = 0.9625;
 constexpr Duration kWizardDelay = 400ms;
+constexpr Duration kSyncRetry = 5s;
 constexpr Duration kResizeTime = 1s;
 constexpr Duration kSlide = 500ms;
 constexpr Duration kTutorialFade = 300ms;
@@ -95,7 +96,8 @@ void MainLayout::createContent() {
 }
 
 void MainLayout::syncThenDecide() {
-    showSpinner(true);
+    if (!loading_)
+        showSpinner(true);
     const auto decide = once([this] {
         showSpinner(false);
         data::DataManager& manager = data::manager();
@@ -107,10 +109,13 @@ void MainLayout::syncThenDecide() {
             openWizard(!own && manager.stores.settings->language ? Maybe(Wizard::Stage::auth) : std::nullopt);
         }
     });
-    data::manager().deviceSync.fullsync(decide, [decide](data::Failure failure) {
-        if (failure == data::Failure::refusal)
-            decide();
-    });
+
+    // A call that is kept to be sent again may be displaced by a later one, and its completion with it.
+    const auto retry = once([this] { syncThenDecide(); });
+    const auto failed = [this, decide, retry](data::Failure failure) {
+        failure == data::Failure::refusal ? decide() : anim.after(kSyncRetry, retry);
+    };
+    data::manager().deviceSync.fullsync(decide, guarded(failed));
 }
 
 void MainLayout::showSpinner(bool shown) {

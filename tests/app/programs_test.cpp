@@ -42,8 +42,8 @@ TEST(Programs, TheWebViewTrialDrawsThePageInPlaceOfItsPicture) {
     };
 
     driver.start(named("main__"));
-    EXPECT_TRUE(driver.waitUntil([&] { return driver.pixel({400, 427}) == host::kOpaqueWhite; }));
-    EXPECT_THAT(driver.pixel({140, 427}), isColor({255, 0, 0}));
+    EXPECT_TRUE(driver.waitUntil([&] { return driver.picture().pixel(400, 427) == host::kOpaqueWhite; }));
+    EXPECT_THAT(driver.picture().pixel(140, 427), isColor({255, 0, 0}));
     driver.snapshot("program-web");
     driver.stop();
 }

@@ -179,7 +179,7 @@ void ProfileStep::initRegister() {
     data::manager().devices.addDevice(
         *ownRecord(),
         [step = Weak<ProfileStep>(this), attempt](const Ref<data::Device>& device) {
-            if (step && step->attempt_ == attempt)
+            if (step && step->active && step->attempt_ == attempt)
                 step->deviceAdded(device, attempt);
             else if (const auto own = ownRecord();
                      !data::same(device->userId, own->id) && device->id != own->deviceId())
@@ -238,6 +238,7 @@ void ProfileStep::watchCountdown() {
 
 void ProfileStep::cancel() {
     abandon();
+    fadeForm(1);
     form_->activate();
 }
 

@@ -24,6 +24,10 @@ Ref<data::Person> personBeingEdited(const Ref<data::Person>& kept) {
         return kept;
     stored->color = kept->color ? kept->color : stored->color;
     stored->name = kept->name ? kept->name : stored->name;
+    if (kept->pickingScreen) { // the crop was under way
+        stored->pickingScreen = kept->pickingScreen;
+        stored->bg = kept->bg;
+    }
     return people.updateUser(stored);
 }
 

@@ -23,17 +23,23 @@ CategoryCard* asCategory(Page* card) {
     return dynamic_cast<CategoryCard*>(card);
 }
 
-// What is fetched and reported after every start, besides the devices.
-void refreshRest(data::DataManager& manager) {
+bool isOwn(const Ref<data::Person>& person) {
+    return person->device || person == data::manager().people.getMe();
+}
+
+// These two are what is fetched and reported after every start, besides the devices and the positions.
+void fetchRest(data::DataManager& manager) {
     manager.geofences.getGeofenceHistory();
     manager.usage.getUserDataUsage(manager.people.getMe());
     manager.push.sendNewToken();
     manager.push.getUserSettings();
+}
+
+void report(data::DataManager& manager) {
     manager.startPoll();
     manager.devices.sendDetails();
     manager.devices.updatePresence();
     manager.positions.sendMyLocation();
-    manager.positions.getLocations();
 }
 
 } // namespace
@@ -113,7 +119,7 @@ void Magazine::showHint(const std::string& text) {
 }
 
 void Magazine::showEdited(const Ref<data::Person>& person) {
-    if (!person->device)
+    if (!isOwn(person))
         return frontPage_->faces->updateUserFace(person);
     background_->showPictureOf(person->bg);
     if (person->name)
@@ -155,7 +161,7 @@ void Magazine::newHomes(const List<data::Home>& homes) {
 }
 
 void Magazine::addPersonCard(const Ref<data::Person>& person, AddedBy by) {
-    if (!person || person->hash || person->device || cardOf(person->id))
+    if (!person || person->hash || isOwn(person) || cardOf(person->id))
         return;
     if (by == AddedBy::user)
         person->getperm = true;
@@ -216,7 +222,7 @@ void Magazine::deleteCardOf(const Maybe<Id>& id) {
 void Magazine::openViewListener(const std::string& master, const std::string& sub) {
     navigated_ = true;
     if (master == "geofence" || master == "user" || master == "home") {
-        if (const auto card = cardOf(Id(sub)); card && card->record.isDeletable())
+        if (const auto card = cardOf(Id(sub)); card && card->record.cat_type == (master == "home" ? "home" : "user"))
             navigateTo(card, master == "geofence" ? master : "");
     } else {
         navigateTo(data::findFirst(scaleable_->pages(),
@@ -288,7 +294,9 @@ void Magazine::refreshAfterBuild() {
             manager.backgroundService.addBgService();
             manager.push.getPushData();
         });
-        refreshRest(manager);
+        fetchRest(manager);
+        report(manager);
+        manager.positions.getLocations();
         if (hint_->visible && (navigated_ || manager.push.hasAlerts()))
             hint_->slideAway(widgets::Hint::Force::yes);
     }));
@@ -302,7 +310,9 @@ void Magazine::refreshAfterLongPause() {
     anim.stop();
     anim.after(kRefreshDelay, [&manager] {
         manager.deviceSync.getDevices();
-        refreshRest(manager);
+        fetchRest(manager);
+        manager.positions.getLocations();
+        report(manager);
     });
 }
 

@@ -119,7 +119,7 @@ void ZoomPager::appendPage(std::shared_ptr<Page> page) {
 }
 
 void ZoomPager::insertPage(std::size_t slot, std::shared_ptr<Page> page) {
-    page->pagerOffset = itemsize;
+    page->pagerOffset = itemsize + kRowY;
     const auto item = row_->addAt(slot, std::move(page));
     item->setScale(kThumbScale);
     item->active = false;

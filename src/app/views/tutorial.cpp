@@ -17,11 +17,11 @@ constexpr double kDimMarker = 0.35;
 constexpr double kMarkerStep = 30;
 constexpr double kButtonAside = 70;
 
-// A text with an empty band of one and a half lines under it, which the next one reaches into.
+// A text with an empty band under it, which the next one reaches into.
 std::shared_ptr<scene::Node> makeText(const std::string& text, double width, double size, const host::Font& font) {
     const auto picture =
         createCenterText(text, {.width = width, .fontsize = size, .font = font, .sharpen = Sharpen::always});
-    auto block = make<scene::Node>("text", Size{width, picture->height() + 1.5 * size});
+    auto block = make<scene::Node>("text", Size{width, picture->height() + (host::isIos() ? 1 : 1.5) * size});
     block->add(picture)->setTop(block->top() + (host::isIos() ? size / 2 : 0));
     return block;
 }

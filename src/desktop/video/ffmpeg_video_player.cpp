@@ -156,8 +156,7 @@ void FfmpegVideoPlayer::work(const std::stop_token& stop) {
         playback_.length = file->length();
         if (playback_.runningSince)
             playback_.runningSince = sys_.timestamp();
-        if (!source_.isStream())
-            onBufferingUpdate.post(events_, 100);
+        onBufferingUpdate.post(events_, 100);
         if (playback_.announce)
             onPrepared.post(events_);
         changed_.notify_all();

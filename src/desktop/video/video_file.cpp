@@ -15,6 +15,7 @@ namespace {
 constexpr const char* kContainers = "mov,mp4,matroska,webm,avi";
 constexpr const char* kStreamProtocols = "http,https,tcp,tls";
 constexpr std::int64_t kMostPixels = 4096 * 4096;
+constexpr std::chrono::microseconds kLongestStall = 30s;
 constexpr AVRational kMilliseconds{1, 1000};
 
 // FFmpeg frees most things through a pointer to the pointer.
@@ -36,6 +37,7 @@ int openInput(AVFormatContext** input, const VideoFile::Source& source) {
     AVDictionary* options = nullptr;
     av_dict_set(&options, "format_whitelist", kContainers, 0);
     av_dict_set(&options, "protocol_whitelist", source.isStream() ? kStreamProtocols : "file", 0);
+    av_dict_set_int(&options, "rw_timeout", kLongestStall.count(), 0);
     av_dict_set(&options, "tls_verify", "1", 0);
     av_dict_set(&options, "ca_file", source.caBundle.c_str(), 0);
     const std::string address = source.isStream() ? source.location : "file:" + source.location;

@@ -262,7 +262,6 @@ TEST_F(Members, APickThatOutlivesTheProcessResumesAtItsStep) {
     pickPhoto();
     tapCrop(texts().add.avatar_picker.without_pic);
     tapCrop(texts().add.avatar_picker.new_picture);
-    driver.pause();
     driver.stop();
 
     driver.host.sys.restored = true;

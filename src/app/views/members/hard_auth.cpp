@@ -78,6 +78,8 @@ void HardAuth::dropBackHandler() {
 }
 
 void HardAuth::tokenCame() {
+    if (!web_)
+        return;
     const std::string cookie = web_->lastCookie();
     dropBackHandler();
     closePage();

@@ -139,9 +139,9 @@ void ProfileEditor::cancel() {
 void ProfileEditor::ready() {
     profile_.rusLan().reset();
     keepEdits();
+    sendEvent("Clicks", fmt::format("{} update done", manner_.noun));
     apply();
     removeSelf();
-    sendEvent("Clicks", fmt::format("{} update done", manner_.noun));
 }
 
 // Closing the page with the back key is a cancel too.
