@@ -221,9 +221,10 @@ TEST_F(Rights, ARowStaysWhereADragLeavesItAndScrollingOpensNothing) {
     EXPECT_NEAR(driver.centreOf(driver.withText("Karl")).x, name.x, 0.01);
 
     const Point group = driver.centreOf(driver.withText(texts().rights.map_internet));
+    const double rest = yOf("Karl");
     driver.drag(group, {group.x, group.y - 100});
     driver.pass(1s);
-    EXPECT_LT(yOf("Karl"), name.y - 90);
+    EXPECT_NEAR(yOf("Karl"), rest - 100, 1);
     driver.tap(Point{240, 105}); // the first group's row lies under the header bar
     driver.pass(400ms);
     EXPECT_EQ(holders().size(), 5);
