@@ -63,11 +63,11 @@ std::string AppDriver::whereabouts() const {
     return path;
 }
 
+// The frame is drawn either way, so that a test runs alike whether or not anybody looks.
 void AppDriver::snapshot(std::string_view name) {
-    if (const char* folder = std::getenv("VOSA_SNAPSHOTS")) {
-        frame();
+    frame();
+    if (const char* folder = std::getenv("VOSA_SNAPSHOTS"))
         savePng(std::filesystem::path(folder) / fmt::format("{}.png", name));
-    }
 }
 
 } // namespace vosa::test
