@@ -18,21 +18,23 @@ constexpr Duration kResizeTime = 1s;
 constexpr Duration kSlide = 500ms;
 constexpr Duration kTutorialFade = 300ms;
 
+enum class StatusBar { hidden, shown };
+
 // The camera follows, so that what is drawn at an edge lies at that edge, and where it is touched.
-void changeScreenSize(Size area, bool statusBar) {
-    scene::FrameDriver::instance().changeScreenSize(area, statusBar);
+void changeScreenSize(Size area, StatusBar statusBar) {
+    scene::FrameDriver::instance().changeScreenSize(area, statusBar == StatusBar::shown);
     scene::Scene& scene = scene::Scene::instance();
     scene.current()->setCamera(scene::createProjectionAndView(screenSize(), scene.camera->near, scene.camera->far));
 }
 
 void useWholeScreen() {
     const PixelSize screen = host::sys().getScreenSize();
-    changeScreenSize({static_cast<double>(screen.width), static_cast<double>(screen.height)}, false);
+    changeScreenSize({static_cast<double>(screen.width), static_cast<double>(screen.height)}, StatusBar::hidden);
 }
 
 void showStatusBar(double heightShare) {
     const host::Layout& layout = host::layout();
-    changeScreenSize({layout.layoutWidth, layout.layoutHeight * heightShare}, true);
+    changeScreenSize({layout.layoutWidth, layout.layoutHeight * heightShare}, StatusBar::shown);
 }
 
 Ref<data::Person> storedOwnRecord() {

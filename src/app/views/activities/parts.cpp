@@ -28,12 +28,6 @@ std::shared_ptr<scene::Node> addActionBand(scene::Node& row) {
     return addRectangle(row, kActionColor);
 }
 
-std::shared_ptr<scene::Node> addShadow(scene::Node& row) {
-    const auto shadow = row.add<scene::Image>("paw/slotshadow.png");
-    shadow->setTop(row.height() / 2);
-    return shadow;
-}
-
 std::shared_ptr<scene::Node> addSwipeHint(scene::Node& row) {
     const auto hint = row.add<scene::Image>("icons/swipehint.png");
     hint->position.x = screenRight() - kSwipeHintMargin;

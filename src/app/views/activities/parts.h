@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common.h"
+#include "app/views/common/row_style.h"
 #include "data/records/person.h"
 #include "scene/label.h"
 
@@ -16,7 +17,7 @@ inline constexpr double kFaceMargin = 15;
 // Each adds to a row, by the height that the row has, and gives what it has added.
 std::shared_ptr<scene::Node> addBand(scene::Node& row);
 std::shared_ptr<scene::Node> addActionBand(scene::Node& row); // in the colour that stands out from the rows
-std::shared_ptr<scene::Node> addShadow(scene::Node& row);
+using rows::addShadow;
 std::shared_ptr<scene::Node> addSwipeHint(scene::Node& row);
 
 // At the row's left end. For somebody unknown it is an empty node of the same size.

@@ -41,8 +41,10 @@ void addBand(scene::Node& row, double alpha) {
     band->blend = true;
 }
 
-void addShadow(scene::Node& row) {
-    row.add<scene::Image>("paw/slotshadow.png")->setTop(row.height() / 2);
+std::shared_ptr<scene::Node> addShadow(scene::Node& row) {
+    const auto shadow = row.add<scene::Image>("paw/slotshadow.png");
+    shadow->setTop(row.height() / 2);
+    return shadow;
 }
 
 void addCaption(scene::Node& row, const Caption& caption) {

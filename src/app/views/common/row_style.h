@@ -20,7 +20,7 @@ inline Size size() {
 void addBand(scene::Node& row, double alpha = kMainAlpha);
 
 // Directly under the row.
-void addShadow(scene::Node& row);
+std::shared_ptr<scene::Node> addShadow(scene::Node& row);
 
 // A switch or an icon, at the right margin.
 template <class T>

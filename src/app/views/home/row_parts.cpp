@@ -11,12 +11,6 @@ constexpr Duration kFadeTime = 100ms;
 
 } // namespace
 
-std::shared_ptr<scene::Node> addShadow(scene::Node& row) {
-    const auto shadow = row.add<scene::Image>("paw/slotshadow.png");
-    shadow->setTop(row.height() / 2);
-    return shadow;
-}
-
 std::shared_ptr<scene::Label> makeLine(std::string_view text, const LineStyle& style, std::string_view tail) {
     std::string line = fmt::format("{}{}", text, tail);
     while (!text.empty() && host::measureText(line, style.font, style.fontsize).width > style.width) {

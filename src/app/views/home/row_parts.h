@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common.h"
+#include "app/views/common/row_style.h"
 #include "scene/label.h"
 
 namespace vosa::app {
@@ -9,7 +10,7 @@ namespace vosa::app {
 inline constexpr double kRowInset = 35;
 
 // Along the row's lower edge.
-std::shared_ptr<scene::Node> addShadow(scene::Node& row);
+using rows::addShadow;
 
 struct LineStyle {
     double fontsize = 22;
