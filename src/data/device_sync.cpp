@@ -30,6 +30,13 @@ bool isOverdue(const Person& member) {
            (!member.id->isNumber() || !member.timestamp || host::timestamp() - *member.timestamp > kRegistrationTime);
 }
 
+// Whether every entry of the list is a device that the gateway has named. A member or a home whose device is missing
+// from the list is removed, so a garbled list must change nothing.
+bool isWhole(const List<Device>& entries, const Json& list) {
+    return !entries.empty() && entries.size() == list.size() &&
+           std::ranges::all_of(entries, [](const Ref<Device>& entry) { return entry->id && entry->type; });
+}
+
 } // namespace
 
 void DeviceSync::fullsync(Done done, Failed failed) {
@@ -46,7 +53,7 @@ void DeviceSync::getDevices(Done done) {
         if (own && reply.isUsable() && reply.json().is_array()) {
             if (reply.json().empty())
                 forgetFamily(own);
-            else if (auto entries = reply.list<Device>(); !entries.empty())
+            else if (auto entries = reply.list<Device>(); isWhole(entries, reply.json()))
                 apply(std::move(entries), own);
         }
         done();

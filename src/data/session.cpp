@@ -52,8 +52,11 @@ void Session::me(Got<Ref<Person>> done, Failed failed) {
             failed(Failure::refusal);
             return;
         }
+        // The gateway names an account with a text. Any other id is a garbled reply, not another account whose
+        // arrival would empty the stores.
         const auto account = reply.record<Person>();
-        const auto own = account && account->id ? adoptAccount(account) : nullptr;
+        const bool named = account && account->id && !account->id->isNumber() && !account->id->empty();
+        const auto own = named ? adoptAccount(account) : nullptr;
         loggingOut = false;
         done(own);
     });

@@ -81,6 +81,8 @@ std::optional<Reply> Traffic::pass(const Request& request, const StillConnected&
 
     lock.unlock();
     Reply reply = fault.answer ? *fault.answer : serve();
+    if (fault.spoil)
+        reply = fault.spoil(request, std::move(reply));
     lock.lock();
 
     if (fault.holdReply)

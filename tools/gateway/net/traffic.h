@@ -17,11 +17,12 @@ namespace vosa::gateway {
 
 // What happens to a request, in the order of these members.
 struct Fault {
-    bool hold = false;           // it waits until the route is released
-    Milliseconds delay{};        // it waits this long in real time
-    bool drop = false;           // its connection is closed, and it has no effect
-    std::optional<Reply> answer; // it gets this reply, and has no effect
-    bool holdReply = false;      // its reply, already made, waits until the route is released
+    bool hold = false;                                 // it waits until the route is released
+    Milliseconds delay{};                              // it waits this long in real time
+    bool drop = false;                                 // its connection is closed, and it has no effect
+    std::optional<Reply> answer;                       // it gets this reply, and has no effect
+    std::function<Reply(const Request&, Reply)> spoil; // what it gets in place of the reply that was made
+    bool holdReply = false;                            // its reply, already made, waits until the route is released
     int times = std::numeric_limits<int>::max();
 };
 
