@@ -49,7 +49,7 @@ TEST_F(ScriptTest, ANodeTakesTheScriptsCallbacksAndKeepsItsFields) {
                 collectgarbage()
                 self.clicks = self.clicks + 1
                 face.color = '#ff0000'
-                print('click', x, y, self.clicks, self == button, self.click ~= nil)
+                print('click', x, y, self.clicks, self.identifier == 'button', self.click ~= nil)
             end
             button = nil
             return root
