@@ -13,13 +13,13 @@ using scene::Easing;
 constexpr char kEasings = 0;
 
 constexpr std::pair<const char*, const Easing*> kCurves[] = {
-    {"linear", &scene::linear},       {"inQuad", &scene::inQuad},         {"outQuad", &scene::outQuad},
-    {"inOutQuad", &scene::inOutQuad}, {"inCubic", &scene::inCubic},       {"outCubic", &scene::outCubic},
+    {"linear", &scene::linear},         {"inQuad", &scene::inQuad},       {"outQuad", &scene::outQuad},
+    {"inOutQuad", &scene::inOutQuad},   {"inCubic", &scene::inCubic},     {"outCubic", &scene::outCubic},
     {"inOutCubic", &scene::inOutCubic}, {"inQuart", &scene::inQuart},     {"outQuart", &scene::outQuart},
     {"inOutQuart", &scene::inOutQuart}, {"inSine", &scene::inSine},       {"outSine", &scene::outSine},
-    {"inOutSine", &scene::inOutSine}, {"inExpo", &scene::inExpo},         {"outExpo", &scene::outExpo},
-    {"inOutExpo", &scene::inOutExpo}, {"inCirc", &scene::inCirc},         {"outCirc", &scene::outCirc},
-    {"inOutCirc", &scene::inOutCirc}, {"inElastic", &scene::inElastic},   {"outElastic", &scene::outElastic}};
+    {"inOutSine", &scene::inOutSine},   {"inExpo", &scene::inExpo},       {"outExpo", &scene::outExpo},
+    {"inOutExpo", &scene::inOutExpo},   {"inCirc", &scene::inCirc},       {"outCirc", &scene::outCirc},
+    {"inOutCirc", &scene::inOutCirc},   {"inElastic", &scene::inElastic}, {"outElastic", &scene::outElastic}};
 
 // The keys of a configuration that are not fields to animate.
 constexpr std::string_view kSettings[] = {"time", "ease", "start", "onComplete"};
@@ -28,9 +28,8 @@ constexpr std::string_view kSettings[] = {"time", "ease", "start", "onComplete"}
 constexpr std::string_view kTimerField = "timervalue";
 
 void pushEasing(lua_State* state, const Easing* easing) {
-    lua::pushFunction(state, [easing](double initial, double final, double position) {
-        return (*easing)(initial, final, position);
-    });
+    lua::pushFunction(
+        state, [easing](double initial, double final, double position) { return (*easing)(initial, final, position); });
 }
 
 const Easing& easingOf(lua_State* state, int config) {

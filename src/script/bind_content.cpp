@@ -19,6 +19,15 @@ using namespace content;
 using scene::Channels;
 using scene::Mat4;
 
+// The numbers of an emitter that a script sets as they are.
+constexpr std::pair<const char*, double Emitter::*> kEmitterNumbers[] = {{"frequency", &Emitter::frequency},
+                                                                         {"x", &Emitter::x},
+                                                                         {"y", &Emitter::y},
+                                                                         {"radius", &Emitter::radius},
+                                                                         {"size", &Emitter::size},
+                                                                         {"speed", &Emitter::speed},
+                                                                         {"speedVariation", &Emitter::speedVariation}};
+
 // What an effect's constructor gives: the object, or nil and the message.
 template <class T>
 int pushMade(lua_State* state, Result<T> made) {
@@ -52,7 +61,8 @@ double degrees(double angle) {
 
 void bindEffects(lua_State* state) {
     lua::Class<GaussianBlur>(state, "gaussian_blur")
-        .method("copyContent", [](const GaussianBlur& blur, const scene::Texture& picture) { blur.copyContent(picture); })
+        .method("copyContent",
+                [](const GaussianBlur& blur, const scene::Texture& picture) { blur.copyContent(picture); })
         .method("applyBlur",
                 [](const GaussianBlur& blur, std::optional<int> count) { blur.applyBlur(count.value_or(1)); })
         .method("drawGL", &GaussianBlur::drawGL)
@@ -67,7 +77,9 @@ void bindEffects(lua_State* state) {
     lua::Class<MotionBlur>(state, "motion_blur")
         .method("copyContent", &MotionBlur::copyContent)
         .method("applyBlur",
-                [](MotionBlur& blur, double x, double y, int count) { blur.applyBlur({x, y}, count); })
+                [](MotionBlur& blur, double x, double y, int count) {
+                    blur.applyBlur({x, y}, count);
+                })
         .method("getTextureId", &MotionBlur::texture)
         .method("getWidth", &MotionBlur::getWidth)
         .method("getHeight", &MotionBlur::getHeight);
@@ -75,18 +87,14 @@ void bindEffects(lua_State* state) {
         .method("copy", [](const Plane& plane) { return plane; })
         .method("dumpOBJ", &Plane::dumpOBJ);
     lua::Class<PageCurl>(state, "pagecurl")
-        .method("draw",
-                [](const PageCurl& page, const Mat4& modelView, bool curl, std::optional<Point> pivot,
-                   std::optional<Point> normal) {
-                    page.draw(wide(modelView), curl ? std::optional<Curl>(Curl{pivot.value_or(Point{}),
-                                                                               normal.value_or(Point{})})
-                                                    : std::nullopt);
-                });
+        .method("draw", [](const PageCurl& page, const Mat4& modelView, bool curl, std::optional<Point> pivot,
+                           std::optional<Point> normal) {
+            page.draw(wide(modelView),
+                      curl ? std::optional<Curl>(Curl{pivot.value_or(Point{}), normal.value_or(Point{})})
+                           : std::nullopt);
+        });
     auto emitter = lua::Class<Emitter>(state, "emitter");
-    for (const auto& [name, member] :
-         {std::pair{"frequency", &Emitter::frequency}, {"x", &Emitter::x}, {"y", &Emitter::y},
-          {"radius", &Emitter::radius}, {"size", &Emitter::size}, {"speed", &Emitter::speed},
-          {"speedVariation", &Emitter::speedVariation}})
+    for (const auto& [name, member] : kEmitterNumbers)
         plain(emitter, name, member);
     emitter.property(
         "angle", [](const Emitter& source) { return source.angle * 180 / std::numbers::pi; },
@@ -114,16 +122,14 @@ Particles::Properties particleProperties(lua_State* state, int index) {
     const auto same = [](double value) { return value; };
     const auto milliseconds = [](double value) { return Duration(static_cast<Duration::rep>(value)); };
     Emitter& emitter = properties.emitter;
-    for (const auto& [name, member] :
-         {std::pair{"frequency", &Emitter::frequency}, {"x", &Emitter::x}, {"y", &Emitter::y},
-          {"radius", &Emitter::radius}, {"size", &Emitter::size}, {"speed", &Emitter::speed},
-          {"speedVariation", &Emitter::speedVariation}})
+    for (const auto& [name, member] : kEmitterNumbers)
         number(name, emitter.*member, same);
     number("angle", emitter.angle, degrees);
     number("angleVariation", emitter.angleVariation, degrees);
     number("lifespan", emitter.lifespan, milliseconds);
     number("fadeoutTime", emitter.fadeoutTime, milliseconds);
-    number("initialParticleCount", properties.initialParticleCount, [](double value) { return static_cast<int>(value); });
+    number("initialParticleCount", properties.initialParticleCount,
+           [](double value) { return static_cast<int>(value); });
     number("blendFuncTargetMode", properties.blendFuncTargetMode,
            [](double value) { return static_cast<GLenum>(value); });
     if (lua_getfield(state, index, "image") == LUA_TSTRING)
@@ -165,18 +171,20 @@ void fillPlane(lua::Table& module) {
 
 void fillPageCurl(lua::Table& module) {
     module.function("new", [](lua_State* state) {
-        auto plane = Plane::create({luaL_checknumber(state, 1), luaL_checknumber(state, 2)},
-                                   static_cast<int>(luaL_checkinteger(state, 3)),
-                                   static_cast<int>(luaL_checkinteger(state, 4)));
+        auto plane =
+            Plane::create({luaL_checknumber(state, 1), luaL_checknumber(state, 2)},
+                          static_cast<int>(luaL_checkinteger(state, 3)), static_cast<int>(luaL_checkinteger(state, 4)));
         if (!plane)
             return pushMade(state, Result<PageCurl>(failure(plane)));
-        return pushMade(state, Result<PageCurl>(PageCurl(std::move(*plane), luaL_checknumber(state, 5),
-                                                         textureArgument(state, 6))));
+        return pushMade(state, Result<PageCurl>(
+                                   PageCurl(std::move(*plane), luaL_checknumber(state, 5), textureArgument(state, 6))));
     });
 }
 
 void fillParticles(lua::Table& module) {
-    module.function("new", [](lua_State* state) { return pushMade(state, Particles::create(particleProperties(state, 1))); })
+    module
+        .function("new",
+                  [](lua_State* state) { return pushMade(state, Particles::create(particleProperties(state, 1))); })
         .function("circle",
                   [](double x, double y, double radius) {
                       const Point point = circle({x, y}, radius);

@@ -4,7 +4,6 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-
 namespace vosa::script {
 namespace {
 
@@ -75,10 +74,11 @@ Mat4 fromRows(lua_State* state) {
 void fillMatrix(lua::Table& module) {
     module.function("identity", [] { return Mat4(1); })
         .function("copy", [](const Mat4& matrix) { return matrix; })
-        .function("fromRows", [](lua_State* state) {
-            lua::push(state, fromRows(state));
-            return 1;
-        })
+        .function("fromRows",
+                  [](lua_State* state) {
+                      lua::push(state, fromRows(state));
+                      return 1;
+                  })
         .function("mul", [](Mat4& a, const Mat4& b) { a = a * b; })
         .function("translate", inPlace<scene::translate, double, double, double>)
         .function("scale", inPlace<scene::scale, double, double, double>)
@@ -86,10 +86,8 @@ void fillMatrix(lua::Table& module) {
         .function("rotateY", inPlace<scene::rotateY, double>)
         .function("rotateZ", inPlace<scene::rotateZ, double>)
         .function("transpose", inPlace<scene::transpose>)
-        .function("createProjection",
-                  [](double right, double top, double near, double far) {
-                      return Mat4(scene::createProjection(right, top, near, far));
-                  })
+        .function("createProjection", [](double right, double top, double near,
+                                         double far) { return Mat4(scene::createProjection(right, top, near, far)); })
         .function("createOrthographicProjection",
                   [](double left, double right, double bottom, double top, double near, double far) {
                       return Mat4(scene::createOrthographicProjection(left, right, bottom, top, near, far));
@@ -129,8 +127,8 @@ int loadProgram(lua_State* state) {
     lua_setfield(state, -2, "program");
     for (const bool uniforms : {false, true}) {
         for (const std::string& name : lua::get<std::vector<std::string>>(state, uniforms ? 4 : 3)) {
-            const GLint location = uniforms ? glGetUniformLocation(program, name.c_str())
-                                            : glGetAttribLocation(program, name.c_str());
+            const GLint location =
+                uniforms ? glGetUniformLocation(program, name.c_str()) : glGetAttribLocation(program, name.c_str());
             if (location == -1)
                 return failed(state, (uniforms ? "Uniform not found: " : "Attribute not found: ") + name);
             lua_pushinteger(state, location);
@@ -185,12 +183,20 @@ void fillGlib(lua::Table& module) {
 
 // The few calls of GL that an effect's owner makes round its drawing.
 void fillGl(lua::Table& module) {
-    for (const auto& [name, value] :
-         {std::pair{"GL_TEXTURE_2D", GL_TEXTURE_2D}, {"GL_TEXTURE0", GL_TEXTURE0}, {"GL_TEXTURE1", GL_TEXTURE1},
-          {"GL_BLEND", GL_BLEND}, {"GL_CULL_FACE", GL_CULL_FACE}, {"GL_DEPTH_TEST", GL_DEPTH_TEST},
-          {"GL_ONE", GL_ONE}, {"GL_ZERO", GL_ZERO}, {"GL_SRC_ALPHA", GL_SRC_ALPHA},
-          {"GL_ONE_MINUS_SRC_ALPHA", GL_ONE_MINUS_SRC_ALPHA}, {"GL_COLOR_BUFFER_BIT", GL_COLOR_BUFFER_BIT},
-          {"GL_FRAMEBUFFER", GL_FRAMEBUFFER}, {"GL_FRONT", GL_FRONT}, {"GL_BACK", GL_BACK}})
+    for (const auto& [name, value] : {std::pair{"GL_TEXTURE_2D", GL_TEXTURE_2D},
+                                      {"GL_TEXTURE0", GL_TEXTURE0},
+                                      {"GL_TEXTURE1", GL_TEXTURE1},
+                                      {"GL_BLEND", GL_BLEND},
+                                      {"GL_CULL_FACE", GL_CULL_FACE},
+                                      {"GL_DEPTH_TEST", GL_DEPTH_TEST},
+                                      {"GL_ONE", GL_ONE},
+                                      {"GL_ZERO", GL_ZERO},
+                                      {"GL_SRC_ALPHA", GL_SRC_ALPHA},
+                                      {"GL_ONE_MINUS_SRC_ALPHA", GL_ONE_MINUS_SRC_ALPHA},
+                                      {"GL_COLOR_BUFFER_BIT", GL_COLOR_BUFFER_BIT},
+                                      {"GL_FRAMEBUFFER", GL_FRAMEBUFFER},
+                                      {"GL_FRONT", GL_FRONT},
+                                      {"GL_BACK", GL_BACK}})
         module.constant(name, static_cast<lua_Integer>(value));
     module.function("glUseProgram", [](lua_State* state) { return glUseProgram(nameArgument(state, 1)), 0; })
         .function("glBindTexture",
@@ -207,9 +213,8 @@ void fillGl(lua::Table& module) {
         .function("glEnable", [](int capability) { glEnable(static_cast<GLenum>(capability)); })
         .function("glDisable", [](int capability) { glDisable(static_cast<GLenum>(capability)); })
         .function("glCullFace", [](int face) { glCullFace(static_cast<GLenum>(face)); })
-        .function("glBlendFunc", [](int source, int target) {
-            glBlendFunc(static_cast<GLenum>(source), static_cast<GLenum>(target));
-        })
+        .function("glBlendFunc",
+                  [](int source, int target) { glBlendFunc(static_cast<GLenum>(source), static_cast<GLenum>(target)); })
         .function("glClearColor", [](float r, float g, float b, float a) { glClearColor(r, g, b, a); })
         .function("glClear", [](int mask) { glClear(static_cast<GLbitfield>(mask)); })
         .function("glViewport", [](int x, int y, int width, int height) { glViewport(x, y, width, height); })

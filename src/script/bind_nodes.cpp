@@ -110,18 +110,24 @@ void bindNode(lua_State* state) {
         .method("unload", &Node::unload)
         .method("printObjectTree", [](const Node& object) { object.printObjectTree(); });
     number(node, "alpha", &Node::alpha);
-    for (const auto& [name, flag] : {std::pair{"active", &Node::active}, {"visible", &Node::visible},
-                                     {"blend", &Node::blend}, {"drawBackside", &Node::drawBackside},
-                                     {"reverseDrawOrder", &Node::reverseDrawOrder}, {"masterSteal", &Node::masterSteal}})
+    for (const auto& [name, flag] : {std::pair{"active", &Node::active},
+                                     {"visible", &Node::visible},
+                                     {"blend", &Node::blend},
+                                     {"drawBackside", &Node::drawBackside},
+                                     {"reverseDrawOrder", &Node::reverseDrawOrder},
+                                     {"masterSteal", &Node::masterSteal}})
         plain(node, name, flag);
     nodeHooks(node);
 
-    nodeClass<Quad, Node>(state, "quad").property("quadModelMat4",
-                                                  [](const Quad& quad) { return glCopy(quad.quadModelMatrix()); });
+    nodeClass<Quad, Node>(state, "quad").property("quadModelMat4", [](const Quad& quad) {
+        return glCopy(quad.quadModelMatrix());
+    });
     auto focusable = nodeClass<Focusable, Quad>(state, "focusable");
     plain(focusable, "focused", &Focusable::focused);
-    for (const auto& [name, member] : {std::pair{"focus", &Focusable::focus}, {"focusdrag", &Focusable::focusdrag},
-                                       {"click", &Focusable::click}, {"defocus", &Focusable::defocus}})
+    for (const auto& [name, member] : {std::pair{"focus", &Focusable::focus},
+                                       {"focusdrag", &Focusable::focusdrag},
+                                       {"click", &Focusable::click},
+                                       {"defocus", &Focusable::defocus}})
         hook(focusable, name, member);
 
     nodeClass<Rectangle, Quad>(state, "rectangle").field("color", &Rectangle::color);

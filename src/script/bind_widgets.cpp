@@ -64,15 +64,17 @@ void fillCircleButton(lua::Table& module) {
 
 void fillSprite(lua::Table& module) {
     module.function("newSheet", [](lua_State* state) {
-        lua::push(state, scene::make<Sprite>(lua::get<std::string>(state, 1), static_cast<int>(luaL_optinteger(state, 2, 1)),
-                                             static_cast<int>(luaL_optinteger(state, 3, 1))));
+        lua::push(state,
+                  scene::make<Sprite>(lua::get<std::string>(state, 1), static_cast<int>(luaL_optinteger(state, 2, 1)),
+                                      static_cast<int>(luaL_optinteger(state, 3, 1))));
         return 1;
     });
 }
 
 void fillScrollable(lua::Table& module) {
     module.function("new", [](lua_State* state) {
-        const Size size{luaL_optnumber(state, 2, scene::screenWidth()), luaL_optnumber(state, 3, scene::screenHeight())};
+        const Size size{luaL_optnumber(state, 2, scene::screenWidth()),
+                        luaL_optnumber(state, 3, scene::screenHeight())};
         lua::push(state, scene::make<Scrollable>(luaL_optstring(state, 1, "scrollable"), size));
         return 1;
     });

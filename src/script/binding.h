@@ -71,8 +71,7 @@ void number(lua::Class<T>& bound, const char* name, scene::Property C::*member) 
 template <class T, class M, class C>
 void plain(lua::Class<T>& bound, const char* name, M C::*member) {
     bound.property(
-        name, [member](T& object) { return object.*member; },
-        [member](T& object, M value) { object.*member = value; });
+        name, [member](T& object) { return object.*member; }, [member](T& object, M value) { object.*member = value; });
 }
 
 namespace detail {
@@ -147,12 +146,18 @@ void nodeHooks(lua::Class<T>& bound) {
                                        {"absoluteDrag", &Node::absoluteDrag},
                                        {"absoluteRelease", &Node::absoluteRelease}})
         hook(bound, name, member);
-    for (const auto& [name, member] :
-         {std::pair{"postPause", &Node::postPause}, {"postResume", &Node::postResume},
-          {"postActivate", &Node::postActivate}, {"postDeactivate", &Node::postDeactivate},
-          {"preStep", &Node::preStep}, {"postStep", &Node::postStep}, {"preUpdate", &Node::preUpdate},
-          {"postUpdate", &Node::postUpdate}, {"preDraw", &Node::preDraw}, {"postDraw", &Node::postDraw},
-          {"pointerReset", &Node::pointerReset}, {"onUnload", &Node::onUnload}})
+    for (const auto& [name, member] : {std::pair{"postPause", &Node::postPause},
+                                       {"postResume", &Node::postResume},
+                                       {"postActivate", &Node::postActivate},
+                                       {"postDeactivate", &Node::postDeactivate},
+                                       {"preStep", &Node::preStep},
+                                       {"postStep", &Node::postStep},
+                                       {"preUpdate", &Node::preUpdate},
+                                       {"postUpdate", &Node::postUpdate},
+                                       {"preDraw", &Node::preDraw},
+                                       {"postDraw", &Node::postDraw},
+                                       {"pointerReset", &Node::pointerReset},
+                                       {"onUnload", &Node::onUnload}})
         hook(bound, name, member);
     for (const auto& [name, member] : {std::pair{"swipeLeft", &Node::swipeLeft},
                                        {"swipeRight", &Node::swipeRight},

@@ -12,9 +12,9 @@
 namespace vosa::script {
 namespace {
 
-constexpr luaL_Reg kLibraries[] = {{LUA_GNAME, luaopen_base},          {LUA_STRLIBNAME, luaopen_string},
-                                   {LUA_TABLIBNAME, luaopen_table},    {LUA_MATHLIBNAME, luaopen_math},
-                                   {LUA_UTF8LIBNAME, luaopen_utf8},    {LUA_COLIBNAME, luaopen_coroutine}};
+constexpr luaL_Reg kLibraries[] = {{LUA_GNAME, luaopen_base},       {LUA_STRLIBNAME, luaopen_string},
+                                   {LUA_TABLIBNAME, luaopen_table}, {LUA_MATHLIBNAME, luaopen_math},
+                                   {LUA_UTF8LIBNAME, luaopen_utf8}, {LUA_COLIBNAME, luaopen_coroutine}};
 
 // They reach the file system.
 constexpr const char* kRemoved[] = {"dofile", "loadfile"};
@@ -55,8 +55,9 @@ std::optional<Found> findModuleFile(const std::string& name) {
     for (const char* ending : kEndings) {
         std::string file = moduleFile(name) + ending;
         auto text = scene::readAsset(file);
-        const bool exists = text || (scene::AssetScope::zipfile() ? !text.error().starts_with("The archive has no entry")
-                                                                  : host::resources(file).exists());
+        const bool exists =
+            text || (scene::AssetScope::zipfile() ? !text.error().starts_with("The archive has no entry")
+                                                  : host::resources(file).exists());
         if (exists)
             return Found{std::move(file), std::move(text)};
     }
@@ -79,7 +80,8 @@ int require(lua_State* state) {
         const auto found = findModuleFile(name);
         if (!found) {
             const std::string file = moduleFile(name);
-            return luaL_error(state, "module '%s' not found:\n\tno field preload['%s']\n\tno file '%s%s'\n\tno file '%s%s'",
+            return luaL_error(state,
+                              "module '%s' not found:\n\tno field preload['%s']\n\tno file '%s%s'\n\tno file '%s%s'",
                               name.c_str(), name.c_str(), file.c_str(), kEndings[0], file.c_str(), kEndings[1]);
         }
         if (!found->text) {

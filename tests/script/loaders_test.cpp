@@ -13,7 +13,8 @@ TEST_F(ScriptTest, ThePackageLoadersBuildFromStoredArchives) {
             return (require 'image').new('inner.png')
         end})"},
                                      {"inner.png", red}});
-    const auto package = show({{"logo.png", red}, {"main.lua", fmt::format(R"(
+    const auto package = show({{"logo.png", red},
+                               {"main.lua", fmt::format(R"(
         local lazy = require 'lazyziprequire'
         return {{new = function()
             local root = (require 'object').new()
@@ -30,7 +31,8 @@ TEST_F(ScriptTest, ThePackageLoadersBuildFromStoredArchives) {
             root.later.position.x = 100
             return root
         end}}
-    )", inner)}});
+    )",
+                                                        inner)}});
     ASSERT_TRUE(package);
     const auto& log = driver.host.log;
     EXPECT_TRUE(log.contains("inner\t7\tx\ttrue"));

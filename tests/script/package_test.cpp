@@ -94,9 +94,9 @@ TEST_F(ScriptTest, ATweenFailsWithTheAnimatorsOwnTexts) {
         print(settings.start, settings.ease == (require 'animator2').linear)
         return {new = function() return node end}
     )"}});
-    for (const char* line :
-         {"Cannot animate nil target", "Animation configuration must specify 'time'",
-          "Animated property (missing) cannot be initially nil", "'ease' must be one of the easing functions", "0\ttrue"})
+    for (const char* line : {"Cannot animate nil target", "Animation configuration must specify 'time'",
+                             "Animated property (missing) cannot be initially nil",
+                             "'ease' must be one of the easing functions", "0\ttrue"})
         EXPECT_TRUE(driver.host.log.contains(line)) << line;
 }
 

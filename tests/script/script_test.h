@@ -21,8 +21,8 @@ struct ScriptTest : testing::Test {
         std::string module;
         for (const auto& [name, text] : entries)
             module = name == std::string_view("main.lua") ? std::string(text) : module;
-        return runtime.run({"zip_object(test.zip):main.lua", module,
-                            data::Zip::fromBytes(test::archiveOf(entries)).value()});
+        return runtime.run(
+            {"zip_object(test.zip):main.lua", module, data::Zip::fromBytes(test::archiveOf(entries)).value()});
     }
 
     // Runs it and shows its node.
@@ -51,8 +51,8 @@ struct ScriptTest : testing::Test {
     void look() {
         driver.frame();
         if (const char* folder = std::getenv("VOSA_SNAPSHOTS"))
-            driver.savePng(fmt::format("{}/script-{}.png", folder,
-                                       testing::UnitTest::GetInstance()->current_test_info()->name()));
+            driver.savePng(
+                fmt::format("{}/script-{}.png", folder, testing::UnitTest::GetInstance()->current_test_info()->name()));
     }
 
     test::Driver driver;
