@@ -33,20 +33,15 @@ function(vosa_library name)
   target_precompile_headers(vosa_${name} REUSE_FROM vosa_pch)
 endfunction()
 
-# Makes `<folder>_tests` of the sources in tests/<folder>, and labels its tests with the folder's name and with any
-# further LABELS.
+# Makes `<folder>_tests` of the sources in tests/<folder>, and labels its tests with the folder's name.
 function(vosa_tests folder)
-  cmake_parse_arguments(arg "" "" "LABELS" ${ARGN})
-  list(PREPEND arg_LABELS ${folder})
-  list(JOIN arg_LABELS "\\;" labels)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   add_executable(${folder}_tests ${sources})
-  target_link_libraries(${folder}_tests PRIVATE fmt::fmt tl::expected GTest::gmock GTest::gmock_main
-    ${arg_UNPARSED_ARGUMENTS})
+  target_link_libraries(${folder}_tests PRIVATE fmt::fmt tl::expected GTest::gmock GTest::gmock_main ${ARGN})
   target_include_directories(${folder}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${folder}_tests PRIVATE -O0)
   target_precompile_headers(${folder}_tests REUSE_FROM vosa_test_pch)
   gtest_discover_tests(${folder}_tests
     TEST_PREFIX ${folder}. NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${labels} TIMEOUT 300)
+    PROPERTIES LABELS ${folder} TIMEOUT 300)
 endfunction()
