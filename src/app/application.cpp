@@ -5,6 +5,7 @@
 #include "app/splash.h"
 #include "data/data_manager.h"
 #include "data/files/savecert.h"
+#include "script/runtime.h"
 
 namespace vosa::app {
 namespace {
@@ -30,6 +31,7 @@ struct Application::Services {
     Locale locale;
     Faces faces;
     StoredHints hints;
+    script::Runtime packages;
 };
 
 Application::Application(const host::HandOver& handOver, StartUp startUp)

@@ -14,20 +14,32 @@ bool pushMember(lua_State* state, int upvalue) {
     return lua_rawget(state, lua_upvalueindex(upvalue)) != LUA_TNIL;
 }
 
+// Getters, then methods, then the fields that the script added.
 int read(lua_State* state) {
     if (pushMember(state, 1)) {
         lua_pushvalue(state, 1);
         lua_call(state, 1, 1);
-    } else {
-        pushMember(state, 2);
+    } else if (!pushMember(state, 2)) {
+        pushFields(state, 1, false);
+        if (lua_istable(state, -1)) {
+            lua_pushvalue(state, 2);
+            lua_rawget(state, -2);
+        }
     }
     return 1;
 }
 
 int write(lua_State* state) {
-    if (!pushMember(state, 1))
-        return luaL_error(state, "Type '%s' does not contain field: '%s'", luaL_typename(state, 1),
-                          luaL_tolstring(state, 2, nullptr));
+    if (!pushMember(state, 1)) {
+        if (!isExtensible(state, 1))
+            return luaL_error(state, "Type '%s' does not contain field: '%s'", luaL_typename(state, 1),
+                              luaL_tolstring(state, 2, nullptr));
+        pushFields(state, 1, true);
+        lua_pushvalue(state, 2);
+        lua_pushvalue(state, 3);
+        lua_rawset(state, -3);
+        return 0;
+    }
     lua_pushvalue(state, 1);
     lua_pushvalue(state, 3);
     lua_call(state, 2, 0);

@@ -43,6 +43,20 @@ public:
         return *this;
     }
 
+    // Lets a script add fields of its own to the objects, which it reads back like any other. Derived types inherit it.
+    Class& extensible() {
+        typeOf<T>.extensible = true;
+        return *this;
+    }
+
+    // Lets an object that is pushed as a Base, or as any type between, come out as a T.
+    template <class Base>
+    Class& downcastFrom() {
+        addDowncast(downcastsOf<Base>,
+                    {&typeOf<T>, [](void* base) -> void* { return dynamic_cast<T*>(static_cast<Base*>(base)); }});
+        return *this;
+    }
+
     Class& method(const char* name, auto function) { return add(detail::Member::method, name, function); }
 
     // A method that T inherits is called on a T, so its base class need not be bound.

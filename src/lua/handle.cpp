@@ -1,10 +1,15 @@
 #include "lua/handle.h"
 
+#include <algorithm>
+
 namespace vosa::lua {
 namespace {
 
 // Its address is the key, in a metatable of ours, of the weak table from objects to their handles.
 constexpr char kKnownHandles = 0;
+
+// The registry's key of the handles that must last as long as the state.
+constexpr char kPinned = 0;
 
 struct Handle {
     const Type* type;
@@ -57,7 +62,7 @@ void pushMetatable(lua_State* state, const Type& type) {
 
 void pushHandle(lua_State* state, const Type& type, std::shared_ptr<void> object) {
     pushMetatable(state, type);
-    new (lua_newuserdatauv(state, sizeof(Handle), 0)) Handle{&type, std::move(object)};
+    new (lua_newuserdatauv(state, sizeof(Handle), 1)) Handle{&type, std::move(object)};
     lua_insert(state, -2);
     lua_setmetatable(state, -2);
 }
@@ -100,6 +105,53 @@ void* checkObject(lua_State* state, int index, const Type& type) {
 
 const std::shared_ptr<void>& ownerOf(lua_State* state, int index) {
     return static_cast<Handle*>(lua_touserdata(state, index))->object;
+}
+
+void pushFields(lua_State* state, int index, bool create) {
+    index = lua_absindex(state, index);
+    if (lua_getiuservalue(state, index, 1) == LUA_TTABLE || !create)
+        return;
+    lua_pop(state, 1);
+    lua_newtable(state);
+    lua_pushvalue(state, -1);
+    lua_setiuservalue(state, index, 1);
+    if (lua_rawgetp(state, LUA_REGISTRYINDEX, &kPinned) != LUA_TTABLE) {
+        lua_pop(state, 1);
+        lua_newtable(state);
+        lua_pushvalue(state, -1);
+        lua_rawsetp(state, LUA_REGISTRYINDEX, &kPinned);
+    }
+    lua_pushvalue(state, index);
+    lua_pushboolean(state, true);
+    lua_rawset(state, -3);
+    lua_pop(state, 1);
+}
+
+bool isExtensible(lua_State* state, int index) {
+    const Handle* handle = toHandle(state, index);
+    for (const Type* type = handle ? handle->type : nullptr; type; type = type->parent) {
+        if (type->extensible)
+            return true;
+    }
+    return false;
+}
+
+void addDowncast(std::vector<Downcast>& casts, Downcast downcast) {
+    if (std::ranges::none_of(casts, [&](const Downcast& known) { return known.type == downcast.type; }))
+        casts.push_back(downcast);
+}
+
+void pushDynamic(lua_State* state, const std::vector<Downcast>& casts, const Type& base, void* object,
+                 std::shared_ptr<void> owner) {
+    if (!object)
+        return lua_pushnil(state);
+    for (auto downcast = casts.rbegin(); downcast != casts.rend(); ++downcast) {
+        const bool bound = lua_rawgetp(state, LUA_REGISTRYINDEX, downcast->type) == LUA_TTABLE;
+        lua_pop(state, 1);
+        if (void* derived = bound ? downcast->cast(object) : nullptr)
+            return pushSameHandle(state, *downcast->type, std::shared_ptr<void>(std::move(owner), derived));
+    }
+    pushSameHandle(state, base, std::shared_ptr<void>(std::move(owner), object));
 }
 
 } // namespace vosa::lua

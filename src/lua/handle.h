@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include <memory>
+#include <vector>
 
 // A handle is how a script holds a C++ object: a userdata that shares its ownership. These functions are the untyped
 // core under Stack and Class, kept out of the templates so that a binding compiles quickly.
@@ -13,6 +14,7 @@ struct Type {
     const char* name = "object";
     const Type* parent = nullptr;
     void* (*toParent)(void*) = nullptr;
+    bool extensible = false; // a script may add fields of its own to an object
 };
 
 template <class T>
@@ -35,5 +37,28 @@ void* checkObject(lua_State* state, int index, const Type& type);
 
 // What keeps the object at a stack index alive. It must have passed checkObject.
 const std::shared_ptr<void>& ownerOf(lua_State* state, int index);
+
+// The fields that a script added to the object at a stack index: pushes their table, or nil when it has none. With
+// `create` the table is made, and from then on the handle stays as long as the state, so that the fields do too.
+void pushFields(lua_State* state, int index, bool create);
+
+// Whether scripts may add fields to the object at a stack index.
+bool isExtensible(lua_State* state, int index);
+
+// A way from a pointer to a polymorphic base to a bound type that derives from it, or null.
+struct Downcast {
+    const Type* type;
+    void* (*cast)(void* base);
+};
+
+template <class Base>
+inline std::vector<Downcast> downcastsOf;
+
+// Adds the way unless it is known; the most derived must come last.
+void addDowncast(std::vector<Downcast>& casts, Downcast downcast);
+
+// Pushes the handle of an object as the most derived of the types bound in this state that it has.
+void pushDynamic(lua_State* state, const std::vector<Downcast>& casts, const Type& base, void* object,
+                 std::shared_ptr<void> owner);
 
 } // namespace vosa::lua

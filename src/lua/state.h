@@ -1,0 +1,49 @@
+#pragma once
+
+#include "base/result.h"
+
+#include <memory>
+
+struct lua_State;
+
+namespace vosa::lua {
+
+// Owns a Lua state. What C++ keeps of it (a Value, a script callback) learns through `isOpen` when it has been closed,
+// and from then on leaves it alone.
+class State {
+public:
+    State();
+    State(const State&) = delete;
+    ~State() { close(); }
+
+    lua_State* get() const { return state_; }
+
+    // Collects everything the scripts held, C++ objects included, and ends the state. It may be called twice.
+    void close();
+
+private:
+    lua_State* state_;
+};
+
+// A token that lives exactly as long as the state that it was taken from. Empty for a state that no State owns, which
+// is then taken to stay open.
+struct Life {
+    explicit Life(lua_State* state);
+    bool isOpen() const { return !tracked || !token.expired(); }
+
+    std::weak_ptr<void> token;
+    bool tracked = false;
+};
+
+// Runs the function with the stack in protected mode, so that a script error cannot escape it. The error comes back as
+// its text, with a traceback.
+Result<> protect(lua_State* state, void (*function)(lua_State*, void*), void* context);
+
+template <class F>
+Result<> protect(lua_State* state, F&& function) {
+    return protect(
+        state, [](lua_State* inner, void* context) { (*static_cast<std::remove_reference_t<F>*>(context))(inner); },
+        &function);
+}
+
+} // namespace vosa::lua

@@ -1,0 +1,161 @@
+#include "lua/state.h"
+#include "scene/animator.h"
+#include "script/binding.h"
+
+#include <string_view>
+
+namespace vosa::script {
+namespace {
+
+using scene::Easing;
+
+// The registry's key of the table from each easing function of the module to its curve.
+constexpr char kEasings = 0;
+
+constexpr std::pair<const char*, const Easing*> kCurves[] = {
+    {"linear", &scene::linear},         {"inQuad", &scene::inQuad},       {"outQuad", &scene::outQuad},
+    {"inOutQuad", &scene::inOutQuad},   {"inCubic", &scene::inCubic},     {"outCubic", &scene::outCubic},
+    {"inOutCubic", &scene::inOutCubic}, {"inQuart", &scene::inQuart},     {"outQuart", &scene::outQuart},
+    {"inOutQuart", &scene::inOutQuart}, {"inSine", &scene::inSine},       {"outSine", &scene::outSine},
+    {"inOutSine", &scene::inOutSine},   {"inExpo", &scene::inExpo},       {"outExpo", &scene::outExpo},
+    {"inOutExpo", &scene::inOutExpo},   {"inCirc", &scene::inCirc},       {"outCirc", &scene::outCirc},
+    {"inOutCirc", &scene::inOutCirc},   {"inElastic", &scene::inElastic}, {"outElastic", &scene::outElastic}};
+
+// The keys of a configuration that are not fields to animate.
+constexpr std::string_view kSettings[] = {"time", "ease", "start", "onComplete"};
+
+// A timer's configuration holds this field and no other.
+constexpr std::string_view kTimerField = "timervalue";
+
+void pushEasing(lua_State* state, const Easing* easing) {
+    lua::pushFunction(
+        state, [easing](double initial, double final, double position) { return (*easing)(initial, final, position); });
+}
+
+const Easing& easingOf(lua_State* state, int config) {
+    if (lua_getfield(state, config, "ease") == LUA_TNIL) {
+        lua_pop(state, 1);
+        lua_rawgetp(state, LUA_REGISTRYINDEX, &kEasings);
+        lua_getfield(state, -1, "linear");
+        lua_remove(state, -2);
+        lua_pushvalue(state, -1);
+        lua_setfield(state, config, "ease");
+    }
+    lua_rawgetp(state, LUA_REGISTRYINDEX, &kEasings);
+    lua_insert(state, -2);
+    lua_rawget(state, -2);
+    const auto* easing = static_cast<const Easing*>(lua_touserdata(state, -1));
+    lua_pop(state, 2);
+    if (!easing)
+        luaL_error(state, "'ease' must be one of the easing functions of animator2");
+    return *easing;
+}
+
+// Writes the value through the script, so that a bound property's setter marks what it changes.
+Callback<void(double)> writer(lua_State* state, int target, std::string key) {
+    return [target = lua::Value(state, target), key = std::move(key)](double value) {
+        lua_State* main = target.state();
+        if (!main)
+            return;
+        const auto written = lua::protect(main, [&](lua_State* inner) {
+            target.push(inner);
+            lua::pushNumber(inner, value);
+            lua_setfield(inner, -2, key.c_str());
+        });
+        if (!written)
+            host::logError("ERROR: in a tween of {}: {}", key, written.error());
+    };
+}
+
+int animate(lua_State* state) {
+    scene::Animator& animator = lua::get<scene::Animator>(state, 1);
+    if (lua_isnoneornil(state, 2))
+        return luaL_error(state, "Cannot animate nil target");
+    luaL_checktype(state, 3, LUA_TTABLE);
+    if (lua_getfield(state, 3, "time") == LUA_TNIL)
+        return luaL_error(state, "Animation configuration must specify 'time'");
+    const auto time = Duration(static_cast<Duration::rep>(luaL_checknumber(state, -1)));
+    lua_pop(state, 1);
+
+    const Easing& ease = easingOf(state, 3);
+    if (lua_getfield(state, 3, "start") == LUA_TNIL) {
+        lua_pushinteger(state, 0);
+        lua_setfield(state, 3, "start");
+    }
+    const auto start = Duration(static_cast<Duration::rep>(luaL_optnumber(state, -1, 0)));
+    lua_pop(state, 1);
+
+    std::vector<scene::Track> tracks;
+    bool timerOnly = true;
+    for (lua_pushnil(state); lua_next(state, 3); lua_pop(state, 1)) {
+        if (lua_type(state, -2) != LUA_TSTRING)
+            continue;
+        const std::string key = lua_tostring(state, -2);
+        if (std::ranges::find(kSettings, key) != std::end(kSettings))
+            continue;
+        timerOnly = timerOnly && key == kTimerField;
+        if (lua_getfield(state, 2, key.c_str()) == LUA_TNIL && key != kTimerField)
+            return luaL_error(state, "Animated property (%s) cannot be initially nil", key.c_str());
+        const double initial = luaL_optnumber(state, -1, 0);
+        lua_pop(state, 1);
+        tracks.push_back({.initial = initial, .final = luaL_checknumber(state, -1), .set = writer(state, 2, key)});
+    }
+
+    Callback<void()> onComplete;
+    lua_getfield(state, 3, "onComplete");
+    if (!lua_isnil(state, -1)) {
+        onComplete = [function = lua::Value(state, -1)] {
+            if (const auto called = function.call(); !called)
+                host::logError("ERROR: in onComplete: {}", called.error());
+        };
+    }
+    if (timerOnly)
+        animator.after(start + time, std::move(onComplete));
+    else
+        animator.animate(std::move(tracks), {.time = time, .ease = ease, .start = start, .onComplete = onComplete});
+    return 0;
+}
+
+void fillAnimator(lua::Table& module) {
+    module.function("new", [] { return std::make_shared<scene::Animator>(); });
+    lua_rawgetp(module.state(), LUA_REGISTRYINDEX, &kEasings);
+    for (const auto& [name, easing] : kCurves) {
+        lua_getfield(module.state(), -1, name);
+        module.popInto(name);
+    }
+    lua_pop(module.state(), 1);
+}
+
+} // namespace
+
+void bindAnimator(lua_State* state) {
+    lua::Class<scene::Animator>(state, "animator2")
+        .method("animate", animate)
+        .method("step", &scene::Animator::step)
+        .method("pause", &scene::Animator::pause)
+        .method("resume", &scene::Animator::resume)
+        .method("stop", &scene::Animator::stop)
+        .property("animations", [](lua_State* inner) {
+            const auto count = lua::get<scene::Animator>(inner, 1).count();
+            lua_createtable(inner, static_cast<int>(count), 0);
+            for (std::size_t index = 1; index <= count; ++index) {
+                lua_pushboolean(inner, true);
+                lua_rawseti(inner, -2, static_cast<lua_Integer>(index));
+            }
+            return 1;
+        });
+
+    // Both ways: by name for the module, and from the function to its curve for `animate`.
+    lua_newtable(state);
+    for (const auto& [name, easing] : kCurves) {
+        pushEasing(state, easing);
+        lua_pushvalue(state, -1);
+        lua_setfield(state, -3, name);
+        lua_pushlightuserdata(state, const_cast<Easing*>(easing));
+        lua_rawset(state, -3);
+    }
+    lua_rawsetp(state, LUA_REGISTRYINDEX, &kEasings);
+    addModule(state, "animator2", fillAnimator);
+}
+
+} // namespace vosa::script

@@ -1,0 +1,259 @@
+#include "content/effects/bloom.h"
+#include "content/effects/gaussian_blur.h"
+#include "content/effects/motion_blur.h"
+#include "content/effects/pagecurl.h"
+#include "content/effects/particles.h"
+#include "content/images/image_cropped.h"
+#include "content/images/image_mirror_old.h"
+#include "content/images/masked_image.h"
+#include "content/models/mesh.h"
+#include "content/video/video.h"
+#include "script/binding.h"
+
+#include <numbers>
+
+namespace vosa::script {
+namespace {
+
+using namespace content;
+using scene::Channels;
+using scene::Mat4;
+
+// The numbers of an emitter that a script sets as they are.
+constexpr std::pair<const char*, double Emitter::*> kEmitterNumbers[] = {{"frequency", &Emitter::frequency},
+                                                                         {"x", &Emitter::x},
+                                                                         {"y", &Emitter::y},
+                                                                         {"radius", &Emitter::radius},
+                                                                         {"size", &Emitter::size},
+                                                                         {"speed", &Emitter::speed},
+                                                                         {"speedVariation", &Emitter::speedVariation}};
+
+// What an effect's constructor gives: the object, or nil and the message.
+template <class T>
+int pushMade(lua_State* state, Result<T> made) {
+    if (!made) {
+        lua_pushnil(state);
+        lua::push(state, made.error());
+        return 2;
+    }
+    if constexpr (std::is_same_v<T, std::shared_ptr<Mesh>>)
+        lua::push(state, *made);
+    else
+        lua::push(state, std::make_shared<T>(std::move(*made)));
+    return 1;
+}
+
+PixelSize pixelSize(lua_State* state, int index) {
+    return {static_cast<int>(luaL_checkinteger(state, index)), static_cast<int>(luaL_checkinteger(state, index + 1))};
+}
+
+Channels channels(lua_State* state, int index) {
+    return lua_toboolean(state, index) ? Channels::rgba : Channels::rgb;
+}
+
+scene::Matrix wide(const Mat4& matrix) {
+    return scene::Matrix(matrix);
+}
+
+double degrees(double angle) {
+    return std::numbers::pi * angle / 180;
+}
+
+void bindEffects(lua_State* state) {
+    lua::Class<GaussianBlur>(state, "gaussian_blur")
+        .method("copyContent",
+                [](const GaussianBlur& blur, const scene::Texture& picture) { blur.copyContent(picture); })
+        .method("applyBlur",
+                [](const GaussianBlur& blur, std::optional<int> count) { blur.applyBlur(count.value_or(1)); })
+        .method("drawGL", &GaussianBlur::drawGL)
+        .method("getTextureId", &GaussianBlur::texture)
+        .method("getWidth", &GaussianBlur::getWidth)
+        .method("getHeight", &GaussianBlur::getHeight);
+    lua::Class<Bloom>(state, "bloom")
+        .method("applyBloom", [](const Bloom& bloom, const scene::Texture& picture,
+                                 std::optional<int> count) { bloom.applyBloom(picture, count.value_or(1)); })
+        .method("drawGL", &Bloom::drawGL)
+        .method("getTextureId", &Bloom::texture);
+    lua::Class<MotionBlur>(state, "motion_blur")
+        .method("copyContent", &MotionBlur::copyContent)
+        .method("applyBlur",
+                [](MotionBlur& blur, double x, double y, int count) {
+                    blur.applyBlur({x, y}, count);
+                })
+        .method("getTextureId", &MotionBlur::texture)
+        .method("getWidth", &MotionBlur::getWidth)
+        .method("getHeight", &MotionBlur::getHeight);
+    lua::Class<Plane>(state, "plane")
+        .method("copy", [](const Plane& plane) { return plane; })
+        .method("dumpOBJ", &Plane::dumpOBJ);
+    lua::Class<PageCurl>(state, "pagecurl")
+        .method("draw", [](const PageCurl& page, const Mat4& modelView, bool curl, std::optional<Point> pivot,
+                           std::optional<Point> normal) {
+            page.draw(wide(modelView),
+                      curl ? std::optional<Curl>(Curl{pivot.value_or(Point{}), normal.value_or(Point{})})
+                           : std::nullopt);
+        });
+    auto emitter = lua::Class<Emitter>(state, "emitter");
+    for (const auto& [name, member] : kEmitterNumbers)
+        plain(emitter, name, member);
+    emitter.property(
+        "angle", [](const Emitter& source) { return source.angle * 180 / std::numbers::pi; },
+        [](Emitter& source, double angle) { source.angle = degrees(angle); });
+    lua::Class<Particles>(state, "particles")
+        .method("start", &Particles::start)
+        .method("update", &Particles::update)
+        .method("draw", [](Particles& particles, const Mat4& modelView) { particles.draw(wide(modelView)); })
+        .field("emitter", &Particles::emitter)
+        .property("count", [](const Particles& particles) { return particles.particles().size(); });
+}
+
+// The properties of a particle engine: the emitter's fields, its picture and how many it starts with. Angles are
+// given in degrees.
+Particles::Properties particleProperties(lua_State* state, int index) {
+    Particles::Properties properties;
+    if (lua_isnoneornil(state, index))
+        return properties;
+    luaL_checktype(state, index, LUA_TTABLE);
+    auto number = [&](const char* name, auto& into, auto convert) {
+        if (lua_getfield(state, index, name) != LUA_TNIL)
+            into = convert(luaL_checknumber(state, -1));
+        lua_pop(state, 1);
+    };
+    const auto same = [](double value) { return value; };
+    const auto milliseconds = [](double value) { return Duration(static_cast<Duration::rep>(value)); };
+    Emitter& emitter = properties.emitter;
+    for (const auto& [name, member] : kEmitterNumbers)
+        number(name, emitter.*member, same);
+    number("angle", emitter.angle, degrees);
+    number("angleVariation", emitter.angleVariation, degrees);
+    number("lifespan", emitter.lifespan, milliseconds);
+    number("fadeoutTime", emitter.fadeoutTime, milliseconds);
+    number("initialParticleCount", properties.initialParticleCount,
+           [](double value) { return static_cast<int>(value); });
+    number("blendFuncTargetMode", properties.blendFuncTargetMode,
+           [](double value) { return static_cast<GLenum>(value); });
+    if (lua_getfield(state, index, "image") == LUA_TSTRING)
+        properties.image = lua_tostring(state, -1);
+    lua_pop(state, 1);
+    if (lua_getfield(state, index, "shape") == LUA_TSTRING && lua_tostring(state, -1) == std::string_view("line"))
+        emitter.shape = &line;
+    lua_pop(state, 1);
+    return properties;
+}
+
+void fillGaussianBlur(lua::Table& module) {
+    module.function("new", [](lua_State* state) {
+        return pushMade(state, GaussianBlur::create(pixelSize(state, 1), channels(state, 3),
+                                                    static_cast<int>(luaL_optinteger(state, 4, 0))));
+    });
+}
+
+void fillBloom(lua::Table& module) {
+    module.function("new", [](lua_State* state) {
+        return pushMade(state, Bloom::create(pixelSize(state, 1), luaL_optnumber(state, 3, 0.7)));
+    });
+}
+
+void fillMotionBlur(lua::Table& module) {
+    module.function("new", [](lua_State* state) {
+        return pushMade(state, MotionBlur::create(pixelSize(state, 1), channels(state, 3),
+                                                  static_cast<int>(luaL_optinteger(state, 4, 0))));
+    });
+}
+
+void fillPlane(lua::Table& module) {
+    module.function("new", [](lua_State* state) {
+        return pushMade(state, Plane::create({luaL_checknumber(state, 1), luaL_checknumber(state, 2)},
+                                             static_cast<int>(luaL_checkinteger(state, 3)),
+                                             static_cast<int>(luaL_checkinteger(state, 4))));
+    });
+}
+
+void fillPageCurl(lua::Table& module) {
+    module.function("new", [](lua_State* state) {
+        auto plane =
+            Plane::create({luaL_checknumber(state, 1), luaL_checknumber(state, 2)},
+                          static_cast<int>(luaL_checkinteger(state, 3)), static_cast<int>(luaL_checkinteger(state, 4)));
+        if (!plane)
+            return pushMade(state, Result<PageCurl>(failure(plane)));
+        return pushMade(state, Result<PageCurl>(
+                                   PageCurl(std::move(*plane), luaL_checknumber(state, 5), textureArgument(state, 6))));
+    });
+}
+
+void fillParticles(lua::Table& module) {
+    module
+        .function("new",
+                  [](lua_State* state) { return pushMade(state, Particles::create(particleProperties(state, 1))); })
+        .function("circle",
+                  [](double x, double y, double radius) {
+                      const Point point = circle({x, y}, radius);
+                      return std::vector<double>{point.x, point.y};
+                  })
+        .function("line", [](double x, double y, double halflength, double angle) {
+            const Point point = line({x, y}, halflength, angle);
+            return std::vector<double>{point.x, point.y};
+        });
+}
+
+void fillMaskedImage(lua::Table& module) {
+    module.function("new", [](lua_State* state) {
+        const scene::ImageSource source(lua::get<std::string>(state, 1));
+        if (lua_isstring(state, 4) && lua_tostring(state, 4) == std::string_view("image")) {
+            const auto* image = static_cast<scene::Image*>(lua::toObject(state, 2, lua::typeOf<scene::Image>));
+            lua::push(state, scene::make<MaskedImage>(source, image ? image->texture() : nullptr));
+        } else {
+            lua::push(state, scene::make<MaskedImage>(source, scene::ImageSource(lua::get<std::string>(state, 2))));
+        }
+        return 1;
+    });
+}
+
+void fillImageCropped(lua::Table& module) {
+    module.function("new", [](lua_State* state) {
+        lua::push(state, scene::make<ImageCropped>(scene::ImageSource(lua::get<std::string>(state, 1)),
+                                                   Size{luaL_checknumber(state, 2), luaL_checknumber(state, 3)},
+                                                   luaL_optnumber(state, 5, 0)));
+        return 1;
+    });
+}
+
+void fillImageMirrorOld(lua::Table& module) {
+    module.function("new", [](const std::string& source) { return makeImageMirrorOld(source); });
+}
+
+void fillMesh(lua::Table& module) {
+    module.function("new", [](lua_State* state) { return pushMade(state, Mesh::create(luaL_checkstring(state, 1))); });
+}
+
+void fillVideo(lua::Table& module) {
+    module.function("new", [](const std::string& source) { return Video::create(source); });
+}
+
+} // namespace
+
+void bindContent(lua_State* state) {
+    bindEffects(state);
+    auto cropped = nodeClass<ImageCropped, scene::Quad>(state, "image_cropped");
+    for (const auto& [name, member] : {std::pair{"cropwidth", &ImageCropped::cropwidth},
+                                       {"cropheight", &ImageCropped::cropheight},
+                                       {"cropoffsety", &ImageCropped::cropoffsety}})
+        plain(cropped, name, member);
+    nodeClass<MaskedImage, scene::Image>(state, "masked_image");
+    nodeClass<Mesh, scene::Node>(state, "mesh");
+    nodeClass<Video, scene::Quad>(state, "video").method("play", &Video::play).method("stop", &Video::stop);
+
+    addModule(state, "gaussian_blur", fillGaussianBlur);
+    addModule(state, "bloom", fillBloom);
+    addModule(state, "motion_blur", fillMotionBlur);
+    addModule(state, "plane", fillPlane);
+    addModule(state, "pagecurl", fillPageCurl);
+    addModule(state, "particles", fillParticles);
+    addModule(state, "masked_image", fillMaskedImage);
+    addModule(state, "image_cropped", fillImageCropped);
+    addModule(state, "image_mirror_old", fillImageMirrorOld);
+    addModule(state, "mesh", fillMesh);
+    addModule(state, "video", fillVideo);
+}
+
+} // namespace vosa::script

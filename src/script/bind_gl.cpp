@@ -1,0 +1,257 @@
+#include "scene/gl/texture.h"
+#include "scene/matrix.h"
+#include "script/binding.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+namespace vosa::script {
+namespace {
+
+using scene::Mat4;
+using scene::Matrix;
+
+// The unit quad as a triangle strip: position x, y and then texture u, v, for each corner.
+constexpr float kQuad[] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1};
+constexpr GLsizei kQuadStride = 4 * sizeof(float);
+
+// A program that a script linked, deleted when the last handle goes.
+struct LinkedProgram {
+    scene::ProgramHandle handle;
+};
+
+// A framebuffer and its texture, made for a script.
+struct ScriptTarget {
+    scene::RenderTarget target;
+};
+
+// Keeps one viewport, to set again later.
+struct ViewportKeeper {
+    GLint slot[4] = {};
+};
+
+// A GL name: a number, a texture, a program or a framebuffer.
+GLuint nameArgument(lua_State* state, int index) {
+    if (const auto* texture = static_cast<scene::Texture*>(lua::toObject(state, index, lua::typeOf<scene::Texture>)))
+        return texture->name();
+    if (const auto* program = static_cast<LinkedProgram*>(lua::toObject(state, index, lua::typeOf<LinkedProgram>)))
+        return program->handle.name();
+    if (const auto* target = static_cast<ScriptTarget*>(lua::toObject(state, index, lua::typeOf<ScriptTarget>)))
+        return target->target.framebuffer.name();
+    return static_cast<GLuint>(luaL_optinteger(state, index, 0));
+}
+
+// A matrix op of the scene's, on the shader form.
+template <auto operation, class... A>
+void inPlace(Mat4& matrix, A... arguments) {
+    Matrix wide(matrix);
+    operation(wide, arguments...);
+    matrix = Mat4(wide);
+}
+
+// Reads a column as the four floats that it holds, in place.
+void readColumn(lua_State* state, const lua::Array& columns, lua_Integer index) {
+    float* column = glm::value_ptr(columns.at<glm::vec4>(index));
+    lua::push(state, lua::Array::inPlace<float>(columns.first, std::span(column, 4)));
+}
+
+int columns(lua_State* state) {
+    Mat4& matrix = lua::get<Mat4>(state, 1);
+    lua::push(state, lua::Array{.first = {lua::ownerOf(state, 1), &matrix[0]}, .size = 4, .read = readColumn});
+    return 1;
+}
+
+Mat4 fromRows(lua_State* state) {
+    lua::require(lua_gettop(state) == 4, "fromRows takes four rows");
+    std::array<glm::dvec4, 4> rows;
+    for (int row = 0; row < 4; ++row) {
+        const auto values = lua::get<std::vector<double>>(state, row + 1);
+        lua::require(values.size() == 4, "a row has four numbers");
+        rows[row] = {values[0], values[1], values[2], values[3]};
+    }
+    return Mat4(scene::fromRows(rows));
+}
+
+void fillMatrix(lua::Table& module) {
+    module.function("identity", [] { return Mat4(1); })
+        .function("copy", [](const Mat4& matrix) { return matrix; })
+        .function("fromRows",
+                  [](lua_State* state) {
+                      lua::push(state, fromRows(state));
+                      return 1;
+                  })
+        .function("mul", [](Mat4& a, const Mat4& b) { a = a * b; })
+        .function("translate", inPlace<scene::translate, double, double, double>)
+        .function("scale", inPlace<scene::scale, double, double, double>)
+        .function("rotateX", inPlace<scene::rotateX, double>)
+        .function("rotateY", inPlace<scene::rotateY, double>)
+        .function("rotateZ", inPlace<scene::rotateZ, double>)
+        .function("transpose", inPlace<scene::transpose>)
+        .function("createProjection", [](double right, double top, double near,
+                                         double far) { return Mat4(scene::createProjection(right, top, near, far)); })
+        .function("createOrthographicProjection",
+                  [](double left, double right, double bottom, double top, double near, double far) {
+                      return Mat4(scene::createOrthographicProjection(left, right, bottom, top, near, far));
+                  })
+        .function("createWeirdProjection",
+                  [](double width, double height, double eye, double near, double far) {
+                      return Mat4(scene::createWeirdProjection(width, height, eye, near, far));
+                  })
+        .function("printMatrix", [](const Mat4& matrix) { scene::printMatrix(Matrix(matrix)); });
+}
+
+void fillMat4(lua::Table& module) {
+    module.function("Mat4", [] { return Mat4(0); });
+}
+
+int failed(lua_State* state, const std::string& message) {
+    lua_pushnil(state);
+    lua::push(state, message);
+    return 2;
+}
+
+int createProgram(lua_State* state) {
+    auto program = scene::createProgram(luaL_checkstring(state, 1), luaL_checkstring(state, 2));
+    if (!program)
+        return failed(state, program.error());
+    lua::push(state, std::make_shared<LinkedProgram>(std::move(*program)));
+    return 1;
+}
+
+// The record of a program and the locations of the names given, each under the name followed by "_handle".
+int loadProgram(lua_State* state) {
+    if (createProgram(state) == 2)
+        return 2;
+    const GLuint program = lua::get<LinkedProgram>(state, -1).handle.name();
+    lua_newtable(state);
+    lua_insert(state, -2);
+    lua_setfield(state, -2, "program");
+    for (const bool uniforms : {false, true}) {
+        for (const std::string& name : lua::get<std::vector<std::string>>(state, uniforms ? 4 : 3)) {
+            const GLint location =
+                uniforms ? glGetUniformLocation(program, name.c_str()) : glGetAttribLocation(program, name.c_str());
+            if (location == -1)
+                return failed(state, (uniforms ? "Uniform not found: " : "Attribute not found: ") + name);
+            lua_pushinteger(state, location);
+            lua_setfield(state, -2, (name + "_handle").c_str());
+        }
+    }
+    return 1;
+}
+
+// The arrays stay enabled, as the effects expect.
+int drawQuad(lua_State* state) {
+    luaL_checktype(state, 1, LUA_TTABLE);
+    lua_getfield(state, 1, "a_position_handle");
+    lua_getfield(state, 1, "a_tex_coordinate_handle");
+    const auto position = static_cast<GLuint>(luaL_checkinteger(state, -2));
+    glEnableVertexAttribArray(position);
+    glVertexAttribPointer(position, 2, GL_FLOAT, GL_FALSE, kQuadStride, kQuad);
+    if (!lua_isnil(state, -1)) {
+        const auto coordinates = static_cast<GLuint>(luaL_checkinteger(state, -1));
+        glEnableVertexAttribArray(coordinates);
+        glVertexAttribPointer(coordinates, 2, GL_FLOAT, GL_FALSE, kQuadStride, kQuad + 2);
+    }
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    return 0;
+}
+
+int createFramebufferAndTexture(lua_State* state) {
+    const PixelSize size{static_cast<int>(luaL_checkinteger(state, 1)), static_cast<int>(luaL_checkinteger(state, 2))};
+    const auto channels = lua_toboolean(state, 3) ? scene::Channels::rgba : scene::Channels::rgb;
+    auto target = scene::createFramebufferAndTexture(size, channels, luaL_optstring(state, 4, "effect_helper"));
+    if (!target) {
+        lua_pushboolean(state, false);
+        lua::push(state, std::string("Framebuffer is not complete"));
+        return 2;
+    }
+    const auto made = std::make_shared<ScriptTarget>(ScriptTarget{std::move(*target)});
+    lua::push(state, made);
+    lua::push(state, made->target.texture);
+    return 2;
+}
+
+void fillEffectHelper(lua::Table& module) {
+    module.function("loadProgram", loadProgram)
+        .function("drawQuad", drawQuad)
+        .function("createFramebufferAndTexture", createFramebufferAndTexture)
+        .function("getViewportHelper", [] { return std::make_shared<ViewportKeeper>(); });
+}
+
+void fillGlib(lua::Table& module) {
+    module.function("createProgram", createProgram);
+}
+
+// The few calls of GL that an effect's owner makes round its drawing.
+void fillGl(lua::Table& module) {
+    for (const auto& [name, value] : {std::pair{"GL_TEXTURE_2D", GL_TEXTURE_2D},
+                                      {"GL_TEXTURE0", GL_TEXTURE0},
+                                      {"GL_TEXTURE1", GL_TEXTURE1},
+                                      {"GL_BLEND", GL_BLEND},
+                                      {"GL_CULL_FACE", GL_CULL_FACE},
+                                      {"GL_DEPTH_TEST", GL_DEPTH_TEST},
+                                      {"GL_ONE", GL_ONE},
+                                      {"GL_ZERO", GL_ZERO},
+                                      {"GL_SRC_ALPHA", GL_SRC_ALPHA},
+                                      {"GL_ONE_MINUS_SRC_ALPHA", GL_ONE_MINUS_SRC_ALPHA},
+                                      {"GL_COLOR_BUFFER_BIT", GL_COLOR_BUFFER_BIT},
+                                      {"GL_FRAMEBUFFER", GL_FRAMEBUFFER},
+                                      {"GL_FRONT", GL_FRONT},
+                                      {"GL_BACK", GL_BACK}})
+        module.constant(name, static_cast<lua_Integer>(value));
+    module.function("glUseProgram", [](lua_State* state) { return glUseProgram(nameArgument(state, 1)), 0; })
+        .function("glBindTexture",
+                  [](lua_State* state) {
+                      glBindTexture(static_cast<GLenum>(luaL_checkinteger(state, 1)), nameArgument(state, 2));
+                      return 0;
+                  })
+        .function("glBindFramebuffer",
+                  [](lua_State* state) {
+                      glBindFramebuffer(static_cast<GLenum>(luaL_checkinteger(state, 1)), nameArgument(state, 2));
+                      return 0;
+                  })
+        .function("glActiveTexture", [](int unit) { glActiveTexture(static_cast<GLenum>(unit)); })
+        .function("glEnable", [](int capability) { glEnable(static_cast<GLenum>(capability)); })
+        .function("glDisable", [](int capability) { glDisable(static_cast<GLenum>(capability)); })
+        .function("glCullFace", [](int face) { glCullFace(static_cast<GLenum>(face)); })
+        .function("glBlendFunc",
+                  [](int source, int target) { glBlendFunc(static_cast<GLenum>(source), static_cast<GLenum>(target)); })
+        .function("glClearColor", [](float r, float g, float b, float a) { glClearColor(r, g, b, a); })
+        .function("glClear", [](int mask) { glClear(static_cast<GLbitfield>(mask)); })
+        .function("glViewport", [](int x, int y, int width, int height) { glViewport(x, y, width, height); })
+        .function("glUniform1i", [](int location, int value) { glUniform1i(location, value); })
+        .function("glUniform1f", [](int location, float value) { glUniform1f(location, value); })
+        .function("glUniform2f", [](int location, float x, float y) { glUniform2f(location, x, y); })
+        .function("glUniform4f",
+                  [](int location, float x, float y, float z, float w) { glUniform4f(location, x, y, z, w); })
+        .function("glUniformMatrix4fv", [](int location, int count, bool transpose, const Mat4& matrix) {
+            glUniformMatrix4fv(location, count, transpose ? GL_TRUE : GL_FALSE, glm::value_ptr(matrix));
+        });
+}
+
+} // namespace
+
+void bindGl(lua_State* state) {
+    lua::Class<Mat4>(state, "Mat4").property("cols", columns);
+    lua::Class<LinkedProgram>(state, "program").property("name", [](const LinkedProgram& program) {
+        return program.handle.name();
+    });
+    lua::Class<ScriptTarget>(state, "framebuffer").property("name", [](const ScriptTarget& made) {
+        return made.target.framebuffer.name();
+    });
+    lua::Class<ViewportKeeper>(state, "viewport_helper")
+        .method("setViewport",
+                [](ViewportKeeper& keeper, int x, int y, int width, int height) {
+                    glGetIntegerv(GL_VIEWPORT, keeper.slot);
+                    glViewport(x, y, width, height);
+                })
+        .method("restoreViewport", [](const ViewportKeeper& keeper) {
+            glViewport(keeper.slot[0], keeper.slot[1], keeper.slot[2], keeper.slot[3]);
+        });
+    addModule(state, "matrix", fillMatrix);
+    addModule(state, "mat4", fillMat4);
+    addModule(state, "glib", fillGlib);
+    addModule(state, "effect_helper", fillEffectHelper);
+    addModule(state, "gl", fillGl);
+}
+
+} // namespace vosa::script

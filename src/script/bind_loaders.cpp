@@ -1,0 +1,243 @@
+#include "content/packages/package_check.h"
+#include "data/files/zip.h"
+#include "lua/state.h"
+#include "script/binding.h"
+#include "script/runtime.h"
+#include "widgets/containers/lazy_loader.h"
+
+namespace vosa::script {
+namespace {
+
+constexpr const char* kScriptSuffix = ".lua";
+constexpr const char* kOpenFailed = "zipfile open failed";
+
+// The parameters of a loader, as the script gave them: a list, kept by the loader.
+int countOf(lua_State* state, const lua::Value& parameters) {
+    parameters.push(state);
+    const auto count = lua_istable(state, -1) ? static_cast<int>(lua_rawlen(state, -1)) : 0;
+    lua_pop(state, 1);
+    return count;
+}
+
+int pushParameters(lua_State* state, const lua::Value& parameters) {
+    const int count = countOf(state, parameters);
+    parameters.push(state);
+    for (int index = 1; index <= count; ++index)
+        lua_rawgeti(state, -index, index);
+    lua_remove(state, -count - 1);
+    return count;
+}
+
+// Takes the values from a stack index on as a list.
+lua::Value collect(lua_State* state, int first) {
+    const int top = lua_gettop(state);
+    lua_createtable(state, std::max(top - first + 1, 0), 0);
+    for (int index = first; index <= top; ++index) {
+        lua_pushvalue(state, index);
+        lua_rawseti(state, -2, index - first + 1);
+    }
+    lua::Value list(state, -1);
+    lua_pop(state, 1);
+    return list;
+}
+
+// Sets a field of the node's handle, such as one the script could have added itself.
+void setField(lua_State* state, const std::shared_ptr<scene::Node>& node, const char* name, const lua::Value& value) {
+    const auto set = lua::protect(state, [&](lua_State* inner) {
+        lua::push(inner, node);
+        value.push(inner);
+        lua_setfield(inner, -2, name);
+    });
+    if (!set)
+        host::logError("ERROR: could not set {}: {}", name, set.error());
+}
+
+lua::Value textValue(lua_State* state, const std::string& text) {
+    lua::push(state, text);
+    lua::Value value(state, -1);
+    lua_pop(state, 1);
+    return value;
+}
+
+// Runs the module `source` of the archive with the parameters: the node that it builds, or an empty one.
+std::shared_ptr<scene::Node> zipRequire(lua_State* state, const std::string& zipPath, const std::string& source,
+                                        const lua::Value& parameters) {
+    const auto empty = scene::make<scene::Node>("ziprequire");
+    setField(state, empty, "zip_path", textValue(state, zipPath));
+    setField(state, empty, "source", textValue(state, source));
+    setField(state, empty, "parameters", parameters);
+
+    const std::string entry = source + kScriptSuffix;
+    const int count = countOf(state, parameters);
+    host::log("ziprequire: {} parameters, {}, {}", count, zipPath, entry);
+    parameters.push(state);
+    for (int index = 1; index <= count; ++index) {
+        lua_rawgeti(state, -1, index);
+        host::log("ziprequire parameter {}: {}", index, lua::textOf(state, -1));
+        lua_pop(state, 1);
+    }
+    lua_pop(state, 1);
+
+    const auto archive = content::openPackage(host::documents(zipPath));
+    if (!archive) {
+        host::log("{} {}", kOpenFailed, zipPath);
+        return empty;
+    }
+    for (const std::string& name : (*archive)->list().value_or(std::vector<std::string>())) {
+        host::log("checking {}", name);
+        if (name != entry)
+            continue;
+        auto text = (*archive)->readAll(name);
+        const auto built =
+            text ? buildPackage(state, {fmt::format("ziprequire({}):{}", zipPath, name), std::move(*text), *archive},
+                                [&](lua_State* inner) { return pushParameters(inner, parameters); })
+                 : failure(text);
+        if (!built) {
+            host::logError("ERROR: ziprequire({}):{} failed: {}", zipPath, name, built.error());
+            return empty;
+        }
+        setField(state, *built, "parameters", parameters);
+        return *built;
+    }
+    return empty;
+}
+
+int newZipRequire(lua_State* state) {
+    lua::push(state, zipRequire(state, luaL_checkstring(state, 1), luaL_checkstring(state, 2), collect(state, 3)));
+    return 1;
+}
+
+// A placeholder whose content is built only when its container brings it near: one of the bound modules built with an
+// archive as the source of its files, or a module of the archive itself.
+class ZipPlaceholder final : public widgets::LazyLoader {
+public:
+    enum class Source { appModule, archiveModule };
+
+    ZipPlaceholder(Source kind, std::string zipPath, std::string source, lua::Value parameters)
+        : LazyLoader("lazyziprequire", nullptr), kind(kind), zip_path(std::move(zipPath)), source(std::move(source)),
+          parameters(std::move(parameters)) {}
+
+    void load_content() override {
+        lua_State* state = parameters.state();
+        if (kind == Source::appModule)
+            host::log("lazyziprequire load {} {} {}", zip_path, source, state ? countOf(state, parameters) : 0);
+        if (loaded || !state)
+            return;
+        loaded = true;
+        content = kind == Source::appModule ? buildAppModule(state) : zipRequire(state, zip_path, source, parameters);
+        add(content);
+        resize(content->width(), content->height());
+        loadlistener();
+    }
+
+    void unload_content() override {
+        if (kind == Source::appModule) {
+            lua_State* state = parameters.state();
+            host::log("lazyziprequire unload {} {} {} {}", zip_path, source, content ? content->identifier : "nil",
+                      state ? countOf(state, parameters) : 0);
+        }
+        LazyLoader::unload_content();
+    }
+
+    const Source kind;
+    const std::string zip_path;
+    const std::string source;
+    const lua::Value parameters;
+
+private:
+    std::shared_ptr<scene::Node> buildAppModule(lua_State* state) const {
+        std::shared_ptr<data::Zip> opened;
+        if (scene::AssetScope::zipfile()) {
+            host::log("WARNING: zip file is open!");
+        } else if (auto archive = content::openPackage(host::documents(zip_path))) {
+            opened = std::move(*archive);
+        } else {
+            host::log("{} {}", kOpenFailed, zip_path);
+        }
+        const scene::AssetScope zipfile(opened ? opened : scene::AssetScope::zipfile());
+        std::shared_ptr<scene::Node> built;
+        const auto done = lua::protect(state, [&](lua_State* inner) {
+            lua_getglobal(inner, "require");
+            lua::push(inner, source);
+            lua_call(inner, 1, 1);
+            lua_getfield(inner, -1, "new");
+            lua_call(inner, pushParameters(inner, parameters), 1);
+            built = lua::get<std::shared_ptr<scene::Node>>(inner, -1);
+        });
+        if (!done)
+            host::logError("ERROR: lazyziprequire({}):{} failed: {}", zip_path, source, done.error());
+        return built ? built : scene::make<scene::Node>("EMPTY CONTENT");
+    }
+};
+
+template <ZipPlaceholder::Source kind>
+int newPlaceholder(lua_State* state) {
+    lua::push(state, scene::make<ZipPlaceholder>(kind, luaL_checkstring(state, 1), luaL_checkstring(state, 2),
+                                                 collect(state, 3)));
+    return 1;
+}
+
+void fillZipRequire(lua::Table& module) {
+    module.function("new", newZipRequire);
+}
+
+void fillLazyZipRequire(lua::Table& module) {
+    module.function("new", newPlaceholder<ZipPlaceholder::Source::appModule>);
+}
+
+void fillLazyZipRequire2(lua::Table& module) {
+    module.function("new", newPlaceholder<ZipPlaceholder::Source::archiveModule>);
+}
+
+Result<std::string> readEntry(scene::Archive& archive, const std::string& name) {
+    return archive.readAll(name);
+}
+
+} // namespace
+
+void pushZipfile(lua_State* state) {
+    lua::push(state, scene::AssetScope::zipfile());
+}
+
+void bindLoaders(lua_State* state) {
+    lua::Class<scene::Archive>(state, "Zip")
+        .method("readAll",
+                [](lua_State* inner) {
+                    const auto text = readEntry(lua::get<scene::Archive>(inner, 1), luaL_checkstring(inner, 2));
+                    if (!text) {
+                        lua_pushnil(inner);
+                        lua::push(inner, text.error());
+                        return 2;
+                    }
+                    lua::push(inner, *text);
+                    return 1;
+                })
+        .method("list", [](lua_State* inner) {
+            auto* zip = dynamic_cast<data::Zip*>(&lua::get<scene::Archive>(inner, 1));
+            const auto names = zip ? zip->list() : Result<std::vector<std::string>>();
+            if (!zip || !names)
+                return lua_pushnil(inner), 1;
+            lua_createtable(inner, static_cast<int>(names->size()), 0);
+            for (std::size_t index = 0; index < names->size(); ++index) {
+                lua::push(inner, (*names)[index]);
+                lua_rawseti(inner, -2, static_cast<lua_Integer>(index + 1));
+            }
+            return 1;
+        });
+
+    auto placeholder = nodeClass<ZipPlaceholder, scene::Node>(state, "lazyziprequire");
+    placeholder.property("zip_path", [](const ZipPlaceholder& loader) { return loader.zip_path; })
+        .property("source", [](const ZipPlaceholder& loader) { return loader.source; })
+        .property("parameters", [](const ZipPlaceholder& loader) { return loader.parameters; })
+        .property("content", [](const ZipPlaceholder& loader) { return loader.content; })
+        .method("load_content", &ZipPlaceholder::load_content)
+        .method("unload_content", &ZipPlaceholder::unload_content);
+    plain(placeholder, "loaded", &ZipPlaceholder::loaded);
+    hook(placeholder, "loadlistener", &ZipPlaceholder::loadlistener);
+
+    addModule(state, "ziprequire", fillZipRequire);
+    addModule(state, "lazyziprequire", fillLazyZipRequire);
+    addModule(state, "lazyziprequire2", fillLazyZipRequire2);
+}
+
+} // namespace vosa::script

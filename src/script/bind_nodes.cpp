@@ -1,0 +1,287 @@
+#include "host/fonts.h"
+#include "scene/circle.h"
+#include "scene/fbo_object.h"
+#include "scene/focusable.h"
+#include "scene/image.h"
+#include "scene/label.h"
+#include "scene/masked_fbo_object.h"
+#include "scene/rectangle.h"
+#include "scene/scene.h"
+#include "script/binding.h"
+
+namespace vosa::script {
+namespace {
+
+using namespace scene;
+
+// A size from two optional arguments, the screen's by default.
+Size sizeArgument(lua_State* state, int index) {
+    return {luaL_optnumber(state, index, screenWidth()), luaL_optnumber(state, index + 1, screenHeight())};
+}
+
+std::string identifierArgument(lua_State* state, int index, const char* otherwise) {
+    return luaL_optstring(state, index, otherwise);
+}
+
+// The shader form of a node's matrix.
+Mat4 glCopy(const Matrix& matrix) {
+    return Mat4(matrix);
+}
+
+int children(lua_State* state) {
+    const Node& node = lua::get<Node>(state, 1);
+    lua_createtable(state, static_cast<int>(node.children().size()), 0);
+    for (std::size_t index = 0; index < node.children().size(); ++index) {
+        lua::push(state, node.children()[index]);
+        lua_rawseti(state, -2, static_cast<lua_Integer>(index + 1));
+    }
+    return 1;
+}
+
+// Giving it a list, as a rule an empty one, drops every child at once.
+void setChildren(Node& node, const lua::Value&) {
+    node.detachChildren();
+}
+
+int add(lua_State* state) {
+    Node& parent = lua::get<Node>(state, 1);
+    const auto child = lua::get<std::shared_ptr<Node>>(state, 2);
+    lua::require(child != nullptr, "a node is needed");
+    if (lua_isnoneornil(state, 3))
+        parent.add(child);
+    else
+        parent.addAt(static_cast<std::size_t>(std::max<lua_Integer>(luaL_checkinteger(state, 3) - 1, 0)), child);
+    lua::push(state, child);
+    return 1;
+}
+
+// `show` and `hide` take milliseconds and a function to call at the end.
+template <void (Node::*fade)(Duration, Callback<void()>)>
+int fadeNode(lua_State* state) {
+    Node& node = lua::get<Node>(state, 1);
+    const auto time = Duration(static_cast<Duration::rep>(luaL_optnumber(state, 2, 0)));
+    Callback<void()> completed;
+    if (!lua_isnoneornil(state, 3))
+        completed = methodCall<Node, void>(node, lua::Value(state, 3), "completion");
+    (node.*fade)(time, std::move(completed));
+    return 0;
+}
+
+void bindNode(lua_State* state) {
+    lua::Class<AxesProperty> axes(state, "axes");
+    number(axes, "x", &AxesProperty::x);
+    number(axes, "y", &AxesProperty::y);
+    number(axes, "z", &AxesProperty::z);
+    lua::Class<SizeProperty> size(state, "size");
+    number(size, "width", &SizeProperty::width);
+    number(size, "height", &SizeProperty::height);
+
+    auto node = nodeClass<Node>(state, "object");
+    node.field("identifier", &Node::identifier)
+        .field("position", &Node::position)
+        .field("rotate", &Node::rotate)
+        .field("scale", &Node::scale)
+        .field("size", &Node::size)
+        .field("anim", &Node::anim)
+        .property("children", children, setChildren)
+        .property("width", &Node::width)
+        .property("height", &Node::height)
+        .property("top", &Node::top)
+        .property("bottom", &Node::bottom)
+        .property("left", &Node::left)
+        .property("right", &Node::right)
+        .property("absolutex", &Node::absolutex)
+        .property("absolutey", &Node::absolutey)
+        .property("absolutescalex", &Node::absolutescalex)
+        .property("absolutescaley", &Node::absolutescaley)
+        .property("absolutealpha", &Node::absolutealpha)
+        .property("projectionMat4", [](const Node& object) { return glCopy(object.camera().projectionMatrix); })
+        .property("viewMat4", [](const Node& object) { return glCopy(object.viewMatrix()); })
+        .property("modelMat4", [](const Node& object) { return glCopy(object.modelMatrix()); })
+        .method("add", add)
+        .method("removeSelf", &Node::removeSelf)
+        .method("activate", &Node::activate)
+        .method("deactivate", &Node::deactivate)
+        .method("show", fadeNode<&Node::show>)
+        .method("hide", fadeNode<&Node::hide>)
+        .method("moveTo", &Node::moveTo)
+        .method("resize", &Node::resize)
+        .method("setScale", &Node::setScale)
+        .method("unload", &Node::unload)
+        .method("printObjectTree", [](const Node& object) { object.printObjectTree(); });
+    number(node, "alpha", &Node::alpha);
+    for (const auto& [name, flag] : {std::pair{"active", &Node::active},
+                                     {"visible", &Node::visible},
+                                     {"blend", &Node::blend},
+                                     {"drawBackside", &Node::drawBackside},
+                                     {"reverseDrawOrder", &Node::reverseDrawOrder},
+                                     {"masterSteal", &Node::masterSteal}})
+        plain(node, name, flag);
+    nodeHooks(node);
+
+    nodeClass<Quad, Node>(state, "quad").property("quadModelMat4", [](const Quad& quad) {
+        return glCopy(quad.quadModelMatrix());
+    });
+    auto focusable = nodeClass<Focusable, Quad>(state, "focusable");
+    plain(focusable, "focused", &Focusable::focused);
+    for (const auto& [name, member] : {std::pair{"focus", &Focusable::focus},
+                                       {"focusdrag", &Focusable::focusdrag},
+                                       {"click", &Focusable::click},
+                                       {"defocus", &Focusable::defocus}})
+        hook(focusable, name, member);
+
+    nodeClass<Rectangle, Quad>(state, "rectangle").field("color", &Rectangle::color);
+    auto circle = nodeClass<Circle, Focusable>(state, "circle");
+    circle.field("color", &Circle::color);
+    plain(circle, "colorAlpha", &Circle::colorAlpha);
+    nodeClass<Image, Quad>(state, "image").property("texture_id", &Image::texture);
+    nodeClass<ImageMirror, Image>(state, "image_mirror");
+    nodeClass<Label, Quad>(state, "text").field("color", &Label::color).method("settext", &Label::settext);
+
+    auto fbo = nodeClass<FboObject, Quad>(state, "fbo_object");
+    fbo.property("texture_id", &FboObject::texture)
+        .method("updateFbo", &FboObject::updateFbo)
+        .property("objectContainer", [](const FboObject& layer) { return layer.objectContainer().shared(); });
+    for (const auto& [name, flag] : {std::pair{"dobypassFbo", &FboObject::dobypassFbo},
+                                     {"fboUpdatesDisabled", &FboObject::fboUpdatesDisabled},
+                                     {"overrideFboUpdateDisable", &FboObject::overrideFboUpdateDisable}})
+        plain(fbo, name, flag);
+    nodeClass<MaskedFboObject, FboObject>(state, "masked_fbo_object");
+
+    lua::Class<Texture>(state, "texture")
+        .property("name", [](const Texture& texture) { return texture.name(); })
+        .property("width", [](const Texture& texture) { return texture.size().width; })
+        .property("height", [](const Texture& texture) { return texture.size().height; });
+    lua::Class<host::Font>(state, "font");
+    lua::Class<Scene>(state, "scene")
+        .method("stealPointers", [](Scene& scene, Node& node) { scene.stealPointers(node); })
+        .property("scenestack", [](const Scene& scene) { return scene.scenestack(); });
+}
+
+void fillObject(lua::Table& module) {
+    module.function("new", [](lua_State* state) {
+        lua::push(state, make<Node>(identifierArgument(state, 1, "object_base"), sizeArgument(state, 2)));
+        return 1;
+    });
+}
+
+void fillQuad(lua::Table& module) {
+    module.function("new", [](lua_State* state) {
+        lua::push(state, make<Quad>(identifierArgument(state, 1, "quad"), sizeArgument(state, 2)));
+        return 1;
+    });
+}
+
+void fillFocusable(lua::Table& module) {
+    module.function("new", [](lua_State* state) {
+        lua::push(state, make<Focusable>(identifierArgument(state, 1, "focusable"), sizeArgument(state, 2)));
+        return 1;
+    });
+}
+
+void fillRectangle(lua::Table& module) {
+    module.function("new", [](lua_State* state) {
+        const bool complete = !lua_isnoneornil(state, 1) && !lua_isnoneornil(state, 2) && !lua_isnoneornil(state, 3);
+        if (!complete)
+            lua::push(state, make<Rectangle>());
+        else
+            lua::push(state, make<Rectangle>(sizeArgument(state, 1), lua::get<Color>(state, 3)));
+        return 1;
+    });
+}
+
+void fillCircle(lua::Table& module) {
+    module.function("new", [](lua_State* state) {
+        const Color color = lua_isnoneornil(state, 4) ? kMissingGrey : lua::get<Color>(state, 4);
+        lua::push(state, make<Circle>(identifierArgument(state, 1, "circle"), sizeArgument(state, 2), color));
+        return 1;
+    });
+}
+
+void fillImage(lua::Table& module) {
+    module.function("new", [](const std::string& source) { return make<Image>(source); });
+}
+
+void fillImageMirror(lua::Table& module) {
+    module.function("new", [](const std::string& source) { return make<ImageMirror>(source); });
+}
+
+host::Font fontArgument(lua_State* state, int index) {
+    return lua_isnoneornil(state, index) ? host::defaultFont() : lua::get<host::Font>(state, index);
+}
+
+void fillText(lua::Table& module) {
+    module.function("new", [](lua_State* state) {
+        const Color color = lua_isnoneornil(state, 4) ? kBlack : lua::get<Color>(state, 4);
+        lua::push(state, make<Label>(lua::get<std::string>(state, 1), luaL_optnumber(state, 2, 20),
+                                     fontArgument(state, 3), color));
+        return 1;
+    });
+}
+
+void fillFonts(lua::Table& module) {
+    module.constant("NORMAL", static_cast<int>(host::FontStyle::normal))
+        .function("measureText",
+                  [](lua_State* state) {
+                      const auto metrics = host::measureText(lua::get<std::string>(state, 1), fontArgument(state, 2),
+                                                             luaL_checknumber(state, 3));
+                      for (const int value : {metrics.width, metrics.height, metrics.baseline})
+                          lua_pushinteger(state, value);
+                      return 3;
+                  })
+        .function("systemFont", [](lua_State* state) {
+            const auto font = host::systemFont(lua::get<std::string>(state, 1));
+            if (!font) {
+                lua_pushnil(state);
+                lua::push(state, font.error());
+                return 2;
+            }
+            lua::push(state, *font);
+            return 1;
+        });
+}
+
+void fillFboObject(lua::Table& module) {
+    module.function("new", [](lua_State* state) {
+        lua::push(state, make<FboObject>(identifierArgument(state, 1, "fbo_object"), sizeArgument(state, 2)));
+        return 1;
+    });
+}
+
+void fillMaskedFboObject(lua::Table& module) {
+    module.function("new", [](lua_State* state) {
+        const std::string identifier = identifierArgument(state, 1, "masked_fbo_object");
+        const Size size = sizeArgument(state, 2);
+        if (lua_isstring(state, 5) && lua_tostring(state, 5) == std::string_view("image")) {
+            const auto* image = static_cast<Image*>(lua::toObject(state, 4, lua::typeOf<Image>));
+            lua::push(state, make<MaskedFboObject>(identifier, size, image ? image->texture() : nullptr));
+        } else {
+            lua::push(state, make<MaskedFboObject>(identifier, size, ImageSource(lua::get<std::string>(state, 4))));
+        }
+        return 1;
+    });
+}
+
+void fillScene(lua::Table& module) {
+    module.function("instance", [] { return std::shared_ptr<Scene>(std::shared_ptr<void>(), &Scene::instance()); });
+}
+
+} // namespace
+
+void bindNodes(lua_State* state) {
+    bindNode(state);
+    addModule(state, "object", fillObject);
+    addModule(state, "quad", fillQuad);
+    addModule(state, "focusable", fillFocusable);
+    addModule(state, "rectangle", fillRectangle);
+    addModule(state, "circle", fillCircle);
+    addModule(state, "image", fillImage);
+    addModule(state, "image_mirror", fillImageMirror);
+    addModule(state, "text", fillText);
+    addModule(state, "fonts", fillFonts);
+    addModule(state, "fbo_object", fillFboObject);
+    addModule(state, "masked_fbo_object", fillMaskedFboObject);
+    addModule(state, "scene", fillScene);
+}
+
+} // namespace vosa::script

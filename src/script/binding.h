@@ -1,0 +1,189 @@
+#pragma once
+
+#include "base/color.h"
+#include "host/log.h"
+#include "lua/class.h"
+#include "lua/table.h"
+#include "scene/gl/texture.h"
+#include "scene/node.h"
+
+#include <concepts>
+
+// The one way that this runtime shows C++ to a package: a module is a table of constructors and functions, and a node
+// class is a lua::Class on which a script may also set the node's callbacks and fields of its own. Everything below is
+// used by the bind_*.cpp files, one per family of modules.
+namespace vosa::lua {
+
+// A node goes out as the most derived class that is bound for it, so that a button made in C++ still clicks.
+template <std::derived_from<scene::Node> T>
+struct Stack<std::shared_ptr<T>> {
+    static std::shared_ptr<T> get(lua_State* state, int index) {
+        if (lua_isnoneornil(state, index))
+            return nullptr;
+        return {ownerOf(state, index), &lua::get<T>(state, index)};
+    }
+    static void push(lua_State* state, const std::shared_ptr<T>& node) {
+        scene::Node* base = node.get();
+        pushDynamic(state, downcastsOf<scene::Node>, typeOf<scene::Node>, base, node);
+    }
+};
+
+// "#" and six hexadecimal digits, or a table of three channels from 0 to 1, by index or by name.
+template <>
+struct Stack<Color> {
+    static Color get(lua_State* state, int index);
+    static void push(lua_State* state, Color color);
+};
+
+template <>
+struct Stack<Point> {
+    static Point get(lua_State* state, int index);
+};
+
+} // namespace vosa::lua
+
+namespace vosa::script {
+
+// Makes a module that `require` finds in the preload table: `fill` gets its table.
+void addModule(lua_State* state, const char* name, void (*fill)(lua::Table& module));
+
+// A node class: a script may add fields to its objects, and gets each as the most derived class bound.
+template <class T, class Base = void>
+lua::Class<T> nodeClass(lua_State* state, const char* name) {
+    lua::Class<T> bound(state, name);
+    if constexpr (!std::is_void_v<Base>)
+        bound.template extends<Base>();
+    else
+        bound.extensible();
+    bound.template downcastFrom<scene::Node>();
+    return bound;
+}
+
+// A number that a node keeps as a Property, read and written as a plain number.
+template <class T, class C>
+void number(lua::Class<T>& bound, const char* name, scene::Property C::*member) {
+    bound.property(
+        name, [member](T& object) { return (object.*member).get(); },
+        [member](T& object, double value) { object.*member = value; });
+}
+
+// A boolean or a plain number of the object.
+template <class T, class M, class C>
+void plain(lua::Class<T>& bound, const char* name, M C::*member) {
+    bound.property(
+        name, [member](T& object) { return object.*member; }, [member](T& object, M value) { object.*member = value; });
+}
+
+namespace detail {
+
+inline int pushArguments(lua_State*) {
+    return 0;
+}
+
+template <class A, class... Rest>
+int pushArguments(lua_State* state, const A& first, const Rest&... rest) {
+    int count = 1;
+    if constexpr (std::is_same_v<A, Point>) {
+        lua::push(state, first.x);
+        lua::push(state, first.y);
+        count = 2;
+    } else if constexpr (std::is_same_v<A, scene::Pinch>) {
+        for (const double value : {first.centre.x, first.centre.y, first.distance, first.angle})
+            lua::push(state, value);
+        count = 4;
+    } else {
+        lua::push(state, first);
+    }
+    return count + pushArguments(state, rest...);
+}
+
+// Reads the hook back, from the fields that keep what the script gave.
+int readHook(lua_State* state, const char* name);
+void keepHook(lua_State* state, const char* name);
+
+void logFailure(const std::string& hook, const std::string& error);
+
+} // namespace detail
+
+// Calls a script function as a method of the node, with the callback's arguments after it. A failure is logged, and
+// once the node's state is closed nothing is called.
+template <class T, class R, class... A>
+Callback<R(A...)> methodCall(T& node, lua::Value function, const char* name) {
+    return [&node, function = std::move(function), name](A... arguments) -> R {
+        const auto self = std::static_pointer_cast<T>(node.shared());
+        const auto called = function.call([&](lua_State* state) {
+            lua::push(state, self);
+            return 1 + detail::pushArguments(state, arguments...);
+        });
+        if (!called)
+            detail::logFailure(name, called.error());
+        if constexpr (!std::is_void_v<R>)
+            return called.value_or(false);
+    };
+}
+
+// A callback of the node that a script may set to a function of its own, and read back. It is called as a method.
+template <class T, class R, class... A, class C>
+void hook(lua::Class<T>& bound, const char* name, Callback<R(A...)> C::*member) {
+    bound.property(
+        name, [name](lua_State* state) { return detail::readHook(state, name); },
+        [member, name](lua_State* state) {
+            T& node = lua::get<T>(state, 1);
+            node.*member = lua_isnil(state, 2) ? nullptr : methodCall<T, R, A...>(node, lua::Value(state, 2), name);
+            detail::keepHook(state, name);
+            return 0;
+        });
+}
+
+// The node's hooks that every node has.
+template <class T>
+void nodeHooks(lua::Class<T>& bound) {
+    using scene::Node;
+    for (const auto& [name, member] : {std::pair{"relativePress", &Node::relativePress},
+                                       {"relativeDrag", &Node::relativeDrag},
+                                       {"relativeRelease", &Node::relativeRelease},
+                                       {"absolutePress", &Node::absolutePress},
+                                       {"absoluteDrag", &Node::absoluteDrag},
+                                       {"absoluteRelease", &Node::absoluteRelease}})
+        hook(bound, name, member);
+    for (const auto& [name, member] : {std::pair{"postPause", &Node::postPause},
+                                       {"postResume", &Node::postResume},
+                                       {"postActivate", &Node::postActivate},
+                                       {"postDeactivate", &Node::postDeactivate},
+                                       {"preStep", &Node::preStep},
+                                       {"postStep", &Node::postStep},
+                                       {"preUpdate", &Node::preUpdate},
+                                       {"postUpdate", &Node::postUpdate},
+                                       {"preDraw", &Node::preDraw},
+                                       {"postDraw", &Node::postDraw},
+                                       {"pointerReset", &Node::pointerReset},
+                                       {"onUnload", &Node::onUnload}})
+        hook(bound, name, member);
+    for (const auto& [name, member] : {std::pair{"swipeLeft", &Node::swipeLeft},
+                                       {"swipeRight", &Node::swipeRight},
+                                       {"swipeUp", &Node::swipeUp},
+                                       {"swipeDown", &Node::swipeDown}})
+        hook(bound, name, member);
+    hook(bound, "step", &Node::step);
+    hook(bound, "fbostep", &Node::fbostep);
+    hook(bound, "backPressed", &Node::backPressed);
+    hook(bound, "pinchrelativePress", &Node::pinchrelativePress);
+    hook(bound, "pinchrelativeDrag", &Node::pinchrelativeDrag);
+    hook(bound, "pinchrelativeRelease", &Node::pinchrelativeRelease);
+}
+
+// The families of modules.
+void bindNodes(lua_State* state);
+void bindAnimator(lua_State* state);
+void bindGl(lua_State* state);
+void bindWidgets(lua_State* state);
+void bindContent(lua_State* state);
+void bindLoaders(lua_State* state);
+
+// The archive of the package that is being built, or nil.
+void pushZipfile(lua_State* state);
+
+// A texture goes out as a handle that shares it, and comes back from one or from a node that shows one.
+std::shared_ptr<scene::Texture> textureArgument(lua_State* state, int index);
+
+} // namespace vosa::script

@@ -1,0 +1,76 @@
+#include "script/runtime.h"
+
+#include "data/files/zip.h"
+#include "lua/state.h"
+#include "scene/asset_source.h"
+#include "script/binding.h"
+#include "script/sandbox.h"
+
+namespace vosa::script {
+namespace {
+
+class Package final : public content::RunningPackage {
+public:
+    Package(std::unique_ptr<lua::State> state, std::shared_ptr<scene::Node> node)
+        : state_(std::move(state)), node_(std::move(node)) {}
+
+    // Closing the state lets go of every handle, and so of every cycle between the script's functions and the nodes.
+    ~Package() override {
+        if (scene::Node* parent = node_->parent())
+            parent->detach(*node_);
+        state_->close();
+    }
+
+    const std::shared_ptr<scene::Node>& node() const override { return node_; }
+
+private:
+    std::unique_ptr<lua::State> state_;
+    std::shared_ptr<scene::Node> node_;
+};
+
+std::unique_ptr<lua::State> openPackageState() {
+    auto state = std::make_unique<lua::State>();
+    lua_State* raw = state->get();
+    openSandbox(raw);
+    bindNodes(raw);
+    bindAnimator(raw);
+    bindGl(raw);
+    bindWidgets(raw);
+    bindContent(raw);
+    bindLoaders(raw);
+    return state;
+}
+
+} // namespace
+
+Result<std::unique_ptr<content::RunningPackage>> Runtime::run(const content::PackageModule& module) {
+    auto state = openPackageState();
+    auto node = buildPackage(state->get(), module, [](lua_State*) { return 0; });
+    if (!node)
+        return failure(node);
+    return std::make_unique<Package>(std::move(state), std::move(*node));
+}
+
+Result<std::shared_ptr<scene::Node>> buildPackage(lua_State* state, const content::PackageModule& module,
+                                                  const std::function<int(lua_State*)>& pushArguments) {
+    std::shared_ptr<scene::Node> node;
+    const auto built = lua::protect(state, [&](lua_State* inner) {
+        const std::string& text = module.source;
+        if (luaL_loadbufferx(inner, text.data(), text.size(), ("=" + module.chunkName).c_str(), "t") != LUA_OK)
+            lua_error(inner);
+        lua_call(inner, 0, 1);
+        if (!lua_istable(inner, -1) || lua_getfield(inner, -1, "new") != LUA_TFUNCTION)
+            luaL_error(inner, "the module has no constructor");
+        const scene::AssetScope zipfile(module.archive);
+        const int count = pushArguments(inner);
+        lua_call(inner, count, 1);
+        if (!lua::toObject(inner, -1, lua::typeOf<scene::Node>))
+            luaL_error(inner, "the constructor gave no node");
+        node = lua::get<std::shared_ptr<scene::Node>>(inner, -1);
+    });
+    if (!built)
+        return failure("Could not build {}: {}", module.chunkName, built.error());
+    return node;
+}
+
+} // namespace vosa::script

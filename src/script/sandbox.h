@@ -1,0 +1,15 @@
+#pragma once
+
+struct lua_State;
+
+namespace vosa::script {
+
+// What a package may use of the language: the base library, `string`, `table`, `math`, `utf8` and `coroutine`. It
+// cannot reach files, the system or the debugger, and it loads only source text, never compiled chunks. `print` goes
+// to the log, and `require` finds the modules that the runtime binds, and else the package's own script files.
+void openSandbox(lua_State* state);
+
+// The name that a module's file has without its ending: "a.b" is "a/b".
+std::string moduleFile(std::string name);
+
+} // namespace vosa::script

@@ -1,0 +1,101 @@
+#include "script/script_test.h"
+
+namespace vosa::script {
+namespace {
+
+// What each effect draws of a white picture, through a script, over a black screen.
+struct Case {
+    const char* name;
+    const char* setup; // in `new`, while the package's files can be read
+    const char* draw;  // in `preDraw`
+    Point lit;         // white there
+};
+
+constexpr Case kCases[] = {
+    {"gaussian_blur",
+     "blur = (require 'gaussian_blur').new(200, 200, true, 0)",
+     "blur:copyContent(white.texture_id) blur:applyBlur(2) blur:drawGL()",
+     {0, 0}},
+    {"bloom",
+     "light = (require 'bloom').new(480, 854)",
+     "light:applyBloom(white.texture_id, 2) light:drawGL(white.texture_id)",
+     {0, 0}},
+    {"motion_blur",
+     "smear = (require 'motion_blur').new(200, 200, true, 0)",
+     "smear:copyContent(white.texture_id); smear:applyBlur(20, 0, 1); gl.glUseProgram(copy.program); "
+     "gl.glActiveTexture(gl.GL_TEXTURE0); gl.glBindTexture(gl.GL_TEXTURE_2D, smear:getTextureId()); "
+     "gl.glUniform1i(copy.u_texture_handle, 0); gl.glDisable(gl.GL_CULL_FACE); "
+     "(require 'effect_helper').drawQuad(copy)",
+     {0, 0}},
+    {"pagecurl",
+     "page = (require 'pagecurl').new(200, 200, 20, 20, 30, white.texture_id)",
+     "page:draw(flat, true, {x = 100, y = 0}, {x = 1, y = 0})",
+     {150, -100}},
+    {"particles",
+     "sparks = (require 'particles').new({image = 'circle.png', frequency = 0, initialParticleCount = 1, "
+     "speed = 0, speedVariation = 0, radius = 0, size = 20, lifespan = 100000}) sparks:start()",
+     "sparks:update() sparks:draw(flat)",
+     {0, 0}},
+};
+
+TEST_F(ScriptTest, EachEffectDrawsThroughAScript) {
+    const std::string white = test::pngOf(test::plainPicture({200, 200}, {255, 255, 255}));
+    for (const Case& effect : kCases) {
+        SCOPED_TRACE(effect.name);
+        const auto package = show({{"white.png", white},
+                                   {"main.lua", fmt::format(R"(
+            gl = require 'gl'
+            local matrix = require 'matrix'
+            flat = matrix.createOrthographicProjection(-240, 240, -427, 427, -500, 500)
+            return {{new = function()
+                local root = (require 'object').new()
+                white = (require 'image').new('white.png')
+                copy = (require 'effect_helper').loadProgram(
+                    'attribute vec2 a_position; attribute vec2 a_tex_coordinate; varying vec2 v; ' ..
+                    'void main() {{ v = a_tex_coordinate; gl_Position = vec4(a_position * 0.2, 0.0, 1.0); }}',
+                    'precision mediump float; uniform sampler2D u_texture; varying vec2 v; ' ..
+                    'void main() {{ gl_FragColor = texture2D(u_texture, v); }}',
+                    {{'a_position', 'a_tex_coordinate'}}, {{'u_texture'}})
+                {0}
+                function root:preDraw() {1} end
+                return root
+            end}}
+        )",
+                                                            effect.setup, effect.draw)}});
+        ASSERT_TRUE(package);
+        EXPECT_THAT(pixel(effect.lit), isColor({255, 255, 255}, 40));
+    }
+}
+
+TEST_F(ScriptTest, AMaskedImageAndAMeshAreNodesOfTheScript) {
+    const std::string red = test::pngOf(test::plainPicture({100, 100}, kRed));
+    const std::string half = [] {
+        auto mask = test::plainPicture({2, 1}, {255, 255, 255});
+        mask.setPixel(1, 0, {0, 0, 0, 0});
+        return test::pngOf(mask);
+    }();
+    driver.host.log.expectError("absent.obj");
+    const auto package = show({{"red.png", red},
+                               {"mask.png", half},
+                               {"grey.obj", "v -10 -10 0\nv 10 -10 0\nv 0 10 0\nvn 0 0 -1\nf 1//1 2//1 3//1"},
+                               {"main.lua", R"(
+        return {new = function()
+            local root = (require 'object').new()
+            local masked = root:add((require 'masked_image').new('red.png', 'mask.png'))
+            masked.position.y = -300
+            local mesh = assert((require 'mesh').new('grey.obj'))
+            mesh.position.y = 10
+            root:add(mesh)
+            print('missing', (require 'mesh').new('absent.obj'))
+            return root
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    look();
+    EXPECT_THAT(pixel({-40, -300}), isColor(kRed));
+    EXPECT_THAT(pixel({40, -300}), isColor({0, 0, 0}, 10));
+    EXPECT_THAT(pixel({0, 100}), isColor({255, 255, 255}));
+}
+
+} // namespace
+} // namespace vosa::script

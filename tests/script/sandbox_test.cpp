@@ -1,0 +1,78 @@
+#include "host/filesystem.h"
+#include "script/script_test.h"
+
+#include <filesystem>
+
+namespace vosa::script {
+namespace {
+
+using testing::HasSubstr;
+
+// A module that runs its checks in its constructor.
+std::string checking(std::string_view body) {
+    return fmt::format("return {{new = function()\n{}\nreturn (require 'object').new() end}}", body);
+}
+
+TEST_F(ScriptTest, RequireFindsBoundModulesAndThenThePackagesFiles) {
+    const auto package = show({{"lib/twice.raw", "count = (count or 0) + 1 return {from = 'raw'}"},
+                               {"lib/twice.lua", "return {from = 'lua'}"},
+                               {"plain.lua", "loaded = true"},
+                               {"broken.lua", "return {"},
+                               {"main.lua", checking(R"(
+        assert(require('lib/twice').from == 'raw')
+        assert(require('lib.twice') ~= require('lib/twice') and count == 2)
+        assert(require('lib/twice') == require('lib/twice') and count == 2)
+        assert(require('plain') == true and loaded)
+        assert(type(require('image').new) == 'function')
+        print(select(2, pcall(require, 'broken')))
+        print(select(2, pcall(require, 'absent')))
+        print('a', nil, 1.5, true, nil)
+        print()
+    )")}});
+    ASSERT_TRUE(package);
+    EXPECT_TRUE(driver.host.log.contains("Loading broken ('broken.lua') failed: broken.lua:1: unexpected symbol"));
+    EXPECT_TRUE(driver.host.log.contains("module 'absent' not found:\n\tno field preload['absent']\n\tno file "
+                                         "'absent.raw'\n\tno file 'absent.lua'"));
+    EXPECT_TRUE(driver.host.log.contains("a\tnil\t1.5\ttrue\tnil"));
+    EXPECT_THAT(driver.host.log.lines(), testing::Contains(""));
+}
+
+// Each must fail to build, with the reason in its message, and leave everything as it was.
+TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
+    const struct {
+        std::string module;
+        const char* reason;
+    } cases[] = {
+        {checking("io.open('stolen', 'w')"), "attempt to index a nil value (global 'io')"},
+        {checking("os.remove('keep')"), "global 'os'"},
+        {checking("debug.getinfo(1)"), "global 'debug'"},
+        {checking("package.loadlib('x', 'y')"), "global 'package'"},
+        {checking("require 'io'"), "module 'io' not found"},
+        {checking("dofile('keep')"), "global 'dofile'"},
+        {checking("loadfile('keep')"), "global 'loadfile'"},
+        {checking("assert(load(string.dump(function() end), 'x', 'b'))"), "attempt to load a binary chunk"},
+        {"\x1bLua\x54\x00", "attempt to load a binary chunk"},
+        {"return 5", "the module has no constructor"},
+        {"return {new = function() error('refused') end}", "main.lua:1: refused"},
+        {"return {new = function() end}", "the constructor gave no node"},
+        {"return {new = function() return {} end}", "the constructor gave no node"},
+        {checking("(require 'matrix').fromRows({1, 2, 3, 4})"), "fromRows takes four rows"},
+        {checking("(require 'object').new():add(nil)"), "a node is needed"},
+    };
+    ASSERT_TRUE(host::documents("keep").writeAll("kept"));
+    const auto folder = std::filesystem::path(host::documents("keep").fullpath()).parent_path();
+    const auto countFiles = [&] { return std::distance(std::filesystem::directory_iterator(folder), {}); };
+    const auto files = countFiles();
+    for (const auto& [module, reason] : cases) {
+        const auto running = run({{"main.lua", module}});
+        ASSERT_FALSE(running) << module;
+        EXPECT_THAT(running.error(), HasSubstr(reason));
+        EXPECT_THAT(running.error(), HasSubstr("zip_object(test.zip):main.lua"));
+        EXPECT_FALSE(scene::AssetScope::zipfile());
+    }
+    EXPECT_EQ(host::documents("keep").readAll().value_or(""), "kept");
+    EXPECT_EQ(countFiles(), files);
+}
+
+} // namespace
+} // namespace vosa::script
