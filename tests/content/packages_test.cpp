@@ -67,7 +67,8 @@ TEST_F(PackageTest, AHostileOrBrokenPackageBuildsNothingAndChangesNoFile) {
         const auto loader = driver.root().add<ZipObject>(host::documents(name));
         EXPECT_THAT(loader->children(), IsEmpty()) << name;
         EXPECT_EQ(scripts.chunks.size(), runsBefore + (runs ? 1 : 0)) << name;
-        EXPECT_THAT(driver.host.log.lines().back(), testing::AllOf(testing::HasSubstr(logged), testing::HasSubstr(name)));
+        EXPECT_THAT(driver.host.log.lines().back(),
+                    testing::AllOf(testing::HasSubstr(logged), testing::HasSubstr(name)));
         EXPECT_FALSE(scene::AssetScope::zipfile());
     }
     EXPECT_THAT(driver.root().add<ZipObject>(host::documents(scriptless))->children(), IsEmpty());
