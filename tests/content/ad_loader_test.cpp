@@ -96,7 +96,7 @@ TEST_F(AdLoaderTest, AFeedThatFailsAtStartIsTriedAgainEveryTenSeconds) {
     EXPECT_THAT(events(), ElementsAre("Ads|Feed update|Started|0", "Ads|Feed update|Failed|0"));
 
     // The timer asks for no frames: it waits for the first that comes after its time.
-    driver.pass(9900ms);
+    driver.pass(AdLoader::kRetryTime - 100ms);
     driver.frame();
     EXPECT_EQ(driver.count(kFeedRoute), 1);
     driver.pass(200ms);
@@ -105,7 +105,7 @@ TEST_F(AdLoaderTest, AFeedThatFailsAtStartIsTriedAgainEveryTenSeconds) {
     EXPECT_THAT(told(), ElementsAre("failed"));
 
     driver.releaseRoute(kFeedRoute);
-    driver.pass(10200ms);
+    driver.pass(AdLoader::kRetryTime + 200ms);
     driver.frame();
     driver.finishWork();
     EXPECT_THAT(told(), ElementsAre("0.5", "1", "1", "updated"));

@@ -42,7 +42,7 @@ public:
     // Whether anything new was fetched (or the update was forced), and the document.
     using Completion = Callback<void(bool update, const data::Json& json)>;
 
-    static constexpr Duration kRetryTime = 10s;
+    static constexpr Milliseconds kRetryTime = 10s;
 
     // Reads the cached feed and starts the first update.
     explicit AdLoader(Listener listener);

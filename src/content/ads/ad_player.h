@@ -24,11 +24,11 @@ public:
     // x and y from the player's centre, and the milliseconds since the ad started.
     using TrailPoint = std::array<std::int64_t, 3>;
 
-    static constexpr Duration kStartDelay = 500ms;
-    static constexpr Duration kSplashFade = 250ms;
-    static constexpr Duration kButtonDelay = 2000ms;
-    static constexpr Duration kButtonFade = 500ms;
-    static constexpr Duration kSampleTime = 100ms;
+    static constexpr Milliseconds kStartDelay = 500ms;
+    static constexpr Milliseconds kSplashFade = 250ms;
+    static constexpr Milliseconds kButtonDelay = 2000ms;
+    static constexpr Milliseconds kButtonFade = 500ms;
+    static constexpr Milliseconds kSampleTime = 100ms;
     static constexpr std::size_t kLongestTrail = 54; // the press, the drag samples and the release
 
     // The ad's package and splash picture are in the documents folder already.
