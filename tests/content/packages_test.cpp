@@ -115,6 +115,8 @@ TEST_F(PackageTest, OnlyAWholePackageOverHttpsIsStoredUnderItsName) {
     const std::string package = packageOf("node");
     const std::string name = md5Hex(package) + ".zip";
     const std::string other = md5Hex("other") + ".zip";
+    const std::string blocked = packageOf("blocked");
+    std::filesystem::create_directories(driver.host.documents / (md5Hex(blocked) + ".zip")); // cannot be written
     const std::string plain = "http://" + origin.substr(std::string_view("https://").size()) + "/ads/" + name;
     const struct {
         std::string address;
@@ -122,6 +124,7 @@ TEST_F(PackageTest, OnlyAWholePackageOverHttpsIsStoredUnderItsName) {
         bool asks; // whether a request is made
     } refused[] = {
         {offered(other, package), other, true}, // the bytes are not those of the name
+        {offered(blocked), md5Hex(blocked) + ".zip", true},
         {origin + "/ads/" + md5Hex("gone") + ".zip", md5Hex("gone") + ".zip", true},
         {plain, name, false},
         {offered(package), "logo.zip", false},
