@@ -1,3 +1,4 @@
+#include "content/ads/ad_loader.h"
 #include "content/ads/ad_player.h"
 #include "content/package_test.h"
 #include "host/runtime.h"
@@ -127,6 +128,28 @@ TEST_F(AdPlayerTest, ItDrawsItsContentDirectlyOnlyWhileItFillsTheScreenUnmoved) 
     EXPECT_TRUE(player->dobypassFbo);
     EXPECT_EQ(driver.host.log.count("do bypass"), 2);
     EXPECT_EQ(driver.host.log.count("stop bypass"), 1);
+}
+
+TEST_F(PackageTest, AnAdGoesFromTheFeedToTheScreen) {
+    const std::string package = packageOf("rectangle 255 0 0");
+    const std::string zip = offered(package);
+    const std::string splash = offered("spring.jpg", test::pngOf(test::plainPicture({480, 854}, {0, 0, 255})));
+    offered(
+        "feed.json",
+        data::Json::array({{{"name", "Spring"}, {"md5", md5Hex(package)}, {"zip", zip}, {"splash", splash}}}).dump());
+
+    std::shared_ptr<AdPlayer> player;
+    driver.root().add<AdLoader>(AdLoader::Listener{.adsupdated = [&] {
+        const auto* loader = dynamic_cast<AdLoader*>(driver.find("AdLoader"));
+        player = driver.root().add<AdPlayer>(AdItem::of(loader->adfeeds().front().json.at(0)), [] {});
+    }});
+    driver.finishWork();
+    ASSERT_TRUE(player);
+    EXPECT_THAT(driver.pixel(kCentre), test::isColor({0, 0, 255}, 8));
+
+    player->activate();
+    driver.pass(AdPlayer::kStartDelay + AdPlayer::kSplashFade + 100ms);
+    EXPECT_THAT(driver.pixel(kCentre), test::isColor(kPackage));
 }
 
 } // namespace
