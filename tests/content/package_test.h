@@ -5,8 +5,6 @@
 #include "support/online_driver.h"
 #include "support/sample_files.h"
 
-#include <set>
-
 namespace vosa::content {
 
 // Runs a package whose script is a line of words in place of code, with the package as the source of its files:
