@@ -73,6 +73,12 @@ void describeServers(CLI::App& command, Options& options) {
                   "The authorities to trust, in place of the system's");
     command.get_option("--ca-bundle")->check(CLI::ExistingFile.description(""));
     command.add_option("--tracker-id", deployment.trackerId, "The analytics account")->type_name("ID");
+    addHttpsOption(command, "--ad-feed", deployment.adFeedOrigin, "ORIGIN", "The service that publishes the app's ads");
+    command.add_option("--ad-key", deployment.adAppKey, "The app's key at that service")
+        ->type_name("KEY")
+        ->check(wanting("32 hexadecimal digits", [](const std::string& text) {
+            return text.size() == 32 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+        }));
     command.add_option("--tiles", options.tileAddress, "The map's raster tiles")
         ->type_name("URL")
         ->check(wanting("an address with {z}, {x} and {y}", [](const std::string& text) {

@@ -55,6 +55,8 @@ struct Deployment {
     std::string signOnOrigin;
     std::string feedbackUrl;
     std::string trackerId;
+    std::string adFeedOrigin;   // of the service that publishes the app's ads
+    std::string adAppKey;       // by which that service knows the app: 32 hexadecimal digits
     std::string webViewAddress; // what the trial of the web view opens
     std::string trustStore;     // a CA file for the iOS form, in place of the system's
 };

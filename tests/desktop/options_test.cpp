@@ -26,8 +26,9 @@ TEST(Options, TheLastWordOnTheCommandLineHoldsOverTheConfigFile) {
 }
 
 TEST(Options, AMistakeEndsWithOneLineThatNamesIt) {
-    for (const std::string mistake : {"--nonsense", "--screen=854x480", "--screen=big", "--gateway=http://plain.test",
-                                      "--ca-bundle=/missing", "--position=91,0", "--tiles=https://tiles.test/{z}"}) {
+    for (const std::string mistake :
+         {"--nonsense", "--screen=854x480", "--screen=big", "--gateway=http://plain.test", "--ca-bundle=/missing",
+          "--position=91,0", "--tiles=https://tiles.test/{z}", "--ad-key=5f0c"}) {
         const auto farewell = std::get<Farewell>(parse("", {mistake.c_str()}));
         EXPECT_NE(farewell.status, 0);
         EXPECT_THAT(farewell.text, testing::HasSubstr(mistake.substr(0, mistake.find('='))));

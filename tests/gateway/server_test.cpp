@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 
+#include <fstream>
 #include <future>
 
 namespace vosa::gateway {
@@ -85,6 +86,17 @@ TEST_F(Server, ServesPicturesAndGivenFiles) {
     EXPECT_THAT(as("", "GET /tiles/0/0/0.png").body, StartsWith("\x89PNG"));
     // The town's centre holds far more detail than the open sea.
     EXPECT_GT(as("", "GET /tiles/15/18632/9623.png").body.size(), 5 * drawTile({15, 18632, 9500}).size());
+}
+
+TEST_F(Server, ServesTheAdFeedAndItsFilesFromTheirFolder) {
+    EXPECT_EQ(as("", "GET /api/public/app/0123/ads").body, "[]");
+    create_directories(gateway_->adsFolder());
+    std::ofstream(gateway_->adsFolder() / "feed.json") << R"([{"zip": "{ads}/a.zip"}])";
+    std::ofstream(gateway_->adsFolder() / "a.zip") << "zip";
+    EXPECT_EQ(as("", "GET /api/public/app/0123/ads").json().at(0).at("zip"), gateway_->origin() + "/ads/a.zip");
+    EXPECT_EQ(as("", "GET /ads/a.zip").body, "zip");
+    for (const char* refused : {"GET /ads/feed.json", "GET /ads/..%2Fstate.json", "GET /ads/.hidden", "GET /ads/b.zip"})
+        EXPECT_EQ(as("", refused).status, 404) << refused;
 }
 
 TEST(Lifetime, KeepsStateTokensCertificateAndPortBetweenRuns) {

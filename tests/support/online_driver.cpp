@@ -21,6 +21,7 @@ HostOptions StandIn::addressedToIt(HostOptions options) const {
     options.deployment.trustStore = options.caBundle;
     options.deployment.gatewayOrigin = options.deployment.signOnOrigin = gateway_->origin();
     options.deployment.feedbackUrl = gateway_->origin() + "/feedback";
+    options.deployment.adFeedOrigin = gateway_->origin();
     return options;
 }
 

@@ -17,6 +17,7 @@ constexpr std::string_view kStateFile = "state.json";
 constexpr std::string_view kPortFile = "port.txt";
 // Belongs to the ad service, whose files a test may serve from here.
 constexpr std::string_view kAdFeedPath = "/api/public/app/";
+constexpr std::string_view kAdsFolder = "ads";
 constexpr std::string_view kServicePaths[] = {"/rest/Service/vosa/", "/rest/Service/vosa-staging/"};
 
 Timestamp systemTime() {
@@ -67,7 +68,7 @@ Gateway::Gateway(Options options) : folder_(std::make_unique<StateFolder>(option
     Service::Save save;
     if (!folder_->isTemporary())
         save = [this](const std::string& text) { folder_->write(kStateFile, text); };
-    service_ = std::make_unique<Service>(std::move(state), origin_, options.clock, save);
+    service_ = std::make_unique<Service>(std::move(state), origin_, options.clock, save, adsFolder());
     if (!folder_->isTemporary())
         writeDemoFiles();
 
@@ -89,6 +90,10 @@ Gateway::~Gateway() {
 
 std::filesystem::path Gateway::caFile() const {
     return folder_->file(kAuthorityFile);
+}
+
+std::filesystem::path Gateway::adsFolder() const {
+    return folder_->file(kAdsFolder);
 }
 
 std::string Gateway::tokenFor(const std::string& account) {

@@ -40,6 +40,9 @@ public:
     std::string baseUrl() const { return origin_ + "/rest/Service/vosa"; }
     std::filesystem::path caFile() const;
 
+    // The ad feed, "feed.json", and the files that it names, which it serves as they are at each request.
+    std::filesystem::path adsFolder() const;
+
     // The request log and the faults.
     Traffic& traffic() { return traffic_; }
 

@@ -1,13 +1,18 @@
 #include "gateway/service.h"
 
+#include "base/strings.h"
 #include "gateway/art/logo.h"
 #include "gateway/art/tile.h"
+#include "gateway/state_folder.h"
 
 namespace vosa::gateway {
 namespace {
 
 constexpr int kLongestPollSeconds = 50;
 constexpr std::string_view kPictureSuffix = ".png";
+constexpr std::string_view kAdFeedFile = "feed.json";
+// The feed writes the address of this folder so, since the port can change from one run to the next.
+constexpr std::string_view kFolderMark = "{ads}";
 
 constexpr const char* kFeedbackPage = R"(<!doctype html>
 <html lang="en"><meta charset="utf-8"><title>V.OSA feedback</title>
@@ -43,8 +48,10 @@ Reply toReply(const Refusal& refusal) {
     return {.status = refusal.status, .body = toText({{"message", refusal.message}})};
 }
 
-Service::Service(Json state, std::string origin, std::function<Timestamp()> clock, Save save)
-    : origin_(std::move(origin)), clock_(std::move(clock)), save_(std::move(save)), family_(std::move(state)) {}
+Service::Service(Json state, std::string origin, std::function<Timestamp()> clock, Save save,
+                 std::filesystem::path adsFolder)
+    : origin_(std::move(origin)), clock_(std::move(clock)), save_(std::move(save)), adsFolder_(std::move(adsFolder)),
+      family_(std::move(state)) {}
 
 Reply Service::answer(const Request& request, const StillConnected& connected) {
     try {
@@ -84,6 +91,10 @@ Reply Service::dispatch(const Request& request, const StillConnected& connected)
         const int seconds = std::min(queryNumber(request, "wait", kLongestPollSeconds), kLongestPollSeconds);
         return pollPushes(params->at("id"), std::chrono::seconds(seconds), connected);
     }
+    if (matchRoute("GET /api/public/app/{key}/ads", request))
+        return adFeed();
+    if (const auto params = matchRoute("GET /ads/{file}", request))
+        return adFile(params->at("file"));
     if (matchRoute("GET /feedback", request))
         return {.body = kFeedbackPage, .contentType = "text/html; charset=utf-8"};
     return callApi(request);
@@ -126,6 +137,21 @@ Reply Service::logo(const std::string& channelId) {
         logo = {.mark = channel.value("mark", "TV"), .hue = channel.value("hue", 0)};
     });
     return {.body = drawLogo(logo), .contentType = "image/png"};
+}
+
+// Whatever key the app has, it gets the one feed: an empty one until somebody puts one in the folder.
+Reply Service::adFeed() const {
+    const auto feed = readFile(adsFolder_ / kAdFeedFile);
+    return {.body = feed ? replaceAll(*feed, kFolderMark, origin_ + "/ads") : "[]"};
+}
+
+Reply Service::adFile(const std::string& name) const {
+    if (name.starts_with('.') || name.find_first_of("/\\") != std::string::npos || name == kAdFeedFile)
+        throw Refusal{404, "No such file"};
+    const auto file = is_regular_file(adsFolder_ / name) ? readFile(adsFolder_ / name) : std::nullopt;
+    if (!file)
+        throw Refusal{404, "No such file"};
+    return {.body = *file, .contentType = name.ends_with(".jpg") ? "image/jpeg" : "application/octet-stream"};
 }
 
 void Service::commit() {

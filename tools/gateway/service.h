@@ -5,6 +5,7 @@
 #include "gateway/net/https_server.h"
 
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 
 namespace vosa::gateway {
@@ -15,8 +16,10 @@ class Service {
 public:
     using Save = std::function<void(const std::string& state)>;
 
-    // `save`, if there is one, gets the state whenever that has changed.
-    Service(Json state, std::string origin, std::function<Timestamp()> clock, Save save);
+    // `save`, if there is one, gets the state whenever that has changed. The ad feed and its files are read from
+    // `adsFolder` at each request.
+    Service(Json state, std::string origin, std::function<Timestamp()> clock, Save save,
+            std::filesystem::path adsFolder);
 
     Reply answer(const Request& request, const StillConnected& connected);
 
@@ -32,12 +35,15 @@ private:
     Reply callApi(const Request& request);
     Reply pollPushes(const std::string& installationId, Milliseconds wait, const StillConnected& connected);
     Reply logo(const std::string& channelId);
+    Reply adFeed() const;
+    Reply adFile(const std::string& name) const;
     void commit();
 
     const Routes routes_ = allRoutes();
     const std::string origin_;
     const std::function<Timestamp()> clock_;
     const Save save_;
+    const std::filesystem::path adsFolder_;
 
     std::mutex mutex_;
     std::condition_variable changed_;
