@@ -69,8 +69,13 @@ bool isWithin(const scene::Node& node) {
 
 } // namespace
 
+// The pictures of an earlier walk of the same kind go, so that none is left of a step that is no longer taken.
 Tour::Tour(Options options) : options_(std::move(options)) {
     std::filesystem::create_directories(options_.folder);
+    for (const auto& entry : std::filesystem::directory_iterator(options_.folder)) {
+        if (entry.path().filename().string().starts_with(name() + "-") && entry.path().extension() == ".png")
+            std::filesystem::remove(entry.path());
+    }
 }
 
 Tour::~Tour() {
@@ -114,8 +119,8 @@ void Tour::onboard() {
     driver().pass(2500ms);
     look("language");
     driver().tapRound(language);
+    // The sign-on form is the host's own view, which covers the app and is not in its pictures.
     driver().passUntil([this] { return driver().host.authenticators && driver().host.authenticators->open; });
-    look("sign-on");
     driver().signOn("uus");
 
     const auto reach = [this]<class Step>(Step*) {
