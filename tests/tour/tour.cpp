@@ -83,8 +83,8 @@ Tour::~Tour() {
 }
 
 std::string Tour::name() const {
-    return fmt::format("{}-{}-{}x{}", app::languageId(options_.language), formOf(options_.os),
-                       options_.screen.width, options_.screen.height);
+    return fmt::format("{}-{}-{}x{}", app::languageId(options_.language), formOf(options_.os), options_.screen.width,
+                       options_.screen.height);
 }
 
 const app::Translations& Tour::texts() const {
@@ -265,8 +265,8 @@ void Tour::backTo(std::string_view whereabouts) {
     for (int step = 0; step < kMostSteps && driver().whereabouts() != whereabouts; ++step)
         driver().goBack();
     if (driver().whereabouts() != whereabouts)
-        throw Fault(fmt::format("After {}: back leads to '{}', not to '{}'", lastStop_, driver().whereabouts(),
-                                whereabouts));
+        throw Fault(
+            fmt::format("After {}: back leads to '{}', not to '{}'", lastStop_, driver().whereabouts(), whereabouts));
 }
 
 void Tour::tapRound(std::string_view button, Milliseconds then) {

@@ -66,8 +66,8 @@ private:
 
     // Whatever the drivers and their logs find wrong is gathered here, from every thread, and outlives them.
     testing::TestPartResultArray failures_;
-    testing::ScopedFakeTestPartResultReporter reporter_{testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS,
-                                                        &failures_};
+    testing::ScopedFakeTestPartResultReporter reporter_{
+        testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures_};
     std::unique_ptr<AppDriver> driver_;
 };
 
