@@ -8,6 +8,7 @@
 #include "base/utf8.h"
 #include "scene/label.h"
 #include "scene/quad.h"
+#include "widgets/controls/loading.h"
 #include "widgets/fields/input.h"
 
 #include <regex>
@@ -202,7 +203,10 @@ void Tour::visitMember() {
 void Tour::visitHome() {
     driver().openCard("Home");
     look("home");
-    visitTab("internet", "home-wifi");
+    driver().openTab("internet");
+    driver().passUntil([this] { return driver().all<widgets::Loading>().empty(); }, 20s);
+    look("home-wifi");
+    driver().goBack();
     visitTab("tv", "home-tv");
     visitTab("profile", "home-profile");
     visitTab("rights", "home-rights");
@@ -233,8 +237,10 @@ void Tour::visitSettings() {
 void Tour::visitAddScreen() {
     driver().openCard("addnew");
     look("add", {texts().add.description});
+    driver().holdRoute("GET /api/products/devices");
     tapRound("Paldrom button");
     look("contract-search");
+    driver().releaseRoute("GET /api/products/devices");
     driver().pass(3s);
     look("contracts-found");
     backTo("");
