@@ -24,10 +24,13 @@ std::size_t offsetOf(std::string_view text, std::size_t characters) {
     return offset;
 }
 
+// The letters of the app's three languages. Russian headings are upper-cased as the others are, ё included.
 char32_t upper(char32_t letter) {
-    const bool isLower =
-        (letter >= U'a' && letter <= U'z') || std::u32string_view(U"äõöü").find(letter) != std::u32string_view::npos;
-    return isLower ? letter - (U'a' - U'A') : letter;
+    const bool isLower = (letter >= U'a' && letter <= U'z') || (letter >= U'а' && letter <= U'я') ||
+                         std::u32string_view(U"äõöü").find(letter) != std::u32string_view::npos;
+    if (isLower)
+        return letter - (U'a' - U'A');
+    return letter >= U'ѐ' && letter <= U'џ' ? letter - (U'ѐ' - U'Ѐ') : letter;
 }
 
 } // namespace

@@ -16,7 +16,7 @@ std::string_view withoutLast(std::string_view text);
 // The text with every broken sequence replaced by U+FFFD.
 std::string repaired(std::string_view text);
 
-// Upper case for a to z and the Estonian vowels. Every other letter stays as it is.
+// Upper case for a to z, the Estonian vowels and the Cyrillic letters. Every other letter stays as it is.
 std::string uppercase(std::string_view text);
 
 } // namespace vosa::utf8

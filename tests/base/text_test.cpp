@@ -13,7 +13,7 @@ TEST(Utf8, CountsAndCutsWholeCharacters) {
     EXPECT_EQ(utf8::substr("õun, яблоко", 5, 3), "ябл");
     EXPECT_EQ(utf8::substr("õun", 7), "");
     EXPECT_EQ(utf8::withoutLast("köö"), "kö");
-    EXPECT_EQ(utf8::uppercase("šõäöü ёж ß7"), "šÕÄÖÜ ёж ß7");
+    EXPECT_EQ(utf8::uppercase("šõäöü ёжя ß7"), "šÕÄÖÜ ЁЖЯ ß7");
 }
 
 TEST(Utf8, SurvivesBrokenSequences) {

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# The program as a user meets it: its refusals, and a real window on a virtual X server. Its argument is the program.
+# The program as a user meets it: its refusals, a real window on a virtual X server, and the way from the choice of
+# language to the main screen with the mouse and the keys. Its arguments are the program and the stand-in gateway.
 set -euo pipefail
 vosa=$1
+gateway=$2
 home=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; wait; rm -rf "$home"' EXIT
+standIn= watcher=
+trap 'kill $(jobs -p) $standIn $watcher 2>/dev/null || true; wait; rm -rf "$home"' EXIT
 export HOME=$home XDG_CONFIG_HOME=$home XDG_DATA_HOME=$home XDG_RUNTIME_DIR=$home
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$home/none
 unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
@@ -36,3 +39,40 @@ for signal in TERM INT; do
     kill "-$signal" "$app"
     wait "$app" || fail "SIG$signal did not end it cleanly"
 done
+
+# A new start, against the stand-in, as the demo family's Mari.
+exec {announcements}< <(exec "$gateway" --state "$home/gateway")
+standIn=$!
+read -r -u "$announcements" origin || fail "The stand-in gateway did not start"
+documents=$home/documents
+"$vosa" --documents "$documents" --ca-bundle "$home/gateway/ca.pem" --gateway "$origin" --push "$origin/push" \
+    2>"$home/log" &
+window=$(timeout 60 xdotool search --sync --onlyvisible --all --pid "$!" --name '^V\.OSA$') || fail "No window"
+width=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+
+# shows SCREEN: reads the app's reports of the screens that it shows, until that one comes.
+views=$documents/host/analytics.jsonl
+exec {reports}< <(exec tail -n +1 -F "$views" 2>/dev/null)
+watcher=$!
+shows() {
+    local report
+    while IFS= read -r -t 60 -u "$reports" report; do
+        [[ $report == *"\"screen\":\"$1\""* ]] && return
+    done
+    fail "It never showed $1"
+}
+
+# click X Y, in the app's layout units, which are 480 to the screen's width.
+click() {
+    xdotool mousemove --window "$window" $(($1 * width / 480)) $(($2 * width / 480)) click 1
+}
+
+shows setup.language
+click 240 427 # English, in the middle of the three
+shows setup.login
+xdotool windowfocus --sync "$window" type --delay 20 mari
+xdotool key Tab type --delay 20 demo
+xdotool key Return
+shows setup.tutorial
+xdotool key Escape
+shows main
