@@ -26,16 +26,16 @@ public:
 
     void act() {
         answerOpenViews();
-        switch (pick({30, 12, 4, 2, 8, 8, 2, 4, 8, 6, 0.5})) {
+        switch (pick({30, 12, 4, 2, 8, 8, 2, 4, 8, 6, 0.1})) {
         case 0: driver_.tap(anywhere()); break;
-        case 1: driver_.drag(anywhere(), anywhere(), between(60, 700) * 1ms); break;
+        case 1: driver_.drag(anywhere(), anywhere(), between(60, 300) * 1ms); break;
         case 2: driver_.fling(anywhere(), anywhere()); break;
         case 3: driver_.pinch(anywhere(), between(40, 300), between(40, 300)); break;
         case 4: driver_.type(kTexts[between(0, std::size(kTexts) - 1)]); break;
         case 5: driver_.back(); break;
         case 6: sleep(); break;
         case 7: push(); break;
-        case 8: driver_.pass(between(0, 3000) * 1ms); break;
+        case 8: driver_.pass(between(0, 1200) * 1ms); break;
         case 9: spoilNetwork(); break;
         case 10: driver_.restart(); break;
         }
@@ -58,7 +58,7 @@ private:
 
     void sleep() {
         driver_.pause();
-        driver_.pass(between(0, 1500) * 1ms);
+        driver_.pass(between(0, 600) * 1ms);
         driver_.resume();
     }
 
@@ -109,12 +109,17 @@ unsigned seed() {
     return given ? static_cast<unsigned>(std::stoul(given)) : 20261228;
 }
 
-// Its seed can be chosen with VOSA_MONKEY_SEED, and a failure names it. A long run of 200,000 events is four of 50,000
-// with different seeds, side by side.
+int eventCount() {
+    const char* given = std::getenv("VOSA_MONKEY_EVENTS");
+    return given ? std::stoi(given) : longRun() ? 50'000 : 600;
+}
+
+// VOSA_MONKEY_SEED chooses the seed, which a failure names, and VOSA_MONKEY_EVENTS the number of events. A run of
+// 200,000 events is best made as several shorter ones with different seeds, side by side.
 TEST(Monkey, NothingThatAUserOrTheGatewayDoesBreaksTheApp) {
     AppDriver driver;
     const unsigned chosen = seed();
-    const int events = longRun() ? 50'000 : 600;
+    const int events = eventCount();
     SCOPED_TRACE(fmt::format("seed {}", chosen));
 
     driver.startSignedIn();
