@@ -83,7 +83,9 @@ void AppBench::measure(const std::string& action, const std::function<void()>& a
 }
 
 void AppBench::run() {
+    // The start is timed on its own: its first frame follows the making of the whole app.
     measure("start signed in", [this] { driver_.startSignedIn(); });
+    all_ = {};
     fmt::print("main screen: peak memory {:.1f} MB\n", peakMegabytes());
 
     measure("drag the cards", [this] { dragCards(); });
@@ -92,7 +94,7 @@ void AppBench::run() {
         if (seen.insert(card->record.cat_type).second)
             goThroughCard(card->record.cat_type);
     }
-    all_.print("all of the above");
+    all_.print("all of the above but the start");
 }
 
 void AppBench::dragCards() {
