@@ -36,7 +36,6 @@ void printPerFrame(std::string_view name, int frames, const Spent& spent);
 class FrameTimes {
 public:
     void add(Duration frame) { frames_.push_back(frame); }
-    bool empty() const { return frames_.empty(); }
 
     // "open doings: 212 frames, median 4.10 ms, 99th percentile 9.83 ms, worst 15.20 ms", or a line saying that
     // there were none.
