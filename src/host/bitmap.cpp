@@ -103,6 +103,16 @@ void Bitmap::clear(Rgba color) {
     }
 }
 
+bool Bitmap::isOpaque() const {
+    if (bitsPerPixel_ != 32)
+        return false;
+    for (std::size_t alpha = 3; alpha < bytes_.size(); alpha += 4) {
+        if (bytes_[alpha] != 255)
+            return false;
+    }
+    return true;
+}
+
 void Bitmap::setPixel(int x, int y, Rgba color) {
     if (holds(x, y))
         store(x, y, premultiplied(color));

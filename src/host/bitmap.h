@@ -69,6 +69,9 @@ public:
     Rgba pixel(int x, int y) const;
     std::vector<std::int32_t> getPixelData() const; // ARGB
 
+    // Whether every pixel covers what lies beneath it. Coverage never does.
+    bool isOpaque() const;
+
     // These two draw over what is there. The second lays the colour on as thick as an 8-bit bitmap says.
     void blendPixel(int x, int y, Rgba color);
     void paintThrough(const Bitmap& coverage, int left, int top, Rgba color);

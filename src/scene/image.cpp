@@ -1,5 +1,6 @@
 #include "scene/image.h"
 
+#include "scene/gl/glib.h"
 #include "scene/gl/shaders.h"
 #include "scene/gl/texture.h"
 
@@ -35,6 +36,9 @@ void Image::paint() {
 }
 
 void Image::paintPicture(const Texture& texture) const {
+    // Such a picture hides what lies beneath it either way, and blending would read every pixel of that.
+    if (texture.opaque() && absolutealpha() >= 1)
+        setBlending(false);
     paintTexture(shaders::kTextured, texture, kWhite);
 }
 

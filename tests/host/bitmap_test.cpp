@@ -41,6 +41,11 @@ TEST_F(Bitmaps, CuttingScalingAndOverlayingGiveNewPremultipliedOnes) {
     const Bitmap scaled = filled(4, 4, kHalfBlue).scale(9.5, 2).value();
     EXPECT_EQ(scaled.width(), 9);
     EXPECT_EQ(scaled.pixel(8, 1), Rgba(0, 0, 128, 128));
+
+    EXPECT_TRUE(base.isOpaque());
+    EXPECT_TRUE(both.isOpaque());
+    EXPECT_FALSE(cut.isOpaque());
+    EXPECT_FALSE(Bitmap::newWithSize(4, 4, 8)->isOpaque());
 }
 
 TEST_F(Bitmaps, SavedPicturesLoadAgain) {

@@ -2,6 +2,7 @@
 #include "scene/circle.h"
 #include "scene/gl/model.h"
 #include "scene/gl/shaders.h"
+#include "scene/gl/texture.h"
 #include "scene/image_ref.h"
 #include "scene/label.h"
 #include "scene/scene_test.h"
@@ -107,6 +108,22 @@ TEST_F(Drawing, APictureIsUprightItsCopyFlippedAndItsMirrorFades) {
     EXPECT_TRUE(driver.host.log.contains("DRAW ERROR\timage(bitmap,100x100)"));
     EXPECT_EQ(image->parent(), nullptr);
     EXPECT_THAT(at(100, -25), isColor({0, 0, 128}));
+}
+
+// An opaque picture is drawn without blending, which must look no different.
+TEST_F(Drawing, APictureBlendsWhereItIsTranslucentAndWhileItFades) {
+    root.add<Rectangle>(screenSize(), kBlue);
+    const auto opaque = root.add<Image>(halves(kRed, kRed));
+    const auto holed = root.add<Image>(halves(kRed, {255, 0, 0, 0}));
+    holed->position.x = 150;
+    EXPECT_TRUE(opaque->texture()->opaque());
+    EXPECT_FALSE(holed->texture()->opaque());
+    EXPECT_THAT(at(0, 0), isColor(kRed));
+    EXPECT_THAT(at(150, 25), isColor(kBlue));
+
+    opaque->alpha = 0.5;
+    EXPECT_THAT(at(0, 0), isColor({128, 0, 127}, 3));
+    EXPECT_THAT(at(150, -25), isColor(kRed));
 }
 
 TEST_F(Drawing, APictureThatCannotBeShownIsAGreyScreen) {

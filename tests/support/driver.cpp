@@ -45,7 +45,7 @@ MATCHER_P2(IsColor, expected, tolerance, "is about " + testing::PrintToString(ex
 
 Driver::Driver(const HostOptions& options) : Driver(running<BareScene>, options) {}
 
-Driver::Driver(Program program, const HostOptions& options) : host(options), surface_(options.screen) {
+Driver::Driver(Program program, const HostOptions& options) : host(options), surface_(options.screen, options.display) {
     if (program)
         start(std::move(program));
 }
@@ -164,9 +164,12 @@ void Driver::draw(Pixels pixels) {
 
     surface_.keepPixels(pixelsKept_);
     host.sys.onRepaint.fire();
+    surface_.present();
     surface_.keepPixels(true);
     if (const GLenum error = glGetError())
         ADD_FAILURE() << fmt::format("GL error {:#x} in frame {}", error, frames_);
+    if (presented)
+        presented();
 }
 
 void Driver::sendTouch(std::initializer_list<Point> fingers, TouchAction action) {

@@ -65,6 +65,9 @@ public:
 
     int frameCount() const { return frames_; }
 
+    // After each frame, once it is on the display.
+    Callback<void()> presented;
+
     // Fingers and keys. Each verb ends with one frame's time.
 
     void press(Point point);

@@ -7,6 +7,7 @@
 #include "support/made.h"
 #include "support/temp_folder.h"
 #include "support/test_log.h"
+#include "support/test_surface.h"
 #include "support/test_sys.h"
 
 #include <condition_variable>
@@ -30,6 +31,7 @@ struct HostOptions {
     Timestamp start = fromEpochMs(1'715'767'200'000); // Wednesday 15 May 2024, 10:00 UTC
     std::filesystem::path resources;                  // in place of the build's
     std::filesystem::path caBundle;                   // in place of the system's
+    Display display = Display::offscreen;             // of a Driver
 };
 
 // A whole host for one test: real assets, pictures and fonts, an empty documents folder, and fakes of all the rest.

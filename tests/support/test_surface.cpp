@@ -7,11 +7,14 @@
 namespace vosa::test {
 namespace {
 
-std::unique_ptr<desktop::GlWindow> openOffscreen(PixelSize size) {
-    // Tests run side by side, so more threads for each would only get in one another's way.
-    setenv("LP_NUM_THREADS", "0", 0);
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    auto window = desktop::GlWindow::open(size);
+std::unique_ptr<desktop::GlWindow> openWindow(PixelSize size, Display display) {
+    using Sync = desktop::GlWindow::Sync;
+    if (display == Display::offscreen) {
+        // Tests run side by side, so more threads for each would only get in one another's way.
+        setenv("LP_NUM_THREADS", "0", 0);
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    }
+    auto window = desktop::GlWindow::open(size, display == Display::window ? Sync::none : Sync::vertical);
     if (!window)
         throw std::runtime_error(window.error());
     return std::move(*window);
@@ -27,9 +30,9 @@ void attachPixel(GLenum attachment, GLenum format) {
 
 } // namespace
 
-TestSurface::TestSurface(PixelSize size) : window_(openOffscreen(size)) {
+TestSurface::TestSurface(PixelSize size, Display display) : window_(openWindow(size, display)), display_(display) {
     glGenFramebuffers(1, &discard_);
-    keepPixels(false);
+    glBindFramebuffer(GL_FRAMEBUFFER, discard_);
     attachPixel(GL_COLOR_ATTACHMENT0, GL_RGB565);
     attachPixel(GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT16);
     keepPixels(true);
@@ -38,7 +41,12 @@ TestSurface::TestSurface(PixelSize size) : window_(openOffscreen(size)) {
 TestSurface::~TestSurface() = default;
 
 void TestSurface::keepPixels(bool keep) {
-    glBindFramebuffer(GL_FRAMEBUFFER, keep ? 0 : discard_);
+    glBindFramebuffer(GL_FRAMEBUFFER, keep || display_ == Display::window ? 0 : discard_);
+}
+
+void TestSurface::present() {
+    if (display_ == Display::window)
+        window_->present();
 }
 
 host::Bitmap TestSurface::readPixels() const {

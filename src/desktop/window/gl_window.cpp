@@ -27,7 +27,7 @@ PixelSize fitToMonitor(PixelSize screen) {
 
 } // namespace
 
-Result<std::unique_ptr<GlWindow>> GlWindow::open(PixelSize screen) {
+Result<std::unique_ptr<GlWindow>> GlWindow::open(PixelSize screen, Sync sync) {
     // Under X11, SDL would otherwise ask GLX for the context, which not every server can give.
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -61,7 +61,8 @@ Result<std::unique_ptr<GlWindow>> GlWindow::open(PixelSize screen) {
         made->context_.reset(SDL_GL_CreateContext(made->window_.get()));
     if (!made->context_)
         return failure("Could not open a window with OpenGL ES 2.0: {}", SDL_GetError());
-    made->verticalSync_ = SDL_GL_SetSwapInterval(1) == 0;
+    const int interval = sync == Sync::vertical ? 1 : 0;
+    made->verticalSync_ = SDL_GL_SetSwapInterval(interval) == 0 && interval == 1;
     return made;
 }
 

@@ -13,8 +13,11 @@ namespace vosa::desktop {
 // A window with a current OpenGL ES 2.0 context.
 class GlWindow {
 public:
-    // It is as large as the virtual screen, or as much of that as the monitor has room for.
-    static Result<std::unique_ptr<GlWindow>> open(PixelSize screen);
+    enum class Sync { vertical, none };
+
+    // It is as large as the virtual screen, or as much of that as the monitor has room for. Without a vertical sync
+    // a swap returns at once, which only a benchmark wants.
+    static Result<std::unique_ptr<GlWindow>> open(PixelSize screen, Sync sync = Sync::vertical);
 
     // Of the surface, which on a dense monitor has more pixels than the window has points.
     PixelSize size() const;

@@ -31,12 +31,14 @@ void Texture::upload(const host::Bitmap& bitmap) {
     bind();
     bitmap.texImage();
     size_ = {bitmap.width(), bitmap.height()};
+    opaque_ = bitmap.isOpaque();
 }
 
 void Texture::allocate(PixelSize size, GLenum format, GLenum type) {
     bind();
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), size.width, size.height, 0, format, type, nullptr);
     size_ = size;
+    opaque_ = false;
 }
 
 void Texture::smoothWhenShrunk() {

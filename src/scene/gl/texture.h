@@ -21,6 +21,9 @@ public:
     GLuint name() const { return name_; }
     PixelSize size() const { return size_; }
 
+    // Of an uploaded picture with no transparent pixel.
+    bool opaque() const { return opaque_; }
+
     void bind(int unit = 0) const;
     void upload(const host::Bitmap& bitmap);
 
@@ -34,6 +37,7 @@ private:
     GLuint name_ = 0;
     PixelSize size_;
     bool hasMipmaps_ = false;
+    bool opaque_ = false;
 };
 
 std::shared_ptr<Texture> createTexture(const host::Bitmap& bitmap, std::string identifier,
