@@ -127,7 +127,9 @@ void bindEffects(lua_State* state) {
         .method("getHeight", &MotionBlur::getHeight);
     lua::Class<Plane>(state, "plane")
         .method("copy", [](const Plane& plane) { return plane; })
-        .method("dumpOBJ", &Plane::dumpOBJ);
+        .method("dumpOBJ", &Plane::dumpOBJ)
+        .property("vertexCount", [](const Plane& plane) { return plane.coordinates.size(); })
+        .property("indexCount", [](const Plane& plane) { return plane.indexes.size(); });
     lua::Class<PageCurl>(state, "pagecurl")
         .method("draw", [](const PageCurl& page, const Mat4& modelView, bool curl, std::optional<Point> pivot,
                            std::optional<Point> normal) {
