@@ -24,6 +24,7 @@ using scene::Mat4;
 constexpr double kHighestFrequency = 10000; // a second
 constexpr int kMostAtStart = 10000;
 constexpr Duration kLongestLifespan = 3600s;
+constexpr int kWidestBloom = 16384; // wider sides are cut to this, which no framebuffer reaches, so they still fail
 
 double frequency(double wanted) {
     return std::clamp(wanted, 0.0, kHighestFrequency);
@@ -207,10 +208,20 @@ void fillGaussianBlur(lua::Table& module) {
     });
 }
 
+// A bloom tests its arguments itself, and tells the first that is wrong. A fraction of a pixel does not count.
+int newBloom(lua_State* state) {
+    for (int index = 1; index <= 3; ++index) {
+        if (!lua_isnumber(state, index) && (index < 3 || !lua_isnoneornil(state, index)))
+            return pushMade(state, Result<Bloom>(failure("Parameter #{} is not a number", index)));
+    }
+    const auto side = [state](int index) {
+        return static_cast<int>(std::clamp(std::floor(lua_tonumber(state, index)), 0.0, double(kWidestBloom)));
+    };
+    return pushMade(state, Bloom::create({side(1), side(2)}, luaL_optnumber(state, 3, 0.7)));
+}
+
 void fillBloom(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        return pushMade(state, Bloom::create(pixelSize(state, 1), luaL_optnumber(state, 3, 0.7)));
-    });
+    module.function("new", newBloom);
 }
 
 void fillMotionBlur(lua::Table& module) {

@@ -219,6 +219,8 @@ ModelDefinition modelDefinition(lua_State* state, int index) {
             const int corners = lua_gettop(state);
             eachOf(state, corners, "a face", [&] {
                 const int corner = lua_gettop(state);
+                if (!lua_istable(state, corner))
+                    luaL_error(state, "a vertex record is a table");
                 face.push_back({numbers(state, corner, "vertex", kXyz), numbers(state, corner, "normal", kXyz),
                                 numbers(state, corner, "texture", kUv)});
             });
