@@ -300,6 +300,11 @@ void fillVideo(lua::Table& module) {
     module.function("new", [](const std::string& source) { return Video::create(source); });
 }
 
+// The older form: no streams, and it wipes what was drawn before it.
+void fillOlderVideo(lua::Table& module) {
+    module.function("new", [](const std::string& source) { return Video::create(source, Video::Form::older); });
+}
+
 } // namespace
 
 void bindContent(lua_State* state) {
@@ -324,6 +329,7 @@ void bindContent(lua_State* state) {
     addModule(state, "image_mirror_old", fillImageMirrorOld);
     addModule(state, "mesh", fillMesh);
     addModule(state, "video", fillVideo);
+    addModule(state, "video_", fillOlderVideo);
 }
 
 } // namespace vosa::script
