@@ -8,6 +8,7 @@
 #include "content/images/masked_image.h"
 #include "content/models/mesh.h"
 #include "content/video/video.h"
+#include "lua/state.h"
 #include "script/binding.h"
 
 #include <numbers>
@@ -19,14 +20,56 @@ using namespace content;
 using scene::Channels;
 using scene::Mat4;
 
+// A package's stream stays within what a frame can draw. The engine also holds no more than its own ceiling.
+constexpr double kHighestFrequency = 10000; // a second
+constexpr int kMostAtStart = 10000;
+constexpr Duration kLongestLifespan = 3600s;
+constexpr int kWidestBloom = 16384; // wider sides are cut to this, which no framebuffer reaches, so they still fail
+
+double frequency(double wanted) {
+    return std::clamp(wanted, 0.0, kHighestFrequency);
+}
+
+Duration milliseconds(double time) {
+    return Duration(static_cast<Duration::rep>(std::clamp(time, 0.0, double(kLongestLifespan.count()))));
+}
+
+constexpr std::pair<const char*, Duration Emitter::*> kEmitterTimes[] = {{"lifespan", &Emitter::lifespan},
+                                                                         {"fadeoutTime", &Emitter::fadeoutTime}};
+
+// The module's `circle` or `line`, or a function of the script's that gives a point, as {x, y} or as two numbers. A
+// failure places the particle at the centre, and is logged.
+Callback<Point(Point, double, double)> shapeOf(lua_State* state, int index) {
+    if (lua_isnoneornil(state, index))
+        return &circle;
+    if (lua_type(state, index) == LUA_TSTRING)
+        return lua_tostring(state, index) == std::string_view("line") ? &line : &circle;
+    luaL_checktype(state, index, LUA_TFUNCTION);
+    return [function = lua::Value(state, index)](Point centre, double radius, double angle) {
+        Point point = centre;
+        if (!function.state())
+            return point;
+        const auto called = lua::protect(function.state(), [&](lua_State* inner) {
+            function.push(inner);
+            for (const double value : {centre.x, centre.y, radius, angle})
+                lua::push(inner, value);
+            lua_call(inner, 4, 2);
+            if (lua_istable(inner, -2)) {
+                lua_rawgeti(inner, -2, 1);
+                lua_rawgeti(inner, -3, 2);
+            }
+            point = {luaL_checknumber(inner, -2), luaL_checknumber(inner, -1)};
+        });
+        if (!called)
+            detail::logFailure("shape", called.error());
+        return point;
+    };
+}
+
 // The numbers of an emitter that a script sets as they are.
-constexpr std::pair<const char*, double Emitter::*> kEmitterNumbers[] = {{"frequency", &Emitter::frequency},
-                                                                         {"x", &Emitter::x},
-                                                                         {"y", &Emitter::y},
-                                                                         {"radius", &Emitter::radius},
-                                                                         {"size", &Emitter::size},
-                                                                         {"speed", &Emitter::speed},
-                                                                         {"speedVariation", &Emitter::speedVariation}};
+constexpr std::pair<const char*, double Emitter::*> kEmitterNumbers[] = {
+    {"x", &Emitter::x},       {"y", &Emitter::y},         {"radius", &Emitter::radius},
+    {"size", &Emitter::size}, {"speed", &Emitter::speed}, {"speedVariation", &Emitter::speedVariation}};
 
 // What an effect's constructor gives: the object, or nil and the message.
 template <class T>
@@ -85,7 +128,9 @@ void bindEffects(lua_State* state) {
         .method("getHeight", &MotionBlur::getHeight);
     lua::Class<Plane>(state, "plane")
         .method("copy", [](const Plane& plane) { return plane; })
-        .method("dumpOBJ", &Plane::dumpOBJ);
+        .method("dumpOBJ", &Plane::dumpOBJ)
+        .property("vertexCount", [](const Plane& plane) { return plane.coordinates.size(); })
+        .property("indexCount", [](const Plane& plane) { return plane.indexes.size(); });
     lua::Class<PageCurl>(state, "pagecurl")
         .method("draw", [](const PageCurl& page, const Mat4& modelView, bool curl, std::optional<Point> pivot,
                            std::optional<Point> normal) {
@@ -97,8 +142,23 @@ void bindEffects(lua_State* state) {
     for (const auto& [name, member] : kEmitterNumbers)
         plain(emitter, name, member);
     emitter.property(
-        "angle", [](const Emitter& source) { return source.angle * 180 / std::numbers::pi; },
-        [](Emitter& source, double angle) { source.angle = degrees(angle); });
+        "frequency", [](const Emitter& source) { return source.frequency; },
+        [](Emitter& source, double wanted) { source.frequency = frequency(wanted); });
+    // Once it runs, its angles are radians.
+    plain(emitter, "angle", &Emitter::angle);
+    plain(emitter, "angleVariation", &Emitter::angleVariation);
+    for (const auto& [name, member] : kEmitterTimes) {
+        emitter.property(
+            name, [member](const Emitter& source) { return static_cast<double>((source.*member).count()); },
+            [member](Emitter& source, double time) { source.*member = milliseconds(time); });
+    }
+    emitter.property(
+        "shape", [](lua_State* state) { return detail::readHook(state, "shape"); },
+        [](lua_State* state) {
+            lua::get<Emitter>(state, 1).shape = shapeOf(state, 2);
+            detail::keepHook(state, "shape");
+            return 0;
+        });
     lua::Class<Particles>(state, "particles")
         .method("start", &Particles::start)
         .method("update", &Particles::update)
@@ -120,23 +180,23 @@ Particles::Properties particleProperties(lua_State* state, int index) {
         lua_pop(state, 1);
     };
     const auto same = [](double value) { return value; };
-    const auto milliseconds = [](double value) { return Duration(static_cast<Duration::rep>(value)); };
     Emitter& emitter = properties.emitter;
     for (const auto& [name, member] : kEmitterNumbers)
         number(name, emitter.*member, same);
+    number("frequency", emitter.frequency, frequency);
     number("angle", emitter.angle, degrees);
     number("angleVariation", emitter.angleVariation, degrees);
-    number("lifespan", emitter.lifespan, milliseconds);
-    number("fadeoutTime", emitter.fadeoutTime, milliseconds);
+    for (const auto& [name, member] : kEmitterTimes)
+        number(name, emitter.*member, milliseconds);
     number("initialParticleCount", properties.initialParticleCount,
-           [](double value) { return static_cast<int>(value); });
+           [](double value) { return static_cast<int>(std::clamp(value, 0.0, double(kMostAtStart))); });
     number("blendFuncTargetMode", properties.blendFuncTargetMode,
            [](double value) { return static_cast<GLenum>(value); });
     if (lua_getfield(state, index, "image") == LUA_TSTRING)
         properties.image = lua_tostring(state, -1);
     lua_pop(state, 1);
-    if (lua_getfield(state, index, "shape") == LUA_TSTRING && lua_tostring(state, -1) == std::string_view("line"))
-        emitter.shape = &line;
+    lua_getfield(state, index, "shape");
+    emitter.shape = shapeOf(state, -1);
     lua_pop(state, 1);
     return properties;
 }
@@ -148,10 +208,20 @@ void fillGaussianBlur(lua::Table& module) {
     });
 }
 
+// A bloom tests its arguments itself, and tells the first that is wrong. A fraction of a pixel does not count.
+int newBloom(lua_State* state) {
+    for (int index = 1; index <= 3; ++index) {
+        if (!lua_isnumber(state, index) && (index < 3 || !lua_isnoneornil(state, index)))
+            return pushMade(state, Result<Bloom>(failure("Parameter #{} is not a number", index)));
+    }
+    const auto side = [state](int index) {
+        return static_cast<int>(std::clamp(std::floor(lua_tonumber(state, index)), 0.0, double(kWidestBloom)));
+    };
+    return pushMade(state, Bloom::create({side(1), side(2)}, luaL_optnumber(state, 3, 0.7)));
+}
+
 void fillBloom(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        return pushMade(state, Bloom::create(pixelSize(state, 1), luaL_optnumber(state, 3, 0.7)));
-    });
+    module.function("new", newBloom);
 }
 
 void fillMotionBlur(lua::Table& module) {
@@ -230,6 +300,11 @@ void fillVideo(lua::Table& module) {
     module.function("new", [](const std::string& source) { return Video::create(source); });
 }
 
+// The older form: no streams, and it wipes what was drawn before it.
+void fillOlderVideo(lua::Table& module) {
+    module.function("new", [](const std::string& source) { return Video::create(source, Video::Form::older); });
+}
+
 } // namespace
 
 void bindContent(lua_State* state) {
@@ -254,6 +329,7 @@ void bindContent(lua_State* state) {
     addModule(state, "image_mirror_old", fillImageMirrorOld);
     addModule(state, "mesh", fillMesh);
     addModule(state, "video", fillVideo);
+    addModule(state, "video_", fillOlderVideo);
 }
 
 } // namespace vosa::script

@@ -1,3 +1,5 @@
+#include "host/runtime.h"
+#include "scene/gl/model.h"
 #include "scene/gl/texture.h"
 #include "scene/matrix.h"
 #include "script/binding.h"
@@ -9,6 +11,7 @@ namespace {
 
 using scene::Mat4;
 using scene::Matrix;
+using Vec2 = glm::vec2;
 
 // The unit quad as a triangle strip: position x, y and then texture u, v, for each corner.
 constexpr float kQuad[] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1};
@@ -103,6 +106,16 @@ void fillMat4(lua::Table& module) {
     module.function("Mat4", [] { return Mat4(0); });
 }
 
+void fillVec2(lua::Table& module) {
+    module.function("zero", [] { return Vec2(0); }).function("one", [] { return Vec2(1); });
+}
+
+int vectorColumns(lua_State* state) {
+    Vec2& vector = lua::get<Vec2>(state, 1);
+    lua::push(state, lua::Array::inPlace<float>(lua::ownerOf(state, 1), std::span(glm::value_ptr(vector), 2)));
+    return 1;
+}
+
 int failed(lua_State* state, const std::string& message) {
     lua_pushnil(state);
     lua::push(state, message);
@@ -177,8 +190,65 @@ void fillEffectHelper(lua::Table& module) {
         .function("getViewportHelper", [] { return std::make_shared<ViewportKeeper>(); });
 }
 
+// A texture of the bitmap, repeated beyond its edges, left bound.
+int createTexture(lua_State* state) {
+    const auto& bitmap = lua::get<host::Bitmap>(state, 1);
+    lua::push(state, scene::createTexture(bitmap, luaL_optstring(state, 2, "glib"), scene::Texture::Wrap::repeat));
+    return 1;
+}
+
+// A texture goes with its last holder, and a node may share it still; so this takes its picture now.
+void deleteTexture(scene::Texture& texture) {
+    texture.allocate({0, 0}, GL_RGBA, GL_UNSIGNED_BYTE);
+}
+
+// The model as it was uploaded: each mesh's `numTriangles`, and its buffer's name as the one element of `vbo`.
+int modelFromDef(lua_State* state) {
+    const auto model = std::make_shared<scene::Model>(modelDefinition(state, 1).build());
+    lua::push(state, model);
+    return 1;
+}
+
 void fillGlib(lua::Table& module) {
-    module.function("createProgram", createProgram);
+    module.function("createProgram", createProgram)
+        .function("createTexture", createTexture)
+        .function("deleteTexture", deleteTexture)
+        .function("modelFromDef", modelFromDef);
+}
+
+int modelMeshes(lua_State* state) {
+    const auto& model = lua::get<scene::Model>(state, 1);
+    lua_createtable(state, static_cast<int>(model.meshes.size()), 0);
+    for (std::size_t index = 0; index < model.meshes.size(); ++index) {
+        lua_createtable(state, 0, 2);
+        lua_pushinteger(state, model.meshes[index].numTriangles);
+        lua_setfield(state, -2, "numTriangles");
+        lua_createtable(state, 1, 0);
+        lua_pushinteger(state, model.meshes[index].vbo.name());
+        lua_rawseti(state, -2, 1);
+        lua_setfield(state, -2, "vbo");
+        lua_rawseti(state, -2, static_cast<lua_Integer>(index + 1));
+    }
+    return 1;
+}
+
+// Only what a package may decode for itself: the clock and pictures from bytes or the app's resources.
+int failedBitmap(lua_State* state, Result<host::Bitmap> bitmap) {
+    if (!bitmap)
+        return failed(state, "Failed to load bitmap");
+    lua::push(state, std::make_shared<host::Bitmap>(std::move(*bitmap)));
+    return 1;
+}
+
+void fillSys(lua::Table& module) {
+    module.function("timestamp", [] { return static_cast<lua_Integer>(host::timestamp().time_since_epoch().count()); })
+        .function("loadBitmap",
+                  [](lua_State* state) { return failedBitmap(state, host::loadBitmap(luaL_checkstring(state, 1))); })
+        .function("loadBitmapFromData", [](lua_State* state) {
+            if (lua_type(state, 1) != LUA_TSTRING)
+                return failed(state, "Invalid parameter");
+            return failedBitmap(state, host::Bitmap::newFromData(lua::get<std::string>(state, 1)));
+        });
 }
 
 // The few calls of GL that an effect's owner makes round its drawing.
@@ -232,6 +302,16 @@ void fillGl(lua::Table& module) {
 
 void bindGl(lua_State* state) {
     lua::Class<Mat4>(state, "Mat4").property("cols", columns);
+    lua::Class<Vec2>(state, "Vec2").property("cols", vectorColumns);
+    lua::Class<host::Bitmap>(state, "bitmap")
+        .property("width", &host::Bitmap::width)
+        .property("height", &host::Bitmap::height);
+    lua::Class<scene::Model>(state, "model")
+        .property("position",
+                  [](const scene::Model& model) {
+                      return std::vector<double>{model.position.x, model.position.y, model.position.z};
+                  })
+        .property("meshes", modelMeshes);
     lua::Class<LinkedProgram>(state, "program").property("name", [](const LinkedProgram& program) {
         return program.handle.name();
     });
@@ -249,6 +329,8 @@ void bindGl(lua_State* state) {
         });
     addModule(state, "matrix", fillMatrix);
     addModule(state, "mat4", fillMat4);
+    addModule(state, "vec2", fillVec2);
+    addModule(state, "sys", fillSys);
     addModule(state, "glib", fillGlib);
     addModule(state, "effect_helper", fillEffectHelper);
     addModule(state, "gl", fillGl);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/color.h"
+#include "content/models/obj_loader.h"
 #include "host/log.h"
 #include "lua/class.h"
 #include "lua/table.h"
@@ -179,11 +180,16 @@ void bindGl(lua_State* state);
 void bindWidgets(lua_State* state);
 void bindContent(lua_State* state);
 void bindLoaders(lua_State* state);
+void bindModels(lua_State* state);
 
 // The archive of the package that is being built, or nil.
 void pushZipfile(lua_State* state);
 
 // A texture goes out as a handle that shares it, and comes back from one or from a node that shows one.
 std::shared_ptr<scene::Texture> textureArgument(lua_State* state, int index);
+
+// A model definition as a script gives it: `meshes`, each with `faces`, each a list of vertex records with `vertex`,
+// `normal` and `texture`, whose numbers come as lists.
+content::ModelDefinition modelDefinition(lua_State* state, int index);
 
 } // namespace vosa::script

@@ -38,6 +38,7 @@ std::unique_ptr<lua::State> openPackageState() {
     bindWidgets(raw);
     bindContent(raw);
     bindLoaders(raw);
+    bindModels(raw);
     return state;
 }
 

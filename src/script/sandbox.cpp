@@ -80,9 +80,9 @@ int require(lua_State* state) {
         const auto found = findModuleFile(name);
         if (!found) {
             const std::string file = moduleFile(name);
-            return luaL_error(state,
-                              "module '%s' not found:\n\tno field preload['%s']\n\tno file '%s%s'\n\tno file '%s%s'",
-                              name.c_str(), name.c_str(), file.c_str(), kEndings[0], file.c_str(), kEndings[1]);
+            return luaL_error(
+                state, "module '%s' not found:\n\tno field package.preload['%s']\n\tno file '%s%s'\n\tno file '%s%s'",
+                name.c_str(), name.c_str(), file.c_str(), kEndings[0], file.c_str(), kEndings[1]);
         }
         if (!found->text) {
             host::log("Failed to read {}", found->file);

@@ -13,20 +13,24 @@ struct Case {
 
 constexpr Case kCases[] = {
     {"gaussian_blur",
-     "blur = (require 'gaussian_blur').new(200, 200, true, 0)",
-     "blur:copyContent(white.texture_id) blur:applyBlur(2) blur:drawGL()",
+     "blur = (require 'gaussian_blur').new(200, 200, true, 30)",
+     "blur:copyContent(dot.texture_id) blur:applyBlur(2) blur:drawGL()",
      {0, 0}},
     {"bloom",
      "light = (require 'bloom').new(480, 854)",
-     "light:applyBloom(white.texture_id, 2) light:drawGL(white.texture_id)",
+     "light:applyBloom(dot.texture_id, 2) light:drawGL(dot.texture_id)",
      {0, 0}},
     {"motion_blur",
-     "smear = (require 'motion_blur').new(200, 200, true, 0)",
-     "smear:copyContent(white.texture_id); smear:applyBlur(20, 0, 1); gl.glUseProgram(copy.program); "
+     "smear = (require 'motion_blur').new(200, 200, true, 30)",
+     "smear:copyContent(dot.texture_id); smear:applyBlur(20, 0, 1); gl.glUseProgram(copy.program); "
      "gl.glActiveTexture(gl.GL_TEXTURE0); gl.glBindTexture(gl.GL_TEXTURE_2D, smear:getTextureId()); "
      "gl.glUniform1i(copy.u_texture_handle, 0); gl.glDisable(gl.GL_CULL_FACE); "
      "(require 'effect_helper').drawQuad(copy)",
      {0, 0}},
+    {"plane",
+     "page = (require 'pagecurl').new(200, 200, 20, 20, 30, white.texture_id)",
+     "page:draw(flat, false)",
+     {100, -100}},
     {"pagecurl",
      "page = (require 'pagecurl').new(200, 200, 20, 20, 30, white.texture_id)",
      "page:draw(flat, true, {x = 100, y = 0}, {x = 1, y = 0})",
@@ -40,9 +44,18 @@ constexpr Case kCases[] = {
 
 TEST_F(ScriptTest, EachEffectDrawsThroughAScript) {
     const std::string white = test::pngOf(test::plainPicture({200, 200}, {255, 255, 255}));
+    const std::string dot = [] {
+        auto picture = test::plainPicture({200, 200}, {0, 0, 0});
+        for (int y = 80; y < 120; ++y) {
+            for (int x = 80; x < 120; ++x)
+                picture.setPixel(x, y, {255, 255, 255});
+        }
+        return test::pngOf(picture);
+    }();
     for (const Case& effect : kCases) {
         SCOPED_TRACE(effect.name);
         const auto package = show({{"white.png", white},
+                                   {"dot.png", dot},
                                    {"main.lua", fmt::format(R"(
             gl = require 'gl'
             local matrix = require 'matrix'
@@ -50,6 +63,7 @@ TEST_F(ScriptTest, EachEffectDrawsThroughAScript) {
             return {{new = function()
                 local root = (require 'object').new()
                 white = (require 'image').new('white.png')
+                dot = (require 'image').new('dot.png')
                 copy = (require 'effect_helper').loadProgram(
                     'attribute vec2 a_position; attribute vec2 a_tex_coordinate; varying vec2 v; ' ..
                     'void main() {{ v = a_tex_coordinate; gl_Position = vec4(a_position * 0.2, 0.0, 1.0); }}',
@@ -64,7 +78,32 @@ TEST_F(ScriptTest, EachEffectDrawsThroughAScript) {
                                                             effect.setup, effect.draw)}});
         ASSERT_TRUE(package);
         EXPECT_THAT(pixel(effect.lit), isColor({255, 255, 255}, 40));
+        look(effect.name);
     }
+}
+
+TEST_F(ScriptTest, TheOlderPicturesCropAndReflect) {
+    auto picture = test::plainPicture({200, 100}, kRed);
+    for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 200; ++x)
+            picture.setPixel(x, y, {0, 0, 255});
+    }
+    const auto package = show({{"two.png", test::pngOf(picture)}, {"main.lua", R"(
+        return {new = function()
+            local root = (require 'object').new()
+            local cropped = root:add((require 'image_cropped').new('two.png', 100, 40, nil, 30))
+            cropped.position.y = -200
+            local mirrored = root:add((require 'image_mirror_old').new('two.png'))
+            mirrored.position.y = 200
+            return root
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    look();
+    // The window is 100 × 40, centred across and moved down by 30: rows 60 to 100, all red.
+    EXPECT_THAT(pixel({0, -200 + 20}), isColor(kRed));
+    EXPECT_THAT(pixel({0, -200 - 20}), isColor({0, 0, 0}));
+    EXPECT_THAT(pixel({70, -200 + 20}), isColor({0, 0, 0}));
 }
 
 TEST_F(ScriptTest, AMaskedImageAndAMeshAreNodesOfTheScript) {

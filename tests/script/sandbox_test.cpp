@@ -31,7 +31,7 @@ TEST_F(ScriptTest, RequireFindsBoundModulesAndThenThePackagesFiles) {
     )")}});
     ASSERT_TRUE(package);
     EXPECT_TRUE(driver.host.log.contains("Loading broken ('broken.lua') failed: broken.lua:1: unexpected symbol"));
-    EXPECT_TRUE(driver.host.log.contains("module 'absent' not found:\n\tno field preload['absent']\n\tno file "
+    EXPECT_TRUE(driver.host.log.contains("module 'absent' not found:\n\tno field package.preload['absent']\n\tno file "
                                          "'absent.raw'\n\tno file 'absent.lua'"));
     EXPECT_TRUE(driver.host.log.contains("a\tnil\t1.5\ttrue\tnil"));
     EXPECT_THAT(driver.host.log.lines(), testing::Contains(""));
@@ -58,6 +58,10 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
         {"return {new = function() return {} end}", "the constructor gave no node"},
         {checking("(require 'matrix').fromRows({1, 2, 3, 4})"), "fromRows takes four rows"},
         {checking("(require 'object').new():add(nil)"), "a node is needed"},
+        {checking("assert((require 'bloom').new('wide', 10))"), "Parameter #1 is not a number"},
+        {checking("assert((require 'bloom').new(10, 0.5))"), "Parameter #2 should not be negative"},
+        {checking("(require 'glib').modelFromDef({})"), "a model definition has a list of meshes"},
+        {checking("(require 'glib').modelFromDef({meshes = {{faces = {{1}}}}})"), "a vertex record is a table"},
     };
     ASSERT_TRUE(host::documents("keep").writeAll("kept"));
     const auto folder = std::filesystem::path(host::documents("keep").fullpath()).parent_path();

@@ -48,11 +48,10 @@ struct ScriptTest : testing::Test {
         return driver.pixel(kCentre + offset);
     }
 
-    void look() {
+    void look(std::string_view name = testing::UnitTest::GetInstance()->current_test_info()->name()) {
         driver.frame();
         if (const char* folder = std::getenv("VOSA_SNAPSHOTS"))
-            driver.savePng(
-                fmt::format("{}/script-{}.png", folder, testing::UnitTest::GetInstance()->current_test_info()->name()));
+            driver.savePng(fmt::format("{}/script-{}.png", folder, name));
     }
 
     test::Driver driver;

@@ -67,7 +67,7 @@ void Particles::start() {
 
 void Particles::emit(double count, Timestamp now) {
     particleCreationTimestamp_ = now;
-    for (int made = 0; made < count; ++made) {
+    for (int made = 0; made < count && particles_.size() < kMostParticles; ++made) {
         const Point position = emitter.shape({emitter.x, emitter.y}, emitter.radius, emitter.angle);
         const double direction = around(emitter.angle, emitter.angleVariation);
         const double speed = around(emitter.speed, emitter.speedVariation);

@@ -1,0 +1,119 @@
+#include "desktop/platform.h"
+#include "desktop/video/ffmpeg_video_player.h"
+#include "script/script_test.h"
+
+namespace vosa::script {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr host::Rgba kGreen{0, 255, 0};
+
+// The host's own player, whose frames come from a worker with no event.
+struct ScriptModels : ScriptTest {
+    ScriptModels() {
+        driver.host.handOver.newVideoPlayer = [this] {
+            return std::make_unique<desktop::FfmpegVideoPlayer>(driver.host.platform().assets, driver.host.sys,
+                                                                driver.host.events);
+        };
+        driver.restart();
+    }
+
+    bool comesToShow(host::Rgba color, Point offset = {}) {
+        const auto deadline = std::chrono::steady_clock::now() + test::TestHost::kPatience;
+        for (driver.frame(); std::chrono::steady_clock::now() < deadline; driver.frame()) {
+            driver.host.advanceClock(-test::Driver::kFrame);
+            if (driver.pixel(kCentre + offset) == color)
+                return true;
+        }
+        return false;
+    }
+};
+
+// A model script as a package carries it, for a video-textured mesh: one triangle round the centre.
+constexpr std::string_view kTriangle = R"(
+local function corner(x, y, u) return {vertex = {x, y, 0}, normal = {0, 0, 1}, texture = {u, 0.5}} end
+return {meshes = {{faces = {{corner(-0.5, -0.5, 0.1), corner(0.5, -0.5, 0.1), corner(0, 0.5, 0.1)}}}}}
+)";
+
+TEST_F(ScriptModels, AVideoAndAVideoMeshPlayFromThePackage) {
+    const auto package = show({{"clip.mov", test::videoClip()}, {"tri.lua", kTriangle}, {"main.lua", R"(
+        return {new = function()
+            local root = (require 'object').new()
+            local flat = (require 'video').new('clip.mov')
+            flat.size.width, flat.size.height = 100, 100
+            flat.position.y = -250
+            root:add(flat)
+            local mesh = root:add((require 'mesh_video').new('tri', 'clip.mov'))
+            mesh.projectionView = (require 'matrix').identity()
+            mesh.nearPlane = 1
+            mesh.scale.x, mesh.scale.y, mesh.scale.z = 96.448, 96.448, 96.448
+            print('no model', pcall((require 'mesh_video').new, 'absent', 'clip.mov'))
+            return root
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    EXPECT_TRUE(comesToShow(kRed, {0, -250}));
+    EXPECT_TRUE(comesToShow(kRed, {0, 50}));
+    EXPECT_THAT(pixel({0, -320}), isColor({0, 0, 0}));
+    look();
+    EXPECT_TRUE(driver.host.log.contains("no model\tfalse\tThe archive has no entry"));
+}
+
+TEST_F(ScriptModels, GlibUploadsAPictureAndAModelDefinition) {
+    const auto package = show({{"green.png", test::pngOf(test::plainPicture({4, 4}, kGreen))},
+                               {"tri.lua", kTriangle},
+                               {"main.lua", R"(
+        return {new = function()
+            local glib, sys = require 'glib', require 'sys'
+            local bitmap = assert(sys.loadBitmapFromData(zipfile:readAll('green.png')))
+            local texture = glib.createTexture(bitmap, 'green')
+            print('texture', bitmap.width, texture.width)
+            print('bad bitmap', sys.loadBitmapFromData('not a picture'))
+            local model = glib.modelFromDef(require 'tri')
+            print('model', #model.meshes, model.meshes[1].numTriangles, model.meshes[1].vbo[1] > 0)
+            local loaded = (require 'obj_loader').load('tri.obj')
+            print('obj', loaded.type, #loaded.ibo.values, loaded.ibo_partitions[1].mode, #loaded.model.meshes[1].faces)
+            print('bad obj', pcall((require 'obj_loader').load, 'bad.obj'))
+            glib.deleteTexture(texture)
+            print('deleted', texture.width)
+            return (require 'object').new()
+        end}
+    )"},
+                               {"tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 2 3 1 2"},
+                               {"bad.obj", "v 0 0\n"}});
+    ASSERT_TRUE(package);
+    const auto& log = driver.host.log;
+    EXPECT_TRUE(log.contains("texture\t4\t4"));
+    EXPECT_TRUE(log.contains("bad bitmap\tnil\tFailed to load bitmap"));
+    EXPECT_TRUE(log.contains("model\t1\t1\ttrue"));
+    EXPECT_TRUE(log.contains("obj\tmesh\t3\ttriangles\t1"));
+    EXPECT_TRUE(log.contains("bad obj\tfalse\terror reading file \"bad.obj\", line 1, \"v 0 0\""));
+    EXPECT_TRUE(log.contains("deleted\t0"));
+}
+
+// A package cannot make one update of its particles unbounded work, however it sets the stream.
+TEST_F(ScriptModels, AParticleStreamStaysBounded) {
+    const auto package = show({{"main.lua", R"(
+        return {new = function()
+            sparks = assert((require 'particles').new({image = 'circle.png', frequency = 1e12, lifespan = 1e15,
+                                                      initialParticleCount = 1e9}))
+            sparks.emitter.frequency = 1e300
+            print('frequency', sparks.emitter.frequency)
+            sparks:start()
+            print('started', sparks.count)
+            local root = (require 'object').new()
+            function root:step() sparks:update() print('now', sparks.count) end
+            return root
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    EXPECT_TRUE(driver.host.log.contains("frequency\t10000"));
+    EXPECT_TRUE(driver.host.log.contains("started\t10000"));
+    driver.host.advanceClock(3600s);
+    driver.frame();
+    EXPECT_TRUE(driver.host.log.contains("now\t20000"));
+}
+
+} // namespace
+} // namespace vosa::script
