@@ -268,12 +268,12 @@ void fillParticles(lua::Table& module) {
 
 void fillMaskedImage(lua::Table& module) {
     module.function("new", [](lua_State* state) {
-        const scene::ImageSource source(lua::get<std::string>(state, 1));
+        const scene::ImageSource source = imageArgument(state, 1);
         if (lua_isstring(state, 4) && lua_tostring(state, 4) == std::string_view("image")) {
             const auto* image = static_cast<scene::Image*>(lua::toObject(state, 2, lua::typeOf<scene::Image>));
             lua::push(state, scene::make<MaskedImage>(source, image ? image->texture() : nullptr));
         } else {
-            lua::push(state, scene::make<MaskedImage>(source, scene::ImageSource(lua::get<std::string>(state, 2))));
+            lua::push(state, scene::make<MaskedImage>(source, imageArgument(state, 2)));
         }
         return 1;
     });
@@ -281,7 +281,7 @@ void fillMaskedImage(lua::Table& module) {
 
 void fillImageCropped(lua::Table& module) {
     module.function("new", [](lua_State* state) {
-        lua::push(state, scene::make<ImageCropped>(scene::ImageSource(lua::get<std::string>(state, 1)),
+        lua::push(state, scene::make<ImageCropped>(imageArgument(state, 1),
                                                    Size{luaL_checknumber(state, 2), luaL_checknumber(state, 3)},
                                                    luaL_optnumber(state, 5, 0)));
         return 1;
@@ -289,7 +289,13 @@ void fillImageCropped(lua::Table& module) {
 }
 
 void fillImageMirrorOld(lua::Table& module) {
-    module.function("new", [](const std::string& source) { return makeImageMirrorOld(source); });
+    module.function("new", [](lua_State* state) {
+        if (const auto* bitmap = static_cast<host::Bitmap*>(lua::toObject(state, 1, lua::typeOf<host::Bitmap>)))
+            lua::push(state, makeImageMirrorOld(*bitmap));
+        else
+            lua::push(state, makeImageMirrorOld(lua::get<std::string>(state, 1)));
+        return 1;
+    });
 }
 
 void fillMesh(lua::Table& module) {

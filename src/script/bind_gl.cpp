@@ -232,7 +232,8 @@ int modelMeshes(lua_State* state) {
     return 1;
 }
 
-// Only what a package may decode for itself: the clock and pictures from bytes or the app's resources.
+// Only what a package may have of the system: the clock, the platform, repaints, and pictures from bytes or the app's
+// resources.
 int failedBitmap(lua_State* state, Result<host::Bitmap> bitmap) {
     if (!bitmap)
         return failed(state, "Failed to load bitmap");
@@ -242,6 +243,9 @@ int failedBitmap(lua_State* state, Result<host::Bitmap> bitmap) {
 
 void fillSys(lua::Table& module) {
     module.function("timestamp", [] { return static_cast<lua_Integer>(host::timestamp().time_since_epoch().count()); })
+        .function("getOsName", [] { return std::string(host::isIos() ? "ios" : "android"); })
+        .function("getOsVersion", [] { return host::services().properties.os_version; })
+        .function("requestRepaint", [] { host::requestRepaint(); })
         .function("loadBitmap",
                   [](lua_State* state) { return failedBitmap(state, host::loadBitmap(luaL_checkstring(state, 1))); })
         .function("loadBitmapFromData", [](lua_State* state) {
@@ -249,6 +253,47 @@ void fillSys(lua::Table& module) {
                 return failed(state, "Invalid parameter");
             return failedBitmap(state, host::Bitmap::newFromData(lua::get<std::string>(state, 1)));
         });
+}
+
+// Bitmaps that a package draws into for itself. Saving one is writing a file, which a package may not do.
+void fillBitmap(lua::Table& module) {
+    module.constant("JPG", static_cast<int>(host::ImageFormat::jpg))
+        .constant("PNG", static_cast<int>(host::ImageFormat::png))
+        .function("newWithSize", [](lua_State* state) {
+            if (!lua_isnumber(state, 1) || !lua_isnumber(state, 2))
+                return failed(state, "Invalid parameter");
+            const auto made = host::Bitmap::newWithSize(lua_tonumber(state, 1), lua_tonumber(state, 2));
+            if (!made)
+                return failed(state, made.error());
+            lua::push(state, std::make_shared<host::Bitmap>(std::move(*made)));
+            return 1;
+        });
+}
+
+int overlay(lua_State* state) {
+    const auto& bitmap = lua::get<host::Bitmap>(state, 1);
+    const auto& other = lua::get<host::Bitmap>(state, 2);
+    return failedBitmap(state, bitmap.overlay(other, {luaL_optnumber(state, 3, 0), luaL_optnumber(state, 4, 0)}));
+}
+
+int scaled(lua_State* state) {
+    return failedBitmap(state,
+                        lua::get<host::Bitmap>(state, 1).scale(luaL_checknumber(state, 2), luaL_checknumber(state, 3)));
+}
+
+int copyRegion(lua_State* state) {
+    const Rect region{luaL_checknumber(state, 2), luaL_checknumber(state, 3), luaL_checknumber(state, 4),
+                      luaL_checknumber(state, 5)};
+    return failedBitmap(state, lua::get<host::Bitmap>(state, 1).copyRegion(region));
+}
+
+// Channels from 0 to 255, opaque unless an alpha is given.
+int clear(lua_State* state) {
+    const auto level = [state](int index, lua_Number otherwise) {
+        return static_cast<std::uint8_t>(std::clamp<lua_Number>(luaL_optnumber(state, index, otherwise), 0, 255));
+    };
+    lua::get<host::Bitmap>(state, 1).clear({level(2, 0), level(3, 0), level(4, 0), level(5, 255)});
+    return 0;
 }
 
 // The few calls of GL that an effect's owner makes round its drawing.
@@ -305,7 +350,11 @@ void bindGl(lua_State* state) {
     lua::Class<Vec2>(state, "Vec2").property("cols", vectorColumns);
     lua::Class<host::Bitmap>(state, "bitmap")
         .property("width", &host::Bitmap::width)
-        .property("height", &host::Bitmap::height);
+        .property("height", &host::Bitmap::height)
+        .method("overlay", overlay)
+        .method("scale", scaled)
+        .method("copyRegion", copyRegion)
+        .method("clear", clear);
     lua::Class<scene::Model>(state, "model")
         .property("position",
                   [](const scene::Model& model) {
@@ -331,6 +380,7 @@ void bindGl(lua_State* state) {
     addModule(state, "mat4", fillMat4);
     addModule(state, "vec2", fillVec2);
     addModule(state, "sys", fillSys);
+    addModule(state, "bitmap", fillBitmap);
     addModule(state, "glib", fillGlib);
     addModule(state, "effect_helper", fillEffectHelper);
     addModule(state, "gl", fillGl);

@@ -1,3 +1,4 @@
+#include "content/models/model_drawing.h"
 #include "content/models/obj_loader.h"
 #include "content/video/mesh_video.h"
 #include "lua/state.h"
@@ -185,7 +186,10 @@ void pushModelScript(lua_State* state, const std::string& source) {
 int newMeshVideo(lua_State* state) {
     const std::string source = luaL_checkstring(state, 1);
     const std::string textureFile = luaL_checkstring(state, 2);
+    content::modelProgram();
+    scene::checkGlError("mesh_video attribs");
     pushModelScript(state, source);
+    scene::checkGlError("mesh_video modeldata");
     const ModelDefinition definition = modelDefinition(state, lua_gettop(state));
     auto made = MeshVideo::create(source, definition, textureFile);
     if (!made)

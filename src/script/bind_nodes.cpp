@@ -7,6 +7,7 @@
 #include "scene/masked_fbo_object.h"
 #include "scene/rectangle.h"
 #include "scene/scene.h"
+#include "scene/text/text_renderer.h"
 #include "script/binding.h"
 
 namespace vosa::script {
@@ -153,6 +154,12 @@ void bindNode(lua_State* state) {
         .property("width", [](const Texture& texture) { return texture.size().width; })
         .property("height", [](const Texture& texture) { return texture.size().height; });
     lua::Class<host::Font>(state, "font");
+    lua::Class<host::Picture>(state, "picture")
+        .method("getWidth", &host::Picture::getWidth)
+        .method("getHeight", &host::Picture::getHeight)
+        .method("renderToBitmap", [](const host::Picture& picture, host::Bitmap& bitmap, double x, double y) {
+            picture.renderToBitmap(bitmap, x, y);
+        });
     lua::Class<Scene>(state, "scene")
         .method("stealPointers", [](Scene& scene, Node& node) { scene.stealPointers(node); })
         .property("scenestack", [](const Scene& scene) { return scene.scenestack(); });
@@ -199,7 +206,10 @@ void fillCircle(lua::Table& module) {
 }
 
 void fillImage(lua::Table& module) {
-    module.function("new", [](const std::string& source) { return make<Image>(source); });
+    module.function("new", [](lua_State* state) {
+        lua::push(state, make<Image>(imageArgument(state, 1)));
+        return 1;
+    });
 }
 
 void fillImageMirror(lua::Table& module) {
@@ -241,6 +251,51 @@ void fillFonts(lua::Table& module) {
         });
 }
 
+// Colours of rich text come packed as the host's, alpha over red, green and blue: -1 is white.
+host::Rgba packedColor(lua_State* state, int index, lua_Integer otherwise) {
+    const auto packed = static_cast<std::uint32_t>(luaL_optinteger(state, index, otherwise));
+    const auto byte = [packed](int shift) { return static_cast<std::uint8_t>((packed >> shift) & 0xFF); };
+    return {byte(16), byte(8), byte(0), byte(24)};
+}
+
+std::optional<host::Gravity> gravityArgument(lua_State* state, int index) {
+    const lua_Integer gravity = luaL_optinteger(state, index, 0);
+    for (const host::Gravity known : {host::Gravity::left, host::Gravity::centre}) {
+        if (gravity == static_cast<lua_Integer>(known))
+            return known;
+    }
+    return std::nullopt;
+}
+
+// (text, pixel width, colour, background, size, font, line spacing, shadow radius, shadow x, shadow y, shadow colour,
+// gravity) -> a picture, or nil and why not.
+int renderHtmlWithShadow(lua_State* state) {
+    constexpr lua_Integer kBlack = -16777216;
+    const RichTextStyle style{.pixelWidth = luaL_checknumber(state, 2),
+                              .fgColor = packedColor(state, 3, kBlack),
+                              .bgColor = packedColor(state, 4, 0),
+                              .textSize = luaL_optnumber(state, 5, 12),
+                              .font = FontSet(fontArgument(state, 6)),
+                              .lineSpacing = luaL_optnumber(state, 7, 1),
+                              .shadow = {.radius = luaL_optnumber(state, 8, 0),
+                                         .dx = luaL_optnumber(state, 9, 0),
+                                         .dy = luaL_optnumber(state, 10, 0),
+                                         .color = packedColor(state, 11, 0)},
+                              .gravity = gravityArgument(state, 12)};
+    auto picture = textRenderer().renderHtmlWithShadow(lua::get<std::string>(state, 1), style);
+    if (!picture) {
+        lua_pushnil(state);
+        lua::push(state, picture.error());
+        return 2;
+    }
+    lua::push(state, std::shared_ptr<host::Picture>(std::move(*picture)));
+    return 1;
+}
+
+void fillTextViewRender(lua::Table& module) {
+    module.function("renderHtmlWithShadow", renderHtmlWithShadow);
+}
+
 void fillFboObject(lua::Table& module) {
     module.function("new", [](lua_State* state) {
         lua::push(state, make<FboObject>(identifierArgument(state, 1, "fbo_object"), sizeArgument(state, 2)));
@@ -256,7 +311,7 @@ void fillMaskedFboObject(lua::Table& module) {
             const auto* image = static_cast<Image*>(lua::toObject(state, 4, lua::typeOf<Image>));
             lua::push(state, make<MaskedFboObject>(identifier, size, image ? image->texture() : nullptr));
         } else {
-            lua::push(state, make<MaskedFboObject>(identifier, size, ImageSource(lua::get<std::string>(state, 4))));
+            lua::push(state, make<MaskedFboObject>(identifier, size, imageArgument(state, 4)));
         }
         return 1;
     });
@@ -279,6 +334,7 @@ void bindNodes(lua_State* state) {
     addModule(state, "image_mirror", fillImageMirror);
     addModule(state, "text", fillText);
     addModule(state, "fonts", fillFonts);
+    addModule(state, "textview_render", fillTextViewRender);
     addModule(state, "fbo_object", fillFboObject);
     addModule(state, "masked_fbo_object", fillMaskedFboObject);
     addModule(state, "scene", fillScene);

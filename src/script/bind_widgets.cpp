@@ -44,7 +44,7 @@ void fillButton(lua::Table& module) {
         if (const auto* image = static_cast<scene::Image*>(lua::toObject(state, 1, lua::typeOf<scene::Image>)))
             lua::push(state, scene::make<Button>(*image));
         else
-            lua::push(state, scene::make<Button>(scene::ImageSource(lua::get<std::string>(state, 1))));
+            lua::push(state, scene::make<Button>(imageArgument(state, 1)));
         return 1;
     });
 }

@@ -85,4 +85,10 @@ std::shared_ptr<scene::Texture> textureArgument(lua_State* state, int index) {
     return lua::get<std::shared_ptr<scene::Texture>>(state, index);
 }
 
+scene::ImageSource imageArgument(lua_State* state, int index) {
+    if (const auto* bitmap = static_cast<host::Bitmap*>(lua::toObject(state, index, lua::typeOf<host::Bitmap>)))
+        return *bitmap;
+    return lua::get<std::string>(state, index);
+}
+
 } // namespace vosa::script

@@ -6,6 +6,7 @@
 #include "lua/class.h"
 #include "lua/table.h"
 #include "scene/gl/texture.h"
+#include "scene/image_source.h"
 #include "scene/node.h"
 
 #include <concepts>
@@ -187,6 +188,10 @@ void pushZipfile(lua_State* state);
 
 // A texture goes out as a handle that shares it, and comes back from one or from a node that shows one.
 std::shared_ptr<scene::Texture> textureArgument(lua_State* state, int index);
+
+// The source of a picture: a bitmap of the package's own (its kind "bitmap"), or else the name of an entry of the
+// package, or of an asset. It is good for as long as the bitmap stays on the stack.
+scene::ImageSource imageArgument(lua_State* state, int index);
 
 // A model definition as a script gives it: `meshes`, each with `faces`, each a list of vertex records with `vertex`,
 // `normal` and `texture`, whose numbers come as lists.

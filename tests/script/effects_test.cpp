@@ -136,5 +136,47 @@ TEST_F(ScriptTest, AMaskedImageAndAMeshAreNodesOfTheScript) {
     EXPECT_THAT(pixel({0, 100}), isColor({255, 255, 255}));
 }
 
+// A package draws into bitmaps of its own, rich text included, and shows them as pictures, masks and buttons.
+TEST_F(ScriptTest, APackageShowsBitmapsOfItsOwn) {
+    const auto package = show({{"main.lua", R"(
+        local bitmap = require 'bitmap'
+        return {new = function()
+            local root = (require 'object').new()
+            local canvas = assert(bitmap.newWithSize(100, 100))
+            canvas:clear(255, 0, 0)
+            local words = assert((require 'textview_render').renderHtmlWithShadow(
+                '<b>WWWW</b>', 100, -1, 0, 24, nil, 1, 0, 0, 0, 0, 0x19))
+            assert(words:getHeight() > 0 and words:getHeight() < 50)
+            words:renderToBitmap(canvas, 0, 0)
+            root:add((require 'image').new(canvas, 'bitmap'))
+
+            local white = assert(bitmap.newWithSize(1, 1))
+            white:clear(255, 255, 255)
+            local mask = assert(assert(bitmap.newWithSize(2, 1)):overlay(white, 0, 0))
+            local lower = assert(canvas:copyRegion(0, 50, 100, 50))
+            local masked = root:add((require 'masked_image').new(lower, mask, 'bitmap', 'bitmap'))
+            masked.position.y = -200
+            local button = root:add((require 'button').new(assert(lower:scale(50, 50)), 'bitmap'))
+            button.position.y = 200
+            assert(bitmap.newWithSize(0, 10) == nil)
+            return root
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    look();
+    EXPECT_THAT(pixel({0, 30}), isColor(kRed));
+    int lit = 0;
+    for (int x = -50; x < 50; ++x) {
+        for (int y = -50; y < -20; ++y)
+            lit += driver.pixel(kCentre + Point{double(x), double(y)}).green > 200;
+    }
+    EXPECT_GT(lit, 20) << "no white text at the top of the picture";
+    // The mask lets the left half through, and the button is the lower half at half size.
+    EXPECT_THAT(pixel({-40, -200}), isColor(kRed, 10));
+    EXPECT_THAT(pixel({40, -200}), isColor({0, 0, 0}, 10));
+    EXPECT_THAT(pixel({20, 200}), isColor(kRed));
+    EXPECT_THAT(pixel({30, 200}), isColor({0, 0, 0}, 10));
+}
+
 } // namespace
 } // namespace vosa::script

@@ -35,12 +35,12 @@ Result<Bloom> Bloom::create(PixelSize size, double threshold) {
     if (!(threshold >= 0 && threshold <= 1))
         return failure("Parameter #3 should have value between 0 and 1");
 
-    auto blur = GaussianBlur::create(size, scene::Channels::rgb);
-    if (!blur)
-        return failure(blur);
     auto bright = scene::createFramebufferAndTexture(size, scene::Channels::rgb, "bloom");
     if (!bright)
         return failure("Error while creating framebuffer");
+    auto blur = GaussianBlur::create(size, scene::Channels::rgb);
+    if (!blur)
+        return failure(blur);
     return Bloom(std::move(*bright), std::move(*blur), threshold);
 }
 

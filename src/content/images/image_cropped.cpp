@@ -21,15 +21,22 @@ constinit const scene::ShaderSource kCropped = pictureShader(R"(
 } // namespace
 
 ImageCropped::ImageCropped(const scene::ImageSource& source, Size window, double offsety) : Quad({}, window) {
+    scene::checkGlError("image_cropped 1");
     auto loaded = source.load({.tooLarge = {}});
+    scene::checkGlError("image_cropped 2");
     identifier = loaded.identifier.insert(loaded.identifier.find('('), "_cropped");
     texture_ = std::move(loaded.texture);
     if (!texture_)
         return;
+    scene::checkGlError("image_cropped 3");
     resize(texture_->size().width, texture_->size().height);
     cropwidth = window.width / size.width;
     cropheight = window.height / size.height;
     cropoffsety = offsety / size.height;
+    useProgram(kCropped);
+    scene::checkGlError("image_cropped 4");
+    texture_->bind();
+    scene::checkGlError("image_cropped 5");
 }
 
 void ImageCropped::unload() {

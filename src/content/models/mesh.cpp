@@ -6,6 +6,8 @@
 namespace vosa::content {
 
 Result<std::shared_ptr<Mesh>> Mesh::create(const std::string& name) {
+    modelProgram();
+    scene::checkGlError("mesh attribs");
     auto loaded = loadObj(name);
     if (!loaded)
         return failure(loaded);

@@ -2,6 +2,7 @@
 
 #include "content/effects/passes.h"
 #include "content/vertex_arrays.h"
+#include "scene/gl/gl_resources.h"
 
 namespace vosa::content {
 namespace {
@@ -34,6 +35,10 @@ constinit const scene::ShaderSource kModel{
 };
 
 } // namespace
+
+const scene::Program& modelProgram() {
+    return scene::GlResources::instance().program(kModel);
+}
 
 void drawModel(const scene::Model& model, const ModelLook& look) {
     glEnable(GL_DEPTH_TEST);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/gl/model.h"
+#include "scene/gl/program.h"
 #include "scene/matrix.h"
 
 namespace vosa::content {
@@ -11,6 +12,9 @@ struct ModelLook {
     double alpha = 1;
     bool drawBackside = false;
 };
+
+// The program that models are drawn with, built at its first use.
+const scene::Program& modelProgram();
 
 // Draws with the depth test, which the next node switches off again.
 void drawModel(const scene::Model& model, const ModelLook& look);

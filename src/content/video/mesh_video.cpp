@@ -26,8 +26,10 @@ Result<std::shared_ptr<MeshVideo>> MeshVideo::create(const std::string& source, 
     player.setLooping(true);
     if (const auto playing = player.open(*file).and_then([&player] { return player.play(); }); !playing)
         return failure(playing);
-    return scene::make<MeshVideo>(fmt::format("mesh({},{})", source, textureFile), definition.build(),
-                                  std::move(*made));
+    scene::Model model = definition.build();
+    scene::checkGlError("mesh_video model");
+    clampFrames(player);
+    return scene::make<MeshVideo>(fmt::format("mesh({},{})", source, textureFile), std::move(model), std::move(*made));
 }
 
 void MeshVideo::unload() {

@@ -15,6 +15,16 @@ inline Result<std::unique_ptr<host::VideoPlayer>> newPlayer() {
     return player;
 }
 
+// Frames are drawn stretched over a quad or a model, so nothing wraps round from the far edge.
+inline void clampFrames(host::VideoPlayer& player) {
+    const GLenum target = player.textureTarget();
+    glBindTexture(target, player.getTextureId());
+    for (const GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
+        glTexParameteri(target, wrap, GL_CLAMP_TO_EDGE);
+    for (const GLenum filter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
+        glTexParameteri(target, filter, GL_LINEAR);
+}
+
 // Leaves the newest frame bound on unit 0.
 inline void bindNewestFrame(host::VideoPlayer& player) {
     glActiveTexture(GL_TEXTURE0);

@@ -66,6 +66,9 @@ void Video::open(const std::string& location) {
     player_->onError = [] { host::log("onError"); };
     player_->setLooping(false);
     player_->prepareAsync();
+    scene::checkGlError("video");
+    clampFrames(*player_);
+    scene::checkGlError("video wraps");
 }
 
 void Video::play() {
