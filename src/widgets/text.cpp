@@ -28,7 +28,8 @@ std::unique_ptr<host::Picture> layOut(std::string_view text, const TextStyle& st
                               .fgColor = style.color,
                               .bgColor = host::kTransparent,
                               .textSize = style.fontsize / style.scale(),
-                              .font = style.font};
+                              .font = style.font,
+                              .middle = frame.middle};
     if (centred)
         rich.gravity = host::Gravity::centre;
     if (style.shadow && host::isIos())
@@ -130,10 +131,10 @@ void Text::paint() {
         Image::paint();
 }
 
-std::shared_ptr<Text> createText(std::string text, TextStyle style) {
+std::shared_ptr<Text> createText(std::string text, TextStyle style, TextFrame frame) {
     if (!style.font.bold)
         style.font.bold = style.font.regular;
-    return scene::make<Text>(std::move(text), std::move(style), TextFrame{});
+    return scene::make<Text>(std::move(text), std::move(style), frame);
 }
 
 std::shared_ptr<Text> createCenterText(std::string text, TextStyle style) {

@@ -28,9 +28,10 @@ struct TextFrame {
     enum class Align { left, centre };
 
     Align align = Align::left;
-    double band = 0;   // empty rows above the first line
-    double margin = 0; // empty columns at each side, beyond the style's width
-    double inset = 0;  // the same, taken off the style's width
+    double band = 0;     // empty rows above the first line
+    double margin = 0;   // empty columns at each side, beyond the style's width
+    double inset = 0;    // the same, taken off the style's width
+    bool middle = false; // the text is placed by its centre, as in a row or a field, rather than by its top
 };
 
 // A rich text (<br>, <b>, <i> and entities) as a picture. Its `caption` is the plain text. One that is too tall for a
@@ -65,7 +66,7 @@ private:
 };
 
 //     add(createText(texts.terms, {.width = 380, .color = rgb(0xC7C2BA), .fontsize = 20, .font = fonts().heading}));
-std::shared_ptr<Text> createText(std::string text, TextStyle style);
+std::shared_ptr<Text> createText(std::string text, TextStyle style, TextFrame frame = {});
 std::shared_ptr<Text> createCenterText(std::string text, TextStyle style);
 
 // The frame of `createCenterText`.

@@ -77,7 +77,20 @@ TEST_F(RichText, LinesWrapAndCentreInEveryForm) {
 
         style.gravity = Gravity::centre;
         EXPECT_NEAR(inkOf(drawn("Tere", form)).centre().x, 100, 2);
+        // A caption centred by its picture's middle is centred, whichever form laid it out.
+        for (const char* text : {"Tere", "Tere<br>pere"}) {
+            const Bitmap bitmap = drawn(text, form);
+            EXPECT_NEAR(inkOf(bitmap).centre().y, bitmap.height() / 2.0, 4) << text;
+        }
     }
+    // A left-aligned text keeps its first line at the top, unless it is to be placed by its centre.
+    style.gravity.reset();
+    const Bitmap top = drawn("Tere", Form::ios);
+    style.middle = true;
+    const Bitmap middle = drawn("Tere", Form::ios);
+    EXPECT_EQ(middle.height(), top.height());
+    EXPECT_NEAR(inkOf(middle).centre().y, middle.height() / 2.0, 4);
+    EXPECT_LT(inkOf(top).y, inkOf(middle).y - 5);
     style.pixelWidth = 0;
     EXPECT_EQ(errorOf(textRenderer().renderHtml("Tere", style)), "Error while rendering HTML.");
 }

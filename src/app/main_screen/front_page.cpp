@@ -8,6 +8,11 @@ namespace {
 constexpr Point kNameCorner{32, 26};
 constexpr double kDotSize = 17;
 
+// How far below the name's top edge the dot's centre lies, in dot sizes: the middle of the capitals. The app's own
+// layout on iOS sets the first line a little lower than the host's does elsewhere.
+constexpr double kDotDropOnIos = 1.18;
+constexpr double kDotDrop = 0.85;
+
 // They keep the name clear of the colour dot, which covers them.
 constexpr const char* kDots = "··  ";
 
@@ -47,7 +52,8 @@ void FrontPage::newName(const std::string& name) {
 void FrontPage::newPerCol(Color color) {
     if (!color_) {
         color_ = add<scene::Circle>("person color", Size{kDotSize, kDotSize});
-        color_->moveTo(screenLeft() + kNameCorner.x + kDotSize / 2, screenTop() + kNameCorner.y + kDotSize * 1.18);
+        const double drop = host::isIos() ? kDotDropOnIos : kDotDrop;
+        color_->moveTo(screenLeft() + kNameCorner.x + kDotSize / 2, screenTop() + kNameCorner.y + kDotSize * drop);
     }
     color_->color = color;
 }

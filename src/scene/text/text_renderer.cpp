@@ -44,7 +44,9 @@ Rendered renderInApp(std::string_view html, const RichTextStyle& style) {
                                                    .contentFonts = completed(style.font)});
     if (style.gravity == Gravity::centre)
         html_renderer::centreLines(layout);
-    return std::make_unique<LinesPicture>(std::move(layout), style.fgColor, style.shadow);
+    const bool middle = style.middle || style.gravity == Gravity::centre;
+    return std::make_unique<LinesPicture>(std::move(layout), style.fgColor, style.shadow,
+                                          middle ? LinesPicture::Rows::middle : LinesPicture::Rows::top);
 }
 
 } // namespace

@@ -22,6 +22,10 @@ struct RichTextStyle {
     // Only renderHtmlWithShadow reads these two.
     host::Shadow shadow;
     std::optional<Gravity> gravity;
+
+    // For a text placed by its centre. Where the app lays out the text itself, its picture has spare rows below the
+    // lines, and this puts half of them above. A centred gravity does the same.
+    bool middle = false;
 };
 
 // Turns a text with tags, which may wrap over several lines, into a picture:

@@ -38,7 +38,7 @@ void CursorField::showTextsIn(std::shared_ptr<Node> holder, const Options& optio
 std::shared_ptr<Text> CursorField::render(std::string_view text, TextStyle style) const {
     if (text.empty() || style.width < 1)
         return nullptr;
-    return holder_->add<Text>(escapeRichText(text), std::move(style), TextFrame{.band = kAccentRoom});
+    return holder_->add<Text>(escapeRichText(text), std::move(style), TextFrame{.band = kAccentRoom, .middle = true});
 }
 
 void CursorField::draw(std::string_view text, double extraWidth) {

@@ -35,7 +35,8 @@ std::shared_ptr<scene::Node> addTextBand(scene::Node& content, const std::string
     band->setTop(edge);
     addBand(*band);
     addShadow(*band);
-    band->add(createText(text, {.width = width, .color = kWarmGrey, .fontsize = kTextSize, .font = font}))
+    band->add(createText(text, {.width = width, .color = kWarmGrey, .fontsize = kTextSize, .font = font},
+                         {.middle = true}))
         ->setLeft(screenLeft() + kEdgeMargin);
     return band;
 }

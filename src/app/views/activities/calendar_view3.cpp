@@ -41,7 +41,8 @@ CalendarView3::CalendarView3(Maybe<Seconds> previouslyChosen)
 
     const auto ok = make<scene::Circle>("ok", Size{kOkSize, kOkSize}, kOkColor, scene::CircleShadows{.shadow = true});
     ok->add(createText(translations().events.ok,
-                       {.width = kOkTextWidth, .fontsize = kOkTextSize, .font = fonts().helvetica_thin}))
+                       {.width = kOkTextWidth, .fontsize = kOkTextSize, .font = fonts().helvetica_thin},
+                       {.middle = true}))
         ->position.y = kOkTextDrop;
     placeOk(ok, [this] { dateSaved(std::chrono::floor<std::chrono::seconds>(chosenTime())); });
 }

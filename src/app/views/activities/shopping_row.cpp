@@ -17,19 +17,20 @@ constexpr double kTallestText = 50;
 constexpr double kDateSize = 14;
 constexpr double kDateGap = 2;
 
-// What is typed here fits on a line. A longer text from elsewhere gets two smaller ones, and is cut short after those.
+// It is placed by its centre, with the date under it. What is typed here fits on a line. A longer text from elsewhere
+// gets two smaller ones, and is cut short after those.
 std::shared_ptr<widgets::Text> makeItemText(std::string_view content) {
     widgets::TextStyle style{.width = kTextWidth, .fontsize = kTextSize, .font = fonts().helvetica_light};
     std::string rich = escapeRichText(content);
     if (widgets::textHeight(rich, style) <= kTallestText)
-        return createText(rich, style);
+        return createText(rich, style, {.middle = true});
 
     style.fontsize = kLongTextSize;
     for (std::size_t kept = utf8::length(content); kept > 0 && widgets::textHeight(rich, style) > kTallestText;) {
         kept = kept * 9 / 10;
         rich = escapeRichText(utf8::substr(content, 0, kept)) + "…";
     }
-    return createText(rich, style);
+    return createText(rich, style, {.middle = true});
 }
 
 } // namespace

@@ -120,7 +120,8 @@ void UsageChart::addLegend(const UsagePlan& plan, const BandCentres& bands) {
     for (std::size_t index = 0; index < plan.entries.size(); ++index) {
         const UsagePlan::Entry& entry = plan.entries[index];
         const auto label = createText(escapeRichText(entry.label),
-                                      {.width = kLegendWidth, .fontsize = kSmallFont, .font = fonts().helvetica_light});
+                                      {.width = kLegendWidth, .fontsize = kSmallFont, .font = fonts().helvetica_light},
+                                      {.middle = true});
         const double room = std::max(roomForWrapping(label->height()), 0.0);
         y += kLegendPitch + (index > 0 ? room : 0) + std::exchange(roomAbove, room);
         addLegendRow(entry, plan.share(entry), label, bands.size() == 2 ? bands[index].value_or(y) : y);

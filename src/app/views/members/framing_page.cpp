@@ -11,6 +11,11 @@ constexpr double kFirstLineY = 80;
 constexpr double kLineOverlap = 5;
 constexpr Duration kHintFade = 500ms;
 
+// Thin white lines straight on a photo need a soft dark edge to stay readable on a bright one. It is made of a few
+// faint black copies of each line, a little lower and to both sides.
+constexpr Point kShadowOffsets[] = {{-1, 1}, {1, 1}, {0, 2}, {0, 3}};
+constexpr double kShadowAlpha = 0.5;
+
 std::shared_ptr<scene::Node> makePictogram(const char* asset, double x) {
     auto pictogram = make<scene::Image>(asset);
     pictogram->setScale(0.5);
@@ -47,6 +52,11 @@ void FramingPage::showInstructions(std::span<const std::string> lines) {
     }
     titles_->detachChildren();
     for (double y = kFirstLineY; const std::string& line : lines) {
+        for (const Point offset : kShadowOffsets) {
+            const auto shadow = titles_->add<scene::Label>(line, 30, fonts().helvetica_thin, kBlack);
+            shadow->moveTo(offset.x, y + offset.y);
+            shadow->alpha = kShadowAlpha;
+        }
         const auto title = titles_->add<scene::Label>(line, 30, fonts().helvetica_thin, kWhite);
         title->position.y = y;
         y += title->height() - kLineOverlap;

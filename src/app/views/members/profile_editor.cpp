@@ -7,6 +7,7 @@ namespace vosa::app {
 namespace {
 
 constexpr double kFormsDepth = 50;
+constexpr double kFormsBandAlpha = 0.9; // over the backdrop, so that the card's heading does not show between them
 constexpr double kNameDepth = 140;
 constexpr double kNameHeight = 90;
 constexpr double kNamePad = 90;
@@ -49,6 +50,11 @@ void ProfileEditor::sendEvent(std::string_view category, std::string_view label,
 void ProfileEditor::addForms(FormChoice::Pointer pointer) {
     if (Locale::instance().language() != Language::Russian)
         return;
+    const double bandBottom = yAt(kNameDepth) - kNameHeight / 2;
+    const auto band = mainView_->add<scene::Rectangle>(Size{screenWidth(), bandBottom - screenTop()}, kPlum);
+    band->setTop(screenTop());
+    band->alpha = kFormsBandAlpha;
+    band->blend = true;
     forms_ = mainView_->add<FormChoice>(profile_.rusLan(), pointer);
     forms_->position.y = yAt(kFormsDepth);
 }

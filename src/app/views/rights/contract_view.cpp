@@ -59,7 +59,8 @@ void ContractView::addDeviceRow(const data::PermissionEntry& device, Entries hol
 
     const std::string title = device.deviceType == "mobile" ? number : device.groupName.value_or("");
     row->add(createText(escapeRichText(title),
-                        {.width = kTextWidth, .fontsize = rows::kFontSize, .font = fonts().helvetica_thin}))
+                        {.width = kTextWidth, .fontsize = rows::kFontSize, .font = fonts().helvetica_thin},
+                        {.middle = true}))
         ->setLeft(screenLeft() + rows::kMargin);
 }
 

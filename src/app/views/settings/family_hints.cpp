@@ -16,7 +16,8 @@ std::shared_ptr<scene::Node> makeCaptionRow() {
     rows::addBand(*row);
     rows::addShadow(*row);
     row->add(createText(translations().familyhints.notify,
-                        {.width = kCaptionWidth, .fontsize = rows::kFontSize, .font = fonts().helvetica_regular}))
+                        {.width = kCaptionWidth, .fontsize = rows::kFontSize, .font = fonts().helvetica_regular},
+                        {.middle = true}))
         ->setLeft(screenLeft() + rows::kMargin);
     return row;
 }

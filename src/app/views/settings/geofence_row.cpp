@@ -29,7 +29,8 @@ void GeofenceRow::load_content() {
     rows::addBand(*this, rows::kInnerAlpha);
     rows::addShadow(*this);
     add(createText(escapeRichText(fence_->name.value_or("")),
-                   {.width = kNameWidth, .fontsize = rows::kFontSize, .font = fonts().helvetica_regular}))
+                   {.width = kNameWidth, .fontsize = rows::kFontSize, .font = fonts().helvetica_regular},
+                   {.middle = true}))
         ->setLeft(screenLeft() + rows::kMargin);
 
     using widgets::ToggleButton;
