@@ -246,6 +246,7 @@ void bindModels(lua_State* state) {
     video.property(
         "nearPlane", [](const MeshVideo& mesh) { return mesh.nearPlane; },
         [](MeshVideo& mesh, double near) { mesh.nearPlane = near; });
+    addModule(state, "obj_parser", fillObjParser);
     addModule(state, "obj_loader", fillObjLoader);
     addModule(state, "mesh_video", fillMeshVideo);
 }

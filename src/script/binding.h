@@ -197,4 +197,7 @@ scene::ImageSource imageArgument(lua_State* state, int index);
 // `normal` and `texture`, whose numbers come as lists.
 content::ModelDefinition modelDefinition(lua_State* state, int index);
 
+// The model parser, whose `parse` calls a script's handlers of a model file's statements.
+void fillObjParser(lua::Table& module);
+
 } // namespace vosa::script

@@ -9,6 +9,7 @@ namespace {
 
 using Mode = LoadedMesh::Partition::Mode;
 using Vectors = std::vector<glm::vec3>;
+using Handled = ObjHandlers::Handled;
 
 // No reference stands for zeros.
 std::optional<glm::vec3> resolve(const Vectors& defined, std::optional<double> reference) {
@@ -33,12 +34,16 @@ public:
         return std::move(mesh_);
     }
 
-    void vertex(glm::vec3 position) override { positions_.push_back(position); }
-    void normal(glm::vec3 direction) override { normals_.push_back(direction); }
-    void texcoord(glm::vec3 uvw) override { texcoords_.push_back(uvw); }
-    void group(const std::vector<std::string>& names) override { groups_ = names; }
+    Handled vertex(glm::dvec3 position) override { return add(positions_, position); }
+    Handled normal(glm::dvec3 direction) override { return add(normals_, direction); }
+    Handled texcoord(glm::dvec3 uvw) override { return add(texcoords_, uvw); }
 
-    bool face(const std::vector<Reference>& corners) override {
+    Handled group(const std::vector<std::string>& names) override {
+        groups_ = names;
+        return {};
+    }
+
+    Handled face(const std::vector<Reference>& corners) override {
         ModelDefinition::Face face;
         std::vector<std::size_t> indices;
         for (const Reference& corner : corners) {
@@ -46,39 +51,44 @@ public:
             const auto direction = resolve(normals_, corner.normal);
             const auto uvw = resolve(texcoords_, corner.texture);
             if (!position || !direction || !uvw)
-                return false;
+                return wrongStatement();
             face.push_back({*position, *direction, {uvw->x, uvw->y}});
             indices.push_back(indexOf(face.back()));
         }
         if (face.size() != 3 && face.size() != 4)
-            return true;
+            return {};
 
         for (const std::string& group : groups_) {
             auto& partition = partitions_[{group, face.size() == 3 ? Mode::triangles : Mode::quads, texture_}];
             partition.insert(partition.end(), indices.begin(), indices.end());
         }
         mesh_.model.meshes.front().push_back(std::move(face));
-        return true;
+        return {};
     }
 
-    void material_def(const std::string& name) override { defining_ = &(materials_[name] = {}); }
+    Handled material_def(const std::string& name) override {
+        defining_ = &(materials_[name] = {});
+        return {};
+    }
 
-    void material_attr(const std::string& keyword, const Attribute& value) override {
+    // One before the first material has nothing to be stored on.
+    Handled material_attr(const std::string& keyword, const Attribute& value) override {
         if (defining_ && keyword == "map_kd")
             defining_->diffuseMap = std::get<std::string>(value);
+        return {};
     }
 
     // The model as a whole takes the picture of the last material that is used for the first time.
-    bool material(const std::string& name) override {
+    Handled material(const std::string& name) override {
         const auto found = materials_.find(name);
         if (found == materials_.end())
-            return false;
+            return wrongStatement();
         if (Material& material = found->second; material.diffuseMap) {
             texture_ = material.diffuseMap;
             if (!std::exchange(material.used, true))
                 mesh_.model.texture = texture_;
         }
-        return true;
+        return {};
     }
 
 private:
@@ -86,6 +96,12 @@ private:
         std::optional<std::string> diffuseMap;
         bool used = false;
     };
+
+    // The vertices are drawn at single precision.
+    static Handled add(Vectors& defined, glm::dvec3 value) {
+        defined.emplace_back(value);
+        return {};
+    }
 
     std::size_t indexOf(const scene::VertexData& vertex) {
         const auto [known, isNew] = indices_.try_emplace(std::bit_cast<std::array<float, 8>>(vertex), mesh_.vbo.size());

@@ -11,11 +11,23 @@ namespace vosa::content {
 namespace {
 
 using Words = std::vector<std::string>;
+using Handled = ObjHandlers::Handled;
+
+constexpr std::string_view kParseError = "error reading file ";
 
 struct Statement {
     std::string keyword; // in lower case
-    std::string text;
-    std::string error; // what to report if it is wrong
+    std::string text;    // after the keyword
+    std::string whole;
+    int line = 0;
+};
+
+// A file's statements, which tell where they stand.
+struct StatementFile {
+    ObjStatement at(const Statement& statement) const { return {name, statement.line, statement.whole}; }
+
+    std::string name;
+    std::vector<Statement> statements;
 };
 
 std::string readText(const std::string& name) {
@@ -26,12 +38,12 @@ std::string readText(const std::string& name) {
 }
 
 // A keyword counts only with a blank after it.
-std::vector<Statement> readStatements(std::string name) {
+StatementFile readStatements(std::string name) {
     if (scene::AssetScope::zipfile())
         name = replaceAll(name, "./", "");
     const std::string text = replaceAll(readText(name), "\r\n", "\n");
 
-    std::vector<Statement> statements;
+    StatementFile file{std::move(name), {}};
     std::string joined;
     for (int number = 0; const std::string_view line : split(text, '\n')) {
         ++number;
@@ -40,16 +52,16 @@ std::vector<Statement> readStatements(std::string name) {
             joined.back() = ' ';
             continue;
         }
-        const std::string whole = std::exchange(joined, {});
+        std::string whole = std::exchange(joined, {});
         const std::size_t start = whole.find_first_not_of(" \t");
         const std::size_t end = whole.find_first_of(" \t", start);
         if (end == whole.npos || whole[end] != ' ')
             continue;
-        const std::string rest = whole.substr(std::min(whole.find_first_not_of(' ', end), whole.size()));
-        statements.push_back({asciiLower(whole.substr(start, end - start)), rest,
-                              fmt::format("error reading file \"{}\", line {}, \"{}\"", name, number, whole)});
+        std::string keyword = asciiLower(whole.substr(start, end - start));
+        std::string rest = whole.substr(std::min(whole.find_first_not_of(' ', end), whole.size()));
+        file.statements.push_back({std::move(keyword), std::move(rest), std::move(whole), number});
     }
-    return statements;
+    return file;
 }
 
 Words wordsOf(const std::string& text) {
@@ -58,14 +70,14 @@ Words wordsOf(const std::string& text) {
 }
 
 // Those that are missing beyond the needed ones are 0.
-std::optional<glm::vec3> parseVector(const std::string& text, std::size_t needed) {
+std::optional<glm::dvec3> parseVector(const std::string& text, std::size_t needed) {
     const Words words = wordsOf(text);
-    glm::vec3 vector{};
+    glm::dvec3 vector{};
     for (std::size_t i = 0; i < std::clamp<std::size_t>(words.size(), needed, 3); ++i) {
         const auto number = i < words.size() ? parseNumber(words[i]) : std::nullopt;
         if (!number)
             return std::nullopt;
-        vector[static_cast<int>(i)] = static_cast<float>(*number);
+        vector[static_cast<int>(i)] = *number;
     }
     return vector;
 }
@@ -91,66 +103,86 @@ bool isOneOf(std::string_view keyword, std::initializer_list<std::string_view> k
 
 // Hands on what has been parsed, if it could be.
 template <class T, class Use>
-bool with(const std::optional<T>& parsed, Use use) {
-    if (parsed)
-        use(*parsed);
-    return parsed.has_value();
+Handled with(const std::optional<T>& parsed, Use use) {
+    if (!parsed)
+        return tl::unexpected(std::string());
+    return use(*parsed);
 }
 
-bool readLibraryStatement(const Statement& statement, const std::string& folder, ObjHandlers& handlers) {
+Handled readLibraryStatement(const Statement& statement, const std::string& folder, ObjHandlers& handlers) {
     const std::string& keyword = statement.keyword;
-    const auto set = [&](const auto& value) { handlers.material_attr(keyword, value); };
+    const auto set = [&](const auto& value) { return handlers.material_attr(keyword, value); };
     if (isOneOf(keyword, {"ka", "kd", "ks"}))
         return with(parseVector(statement.text, 3), set);
     if (isOneOf(keyword, {"illum", "ns", "d", "tr"}))
         return with(parseNumber(statement.text), set);
-
     if (keyword == "newmtl")
-        handlers.material_def(statement.text);
-    else if (isOneOf(keyword, {"map_ka", "map_kd", "map_ks", "map_ns", "map_d", "map_bump", "bump", "disp", "decal"}))
-        set(folder + statement.text);
-    return true;
+        return handlers.material_def(statement.text);
+    if (isOneOf(keyword, {"map_ka", "map_kd", "map_ks", "map_ns", "map_d", "map_bump", "bump", "disp", "decal"}))
+        return set(folder + statement.text);
+    return {};
 }
 
-bool readModelStatement(const Statement& statement, ObjHandlers& handlers) {
-    const auto& [keyword, text, error] = statement;
+Handled readModelStatement(const Statement& statement, ObjHandlers& handlers) {
+    const std::string& keyword = statement.keyword;
+    const std::string& text = statement.text;
     if (keyword == "v")
-        return with(parseVector(text, 3), [&](glm::vec3 value) { handlers.vertex(value); });
+        return with(parseVector(text, 3), [&](glm::dvec3 value) { return handlers.vertex(value); });
     if (keyword == "vn")
-        return with(parseVector(text, 3), [&](glm::vec3 value) { handlers.normal(value); });
+        return with(parseVector(text, 3), [&](glm::dvec3 value) { return handlers.normal(value); });
     if (keyword == "vt")
-        return with(parseVector(text, 1), [&](glm::vec3 value) { handlers.texcoord(value); });
+        return with(parseVector(text, 1), [&](glm::dvec3 value) { return handlers.texcoord(value); });
     if (keyword == "l")
-        return with(parseReferences(text), [&](const auto& points) { handlers.line(points); });
-    if (keyword == "f") {
-        const auto corners = parseReferences(text);
-        return corners && handlers.face(*corners);
-    }
+        return with(parseReferences(text), [&](const auto& points) { return handlers.line(points); });
+    if (keyword == "f")
+        return with(parseReferences(text), [&](const auto& corners) { return handlers.face(corners); });
     if (keyword == "s") {
         return with(trim(text) == "off" ? 0 : parseNumber(text), [&](double number) {
-            handlers.smoothing_group(number == 0 ? std::nullopt : std::optional(number));
+            return handlers.smoothing_group(number == 0 ? std::nullopt : std::optional(number));
         });
     }
     if (keyword == "g")
-        handlers.group(wordsOf(text));
-    return keyword != "usemtl" || handlers.material(text);
+        return handlers.group(wordsOf(text));
+    if (keyword == "usemtl")
+        return handlers.material(text);
+    return {};
+}
+
+// The first statement of the file that is wrong.
+template <class Read>
+Result<> readEach(const StatementFile& file, Read read) {
+    for (const Statement& statement : file.statements) {
+        if (const Result<> handled = read(statement); !handled)
+            return failure("{}", file.at(statement).error(handled.error()));
+    }
+    return {};
 }
 
 } // namespace
 
+std::string ObjStatement::error(std::string_view reason) const {
+    if (isParseError(reason))
+        return std::string(reason);
+    return fmt::format("{}\"{}\", line {}, \"{}\"{}{}", kParseError, file, line, text, reason.empty() ? "" : "\n",
+                       reason);
+}
+
+bool isParseError(std::string_view text) {
+    return text.starts_with(kParseError);
+}
+
 Result<> parseObj(const std::string& name, ObjHandlers& handlers) {
     const std::string folder = name.substr(0, name.find_last_of("/\\") + 1);
-    for (const Statement& statement : readStatements(name)) {
-        if (statement.keyword == "mtllib") {
-            for (const Statement& inLibrary : readStatements(folder + statement.text)) {
-                if (!readLibraryStatement(inLibrary, folder, handlers))
-                    return failure("{}", inLibrary.error);
-            }
-        } else if (!readModelStatement(statement, handlers)) {
-            return failure("{}", statement.error);
-        }
-    }
-    return {};
+    const StatementFile model = readStatements(name);
+    return readEach(model, [&](const Statement& statement) -> Handled {
+        if (auto checked = handlers.check_function(model.at(statement)); !checked)
+            return checked;
+        if (statement.keyword != "mtllib")
+            return readModelStatement(statement, handlers);
+        // A library's statement fails with its own error, which the model's statement passes on as it is.
+        return readEach(readStatements(folder + statement.text),
+                        [&](const Statement& inLibrary) { return readLibraryStatement(inLibrary, folder, handlers); });
+    });
 }
 
 } // namespace vosa::content

@@ -5,14 +5,33 @@
 #include <glm/vec3.hpp>
 
 #include <optional>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 namespace vosa::content {
 
-// Is told of a model file's statements, in order. One that gives false has found its statement wrong.
+// The statement that the parser is reading, in the file that holds it. It lives only as long as the call it is given
+// to.
+struct ObjStatement {
+    std::string_view file; // the name that was looked up
+    int line = 0;          // the last of its lines, counted from 1
+    std::string_view text; // the whole statement, its keyword included
+
+    // The statement's parse error, with what went wrong on the lines after it. A reason that already is a parse error,
+    // as when a handler passes on one that it was given, stays as it is.
+    std::string error(std::string_view reason = {}) const;
+};
+
+// Whether a text is the parse error of some statement.
+bool isParseError(std::string_view text);
+
+// Is told of a model file's statements, in order. A handler fails when it finds its statement wrong; the parse then
+// ends with that statement's error, followed by what the handler said, if anything.
 class ObjHandlers {
 public:
+    using Handled = Result<>;
+
     // Counted from 1, or back from -1.
     struct Reference {
         double vertex = 0;
@@ -21,21 +40,26 @@ public:
     };
 
     // A colour, a number, or a file's name with the model's folder before it.
-    using Attribute = std::variant<glm::vec3, double, std::string>;
+    using Attribute = std::variant<glm::dvec3, double, std::string>;
 
-    virtual void vertex(glm::vec3 position) = 0;
-    virtual void normal(glm::vec3 direction) = 0;
-    virtual void texcoord(glm::vec3 uvw) = 0;
-    virtual bool face(const std::vector<Reference>& corners) = 0;
-    virtual void line(const std::vector<Reference>&) {}
-    virtual void material_def(const std::string& name) = 0;
-    virtual void material_attr(const std::string& keyword, const Attribute& value) = 0;
-    virtual bool material(const std::string& name) = 0;
-    virtual void group(const std::vector<std::string>& names) = 0;
-    virtual void smoothing_group(std::optional<double>) {}
+    // Before each statement of the model itself, not of its libraries, so that a handler can tell where it is.
+    virtual Handled check_function(const ObjStatement&) { return {}; }
+    virtual Handled vertex(glm::dvec3 position) = 0;
+    virtual Handled normal(glm::dvec3 direction) = 0;
+    virtual Handled texcoord(glm::dvec3 uvw) = 0;
+    virtual Handled face(const std::vector<Reference>& corners) = 0;
+    virtual Handled line(const std::vector<Reference>&) { return {}; }
+    virtual Handled material_def(const std::string& name) = 0;
+    virtual Handled material_attr(const std::string& keyword, const Attribute& value) = 0;
+    virtual Handled material(const std::string& name) = 0;
+    virtual Handled group(const std::vector<std::string>& names) = 0;
+    virtual Handled smoothing_group(std::optional<double>) { return {}; }
 
 protected:
     ~ObjHandlers() = default;
+
+    // The statement is wrong, and its error says all there is to say.
+    static tl::unexpected<std::string> wrongStatement() { return tl::unexpected(std::string()); }
 };
 
 // Reads a Wavefront model and the material libraries that it names. A file that is missing is logged and counts as
