@@ -8,6 +8,18 @@ namespace {
 // Its address is the registry's key for the life token, a userdata that ends its pointer when it is collected.
 constexpr char kLife = 0;
 
+// The key of a userdata that holds the state's Entry.
+constexpr char kEntry = 0;
+
+Entry entryOf(lua_State* state) {
+    const Entry* entry = lua_rawgetp(state, LUA_REGISTRYINDEX, &kEntry) == LUA_TUSERDATA
+                             ? static_cast<const Entry*>(lua_touserdata(state, -1))
+                             : nullptr;
+    const Entry found = entry ? *entry : nullptr;
+    lua_pop(state, 1);
+    return found;
+}
+
 using Token = std::shared_ptr<void>;
 
 int endLife(lua_State* state) {
@@ -57,7 +69,14 @@ Life::Life(lua_State* state) {
     lua_pop(state, 1);
 }
 
+void setEntry(lua_State* state, Entry entry) {
+    *static_cast<Entry*>(lua_newuserdatauv(state, sizeof(Entry), 0)) = entry;
+    lua_rawsetp(state, LUA_REGISTRYINDEX, &kEntry);
+}
+
 Result<> protect(lua_State* state, void (*function)(lua_State*, void*), void* context) {
+    const Entry entry = entryOf(state);
+    const std::shared_ptr<void> entered = entry ? entry(state) : nullptr;
     Protected call{function, context};
     const int top = lua_gettop(state);
     lua_pushcfunction(state, addTraceback);

@@ -35,8 +35,13 @@ struct Life {
     bool tracked = false;
 };
 
+// What must hold while C++ runs the scripts of a state, such as where their files come from. It is made at the start of
+// each protected call into the state, and dropped at its end. The state's owner sets it once.
+using Entry = std::shared_ptr<void> (*)(lua_State* state);
+void setEntry(lua_State* state, Entry entry);
+
 // Runs the function with the stack in protected mode, so that a script error cannot escape it. The error comes back as
-// its text, with a traceback.
+// its text, with a traceback. The state's entry holds meanwhile.
 Result<> protect(lua_State* state, void (*function)(lua_State*, void*), void* context);
 
 template <class F>

@@ -2,6 +2,7 @@
 #include "data/files/zip.h"
 #include "lua/state.h"
 #include "script/binding.h"
+#include "script/package_files.h"
 #include "script/runtime.h"
 #include "widgets/containers/lazy_loader.h"
 
@@ -155,6 +156,7 @@ private:
             host::log("{} {}", kOpenFailed, zip_path);
         }
         const scene::AssetScope zipfile(opened ? opened : scene::AssetScope::zipfile());
+        const PackageFiles::Constructing constructing;
         std::shared_ptr<scene::Node> built;
         const auto done = lua::protect(state, [&](lua_State* inner) {
             lua_getglobal(inner, "require");
@@ -196,7 +198,7 @@ Result<std::string> readEntry(scene::Archive& archive, const std::string& name) 
 } // namespace
 
 void pushZipfile(lua_State* state) {
-    lua::push(state, scene::AssetScope::zipfile());
+    lua::push(state, PackageFiles::zipfile());
 }
 
 void bindLoaders(lua_State* state) {

@@ -4,6 +4,7 @@
 #include "lua/state.h"
 #include "scene/asset_source.h"
 #include "script/binding.h"
+#include "script/package_files.h"
 #include "script/sandbox.h"
 
 namespace vosa::script {
@@ -46,6 +47,7 @@ std::unique_ptr<lua::State> openPackageState() {
 
 Result<std::unique_ptr<content::RunningPackage>> Runtime::run(const content::PackageModule& module) {
     auto state = openPackageState();
+    PackageFiles::keep(state->get(), module.archive);
     auto node = buildPackage(state->get(), module, [](lua_State*) { return 0; });
     if (!node)
         return failure(node);
@@ -63,6 +65,7 @@ Result<std::shared_ptr<scene::Node>> buildPackage(lua_State* state, const conten
         if (!lua_istable(inner, -1) || lua_getfield(inner, -1, "new") != LUA_TFUNCTION)
             luaL_error(inner, "the module has no constructor");
         const scene::AssetScope zipfile(module.archive);
+        const PackageFiles::Constructing constructing;
         const int count = pushArguments(inner);
         lua_call(inner, count, 1);
         if (!lua::toObject(inner, -1, lua::typeOf<scene::Node>))

@@ -78,5 +78,26 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
     EXPECT_EQ(countFiles(), files);
 }
 
+// Its callbacks run long after its constructor, and still read from nowhere but the package: not the stores.
+TEST_F(ScriptTest, ACallbackReadsOnlyFromItsOwnPackage) {
+    ASSERT_TRUE(host::documents("settings.json").writeAll(R"({"authCookie": "the-cookie"})"));
+    const auto package = show({{"own.json", R"({"authCookie": "its-own"})"}, {"main.lua", R"(
+        return {new = function()
+            local node = (require 'object').new()
+            node.step = function(self)
+                local files = require 'jsonfile'
+                print('stores', (files.read('settings.json') or {}).authCookie)
+                print('own', (files.read('own.json') or {}).authCookie, zipfile)
+                self.step = nil
+            end
+            return node
+        end})"}});
+    driver.frame();
+    EXPECT_FALSE(driver.host.log.contains("the-cookie"));
+    EXPECT_TRUE(driver.host.log.contains("stores\tnil"));
+    EXPECT_TRUE(driver.host.log.contains("own\tits-own\tnil"));
+    EXPECT_FALSE(scene::AssetScope::zipfile());
+}
+
 } // namespace
 } // namespace vosa::script
