@@ -54,12 +54,28 @@ width=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x.
 views=$documents/host/analytics.jsonl
 exec {reports}< <(exec tail -n +1 -F "$views" 2>/dev/null)
 watcher=$!
-shows() {
+# appears SCREEN SECONDS: the same, but gives up quietly once that long has passed without a report.
+appears() {
     local report
-    while IFS= read -r -t 60 -u "$reports" report; do
+    while IFS= read -r -t "$2" -u "$reports" report; do
         [[ $report == *"\"screen\":\"$1\""* ]] && return
     done
-    fail "It never showed $1"
+    return 1
+}
+shows() {
+    appears "$1" 60 || fail "It never showed $1"
+}
+
+# until_shown SCREEN COMMAND...: repeats the command until the screen shows. A busy machine may still be fading in what
+# takes the input.
+until_shown() {
+    local screen=$1 try
+    shift
+    for try in {1..12}; do
+        "$@"
+        appears "$screen" 5 && return
+    done
+    fail "It never showed $screen"
 }
 
 # click X Y, in the app's layout units, which are 480 to the screen's width.
@@ -68,11 +84,10 @@ click() {
 }
 
 shows setup.language
-click 240 427 # English, in the middle of the three
-shows setup.login
+until_shown setup.login click 240 427 # English, in the middle of the three
 xdotool windowfocus --sync "$window" type --delay 20 mari
 xdotool key Tab type --delay 20 demo
 xdotool key Return
 shows setup.tutorial
-xdotool key Escape
+xdotool key Escape # only once: on the main screen it would end the app
 shows main
