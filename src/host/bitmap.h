@@ -88,8 +88,8 @@ private:
 
     bool holds(int x, int y) const { return x >= 0 && y >= 0 && x < size_.width && y < size_.height; }
     std::size_t offset(int x, int y) const { return (std::size_t(y) * size_.width + x) * (bitsPerPixel_ / 8); }
-    void store(int x, int y, Rgba premultiplied);
-    void storeOver(int x, int y, Rgba premultiplied);
+    void store(int x, int y, Rgba color);
+    void storeOver(int x, int y, Rgba color);
 
     PixelSize size_;
     int bitsPerPixel_;
