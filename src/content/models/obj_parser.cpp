@@ -43,11 +43,11 @@ std::vector<Statement> readStatements(std::string name) {
         const std::string whole = std::exchange(joined, {});
         const std::size_t start = whole.find_first_not_of(" \t");
         const std::size_t end = whole.find_first_of(" \t", start);
-        if (end == whole.npos || whole[end] != ' ')
+        if (end == std::string::npos || whole[end] != ' ')
             continue;
         const std::string rest = whole.substr(std::min(whole.find_first_not_of(' ', end), whole.size()));
         statements.push_back({asciiLower(whole.substr(start, end - start)), rest,
-                              fmt::format("error reading file \"{}\", line {}, \"{}\"", name, number, whole)});
+                              fmt::format(R"(error reading file "{}", line {}, "{}")", name, number, whole)});
     }
     return statements;
 }
