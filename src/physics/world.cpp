@@ -311,6 +311,8 @@ bool isTwin(b2Fixture& fixture) {
 }
 
 b2Fixture* frontOf(b2Fixture& fixture) {
+    // The engine keeps a fixture's user data as a whole number.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     return isTwin(fixture) ? reinterpret_cast<b2Fixture*>(fixture.GetUserData().pointer) : &fixture;
 }
 
