@@ -107,7 +107,7 @@ void NativeMap::giveWayToDialogs() {
         stopFrames();
 }
 
-void NativeMap::startFrames() const {
+void NativeMap::startFrames() {
     if (host::isIos())
         host::Runtime::instance().repaint.setContinuousRendering(true);
 }
