@@ -134,7 +134,8 @@ Rect Picker::cellOf(int index) const {
 }
 
 double Picker::contentHeight() const {
-    return (count() + look_.columns - 1) / look_.columns * look_.rowHeight;
+    const int rows = (count() + look_.columns - 1) / look_.columns;
+    return rows * look_.rowHeight;
 }
 
 std::optional<int> Picker::itemAt(Point point) const {
