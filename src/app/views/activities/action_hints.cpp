@@ -35,7 +35,7 @@ std::shared_ptr<scene::Node> addTextBand(scene::Node& content, const std::string
     band->setTop(edge);
     addBand(*band, kRowBand);
     addShadow(*band);
-    band->add(createText(text, {.width = width, .color = kWarmGrey, .fontsize = kTextSize, .font = font}))
+    band->add(createText(text, {.width = width, .color = kWarmGrey, .fontsize = kTextSize, .font = std::move(font)}))
         ->setLeft(screenLeft() + kEdgeMargin);
     return band;
 }

@@ -34,7 +34,8 @@ std::shared_ptr<scene::Node> addBand(scene::Node& row, const Band& band) {
     return rectangle;
 }
 
-std::string fitText(std::string_view text, host::Font font, double fontsize, double width, std::string_view tail) {
+std::string fitText(std::string_view text, const host::Font& font, double fontsize, double width,
+                    std::string_view tail) {
     std::string shown = fmt::format("{}{}", text, tail);
     while (!text.empty() && host::measureText(shown, font, fontsize).width > width) {
         text = utf8::withoutLast(text);

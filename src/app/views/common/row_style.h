@@ -28,7 +28,8 @@ struct Band {
 std::shared_ptr<scene::Node> addBand(scene::Node& row, const Band& band = {});
 
 // The text, or as much of it as fits in `width` with an ellipsis after it. `tail` follows it, and is never cut.
-std::string fitText(std::string_view text, host::Font font, double fontsize, double width, std::string_view tail = {});
+std::string fitText(std::string_view text, const host::Font& font, double fontsize, double width,
+                    std::string_view tail = {});
 
 // Directly under the row.
 std::shared_ptr<scene::Node> addShadow(scene::Node& row);
