@@ -107,7 +107,7 @@ void NativeMap::giveWayToDialogs() {
         stopFrames();
 }
 
-void NativeMap::startFrames() {
+void NativeMap::startFrames() const {
     if (host::isIos())
         host::Runtime::instance().repaint.setContinuousRendering(true);
 }

@@ -32,7 +32,7 @@ public:
     void giveWayToDialogs();
 
     // On iOS the scene rests while the view is up, so whatever moves must switch the frames on and off itself.
-    static void startFrames();
+    void startFrames() const;
     void stopFrames() const;
 
     void unload() override;
