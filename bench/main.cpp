@@ -26,7 +26,7 @@ bool reportFailures() {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     CLI::App command("Measures the time that frames take, in a window of the phone's size with no vertical sync.",
                      "vosa-bench");
     command.require_subcommand(1);
@@ -41,17 +41,15 @@ int main(int argc, char** argv) {
     CLI::App* app = command.add_subcommand("app", "The app with the demo family, through every card and tab");
     CLI11_PARSE(command, argc, argv);
 
-    try {
-        int status = EXIT_SUCCESS;
-        if (floor->parsed())
-            status = bench::runFloor(frames);
-        else if (list->parsed())
-            status = bench::runList(frames, rows);
-        else if (app->parsed())
-            status = bench::runApp();
-        return reportFailures() ? EXIT_FAILURE : status;
-    } catch (const std::exception& error) {
-        fmt::print(stderr, "vosa-bench: {}\n", error.what());
-        return EXIT_FAILURE;
-    }
+    int status = EXIT_SUCCESS;
+    if (floor->parsed())
+        status = bench::runFloor(frames);
+    else if (list->parsed())
+        status = bench::runList(frames, rows);
+    else if (app->parsed())
+        status = bench::runApp();
+    return reportFailures() ? EXIT_FAILURE : status;
+} catch (const std::exception& error) {
+    fmt::print(stderr, "vosa-bench: {}\n", error.what());
+    return EXIT_FAILURE;
 }

@@ -10,6 +10,7 @@ namespace vosa::app {
 namespace {
 
 using data::SettingsDocument;
+using host::StatusBar;
 
 constexpr double kHeightUnderStatusBar = 0.9625;
 constexpr Duration kWizardDelay = 400ms;
@@ -18,11 +19,9 @@ constexpr Duration kResizeTime = 1s;
 constexpr Duration kSlide = 500ms;
 constexpr Duration kTutorialFade = 300ms;
 
-enum class StatusBar { hidden, shown };
-
 // The camera follows, so that what is drawn at an edge lies at that edge, and where it is touched.
 void changeScreenSize(Size area, StatusBar statusBar) {
-    scene::FrameDriver::instance().changeScreenSize(area, statusBar == StatusBar::shown);
+    scene::FrameDriver::instance().changeScreenSize(area, statusBar);
     scene::Scene& scene = scene::Scene::instance();
     scene.current()->setCamera(scene::createProjectionAndView(screenSize(), scene.camera->near, scene.camera->far));
 }

@@ -42,7 +42,7 @@ void DataManager::sync() {
 
 void DataManager::after(Duration delay, Done done) {
     const auto timer = node_->add<scene::Node>("timer");
-    timer->anim.after(delay, [&self = *timer, done] {
+    timer->anim.after(delay, [&self = *timer, done = std::move(done)] {
         self.removeSelf();
         done();
     });

@@ -82,6 +82,7 @@ void Doings::cleanShoppingList(Done done, Failed failed) {
 }
 
 template <class Item>
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the body is moved into the call, which the check misses here
 void Doings::create(List<Item>& list, const Ref<Item>& item, const char* path, std::string body,
                     Got<Ref<Item>> created) {
     manager_.gateway.send({.method = "POST", .path = path, .body = std::move(body)},

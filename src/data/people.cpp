@@ -213,7 +213,8 @@ void People::sendRename(const Person& record) {
 }
 
 bool People::removeUser(const Ref<Person>& record) {
-    const Ref<Person> held = record; // the argument may be the list's own element
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the argument may be the list's own element
+    const Ref<Person> held = record;
     if (std::erase(all(), held) == 0)
         return false;
     left.emit(held);

@@ -25,7 +25,9 @@ std::optional<PixelSize> parseScreen(std::string_view text) {
 }
 
 CLI::Validator wanting(std::string what, std::function<bool(const std::string&)> accepts) {
-    return {[=](const std::string& value) { return accepts(value) ? "" : fmt::format("'{}' is not {}", value, what); },
+    return {[what = std::move(what), accepts = std::move(accepts)](const std::string& value) {
+                return accepts(value) ? "" : fmt::format("'{}' is not {}", value, what);
+            },
             ""};
 }
 

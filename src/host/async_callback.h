@@ -19,7 +19,10 @@ public:
     explicit AsyncCallback(const char* name) : name_(name) {}
     AsyncCallback(const AsyncCallback&) = delete;
 
-    void operator=(Handler handler) { *handler_ = std::move(handler); }
+    AsyncCallback& operator=(Handler handler) {
+        *handler_ = std::move(handler);
+        return *this;
+    }
 
     // Has the handler run later, on the app thread.
     void post(EventQueue& events, Args... args) const {

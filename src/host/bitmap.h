@@ -23,6 +23,8 @@ struct Rgba {
     constexpr Rgba(Color color) : Rgba(level(color.red), level(color.green), level(color.blue)) {}
 
     static constexpr std::uint8_t level(double fraction) {
+        // Adding a half rounds to the nearest level, since the clamped value is never negative.
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings)
         return static_cast<std::uint8_t>(std::clamp(fraction, 0.0, 1.0) * 255 + 0.5);
     }
 
@@ -45,7 +47,7 @@ int wholePixels(double length);
 class Bitmap {
 public:
     // No bitmap has more pixels, so that no file and no typing slip can ask for all memory.
-    static constexpr std::int64_t kMaxPixels = 8192 * 8192;
+    static constexpr std::int64_t kMaxPixels = std::int64_t{8192} * 8192;
 
     // Empty: transparent, or all 0 at 8 bits per pixel.
     static Result<Bitmap> newWithSize(double width, double height, int bitsPerPixel = 32);
@@ -86,8 +88,8 @@ private:
 
     bool holds(int x, int y) const { return x >= 0 && y >= 0 && x < size_.width && y < size_.height; }
     std::size_t offset(int x, int y) const { return (std::size_t(y) * size_.width + x) * (bitsPerPixel_ / 8); }
-    void store(int x, int y, Rgba premultiplied);
-    void storeOver(int x, int y, Rgba premultiplied);
+    void store(int x, int y, Rgba color);
+    void storeOver(int x, int y, Rgba color);
 
     PixelSize size_;
     int bitsPerPixel_;

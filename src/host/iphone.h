@@ -5,7 +5,7 @@
 namespace vosa::host {
 
 // Keeps a folder out of the device's backups.
-class iPhoneFunctions {
+class iPhoneFunctions { // NOLINT(readability-identifier-naming): spelt as the device is
 public:
     virtual ~iPhoneFunctions() = default;
 

@@ -55,17 +55,18 @@ Size Layout::fitSurface(Size surface, SysFunctions& sys) {
     return surface;
 }
 
-void Layout::changeScreenSize(Size area, std::optional<bool> statusbar, SysFunctions& sys) {
+void Layout::changeScreenSize(Size area, StatusBar statusBar, SysFunctions& sys) {
     log("sys.changeScreenSize({:.14g}, {:.14g}) - {:.14g}, {:.14g} | {:.14g}, {:.14g}", area.width, area.height,
         layoutWidth, layoutHeight, screenWidth, screenHeight);
     const PixelSize screen = sys.getScreenSize();
 
-    statusBarActive = isNarrowerThan(*this, area) || statusbar.value_or(false);
+    const bool shown = statusBar == StatusBar::shown;
+    statusBarActive = isNarrowerThan(*this, area) || shown;
     if (statusBarActive)
         log("enable statusbar");
     sys.setFullscreen(!statusBarActive);
-    if (statusbar && *statusbar != statusBarActive)
-        sys.setFullscreen(!*statusbar);
+    if (shown != statusBarActive)
+        sys.setFullscreen(!shown);
 
     screenWidth = kDesignWidth;
     screenHeight = designHeight(area.width, area.height);

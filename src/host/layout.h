@@ -2,11 +2,12 @@
 
 #include "base/geometry.h"
 
-#include <optional>
-
 namespace vosa::host {
 
 class SysFunctions;
+
+// Whether the system's status bar stays on the screen above the app.
+enum class StatusBar { hidden, shown };
 
 // How the portrait space that the app is laid out in, 480 units wide, lies on the surface's pixels. While an offscreen
 // layer renders, it describes that layer.
@@ -25,8 +26,9 @@ struct Layout {
     // Fits the layout to the surface. Gives the size that it went by: its own, while the status bar is shown.
     Size fitSurface(Size surface, SysFunctions& sys);
 
-    // Lays out anew for a drawn area of the given size, with or without room for the status bar.
-    void changeScreenSize(Size area, std::optional<bool> statusbar, SysFunctions& sys);
+    // Lays out anew for a drawn area of the given size. An area narrower than the screen keeps the status bar whatever
+    // is asked.
+    void changeScreenSize(Size area, StatusBar statusBar, SysFunctions& sys);
 
     Point toLayoutPoint(Point pixel) const {
         return {(pixel.x - layoutOffset.x) * layoutScale.x, (pixel.y - layoutOffset.y) * layoutScale.y};

@@ -11,7 +11,7 @@ constexpr int kBlurPasses = 3;
 constexpr double kMaxShadowRadius = 100;
 
 // Averages each of `count` values, which lie `step` apart, with its neighbours up to `reach` away.
-void blurLine(std::uint8_t* values, int count, int step, int reach, std::vector<int>& sums) {
+void blurLine(std::uint8_t* values, int count, std::ptrdiff_t step, int reach, std::vector<int>& sums) {
     sums.assign(count + 1, 0);
     for (int i = 0; i < count; ++i)
         sums[i + 1] = sums[i] + values[i * step];
@@ -24,7 +24,7 @@ void blur(Bitmap& coverage, int reach) {
     std::vector<int> sums;
     for (int pass = 0; pass < kBlurPasses; ++pass) {
         for (int y = 0; y < coverage.height(); ++y)
-            blurLine(values + y * coverage.width(), coverage.width(), 1, reach, sums);
+            blurLine(values + std::ptrdiff_t{y} * coverage.width(), coverage.width(), 1, reach, sums);
         for (int x = 0; x < coverage.width(); ++x)
             blurLine(values + x, coverage.height(), coverage.width(), reach, sums);
     }

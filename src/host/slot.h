@@ -13,7 +13,10 @@ class Slot {
 public:
     explicit Slot(const char* name) : name_(name) {}
 
-    void operator=(Callback<void(Args...)> handler) { handler_ = std::move(handler); }
+    Slot& operator=(Callback<void(Args...)> handler) {
+        handler_ = std::move(handler);
+        return *this;
+    }
 
     void fire(Args... args) const {
         try {

@@ -164,7 +164,7 @@ b2Fixture* World::createFixture(b2Body& body, const FixtureDef& def) {
         checkFixtures(body, b2_dynamicBody);
     }
 
-    b2FixtureDef side = def;
+    b2FixtureDef side = static_cast<const b2FixtureDef&>(def); // the engine's part alone
     side.shape = sides.front.get();
     b2Fixture* fixture = body.CreateFixture(&side);
     fixtures_[fixture].data = def.data;
@@ -213,7 +213,7 @@ b2Joint* World::createJoint(JointDef& def) {
     const ScopedValue engineType(engine.type, type == e_ropeJoint ? e_distanceJoint : type);
     b2Joint* joint = CreateJoint(&engine);
     joints_[joint] = {{.data = def.data}, type};
-    setSpring(*joint, def);
+    setSpring(*joint, static_cast<const Spring&>(def));
     return joint;
 }
 
@@ -311,6 +311,8 @@ bool isTwin(b2Fixture& fixture) {
 }
 
 b2Fixture* frontOf(b2Fixture& fixture) {
+    // The engine keeps a fixture's user data as a whole number.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     return isTwin(fixture) ? reinterpret_cast<b2Fixture*>(fixture.GetUserData().pointer) : &fixture;
 }
 

@@ -60,9 +60,9 @@ void FrameDriver::sizeChanged(PixelSize surface) {
     showAt(layout.fitSurface(size, host::sys()));
 }
 
-void FrameDriver::changeScreenSize(Size area, std::optional<bool> statusbar) {
+void FrameDriver::changeScreenSize(Size area, host::StatusBar statusBar) {
     host::Layout& layout = host::layout();
-    layout.changeScreenSize(area, statusbar, host::sys());
+    layout.changeScreenSize(area, statusBar, host::sys());
     showAt(area);
     host::log("screenSizeChanged({:.14g}, {:.14g}) - {:.14g}, {:.14g} | {:.14g}, {:.14g}", area.width, area.height,
               layout.layoutWidth, layout.layoutHeight, layout.screenWidth, layout.screenHeight);

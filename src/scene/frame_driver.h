@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/instance.h"
+#include "host/layout.h"
 #include "scene/node.h"
 
 namespace vosa::scene {
@@ -14,7 +15,7 @@ public:
     ~FrameDriver();
 
     // Lays the app out anew for a drawn area of this many pixels.
-    void changeScreenSize(Size area, std::optional<bool> statusbar = std::nullopt);
+    void changeScreenSize(Size area, host::StatusBar statusBar);
 
 private:
     void sizeChanged(PixelSize surface);

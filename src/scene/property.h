@@ -24,6 +24,8 @@ public:
         return *this;
     }
 
+    // Copies the value alone, which is harmless when it is the property's own.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
     Property& operator=(const Property& other) { return *this = other.value_; }
     Property& operator+=(double amount) { return *this = value_ + amount; }
     Property& operator-=(double amount) { return *this = value_ - amount; }

@@ -9,9 +9,9 @@ namespace {
 constexpr double kNear = 3;
 constexpr double kFar = 100;
 
-void stepAndDraw(const std::shared_ptr<Node> root) {
-    root->stepTree();
-    root->drawTree();
+void stepAndDraw(Node& root) {
+    root.stepTree();
+    root.drawTree();
 }
 
 } // namespace
@@ -55,12 +55,13 @@ void Scene::fade(Node& root, double alpha, Callback<void()> completed) {
 void Scene::openScene(std::shared_ptr<Node> root) {
     host::log("scene:openScene({} [{}]) - children: {}", root->identifier, fmt::ptr(root), root->children().size());
     const auto beneath = current();
-    push(root);
+    Node& opened = *root; // the stack holds it from here on
+    push(std::move(root));
     if (!beneath)
         return;
 
-    root->alpha = 0;
-    fade(*root, 1, [this] { switchDone(); });
+    opened.alpha = 0;
+    fade(opened, 1, [this] { switchDone(); });
     beneath->active = false;
     otherscene_ = beneath;
 }
@@ -69,13 +70,14 @@ void Scene::replaceScene(std::shared_ptr<Node> root) {
     host::log("scene:replaceScene({} [{}]) - children: {}\tstack: \t{}", root->identifier, fmt::ptr(root),
               root->children().size(), scenestack_.size());
     const auto beneath = current();
-    push(root);
+    Node& opened = *root; // the stack holds it from here on
+    push(std::move(root));
     if (scenestack_.size() <= 2)
         return;
 
     otherscene_ = beneath;
-    root->alpha = 0;
-    fade(*root, 1, [this, beneath] {
+    opened.alpha = 0;
+    fade(opened, 1, [this, beneath] {
         std::erase(scenestack_, beneath);
         host::log("replace previous scene: {}", scenestack_.size());
         switchDone();
@@ -148,7 +150,7 @@ void Scene::runPasses() {
     };
 
     if (otherscene_ && otherscene_->alpha == 1)
-        stepAndDraw(otherscene_);
+        stepAndDraw(*otherscene_);
     if (const auto root = current()) {
         trace("--------step--------");
         root->stepTree();
@@ -157,7 +159,7 @@ void Scene::runPasses() {
         trace("----------------");
     }
     if (otherscene_ && otherscene_->alpha != 1)
-        stepAndDraw(otherscene_);
+        stepAndDraw(*otherscene_);
 }
 
 void Scene::carryOutRemovals() {

@@ -48,6 +48,7 @@ const Easing& easingOf(lua_State* state, int config) {
     lua_pop(state, 2);
     if (!easing)
         luaL_error(state, "'ease' must be one of the easing functions of animator2");
+    // NOLINTNEXTLINE(clang-analyzer-core.uninitialized.UndefReturn): luaL_error does not return
     return *easing;
 }
 
@@ -68,7 +69,7 @@ Callback<void(double)> writer(lua_State* state, int target, std::string key) {
 }
 
 int animate(lua_State* state) {
-    scene::Animator& animator = lua::get<scene::Animator>(state, 1);
+    auto& animator = lua::get<scene::Animator>(state, 1);
     if (lua_isnoneornil(state, 2))
         return luaL_error(state, "Cannot animate nil target");
     luaL_checktype(state, 3, LUA_TTABLE);

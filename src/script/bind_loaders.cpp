@@ -222,7 +222,7 @@ void bindLoaders(lua_State* state) {
             lua_createtable(inner, static_cast<int>(names->size()), 0);
             for (std::size_t index = 0; index < names->size(); ++index) {
                 lua::push(inner, (*names)[index]);
-                lua_rawseti(inner, -2, static_cast<lua_Integer>(index + 1));
+                lua_rawseti(inner, -2, static_cast<lua_Integer>(index) + 1);
             }
             return 1;
         });

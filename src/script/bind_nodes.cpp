@@ -34,7 +34,7 @@ int children(lua_State* state) {
     lua_createtable(state, static_cast<int>(node.children().size()), 0);
     for (std::size_t index = 0; index < node.children().size(); ++index) {
         lua::push(state, node.children()[index]);
-        lua_rawseti(state, -2, static_cast<lua_Integer>(index + 1));
+        lua_rawseti(state, -2, static_cast<lua_Integer>(index) + 1);
     }
     return 1;
 }

@@ -27,7 +27,7 @@ void pushJson(lua_State* state, const nlohmann::json& json) {
         lua_createtable(state, static_cast<int>(json.size()), 0);
         for (std::size_t index = 0; index < json.size(); ++index) {
             pushJson(state, json[index]);
-            lua_rawseti(state, -2, static_cast<lua_Integer>(index + 1));
+            lua_rawseti(state, -2, static_cast<lua_Integer>(index) + 1);
         }
         break;
     case nlohmann::json::value_t::string: lua::push(state, json.get<std::string>()); break;
@@ -121,7 +121,7 @@ void bindWidgets(lua_State* state) {
             return 1;
         },
         [](lua_State* inner) {
-            Scroller& list = lua::get<Scroller>(inner, 1);
+            auto& list = lua::get<Scroller>(inner, 1);
             luaL_checktype(inner, 2, LUA_TTABLE);
             lua_getfield(inner, 2, "width");
             lua_getfield(inner, 2, "height");

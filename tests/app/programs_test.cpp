@@ -10,7 +10,8 @@ namespace vosa::test {
 namespace {
 
 Driver::Program named(std::string name) {
-    return [name](const host::HandOver& handOver) { return app::startProgram(name, handOver).value(); };
+    return
+        [name = std::move(name)](const host::HandOver& handOver) { return app::startProgram(name, handOver).value(); };
 }
 
 TEST(Programs, TheSampleGreetsAndEndsOnBack) {

@@ -26,9 +26,9 @@ protected:
 
     AdLoader& start() {
         loader = driver.root().add<AdLoader>(AdLoader::Listener{
-            .adsupdated = [this] { heard.push_back("updated"); },
+            .adsupdated = [this] { heard.emplace_back("updated"); },
             .adpercent = [this](double fraction) { heard.push_back(fmt::format("{}", fraction)); },
-            .adsfailed = [this] { heard.push_back("failed"); },
+            .adsfailed = [this] { heard.emplace_back("failed"); },
         });
         driver.finishWork();
         return *loader;

@@ -22,8 +22,8 @@ TEST_F(PackageTest, AStoredPackageRunsItsFirstScriptAndClosesWithItsNode) {
     for (const auto& [archive, entry, built] : cases) {
         const std::string name = stored(archive);
         const auto loader = driver.root().add<ZipObject>(host::documents(name));
-        EXPECT_EQ(loader->identifier, "zip_object(" + name + ")");
-        EXPECT_EQ(scripts.chunks.back(), "zip_object(" + name + "):" + entry);
+        EXPECT_EQ(loader->identifier, fmt::format("zip_object({})", name));
+        EXPECT_EQ(scripts.chunks.back(), fmt::format("zip_object({}):{}", name, entry));
         ASSERT_EQ(loader->children().size(), 1u);
         EXPECT_EQ(loader->content()->identifier, built);
         EXPECT_TRUE(scripts.sawArchive.back());

@@ -29,7 +29,7 @@ void DataTest::start() {
     manager().session.loaded = true;
     connections_.push_back(manager().gateway.unreachable.connect(noting("notice")));
     connections_.push_back(manager().session.signOnPageNeeded.connect([this](Session::ReAuth reAuth) {
-        trace.push_back(reAuth == Session::ReAuth::yes ? "fresh sign-on" : "sign-on");
+        trace.emplace_back(reAuth == Session::ReAuth::yes ? "fresh sign-on" : "sign-on");
     }));
     driver.finishWork();
 }

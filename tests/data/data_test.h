@@ -60,12 +60,14 @@ protected:
     // What the completions and the signals have told since the last call.
     std::vector<std::string> told();
     Done noting(std::string word) {
-        return [this, word] { trace.push_back(word); };
+        return [this, word = std::move(word)] { trace.push_back(word); };
     }
 
     std::vector<std::string> trace;
     const Done done = noting("done");
-    const Failed failed = [this](Failure why) { trace.push_back(why == Failure::refusal ? "refusal" : "transport"); };
+    const Failed failed = [this](Failure why) {
+        trace.emplace_back(why == Failure::refusal ? "refusal" : "transport");
+    };
     FakeMainScreen screen;
     test::OnlineDriver driver;
 
@@ -85,6 +87,7 @@ std::string lineOf(const gateway::Request& request);
 template <class Records>
 std::vector<std::string> idsOf(const Records& records) {
     std::vector<std::string> ids;
+    ids.reserve(records.size());
     for (const auto& record : records)
         ids.push_back(record->id.value_or(Id()).text());
     return ids;

@@ -32,9 +32,9 @@ struct Desktop : testing::Test {
 
 TEST_F(Desktop, WindowEventsReachTheAppUnlessAViewTakesThem) {
     std::vector<std::string> heard;
-    services.sys.onPause = [&] { heard.push_back("pause"); };
-    services.sys.onResume = [&] { heard.push_back("resume"); };
-    services.sys.onBackEvent = [&] { heard.push_back("back"); };
+    services.sys.onPause = [&] { heard.emplace_back("pause"); };
+    services.sys.onResume = [&] { heard.emplace_back("resume"); };
+    services.sys.onBackEvent = [&] { heard.emplace_back("back"); };
     services.sys.onKeyDown = [&](const host::KeyEvent& key) {
         heard.push_back(fmt::format("{}{}", key.code, key.text));
     };

@@ -250,7 +250,8 @@ TEST_F(Api, TheRequestsOfAFenceEditWorkInAnyOrder) {
         fence["deviceIds"] = Json::array({"phone-karl"});
         for (const std::string& method : methods) {
             const char* tail = method == "PUT" ? "" : method == "POST" ? "/devices/phone-karl" : "/devices/phone-liis";
-            EXPECT_EQ(ok("mari", method + " /api/geofences/" + id + tail, fence).is_array(), method == "PUT");
+            EXPECT_EQ(ok("mari", fmt::format("{} /api/geofences/{}{}", method, id, tail), fence).is_array(),
+                      method == "PUT");
         }
         EXPECT_EQ(ok("jaan", "GET /api/geofences").back()["deviceIds"], fence["deviceIds"]);
         ok("mari", "DELETE /api/geofences/" + id + "/devices/phone-karl");

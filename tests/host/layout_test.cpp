@@ -53,12 +53,12 @@ TEST(Layout, ATallScreenKeepsItsStatusBar) {
     layout.fitSurface({1080, 2160}, sys);
     EXPECT_EQ(layout.fitSurface({1080, 2097}, sys), (Size{1080, 2160}));
 
-    layout.changeScreenSize({1080, 2079}, true, sys);
+    layout.changeScreenSize({1080, 2079}, StatusBar::shown, sys);
     EXPECT_EQ(drawnSize(layout), (Size{1080, 2079}));
     EXPECT_EQ(layout.layoutOffset, (Point{0, 40.5}));
 
     sys.fullscreenCalls.clear();
-    layout.changeScreenSize({1080, 2160}, false, sys);
+    layout.changeScreenSize({1080, 2160}, StatusBar::hidden, sys);
     EXPECT_THAT(sys.fullscreenCalls, ElementsAre(false, true));
     EXPECT_TRUE(layout.statusBarActive);
     EXPECT_EQ(layout.layoutOffset, Point());

@@ -21,8 +21,8 @@ public:
     }
 
     std::array<int, 4> at(int x, int y) const {
-        const guint8* pixel =
-            gdk_pixbuf_read_pixels(pixels_.get()) + y * gdk_pixbuf_get_rowstride(pixels_.get()) + x * 4;
+        const guint8* pixel = gdk_pixbuf_read_pixels(pixels_.get()) +
+                              std::ptrdiff_t{y} * gdk_pixbuf_get_rowstride(pixels_.get()) + std::ptrdiff_t{x} * 4;
         return {pixel[0], pixel[1], pixel[2], pixel[3]};
     }
 

@@ -116,7 +116,7 @@ TEST_F(Lifetimes, ScenesFadeInOverEachOtherAndClosingTheLastEndsTheProcess) {
 
 TEST_F(Lifetimes, ALaterSizeMovesTheViewportAndKeepsTheRoot) {
     root.add<Rectangle>(screenSize(), kRed);
-    FrameDriver::instance().changeScreenSize({480, 800}, true);
+    FrameDriver::instance().changeScreenSize({480, 800}, host::StatusBar::shown);
     driver.frame();
     EXPECT_EQ(&driver.root(), &root);
     EXPECT_THAT(driver.picture().pixel(240, 25), isColor(kBlack));

@@ -24,7 +24,7 @@ protected:
     }
 
     Callback<void()> noting(std::string word) {
-        return [this, word] { trace.push_back(word); };
+        return [this, word = std::move(word)] { trace.push_back(word); };
     }
 
     std::vector<std::string> taken() { return std::exchange(trace, {}); }

@@ -3,8 +3,6 @@
 namespace vosa::script {
 namespace {
 
-using testing::HasSubstr;
-
 TEST_F(ScriptTest, APackageBuildsItsTreeFromItsArchiveAndTweensIt) {
     const std::string red = test::pngOf(test::plainPicture({40, 40}, kRed));
     const auto package = show({{"logo.png", red}, {"main.lua", R"(

@@ -51,7 +51,7 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
         {checking("dofile('keep')"), "global 'dofile'"},
         {checking("loadfile('keep')"), "global 'loadfile'"},
         {checking("assert(load(string.dump(function() end), 'x', 'b'))"), "attempt to load a binary chunk"},
-        {"\x1bLua\x54\x00", "attempt to load a binary chunk"},
+        {"\x1bLua\x54", "attempt to load a binary chunk"},
         {"return 5", "the module has no constructor"},
         {"return {new = function() error('refused') end}", "main.lua:1: refused"},
         {"return {new = function() end}", "the constructor gave no node"},

@@ -25,7 +25,7 @@ public:
 
     double random() override {
         if (nextRandom.empty())
-            return generator_() / (generator_.max() + 1.0);
+            return generator_() / (std::mt19937::max() + 1.0);
         const double given = nextRandom.front();
         nextRandom.pop_front();
         return given;

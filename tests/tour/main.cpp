@@ -6,7 +6,7 @@
 
 // Walks the whole app in each language that it is given, with no display, and saves a picture of every step.
 // It ends with one line: how many pictures it saved, or where it went wrong.
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     using namespace vosa;
 
     std::vector<std::string> languages{"est", "eng", "rus"};
@@ -50,4 +50,7 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "{} {} {}: {:.1f} s\n", language, os, size, taken.count());
     }
     fmt::print("{} pictures in {}\n", saved, std::filesystem::absolute(folder).string());
+} catch (const std::exception& fault) {
+    fmt::print(stderr, "vosa-tour: {}\n", fault.what());
+    return EXIT_FAILURE;
 }

@@ -24,7 +24,7 @@ void logReply(const gateway::Request& request, const gateway::Reply& reply) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     gateway::Options options;
     CLI::App command("Stands in for the operator's gateway and sign-on server, on loopback.");
     command.add_option("--state", options.stateDir, "Where it keeps everything between runs")->required();
@@ -52,4 +52,7 @@ int main(int argc, char** argv) {
 
     int received = 0;
     sigwait(&endings, &received);
+} catch (const std::exception& fault) {
+    fmt::print(stderr, "{}\n", fault.what());
+    return EXIT_FAILURE;
 }

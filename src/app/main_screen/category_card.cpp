@@ -24,7 +24,7 @@ constexpr const char* kDotsAfterEdit = "···  ";
 
 } // namespace
 
-CategoryCard::CategoryCard(Weak<Magazine> mainScreen, CardRecord card)
+CategoryCard::CategoryCard(Weak<Magazine> mainScreen, const CardRecord& card)
     : Page("adcarousel " + card.name, card), mainScreen_(std::move(mainScreen)),
       splash_(add<scene::Node>("adcarousel splash")) {
     splash_->add<scene::Image>("content/article_bg.png");

@@ -10,7 +10,7 @@ namespace vosa::app {
 // opened, and hosts their screens.
 class CategoryCard final : public Page, public ScreenHost, public widgets::ZoomHost {
 public:
-    CategoryCard(Weak<Magazine> mainScreen, CardRecord record);
+    CategoryCard(Weak<Magazine> mainScreen, const CardRecord& card);
 
     void bypassStarted() override;
     void bypassEnded() override;

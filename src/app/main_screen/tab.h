@@ -12,7 +12,7 @@ namespace vosa::app {
 // moment after it has closed.
 class Tab final : public Page {
 public:
-    Tab(const Context& context, CardRecord record);
+    Tab(const Context& context, CardRecord card);
 
     void bypassStarted() override;
     void bypassEnded() override;

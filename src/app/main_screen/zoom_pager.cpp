@@ -114,8 +114,9 @@ std::shared_ptr<widgets::CarouselItem> ZoomPager::target() const {
 }
 
 void ZoomPager::appendPage(std::shared_ptr<Page> page) {
-    insertPage(static_cast<std::size_t>(row_->itemCount()), page);
-    aimAt(*page);
+    Page& appended = *page; // the pager holds it from here on
+    insertPage(static_cast<std::size_t>(row_->itemCount()), std::move(page));
+    aimAt(appended);
 }
 
 void ZoomPager::insertPage(std::size_t slot, std::shared_ptr<Page> page) {

@@ -147,7 +147,7 @@ void AdPlayer::dragged(Point point) {
     currentpointerdrag = isLastPlace ? std::nullopt : std::optional(point);
 }
 
-void AdPlayer::released(Point point) {
+void AdPlayer::released(Point point) { // NOLINT(bugprone-virtual-near-miss)
     if (!pointercaptured)
         return;
     sample(true);

@@ -57,7 +57,7 @@ private:
     void sample(bool now);
     void pressed(Point point);
     void dragged(Point point);
-    void released(Point point);
+    void released(Point point); // NOLINT(bugprone-virtual-near-miss): a touch handler, no layer's release
     TrailPoint trailPoint(Point point) const;
 
     std::shared_ptr<scene::Node> ad_;

@@ -55,7 +55,7 @@ StatementFile readStatements(std::string name) {
         std::string whole = std::exchange(joined, {});
         const std::size_t start = whole.find_first_not_of(" \t");
         const std::size_t end = whole.find_first_of(" \t", start);
-        if (end == whole.npos || whole[end] != ' ')
+        if (end == std::string::npos || whole[end] != ' ')
             continue;
         std::string keyword = asciiLower(whole.substr(start, end - start));
         std::string rest = whole.substr(std::min(whole.find_first_not_of(' ', end), whole.size()));

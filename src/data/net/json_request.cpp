@@ -51,7 +51,7 @@ JsonRequest::JsonRequest(HttpRequest request, std::optional<host::Path> cache, A
                          Completion completeFunc)
     : WorkerNode("json request", Frames::whileWaiting, afterwards), completeFunc_(std::move(completeFunc)) {
     request.caBundle = caBundlePath();
-    start([this, request, cache](const std::stop_token& stop) -> Finish {
+    start([this, request = std::move(request), cache = std::move(cache)](const std::stop_token& stop) -> Finish {
         return [this, reply = fetch(request, cache, stop), isCached = cache.has_value()] {
             if (reply)
                 json = *reply;

@@ -106,7 +106,8 @@ struct FieldOf<member> {
     }
 };
 
-// A member whose key is its name, inside a type's `fields`.
+// A member whose key is its name, inside a type's `fields`. The name cannot stand in parentheses, being a member's.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define VOSA_FIELD(name) FieldOf<&std::remove_cvref_t<decltype(*this)>::name>::named(#name)
 
 } // namespace vosa::data

@@ -25,7 +25,7 @@ bool isFresh(const fs::path& file) {
     return !missing && fs::file_time_type::clock::now() - written < kFreshFor;
 }
 
-std::string addressOf(std::string address, std::string_view tile) {
+std::string addressOf(const std::string& address, std::string_view tile) {
     const auto numbers = split(tile, '/');
     return replaceAll(replaceAll(replaceAll(address, "{z}", numbers[0]), "{x}", numbers[1]), "{y}", numbers[2]);
 }

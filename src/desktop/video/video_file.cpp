@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kContainers = "mov,mp4,matroska,webm,avi";
 constexpr const char* kStreamProtocols = "http,https,tcp,tls";
-constexpr std::int64_t kMostPixels = 4096 * 4096;
+constexpr std::int64_t kMostPixels = std::int64_t{4096} * 4096;
 constexpr std::chrono::microseconds kLongestStall = 30s;
 constexpr AVRational kMilliseconds{1, 1000};
 

@@ -32,7 +32,7 @@ void Painter::outline(Rect area, host::Rgba color, double corner, double width) 
 }
 
 void Painter::shadow(Rect area, double corner) {
-    area.y += kShadowSpread / 4;
+    area.y += kShadowSpread / 4.0;
     for (int spread = 1; spread <= kShadowSpread; ++spread)
         fill(inset(area, -spread), theme::faded(kBlack, 0.04 - 0.004 * spread), corner + spread);
 }

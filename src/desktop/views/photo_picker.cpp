@@ -38,6 +38,7 @@ std::vector<std::string> findPhotos(const fs::path& folder, const std::stop_toke
     std::ranges::sort(found, std::greater());
 
     std::vector<std::string> files;
+    files.reserve(found.size());
     for (auto& [time, file] : found)
         files.push_back(std::move(file));
     return files;

@@ -128,12 +128,14 @@ Rect Picker::grid() const {
 
 Rect Picker::cellOf(int index) const {
     const double width = theme::kWidth / look_.columns;
-    return {index % look_.columns * width, kBarHeight + index / look_.columns * look_.rowHeight - scroll_, width,
-            look_.rowHeight};
+    const int row = index / look_.columns;
+    const int column = index % look_.columns;
+    return {column * width, kBarHeight + row * look_.rowHeight - scroll_, width, look_.rowHeight};
 }
 
 double Picker::contentHeight() const {
-    return (count() + look_.columns - 1) / look_.columns * look_.rowHeight;
+    const int rows = (count() + look_.columns - 1) / look_.columns;
+    return rows * look_.rowHeight;
 }
 
 std::optional<int> Picker::itemAt(Point point) const {

@@ -35,7 +35,8 @@ std::string resolve(const std::string& base, const std::string& reference) {
 std::vector<std::string> valuesOf(const data::HttpResponse& response, std::string_view name) {
     std::vector<std::string> values;
     for (const std::string_view line : response.headers) {
-        if (const std::size_t colon = line.find(':'); colon != line.npos && asciiLower(line.substr(0, colon)) == name)
+        if (const std::size_t colon = line.find(':');
+            colon != std::string_view::npos && asciiLower(line.substr(0, colon)) == name)
             values.emplace_back(trim(line.substr(colon + 1)));
     }
     return values;

@@ -13,7 +13,7 @@ public:
     DesktopSys(const GlWindow& window, bool restored) : window_(window), restored_(restored) {}
 
     Timestamp timestamp() const override { return std::chrono::floor<Milliseconds>(std::chrono::system_clock::now()); }
-    double random() override { return generator_() / (generator_.max() + 1.0); }
+    double random() override { return generator_() / (std::mt19937::max() + 1.0); }
 
     void setContinuousRendering(bool continuous) override { continuousRendering = continuous; }
     void render() override { frameWanted = true; }

@@ -40,7 +40,8 @@ QuitSignals::QuitSignals() {
 
 QuitSignals::~QuitSignals() {
     watcher_.request_stop();
-    pthread_kill(watcher_.native_handle(), SIGTERM);
+    // The watcher waits for this very signal, which ends its wait and lets it see the stop.
+    pthread_kill(watcher_.native_handle(), SIGTERM); // NOLINT(bugprone-bad-signal-to-kill-thread)
 }
 
 } // namespace vosa::desktop

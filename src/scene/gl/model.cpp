@@ -7,7 +7,7 @@ namespace {
 
 constexpr std::size_t kMaxTriangles = 10000;
 
-static_assert(sizeof(Triangle) == 3 * 8 * sizeof(GLfloat));
+static_assert(sizeof(Triangle) == sizeof(GLfloat) * 3 * 8);
 
 Mesh upload(std::span<const Triangle> triangles) {
     if (triangles.size() > kMaxTriangles) {

@@ -7,7 +7,8 @@ MaskedScrollable::MaskedScrollable(std::string identifier, Size size)
       mask_(scene::make<scene::MaskedFboObject>("mask", scene::screenSize(), scene::ImageSource("mask_scroll.jpg"))) {
     mask_->maskChannel = scene::MaskedFboObject::Channel::red;
     detach(*instance);
-    Node::insert(mask_, kOnTop);
+    // The mask goes beside the content, not into it.
+    Node::insert(mask_, kOnTop); // NOLINT(bugprone-parent-virtual-call)
     mask_->add(instance);
     mask_->updateFbo();
 }

@@ -18,6 +18,8 @@ protected:
 
     Rules rules() const override;
     bool takesPointer() const override { return !parentHoldsPointer(); }
+    // The scroller's own dragging, not the list's.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
     void followFinger(Point point) override { Scroller::followFinger(point); }
     void letGo() override { endDrag(); }
     void noteDistance(Node& child, double distance) override { child.active = distance < activedistance; }

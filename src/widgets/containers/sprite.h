@@ -14,7 +14,7 @@ struct SpriteOptions {
 // Plays the frames of a sheet, 35 ms each.
 class Sprite : public scene::Focusable {
 public:
-    explicit Sprite(SpriteSheet sheet, const SpriteOptions& options = {});
+    explicit Sprite(SpriteSheet source, const SpriteOptions& options = {});
     Sprite(const std::string& name, int columns, int rows, const SpriteOptions& options = {});
 
     void start(); // goes on after `stop`, and otherwise restarts

@@ -2,10 +2,8 @@
 
 #include "widgets/containers/transition.h"
 
-namespace vosa::widgets {
-
 // The transitions that come with the carousels, measured for the screen as it is at the call.
-namespace transitions {
+namespace vosa::widgets::transitions {
 
 Transition dissolve();
 Transition scale();
@@ -35,6 +33,4 @@ Transition revolve();
 Transition timepicker();
 
 } // namespace vertical
-} // namespace transitions
-
-} // namespace vosa::widgets
+} // namespace vosa::widgets::transitions

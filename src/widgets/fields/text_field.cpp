@@ -15,7 +15,7 @@ TextField* asTypingField(scene::Node& node) {
 } // namespace
 
 TextField::TextField(std::string identifier, std::shared_ptr<Node> background, Manner manner)
-    : Focusable(std::move(identifier), {background->width(), background->height()}), bg(add(background)),
+    : Focusable(std::move(identifier), {background->width(), background->height()}), bg(add(std::move(background))),
       manner_(manner) {
     click = [this] { toggleTyping(); };
     keyPressed = [this](const host::KeyEvent& key) {

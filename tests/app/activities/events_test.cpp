@@ -238,7 +238,7 @@ TEST_F(ActivitiesEvents, TheSecondPickerHeedsItsWheelsOnlyAfterADayIsTapped) {
     const auto picker = driver.root().add<CalendarView3>(preselected);
     driver.root().children().front()->active = false;
     std::vector<Timestamp> saved;
-    picker->dateSaved = [&saved](CalendarView3::Seconds time) { saved.push_back(time); };
+    picker->dateSaved = [&saved](CalendarView3::Seconds time) { saved.emplace_back(time); };
 
     dynamic_cast<TimeWheel&>(driver.get("hour")).setValue(15);
     tapAndWait("minute area", 2s);

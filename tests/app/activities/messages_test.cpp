@@ -92,7 +92,7 @@ TEST_F(ActivitiesMessages, ShowsAPostAtOnceAndOnlyOnce) {
     driver.tap(Point{200, driver.centreOf(driver.get("addBtn")).y});
     EXPECT_EQ(driver.count(kPost), 1);
     driver.tap(driver.get("addBtn"));
-    driver.pass(driver.kBarMove);
+    driver.pass(ActivitiesDriver::kBarMove);
     driver.poll();
     EXPECT_EQ(rows().size(), 2u);
     EXPECT_EQ(driver.onGateway("notices").size(), 2u);

@@ -44,13 +44,13 @@ TEST_F(ActivitiesShopping, AddsWhatIsTypedAndLosesNoText) {
     driver.type("Twenty letters fit in here");
     driver.snapshot("shopping_typing");
     driver.type("\n");
-    driver.pass(driver.kBarMove);
+    driver.pass(ActivitiesDriver::kBarMove);
     EXPECT_EQ(driver.lastBody(kAdd), Json({{"content", "Twenty letters fit i"}}));
 
     // Enter comes while the bar is still rising.
     driver.tap(driver.get("addBtn"));
     driver.type("Tea\n");
-    driver.pass(2 * driver.kBarMove);
+    driver.pass(2 * ActivitiesDriver::kBarMove);
     EXPECT_TRUE(driver.barRests());
     driver.poll();
     EXPECT_THAT(rows(), ElementsAre("Tea", "Twenty letters fit i"));

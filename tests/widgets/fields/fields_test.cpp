@@ -22,8 +22,10 @@ protected:
 
     template <class Field>
     Field& addField(double y = 0, std::shared_ptr<scene::Node> background = box()) {
-        auto& field = *form->add<Field>(CursorField::Options{
-            .background = background, .font = fonts().helvetica_light, .textpad = 35, .placeholder = "Name"});
+        auto& field = *form->add<Field>(CursorField::Options{.background = std::move(background),
+                                                             .font = fonts().helvetica_light,
+                                                             .textpad = 35,
+                                                             .placeholder = "Name"});
         field.position.y = y;
         return field;
     }
@@ -64,7 +66,9 @@ TEST_F(Fields, TypingShowsLiterallyWithABlinkingCursorAndEnterTrims) {
 TEST_F(Fields, HooksRunInOrder) {
     auto& field = addField<Input>();
     std::vector<std::string> calls;
-    const auto note = [&](std::string hook) { return [&, hook] { calls.push_back(hook + field.string); }; };
+    const auto note = [&](std::string hook) {
+        return [&, hook = std::move(hook)] { calls.push_back(hook + field.string); };
+    };
     field.typingStarted = note("started ");
     field.typingEnded = note("ended ");
     field.typed = note("typed ");

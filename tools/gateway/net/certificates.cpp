@@ -13,7 +13,7 @@
 namespace vosa::gateway {
 namespace {
 
-constexpr long kDaySeconds = 24 * 60 * 60;
+constexpr long kDaySeconds = 24L * 60 * 60;
 constexpr long kValidDays = 3650;
 
 using Key = CPtr<EVP_PKEY, EVP_PKEY_free>;

@@ -33,9 +33,9 @@ std::shared_ptr<scene::Node> addTextBand(scene::Node& content, const std::string
     const double edge = content.children().empty() ? -content.height() / 2 : content.children().front()->bottom();
     const auto band = content.addAt(0, make<scene::Node>("band", Size{screenWidth(), kBandHeight}));
     band->setTop(edge);
-    addBand(*band);
+    addBand(*band, kRowBand);
     addShadow(*band);
-    band->add(createText(text, {.width = width, .color = kWarmGrey, .fontsize = kTextSize, .font = font},
+    band->add(createText(text, {.width = width, .color = kWarmGrey, .fontsize = kTextSize, .font = std::move(font)},
                          {.middle = true}))
         ->setLeft(screenLeft() + kEdgeMargin);
     return band;

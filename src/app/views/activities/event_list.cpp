@@ -13,7 +13,7 @@ constexpr double kLastPastEventY = 135; // of its centre, from the screen's top
 
 std::shared_ptr<scene::Node> createCategoryItem(const std::string& title) {
     const auto divider = make<scene::Node>(title, Size{screenWidth(), kDividerHeight});
-    addActionBand(*divider);
+    addBand(*divider, kActionBand);
     addShadow(*divider);
     divider->add<scene::Label>(title, kDividerTextSize, fonts().helvetica_regular, kWhite);
     return divider;

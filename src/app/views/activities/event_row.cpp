@@ -52,7 +52,7 @@ void EventRow::load_content() {
     loaded = true;
     const auto content = add(isOwn(*event) ? makeOwnFace() : make<Node>("swipeable", Size(size)));
     content->alpha = startOf(*event) < host::timestamp() ? kPastAlpha : 1;
-    addBand(*content);
+    addBand(*content, kRowBand);
     addShadow(*this);
     addSwipeHint(*content);
 
@@ -91,7 +91,7 @@ void EventRow::refresh() {
 std::shared_ptr<scene::Node> EventRow::makeOwnFace() {
     const auto face = make<SlidingRow>(SlidingRow::Options{
         .height = height(), .boxWidth = kBoxWidth, .extraWidth = kBoxWidth, .follow = SlidingRow::Follow::slipping});
-    addActionBand(*face->box);
+    addBand(*face->box, kActionBand);
     addAction(*face->box, "edit event", "paw/reminder_edit.png", -kActionX, &EventRow::editTapped);
     addAction(*face->box, "delete event", "icons/del.png", kActionX, &EventRow::deleteTapped);
     return face;

@@ -95,7 +95,7 @@ void MessageRow::load_content() {
     loaded = true;
     isinView();
 
-    addBand(*this);
+    addBand(*this, kRowBand);
     addShadow(*this);
     const auto face = addFace(*this, message_->createdBy);
     face->setTop(-height() / 2 + kFaceTop);

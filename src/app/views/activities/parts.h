@@ -8,15 +8,18 @@
 // The small pieces that the rows of the family's lists are put together from.
 namespace vosa::app::activities {
 
-inline constexpr Color kBandColor = rgb(0x1F0F20);
 inline constexpr Color kCaptionColor = rgb(0xB4B4B4);
 inline constexpr double kEdgeMargin = 35;
 inline constexpr double kFaceWidth = 62;
 inline constexpr double kFaceMargin = 15;
 
+// The band behind a row, and the one behind the actions that a row slides aside to show, in a colour that stands
+// out from the rows.
+inline constexpr rows::Band kRowBand{.alpha = 0.9, .withinScreen = true};
+inline constexpr rows::Band kActionBand{.alpha = 0.9, .color = rgb(0x483D54), .withinScreen = true};
+
 // Each adds to a row, by the height that the row has, and gives what it has added.
-std::shared_ptr<scene::Node> addBand(scene::Node& row);
-std::shared_ptr<scene::Node> addActionBand(scene::Node& row); // in the colour that stands out from the rows
+using rows::addBand;
 using rows::addShadow;
 std::shared_ptr<scene::Node> addSwipeHint(scene::Node& row);
 

@@ -47,7 +47,7 @@ void ShoppingRow::load_content() {
     loaded = true;
     swipeable_ =
         add<SlidingRow>(SlidingRow::Options{.height = kHeight, .boxWidth = kDeleteBoxWidth, .follow = look_.follow});
-    addBand(*swipeable_);
+    addBand(*swipeable_, kRowBand);
     addTexts(addFace(*swipeable_, item->createdBy)->right() + kTextGap);
     addDeleteButton();
     if (look_.swipeHint)
@@ -86,7 +86,7 @@ void ShoppingRow::addTexts(double left) {
 
 void ShoppingRow::addDeleteButton() {
     Node& box = *swipeable_->box;
-    addActionBand(box);
+    addBand(box, kActionBand);
     const auto button = box.add<widgets::Button>(look_.deleteIcon);
     button->identifier = "delete item";
     button->setScale(look_.deleteIconScale);

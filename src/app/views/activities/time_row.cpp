@@ -16,7 +16,7 @@ constexpr double kValueY = 10;
 
 TimeRow::TimeRow(std::string identifier, const std::string& caption, std::string placeholder, Switch withSwitch)
     : Focusable(std::move(identifier), {screenWidth(), kHeight}), placeholder_(std::move(placeholder)) {
-    add<scene::Rectangle>(Size(size), kBandColor)->blend = true;
+    add<scene::Rectangle>(Size(size), rows::kBandColor)->blend = true;
     addShadow(*this);
     const auto heading = add<scene::Label>(caption, kCaptionSize, fonts().helvetica_regular, kCaptionColor);
     heading->setLeft(screenLeft() + kTextMargin);

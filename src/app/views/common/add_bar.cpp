@@ -62,7 +62,6 @@ void AddBar::whenStill(Callback<void()> action) {
 }
 
 void AddBar::showIcon(Icon icon) {
-    shownIcon_ = icon;
     button->setPicture(*icons_[static_cast<std::size_t>(icon)]);
 }
 

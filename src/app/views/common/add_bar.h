@@ -39,7 +39,6 @@ public:
     void whenStill(Callback<void()> action);
 
     void showIcon(Icon icon);
-    Icon shownIcon() const { return shownIcon_; }
 
     const std::shared_ptr<widgets::Button> button; // shows the icon; `click` is the owner's
 
@@ -48,7 +47,6 @@ private:
 
     double raisedY_;
     std::array<std::shared_ptr<scene::Image>, 3> icons_;
-    Icon shownIcon_ = Icon::plus;
     bool moving_ = false;
     Callback<void()> waiting_;
 };

@@ -8,7 +8,6 @@
 namespace vosa::app::rows {
 namespace {
 
-constexpr Color kBandColor = rgb(0x1F0F20);
 constexpr double kFaceSize = 61;
 constexpr double kFullFaceSize = 300;
 constexpr double kFaceGap = 18;
@@ -17,28 +16,32 @@ constexpr double kDotGap = 9;
 constexpr double kControlRoom = 70;
 constexpr double kLineOffset = 14;
 
-std::string cutToFit(std::string_view text, const Caption& style, double width) {
-    std::string shown(text);
-    while (!text.empty() && host::measureText(shown, style.font, style.fontsize).width > width) {
-        text = utf8::withoutLast(text);
-        shown = std::string(text) + "…";
-    }
-    return shown;
-}
-
 void addLine(scene::Node& row, std::string_view text, const Caption& style, Point start, Color color) {
     const double end = screenRight() - kMargin - (style.hasControl ? kControlRoom : 0);
-    const auto line = row.add<scene::Label>(cutToFit(text, style, end - start.x), style.fontsize, style.font, color);
+    const auto line = row.add<scene::Label>(fitText(text, style.font, style.fontsize, end - start.x), style.fontsize,
+                                            style.font, color);
     line->setLeft(start.x);
     line->position.y = start.y;
 }
 
 } // namespace
 
-void addBand(scene::Node& row, double alpha) {
-    const auto band = row.add<scene::Rectangle>(Size(row.size), kBandColor);
-    band->alpha = alpha;
-    band->blend = true;
+std::shared_ptr<scene::Node> addBand(scene::Node& row, const Band& band) {
+    const double width = band.withinScreen ? std::min(row.width(), screenWidth()) : row.width();
+    const auto rectangle = row.add<scene::Rectangle>(Size{width, row.height()}, band.color);
+    rectangle->alpha = band.alpha;
+    rectangle->blend = true;
+    return rectangle;
+}
+
+std::string fitText(std::string_view text, const host::Font& font, double fontsize, double width,
+                    std::string_view tail) {
+    std::string shown = fmt::format("{}{}", text, tail);
+    while (!text.empty() && host::measureText(shown, font, fontsize).width > width) {
+        text = utf8::withoutLast(text);
+        shown = fmt::format("{}…{}", text, tail);
+    }
+    return shown;
 }
 
 std::shared_ptr<scene::Node> addShadow(scene::Node& row) {

@@ -11,13 +11,25 @@ inline constexpr double kMargin = 35;
 inline constexpr double kFontSize = 22;
 inline constexpr double kMainAlpha = 0.8;  // of the band of a page's own row
 inline constexpr double kInnerAlpha = 0.5; // of what unfolds under one
+inline constexpr Color kBandColor = rgb(0x1F0F20);
 
 inline Size size() {
     return {screenWidth(), kHeight};
 }
 
-// A dark, translucent background.
-void addBand(scene::Node& row, double alpha = kMainAlpha);
+struct Band {
+    double alpha = kMainAlpha;
+    Color color = kBandColor;
+    // A row that slides sideways is wider than the screen, and its band may stop at the screen's edge.
+    bool withinScreen = false;
+};
+
+// A translucent background, dark unless the band says otherwise, as wide as the row.
+std::shared_ptr<scene::Node> addBand(scene::Node& row, const Band& band = {});
+
+// The text, or as much of it as fits in `width` with an ellipsis after it. `tail` follows it, and is never cut.
+std::string fitText(std::string_view text, const host::Font& font, double fontsize, double width,
+                    std::string_view tail = {});
 
 // Directly under the row.
 std::shared_ptr<scene::Node> addShadow(scene::Node& row);

@@ -14,7 +14,7 @@ public:
     // From the screen's right edge to the switches of a member's internet.
     static constexpr double kSwitchInset = 30;
 
-    DeviceRow(Ref<data::Station> station, Ref<data::Home> home);
+    DeviceRow(Ref<data::Station> record, Ref<data::Home> itsHome);
 
     RenameField& name() { return name_; }
     AccessSwitch& access() { return *switch_; }

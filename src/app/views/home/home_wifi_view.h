@@ -19,7 +19,7 @@ private:
     void searchAnswered(const Ref<data::Wifi>& reply, Timestamp sent);
     void stopSearching();
     void getInstanceHome();
-    void addRow(std::shared_ptr<WifiRow> row);
+    void addRow(std::shared_ptr<WifiRow> added);
 
     void toggleRow(std::size_t index);
     void arrangeRows();

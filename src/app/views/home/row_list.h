@@ -29,7 +29,7 @@ public:
     void slideRow(Node& row, std::size_t index, double room) const;
 
     // A list that has become too short to scroll goes back to its top.
-    void setContentHeight(double height);
+    void setContentHeight(double wanted);
 
     void press(Point point) override;
 

@@ -12,11 +12,7 @@ constexpr Duration kFadeTime = 100ms;
 } // namespace
 
 std::shared_ptr<scene::Label> makeLine(std::string_view text, const LineStyle& style, std::string_view tail) {
-    std::string line = fmt::format("{}{}", text, tail);
-    while (!text.empty() && host::measureText(line, style.font, style.fontsize).width > style.width) {
-        text = utf8::withoutLast(text);
-        line = fmt::format("{}…{}", text, tail);
-    }
+    const std::string line = rows::fitText(text, style.font, style.fontsize, style.width, tail);
     return make<scene::Label>(line.empty() ? " " : line, style.fontsize, style.font, style.color);
 }
 

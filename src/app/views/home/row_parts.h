@@ -19,7 +19,7 @@ struct LineStyle {
     double width = 410; // at most
 };
 
-// The text, or as much of it as fits with an ellipsis. `tail` follows it, and is never cut.
+// A label of the text, cut to the style's width as `rows::fitText` does.
 std::shared_ptr<scene::Label> makeLine(std::string_view text, const LineStyle& style, std::string_view tail = {});
 
 // What an open row shows below itself comes out from behind the row, and is active once it has arrived.

@@ -31,7 +31,7 @@ private:
     void followDevices();
 
     void startRenaming(DeviceRow& row);
-    void rename(DeviceRow& row, std::string name);
+    static void rename(DeviceRow& row, std::string name);
     void remove(const data::Station& station);
 
     Ref<data::Person> person_;

@@ -111,7 +111,7 @@ void WifiRow::showStatus() {
 
 void WifiRow::fillPanel() {
     more_->detachChildren();
-    rows::addBand(*more_, rows::kInnerAlpha);
+    rows::addBand(*more_, {.alpha = rows::kInnerAlpha});
     more_->add<OwnerStrip>(station, home_);
     addShadow(*more_);
     shadow_->visible = false;

@@ -14,7 +14,7 @@ public:
     enum class Kind { wholeWifi, station };
 
     // A station needs its home.
-    WifiRow(Kind kind, Ref<data::Station> station, Ref<data::Home> home);
+    WifiRow(Kind kind, Ref<data::Station> record, Ref<data::Home> home);
 
     void load_content() override;
     void unload_content() override;

@@ -51,7 +51,7 @@ void HardAuth::openPage() {
     web_->nextStep = guarded([this] { tokenCame(); });
     if (mainScreen_) {
         backID_ = mainScreen_->childBackPress.size();
-        mainScreen_->childBackPress.push_back(guarded([this] {
+        mainScreen_->childBackPress.emplace_back(guarded([this] {
             backID_.reset(); // the main screen drops it
             closePage();
             endPending();

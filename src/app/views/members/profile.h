@@ -14,6 +14,7 @@ public:
     Maybe<std::string>& name() const { return person ? person->name : home->name; }
     Maybe<std::string>& rusLan() const { return person ? person->rusLan : home->rusLan; }
     Ref<data::Pictures>& bg() const { return person ? person->bg : home->bg; }
+    // NOLINTNEXTLINE(clang-analyzer-core.uninitialized.UndefReturn): it is a person's or a home's
     Maybe<double>& pickingScreen() const { return person ? person->pickingScreen : home->pickingScreen; }
 
     // What its pictures in the documents folder are named after. It never leads into another folder.

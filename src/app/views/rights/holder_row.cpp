@@ -22,7 +22,7 @@ HolderRow::HolderRow(Weak<Accordion> list, Ref<data::PermissionEntry> entry, Own
 
     const auto actionBox = slider_->add<Node>("actionBox", Size{kBoxWidth, rows::kHeight});
     actionBox->setLeft(screenRight());
-    rows::addBand(*actionBox, rows::kInnerAlpha);
+    rows::addBand(*actionBox, {.alpha = rows::kInnerAlpha});
     pictures_ = slider_->add<Node>("pictures", rows::size());
     changeIcons();
 

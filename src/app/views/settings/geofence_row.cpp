@@ -26,7 +26,7 @@ GeofenceRow::GeofenceRow(Ref<data::Person> member, Ref<data::Geofence> fence)
 
 void GeofenceRow::load_content() {
     loaded = true;
-    rows::addBand(*this, rows::kInnerAlpha);
+    rows::addBand(*this, {.alpha = rows::kInnerAlpha});
     rows::addShadow(*this);
     add(createText(escapeRichText(fence_->name.value_or("")),
                    {.width = kNameWidth, .fontsize = rows::kFontSize, .font = fonts().helvetica_regular},

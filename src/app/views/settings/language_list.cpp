@@ -17,7 +17,7 @@ void LanguageList::addRow(Language language, const char* name) {
     const std::string id(languageId(language));
     const auto row = addAt(0, make<Node>("language " + id, rows::size()));
     row->setTop(-height() / 2 + rows::kHeight * static_cast<double>(ticks_.size()));
-    rows::addBand(*row, rows::kInnerAlpha);
+    rows::addBand(*row, {.alpha = rows::kInnerAlpha});
     rows::addCaption(*row, {.first = name, .font = fonts().helvetica_light});
     rows::addShadow(*row);
 

@@ -24,7 +24,7 @@ std::shared_ptr<scene::Node> makeButton(const Popup::Button& button, double font
 } // namespace
 
 Popup::Popup(const Options& options) : Node("popup") {
-    rows::addBand(*this, kOpacity);
+    rows::addBand(*this, {.alpha = kOpacity});
 
     const auto picture = make<scene::Image>(options.picture);
     const auto box = add<Node>("popup box", Size(picture->size));

@@ -34,7 +34,7 @@ void report(std::string_view label, double value = 0) {
 
 std::shared_ptr<widgets::Input> makeReferrerField() {
     const auto background = make<scene::Node>("referrer box", kReferrerFieldSize);
-    rows::addBand(*background, 0.75);
+    rows::addBand(*background, {.alpha = 0.75});
     auto field = make<widgets::Input>(widgets::Input::Options{.ident = "referrer",
                                                               .background = background,
                                                               .font = fonts().helvetica_light,

@@ -20,7 +20,7 @@ constexpr double kKnobSize = 10;
 } // namespace
 
 TermsPanel::TermsPanel() : Node("terms panel", {screenWidth(), kHeight}) {
-    rows::addBand(*this, rows::kInnerAlpha);
+    rows::addBand(*this, {.alpha = rows::kInnerAlpha});
     addText();
     rows::addShadow(*this);
     addIndicator();
