@@ -69,14 +69,18 @@ constexpr Place kWalk[] = {
 };
 
 // Opens a card, or a tab of the open card, if the screen has it. Spoilt replies may have taken the app elsewhere.
-bool tryOpen(AppDriver& driver, std::size_t level, std::string_view typeOrName) {
+enum class Pager : std::size_t { cards, tabs };
+
+bool tryOpen(AppDriver& driver, Pager level, std::string_view typeOrName) {
     const auto pagers = driver.all<app::ZoomPager>();
-    if (pagers.size() <= level)
+    const auto index = static_cast<std::size_t>(level);
+    if (pagers.size() <= index)
         return false;
-    app::ZoomPager& pager = *pagers[level];
+    app::ZoomPager& pager = *pagers[index];
     const auto page = data::findFirst(pager.pages(), [&](const app::Page& page) {
         const app::CardRecord& record = page.record;
-        return level == 0 ? record.cat_type == typeOrName || record.name == typeOrName : record.icon == typeOrName;
+        return level == Pager::cards ? record.cat_type == typeOrName || record.name == typeOrName
+                                     : record.icon == typeOrName;
     });
     if (!page)
         return false;
@@ -107,8 +111,8 @@ protected:
                                 }});
         driver.launch();
         for (const Place& place : kWalk) {
-            if (tryOpen(driver, 0, place.card) && !place.tab.empty())
-                tryOpen(driver, 1, place.tab);
+            if (tryOpen(driver, Pager::cards, place.card) && !place.tab.empty())
+                tryOpen(driver, Pager::tabs, place.tab);
             driver.pass(12s);
             for (int i = 0; i < 3 && !driver.whereabouts().empty(); ++i)
                 driver.goBack();
@@ -123,11 +127,13 @@ protected:
         return std::ranges::count_if(calls_, [](const auto& called) { return called.second >= kForms - 1; });
     }
 
-    AppDriver driver;
-
 private:
+    // Before the driver, since the stand-in's threads may still spoil a reply while it stops.
     std::mutex mutex_;
     std::map<std::string, int> calls_;
+
+protected:
+    AppDriver driver;
 };
 
 TEST_F(HostileReplies, NoReplyCanBreakTheAppOrCostAStore) {

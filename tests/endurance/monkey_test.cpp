@@ -26,19 +26,9 @@ public:
 
     void act() {
         answerOpenViews();
-        switch (pick({30, 12, 4, 2, 8, 8, 2, 4, 8, 6, 0.1})) {
-        case 0: driver_.tap(anywhere()); break;
-        case 1: driver_.drag(anywhere(), anywhere(), between(60, 300) * 1ms); break;
-        case 2: driver_.fling(anywhere(), anywhere()); break;
-        case 3: driver_.pinch(anywhere(), between(40, 300), between(40, 300)); break;
-        case 4: driver_.type(kTexts[between(0, std::size(kTexts) - 1)]); break;
-        case 5: driver_.back(); break;
-        case 6: sleep(); break;
-        case 7: push(); break;
-        case 8: driver_.pass(between(0, 1200) * 1ms); break;
-        case 9: spoilNetwork(); break;
-        case 10: driver_.restart(); break;
-        }
+        std::vector<double> weights;
+        std::ranges::transform(kActs, std::back_inserter(weights), &Act::weight);
+        (this->*kActs[std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(random_)].act)();
     }
 
     // Lets the gateway be itself again, and the app catch up.
@@ -48,6 +38,22 @@ public:
     }
 
 private:
+    // What the monkey may do, and how often, against the others.
+    struct Act {
+        double weight;
+        void (Monkey::*act)();
+    };
+    static const std::vector<Act> kActs;
+
+    void tap() { driver_.tap(anywhere()); }
+    void drag() { driver_.drag(anywhere(), anywhere(), between(60, 300) * 1ms); }
+    void fling() { driver_.fling(anywhere(), anywhere()); }
+    void pinch() { driver_.pinch(anywhere(), between(40, 300), between(40, 300)); }
+    void type() { driver_.type(kTexts[between(0, std::size(kTexts) - 1)]); }
+    void back() { driver_.back(); }
+    void wait() { driver_.pass(between(0, 1200) * 1ms); }
+    void restart() { driver_.restart(); }
+
     int between(int low, int high) { return std::uniform_int_distribution(low, high)(random_); }
 
     std::size_t pick(std::initializer_list<double> weights) {
@@ -102,6 +108,12 @@ private:
 
     AppDriver& driver_;
     std::mt19937 random_;
+};
+
+const std::vector<Monkey::Act> Monkey::kActs = {
+    {30, &Monkey::tap}, {12, &Monkey::drag},        {4, &Monkey::fling},     {2, &Monkey::pinch},
+    {8, &Monkey::type}, {8, &Monkey::back},         {2, &Monkey::sleep},     {4, &Monkey::push},
+    {8, &Monkey::wait}, {6, &Monkey::spoilNetwork}, {0.1, &Monkey::restart},
 };
 
 unsigned seed() {
