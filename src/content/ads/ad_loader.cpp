@@ -61,7 +61,7 @@ void AdLoader::initialize() {
         feed.json = data::JsonFile::open(feed.filename).json;
     updatefeed(
         adfeed(), [this](bool update, const data::Json&) { showcontent(update); },
-        [this] { showerror([this] { initialize(); }); }, true);
+        [this] { showerror([this] { initialize(); }); }, /*forceupdate=*/true);
 }
 
 // After a resume the feed is asked for again at once, until it comes; without an address there is nothing to ask.
@@ -145,12 +145,12 @@ void AdLoader::loadPackage(Feed& feed, const std::shared_ptr<Batch>& batch, cons
             host::log("ad error");
             send("Ad load", "Failed");
             removeNode(slot);
-            return downloadEnded(feed, *batch, false);
+            return downloadEnded(feed, *batch, Download::failed);
         }
         send("Ad load", "Completed");
         host::log("ad loaded:\t{}\t{}", item.name, item.zip);
         removeNode(slot);
-        downloadEnded(feed, *batch, true);
+        downloadEnded(feed, *batch, Download::stored);
     };
     *slot = feed.adloader->add<UrlZipObject2>(item.zip, guarded(ended), item.packageFile());
 }
@@ -169,11 +169,11 @@ void AdLoader::loadSplash(Feed& feed, const std::shared_ptr<Batch>& batch, const
             return;
         if (!name) {
             send("Splash load", "Failed");
-            return downloadEnded(feed, *batch, false);
+            return downloadEnded(feed, *batch, Download::failed);
         }
         send("Splash load", "Completed");
         host::log("splash loaded:\t{}\t{}", item.name, item.splashFile());
-        downloadEnded(feed, *batch, true);
+        downloadEnded(feed, *batch, Download::stored);
     };
     // One that cannot start, since another picture holds its domain, has ended already.
     const auto download =
@@ -182,9 +182,9 @@ void AdLoader::loadSplash(Feed& feed, const std::shared_ptr<Batch>& batch, const
         feed.splashloader->add(download);
 }
 
-void AdLoader::downloadEnded(Feed& feed, Batch& batch, bool stored) {
+void AdLoader::downloadEnded(Feed& feed, Batch& batch, Download download) {
     --batch.running;
-    if (stored)
+    if (download == Download::stored)
         listener.adpercent(1 - static_cast<double>(batch.running) / feed.loadamount);
     checkcomplete(feed, batch);
 }

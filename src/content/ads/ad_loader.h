@@ -64,7 +64,8 @@ private:
     void fetchFiles(Feed& feed, scene::Node& target, bool update, Completion completefunction);
     void loadPackage(Feed& feed, const std::shared_ptr<Batch>& batch, const AdItem& item);
     void loadSplash(Feed& feed, const std::shared_ptr<Batch>& batch, const AdItem& item);
-    void downloadEnded(Feed& feed, Batch& batch, bool stored);
+    enum class Download { stored, failed };
+    void downloadEnded(Feed& feed, Batch& batch, Download download);
     void checkcomplete(Feed& feed, Batch& batch);
     void updateAfterResume();
 

@@ -40,7 +40,7 @@ AdPlayer::AdPlayer(AdItem json, Callback<void()> closead)
     postDeactivate = [this] { stopAd(); };
     step = [this] {
         followBypass();
-        sample(false);
+        sample(Sampling::inTime);
     };
     relativePress = [this](Point point) { pressed(point); };
     relativeDrag = [this](Point point) { dragged(point); };
@@ -120,10 +120,10 @@ void AdPlayer::followBypass() {
 }
 
 // At most one drag position every 100 ms goes into the trail, which keeps the last place for the release.
-void AdPlayer::sample(bool now) {
+void AdPlayer::sample(Sampling when) {
     if (!pointercaptured || !currentpointerdrag || pointerjson.size() > kLongestTrail - 2)
         return;
-    if (!now && host::timestamp() - *pointercaptured < kSampleTime)
+    if (when == Sampling::inTime && host::timestamp() - *pointercaptured < kSampleTime)
         return;
     pointerjson.push_back(trailPoint(*std::exchange(currentpointerdrag, std::nullopt)));
     pointercaptured = host::timestamp();
@@ -150,7 +150,7 @@ void AdPlayer::dragged(Point point) {
 void AdPlayer::released(Point point) { // NOLINT(bugprone-virtual-near-miss)
     if (!pointercaptured)
         return;
-    sample(true);
+    sample(Sampling::now);
     pointerjson.push_back(trailPoint(point));
     pointercaptured.reset();
     currentpointerdrag.reset();

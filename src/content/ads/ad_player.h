@@ -54,7 +54,9 @@ private:
     void emptyAdPlace();
 
     void followBypass();
-    void sample(bool now);
+    // Whether a sample waits for its interval since the last, or is taken now, as at the release.
+    enum class Sampling { inTime, now };
+    void sample(Sampling when);
     void pressed(Point point);
     void dragged(Point point);
     void released(Point point); // NOLINT(bugprone-virtual-near-miss): a touch handler, no layer's release
