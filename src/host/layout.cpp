@@ -25,40 +25,65 @@ void stretchOver(Layout& layout, Size area) {
     layout.layoutScale = {layout.screenWidth / area.width, layout.screenHeight / area.height};
 }
 
+// The whole design, as large as it fits, in the middle of the area. The reciprocal is taken first: dividing by the
+// scale directly would give a pixel more on some screens.
+void fitInside(Layout& layout, Size area) {
+    stretchOver(layout, area);
+    if (layout.layoutScale.x != layout.layoutScale.y) {
+        const double scale = std::max(layout.layoutScale.x, layout.layoutScale.y);
+        layout.layoutScale = {scale, scale};
+        layout.layoutWidth = std::floor(layout.screenWidth * (1 / scale));
+        layout.layoutHeight = std::floor(layout.screenHeight * (1 / scale));
+    }
+    layout.layoutOffset = {(area.width - layout.layoutWidth) / 2, (area.height - layout.layoutHeight) / 2};
+}
+
+// Notes a screen of another size. Only a window can be given one.
+void followScreen(Layout& layout, PixelSize screen) {
+    if (screen == layout.screen)
+        return;
+    layout.screen = screen;
+    layout.screenResized = true;
+}
+
 } // namespace
 
 Layout Layout::forScreen(PixelSize screen) {
-    return {.screenWidth = kDesignWidth, .screenHeight = designHeight(screen.width, screen.height)};
+    return {.screenWidth = kDesignWidth,
+            .screenHeight = designHeight(screen.width, screen.height),
+            .startScreen = screen,
+            .screen = screen};
 }
 
+// On a phone a smaller surface is the status bar's doing, and the layout keeps its size while the bar is shown. A
+// window that was resized is a new screen: the design, as it is, is fitted to it undistorted, whatever the status bar
+// is doing, so that it fills the window again however often the window changes.
 Size Layout::fitSurface(Size surface, SysFunctions& sys) {
-    if (statusBarActive)
+    followScreen(*this, sys.getScreenSize());
+    if (statusBarActive && !screenResized)
         surface = {layoutWidth, layoutHeight};
     log("sys.onSizeChanged({:.14g}, {:.14g}) - {:.14g}, {:.14g}", surface.width, surface.height, layoutWidth,
         layoutHeight);
 
+    if (screenResized) {
+        fitInside(*this, surface);
+        return surface;
+    }
     if (!statusBarActive && isNarrowerThan(*this, surface)) {
         sys.setFullscreen(false);
         statusBarActive = true;
     }
-    stretchOver(*this, surface);
     if (statusBarActive)
-        return surface;
-
-    if (layoutScale.x != layoutScale.y) {
-        const double scale = std::max(layoutScale.x, layoutScale.y);
-        layoutScale = {scale, scale};
-        layoutWidth = std::floor(screenWidth * (1 / scale));
-        layoutHeight = std::floor(screenHeight * (1 / scale));
-    }
-    layoutOffset = {(surface.width - layoutWidth) / 2, (surface.height - layoutHeight) / 2};
+        stretchOver(*this, surface);
+    else
+        fitInside(*this, surface);
     return surface;
 }
 
 void Layout::changeScreenSize(Size area, StatusBar statusBar, SysFunctions& sys) {
     log("sys.changeScreenSize({:.14g}, {:.14g}) - {:.14g}, {:.14g} | {:.14g}, {:.14g}", area.width, area.height,
         layoutWidth, layoutHeight, screenWidth, screenHeight);
-    const PixelSize screen = sys.getScreenSize();
+    const PixelSize physical = sys.getScreenSize();
 
     const bool shown = statusBar == StatusBar::shown;
     statusBarActive = isNarrowerThan(*this, area) || shown;
@@ -68,10 +93,21 @@ void Layout::changeScreenSize(Size area, StatusBar statusBar, SysFunctions& sys)
     if (shown != statusBarActive)
         sys.setFullscreen(!shown);
 
+    // A resized window that is asked for the whole of itself shows the screen that it started with, since what is on
+    // it was laid out for that.
+    followScreen(*this, physical);
+    const bool wholeWindow = screenResized && area == Size{double(physical.width), double(physical.height)};
     screenWidth = kDesignWidth;
-    screenHeight = designHeight(area.width, area.height);
-    stretchOver(*this, area);
-    layoutOffset = {(screen.width - area.width) / 2, (screen.height - area.height) / 2};
+    screenHeight =
+        wholeWindow ? designHeight(startScreen.width, startScreen.height) : designHeight(area.width, area.height);
+    const Point areaOffset{(physical.width - area.width) / 2, (physical.height - area.height) / 2};
+    if (screenResized) {
+        fitInside(*this, area);
+        layoutOffset = layoutOffset + areaOffset;
+    } else {
+        stretchOver(*this, area);
+        layoutOffset = areaOffset;
+    }
 }
 
 } // namespace vosa::host

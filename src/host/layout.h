@@ -20,10 +20,18 @@ struct Layout {
     Point layoutOffset; // of the drawn area inside the surface, in pixels
     bool statusBarActive = false;
 
+    // The host's whole screen, as it was at the start and when last laid out. A phone's never changes; a desktop
+    // window's does, as often as the user drags its edge, and from then on the design of the screen that it started
+    // with keeps its proportions in whatever it is given.
+    PixelSize startScreen;
+    PixelSize screen;
+    bool screenResized = false;
+
     // The layout before the first size event.
     static Layout forScreen(PixelSize screen);
 
-    // Fits the layout to the surface. Gives the size that it went by: its own, while the status bar is shown.
+    // Fits the layout to the surface. Gives the size that it went by: its own, while the status bar is shown and the
+    // screen is the same.
     Size fitSurface(Size surface, SysFunctions& sys);
 
     // Lays out anew for a drawn area of the given size. An area narrower than the screen keeps the status bar whatever

@@ -64,5 +64,66 @@ TEST(Layout, ATallScreenKeepsItsStatusBar) {
     EXPECT_EQ(layout.layoutOffset, Point());
 }
 
+// A desktop window is a screen that the user resizes. Whatever it is given, and however often, the design fills as much
+// of it as it can without being stretched, even while the status bar is asked for.
+TEST(Layout, AResizedWindowIsFittedUndistortedEachTime) {
+    test::TestSys sys({}, {480, 854});
+    Layout layout = Layout::forScreen(sys.screen);
+    layout.fitSurface({480, 854}, sys);
+    layout.changeScreenSize({480, 822}, StatusBar::shown, sys);
+    ASSERT_TRUE(layout.statusBarActive);
+
+    const auto fitsUndistorted = [&](Size drawn, Point offset) {
+        EXPECT_EQ(layout.layoutScale.x, layout.layoutScale.y);
+        EXPECT_EQ(drawnSize(layout), drawn);
+        EXPECT_EQ(layout.layoutOffset, offset);
+        // The far corner is the design's, to within a pixel that the whole pixels lost.
+        const Point corner = layout.toLayoutPoint(offset + Point{drawn.width, drawn.height});
+        EXPECT_NEAR(corner.x, layout.screenWidth, layout.layoutScale.x);
+        EXPECT_NEAR(corner.y, layout.screenHeight, layout.layoutScale.y);
+    };
+    const struct {
+        PixelSize window;
+        Size drawn;
+        Point offset;
+    } steps[] = {
+        {{267, 647}, {267, 457}, {0, 95}},
+        {{480, 854}, {480, 822}, {0, 16}},
+        {{600, 854}, {498, 854}, {51, 0}},
+        {{480, 854}, {480, 822}, {0, 16}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.window.width);
+        sys.screen = step.window;
+        EXPECT_EQ(layout.fitSurface({double(step.window.width), double(step.window.height)}, sys),
+                  (Size{double(step.window.width), double(step.window.height)}));
+        fitsUndistorted(step.drawn, step.offset);
+        // The same size again changes nothing.
+        layout.fitSurface({double(step.window.width), double(step.window.height)}, sys);
+        fitsUndistorted(step.drawn, step.offset);
+    }
+
+    // Leaving the sign-on in a narrow window keeps the status bar, as on a phone, but not a stretched design.
+    sys.screen = {267, 647};
+    layout.fitSurface({267, 647}, sys);
+    layout.changeScreenSize({267, 647}, StatusBar::hidden, sys);
+    EXPECT_TRUE(layout.statusBarActive);
+    EXPECT_EQ(layout.screenHeight, 854);
+    fitsUndistorted({267, 475}, {0, 86});
+
+    // Asked for the whole of a wide window, it shows the screen that it started with, which fills it once more when
+    // the window has that screen's size again.
+    sys.screen = {700, 854};
+    layout.fitSurface({700, 854}, sys);
+    layout.changeScreenSize({700, 854}, StatusBar::hidden, sys);
+    EXPECT_FALSE(layout.statusBarActive);
+    EXPECT_EQ(layout.screenHeight, 854);
+    fitsUndistorted({480, 854}, {110, 0});
+
+    sys.screen = {480, 854};
+    layout.fitSurface({480, 854}, sys);
+    fitsUndistorted({480, 854}, {0, 0});
+}
+
 } // namespace
 } // namespace vosa::host
