@@ -45,3 +45,22 @@ function(vosa_tests folder)
     TEST_PREFIX ${folder}. NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${folder} TIMEOUT 300)
 endfunction()
+
+# Gives every program made so far in and below the folder the leak sanitizer's list of the system libraries' leaks.
+function(vosa_forgive_library_leaks folder)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      set(source ${PROJECT_SOURCE_DIR}/cmake/library_leaks.cpp)
+      target_sources(${target} PRIVATE ${source})
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES
+        COMPILE_DEFINITIONS VOSA_LEAK_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/cmake/library_leaks.supp"
+        SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+  get_property(folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(below IN LISTS folders)
+    vosa_forgive_library_leaks(${below})
+  endforeach()
+endfunction()

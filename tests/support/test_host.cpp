@@ -6,16 +6,6 @@
 
 #include <gtest/gtest.h>
 
-// Fontconfig and Pango keep their caches to the end, in forms that the leak checker cannot follow.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\n";
-}
-
-// The checker guesses the bounds of a loaded library's thread-local block, and crashes when it guesses wrong.
-extern "C" const char* __lsan_default_options() {
-    return "print_suppressions=0:intercept_tls_get_addr=0";
-}
-
 namespace vosa::host {
 
 void PrintTo(const Rgba& color, std::ostream* stream) {
