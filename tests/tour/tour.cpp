@@ -19,8 +19,8 @@ namespace {
 // A number that no member has, for the new user's profile.
 constexpr const char* kFreeNumber = "37255500199";
 
-// Where the new geofence goes: open ground south-west of the demo family's home.
-constexpr host::LatLng kOpenGround{59.39, 24.68};
+// Where the new geofence goes: on the map that a member's tab shows, south-west of the demo family's home.
+constexpr host::LatLng kOpenGround{59.3985, 24.6905};
 
 // A missing picture is drawn in this grey. A square of it this large, as a share of the screen's width, is one.
 constexpr double kGreySquare = 1.0 / 20;
@@ -80,7 +80,7 @@ Tour::Tour(Options options) : options_(std::move(options)) {
 }
 
 Tour::~Tour() {
-    driver_.reset();
+    dropDriver();
 }
 
 std::string Tour::name() const {
@@ -102,19 +102,28 @@ void Tour::walk() {
         checkFailures(fmt::format("the step after {}", lastStop_));
         throw Fault(fmt::format("At the step after {}: {}", lastStop_, error.what()));
     }
-    driver_.reset();
+    dropDriver();
     checkFailures("the end");
 }
 
 // The app that ran before goes first, since it still has GL objects to delete in its own context.
-std::unique_ptr<AppDriver> Tour::newDriver() {
+void Tour::newDriver() {
+    dropDriver();
+    driver_ = std::make_unique<AppDriver>(HostOptions{.os = options_.os, .screen = options_.screen});
+    map_ = std::make_unique<TourMap>(*driver_);
+}
+
+// The app goes before the map's views, which its map lies in, and they before the host.
+void Tour::dropDriver() {
+    if (driver_)
+        driver_->stop();
+    map_.reset();
     driver_.reset();
-    return std::make_unique<AppDriver>(HostOptions{.os = options_.os, .screen = options_.screen});
 }
 
 // A new user, from the choice of language to the main screen.
 void Tour::onboard() {
-    driver_ = newDriver();
+    newDriver();
     const std::string language(app::languageId(options_.language));
     driver().launch();
     driver().pass(2500ms);
@@ -157,7 +166,7 @@ void Tour::onboard() {
 
 // Mari, who knows the app, through every card and every tab.
 void Tour::visitScreens() {
-    driver_ = newDriver();
+    newDriver();
     driver().startSignedIn({.language = std::string(app::languageId(options_.language))});
     look("main");
     visitActivities();
@@ -187,8 +196,9 @@ void Tour::visitMember() {
     look("member");
     driver().openTab("map");
     driver().pass(kStepChange);
+    map_->awaitTiles();
     look("member-map");
-    driver().host.maps->longPress(kOpenGround);
+    map_->longPress(kOpenGround);
     driver().pass(800ms);
     look("geofence-members", {texts().map.choose_family});
     backTo("user");
@@ -216,6 +226,7 @@ void Tour::visitHome() {
 void Tour::visitOwnCards() {
     driver().openCard("map");
     driver().pass(kStepChange);
+    map_->awaitTiles();
     look("family-map");
     driver().goBack();
     driver().openCard("internet");

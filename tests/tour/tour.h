@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app_driver.h"
+#include "tour/tour_map.h"
 
 #include <gtest/gtest-spi.h>
 
@@ -54,7 +55,9 @@ private:
     void checkPicture(std::string_view stop);
     void checkFailures(std::string_view stop) const;
 
-    std::unique_ptr<AppDriver> newDriver();
+    // A new app on a new host, or none.
+    void newDriver();
+    void dropDriver();
     AppDriver& driver() const { return *driver_; }
     std::string name() const;
     const app::Translations& texts() const;
@@ -69,6 +72,7 @@ private:
     testing::ScopedFakeTestPartResultReporter reporter_{
         testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures_};
     std::unique_ptr<AppDriver> driver_;
+    std::unique_ptr<TourMap> map_;
 };
 
 } // namespace vosa::test

@@ -37,6 +37,10 @@ public:
     void setMarkerCustomData(const std::string& id, const std::string& json) override;
 
     const Viewport& viewport() const { return viewport_; }
+    Rect bounds() const override { return bounds_; }
+
+    // Whether tiles of what it shows are still on their way.
+    bool isLoading() const { return ground_ && ground_->isLoading(); }
 
 private:
     struct Touch {
@@ -49,7 +53,6 @@ private:
     void placeCircle(const std::string& id, const host::CircleOptions& options) override;
     void placeMarker(const std::string& id, const host::MarkerOptions& options) override;
 
-    Rect bounds() const override { return bounds_; }
     void paint(Painter& painter) override;
     void paintCircle(Painter& painter, const host::CircleOptions& circle) const;
     void paintOwnPosition(Painter& painter) const;
