@@ -12,6 +12,11 @@ struct CardRecord {
     std::string body; // the name of a single page's screen
     Subject data;
 
+    // Of a member or a home that is no longer stored: the card shows nothing of them, and is still theirs to remove.
+    data::Maybe<data::Id> formerId;
+
+    data::Maybe<data::Id> subjectId() const { return data.id() ? data.id() : formerId; }
+
     // A card with tabs, in place of a single page.
     bool isCategory() const { return body.empty(); }
     bool isDeletable() const { return cat_type == "user" || cat_type == "home"; }

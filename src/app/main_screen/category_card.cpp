@@ -60,14 +60,16 @@ void CategoryCard::drawFront() {
     refreshIfFrozen();
 }
 
-// One that is no longer stored is kept, so that its card can still be found and removed.
+// One that is no longer stored is dropped, and the card keeps only its id.
 void CategoryCard::lookUpRecord() {
     data::DataManager& manager = data::manager();
     auto& [person, home] = record.data;
-    if (auto stored = person ? manager.people.getUser(*person) : nullptr)
-        person = std::move(stored);
-    if (auto stored = home ? manager.homes.getHome(home->id) : nullptr)
-        home = std::move(stored);
+    if (const auto id = record.data.id())
+        record.formerId = id;
+    if (person)
+        person = manager.people.getUser(*person);
+    if (home)
+        home = manager.homes.getHome(home->id);
 }
 
 void CategoryCard::followZoom() {
@@ -100,12 +102,14 @@ void CategoryCard::refreshData() const {
     data::DataManager& manager = data::manager();
     if (isMember()) {
         analytics().sendAppView("main.user");
-        manager.usage.getUserDataUsage(manager.people.getUser(record.data.id()));
+        if (const auto& person = record.data.person)
+            manager.usage.getUserDataUsage(manager.people.getUser(*person));
         manager.usage.getFamilyMetrics();
         manager.positions.getLocations();
-    } else if (record.data.home) {
+    } else if (record.cat_type == "home") {
         analytics().sendAppView("main.home");
-        manager.tv.getChannelList(*record.data.home);
+        if (const auto& home = record.data.home)
+            manager.tv.getChannelList(*home);
         manager.positions.getLocations();
     } else if (record.cat_type == "doings") {
         analytics().sendAppView("main.activities");

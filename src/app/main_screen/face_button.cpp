@@ -17,20 +17,18 @@ void fade(scene::Node& button, double alpha, Duration delay, Callback<void()> th
                         {.time = kFade, .ease = inOutQuad, .start = delay, .onComplete = std::move(then)});
 }
 
+// A redraw may have put another button in its place meanwhile.
+void drop(scene::Node& button, std::shared_ptr<scene::Node>& slot) {
+    button.removeSelf();
+    if (slot.get() == &button)
+        slot = nullptr;
+}
+
 } // namespace
 
 FaceButton::FaceButton(Ref<data::Person> person, Callback<bool()> mayContact)
     : Focusable("user", kSize), person(std::move(person)), mayContact_(std::move(mayContact)) {
     redraw();
-}
-
-void FaceButton::redraw() {
-    detachChildren();
-    call_ = sms_ = nullptr;
-    unfolded_ = false;
-    face_ = add(getUserFace(person));
-    face_->setScale(kFaceScale);
-
     if (const auto view = std::dynamic_pointer_cast<scene::FboRef>(face_)) {
         view->objkilled = guarded([this, dead = Weak<Node>(face_)] {
             anim.after(kWaitForNewFace, [this, dead] {
@@ -39,6 +37,14 @@ void FaceButton::redraw() {
             });
         });
     }
+}
+
+void FaceButton::redraw() {
+    detachChildren();
+    call_ = sms_ = nullptr;
+    unfolded_ = false;
+    face_ = add(getUserFace(person));
+    face_->setScale(kFaceScale);
 }
 
 void FaceButton::unfold() {
@@ -53,13 +59,15 @@ void FaceButton::unfold() {
 }
 
 void FaceButton::fold(Callback<void()> folded) {
-    if (!std::exchange(unfolded_, false))
+    if (!call_)
         return;
-    fade(*sms_, 0, 0ms, [&sms = *sms_] { sms.removeSelf(); });
-    fade(*call_, 0, kFade, [&call = *call_, folded] {
-        call.removeSelf();
+    unfolded_ = false;
+    if (sms_)
+        fade(*sms_, 0, 0ms, guarded([this, &sms = *sms_] { drop(sms, sms_); }));
+    fade(*call_, 0, kFade, guarded([this, &call = *call_, folded] {
+        drop(call, call_);
         folded();
-    });
+    }));
 }
 
 } // namespace vosa::app

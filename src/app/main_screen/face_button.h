@@ -11,14 +11,21 @@ class FaceButton final : public scene::Focusable {
 public:
     static constexpr double kStep = 70;
 
+    // Its face is watched: when that goes and no new one comes, `faceLost` runs.
     FaceButton(Ref<data::Person> person, Callback<bool()> mayContact);
 
-    // Takes the face as it is now, and drops the buttons at once.
+    // Takes the face as it is now, and drops the buttons at once. This face is not watched, so the button stays, empty,
+    // if it goes.
     void redraw();
 
+    // Unfolded from `unfold` until `fold`, while the buttons are there until they have faded away.
     bool isUnfolded() const { return unfolded_; }
-    bool buttonsShow() const { return unfolded_ && call_->alpha > 0.5; }
+    bool hasButtons() const { return call_ != nullptr; }
+    bool buttonsShow() const { return call_ && call_->alpha > 0.5; }
+
     void unfold();
+
+    // Fades the buttons away, or starts that again if they are on their way. `folded` runs once they have gone.
     void fold(Callback<void()> folded);
 
     const Ref<data::Person> person;

@@ -49,14 +49,16 @@ void FacesStrip::updateUserFace(const Ref<data::Person>& person) {
         return addFace(person);
     button->redraw();
     arrange(Arrival::eased);
+    fitContent();
 }
 
 void FacesStrip::tapped(FaceButton& button) {
     if (!enabled_())
         return;
+    // While they fade away, a tap folds them again or does nothing: they come back only once they have gone.
     if (button.buttonsShow()) {
         fold(button);
-    } else if (!button.isUnfolded() && hasPhone(*button.person)) {
+    } else if (!button.hasButtons() && hasPhone(*button.person)) {
         for (const auto& other : buttons_)
             fold(*other);
         button.unfold();

@@ -138,7 +138,7 @@ void Magazine::addedFamily() {
 
 std::shared_ptr<Page> Magazine::cardOf(const Maybe<Id>& id) const {
     return data::findFirst(scaleable_->pages(),
-                           [&id](const Page& card) { return data::same(card.record.data.id(), id); });
+                           [&id](const Page& card) { return data::same(card.record.subjectId(), id); });
 }
 
 bool Magazine::magazineExistsObject(const Maybe<Id>& id) const {

@@ -23,10 +23,6 @@ std::string_view screenFor(ProfileOverlay::Kind kind) {
     return kind == person ? "editPersonProfileView" : kind == home ? "editDomiraProfileView" : "addView";
 }
 
-double depthOf(Point point) {
-    return point.y - screenTop();
-}
-
 } // namespace
 
 ProfileOverlay::ProfileOverlay(Magazine& mainScreen, Kind kind, Subject subject, Callback<void(const Subject&)> applied)
@@ -81,6 +77,12 @@ void ProfileOverlay::addNewHome(const Ref<data::Home>& home) {
         mainScreen_->newHomes({stored});
     close();
     applied_({.home = stored});
+}
+
+// The hooks measure from the screen's centre, which sinks as the screen shrinks, and the pull is measured from the top
+// edge of the display.
+double ProfileOverlay::depthOf(Point point) const {
+    return point.y + content_->absolutey() - screenTop();
 }
 
 void ProfileOverlay::watchPullDown() {

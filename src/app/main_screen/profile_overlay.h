@@ -23,6 +23,7 @@ public:
 private:
     void fadeOut(Duration time);
     void watchPullDown();
+    double depthOf(Point point) const;
     bool isPulled(double depth, double atLeast) const;
     void pulledTo(double depth);
     void letGoAt(double depth);
