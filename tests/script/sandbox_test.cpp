@@ -1,4 +1,6 @@
+#include "content/packages/zip_object.h"
 #include "host/filesystem.h"
+#include "scene/rectangle.h"
 #include "script/script_test.h"
 
 #include <filesystem>
@@ -121,6 +123,54 @@ TEST_F(ScriptTest, ACallbackReadsOnlyFromItsOwnPackage) {
     EXPECT_TRUE(driver.host.log.contains("stores\tnil"));
     EXPECT_TRUE(driver.host.log.contains("own\tits-own\tnil"));
     EXPECT_FALSE(scene::AssetScope::zipfile());
+}
+
+// A callback that never ends, in any of the ways a script may try, is stopped with its package, and the app goes on.
+TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
+    const struct {
+        const char* name;
+        const char* step;
+    } cases[] = {
+        {"loop", "while true do end"},
+        {"catching", "while true do pcall(function() while true do end end) end"},
+        {"coroutine", "coroutine.wrap(function() while true do end end)()"},
+        {"sorting", "local t = {} for i = 1, 100 do t[i] = i end table.sort(t, function(a, b) while true do end end)"},
+    };
+    const auto shown = driver.root().add<scene::Rectangle>(Size{480, 854}, Color{1, 0, 0});
+    for (const auto& [name, step] : cases) {
+        SCOPED_TRACE(name);
+        const std::string archive = store({{"main.lua", fmt::format(R"(
+            return {{new = function()
+                local node = (require 'object').new('{}')
+                local steps = 0
+                function node:step()
+                    steps = steps + 1
+                    if steps == 2 then {} end
+                end
+                return node
+            end}}
+        )",
+                                                                    name, step)}});
+        const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
+        ASSERT_TRUE(loader->content());
+        driver.host.log.expectError("ran past its 50000000 instructions and was stopped");
+        driver.host.log.expectError(fmt::format("ERROR: zip_object({}):main.lua ran on for too long", archive));
+        driver.frame();
+        driver.frame();
+        driver.frame();
+        EXPECT_FALSE(loader->parent());
+        EXPECT_FALSE(driver.find(name));
+        EXPECT_EQ(driver.host.log.count("ran past its"), 1);
+        EXPECT_EQ(driver.host.log.count("ran on for too long"), 1);
+        driver.host.log.clear();
+    }
+    EXPECT_THAT(pixel(), isColor(kRed));
+
+    // One whose constructor never ends does not run.
+    driver.host.log.expectError("could not run");
+    const auto loader = driver.root().add<content::ZipObject>(
+        host::documents(store({{"main.lua", "return {new = function() while true do end end}"}})));
+    EXPECT_FALSE(loader->content());
 }
 
 } // namespace
