@@ -126,6 +126,13 @@ scene::Matrix wide(const Mat4& matrix) {
     return scene::Matrix(matrix);
 }
 
+// How often a blur goes over its picture, once when it is not told: each time draws the whole of it twice, so a
+// package may not ask for more than a frame can do.
+int passes(std::optional<double> count) {
+    constexpr int kMostPasses = 100;
+    return count ? wholeNumber(*count, "the number of passes", 0, kMostPasses) : 1;
+}
+
 double degrees(double angle) {
     return std::numbers::pi * angle / 180;
 }
@@ -143,21 +150,21 @@ void bindEffects(lua_State* state) {
         .method("copyContent",
                 [](const GaussianBlur& blur, const scene::Texture& picture) { blur.copyContent(picture); })
         .method("applyBlur",
-                [](const GaussianBlur& blur, std::optional<int> count) { blur.applyBlur(count.value_or(1)); })
+                [](const GaussianBlur& blur, std::optional<double> count) { blur.applyBlur(passes(count)); })
         .method("drawGL", &GaussianBlur::drawGL)
         .method("getTextureId", &GaussianBlur::texture)
         .method("getWidth", &GaussianBlur::getWidth)
         .method("getHeight", &GaussianBlur::getHeight);
     lua::Class<Bloom>(state, "bloom")
         .method("applyBloom", [](const Bloom& bloom, const scene::Texture& picture,
-                                 std::optional<int> count) { bloom.applyBloom(picture, count.value_or(1)); })
+                                 std::optional<double> count) { bloom.applyBloom(picture, passes(count)); })
         .method("drawGL", &Bloom::drawGL)
         .method("getTextureId", &Bloom::texture);
     lua::Class<MotionBlur>(state, "motion_blur")
         .method("copyContent", &MotionBlur::copyContent)
         .method("applyBlur",
-                [](MotionBlur& blur, double x, double y, int count) {
-                    blur.applyBlur({x, y}, count);
+                [](MotionBlur& blur, double x, double y, double count) {
+                    blur.applyBlur({x, y}, passes(count));
                 })
         .method("getTextureId", &MotionBlur::texture)
         .method("getWidth", &MotionBlur::getWidth)

@@ -85,6 +85,10 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
         {checking("(require 'plane').new(10, 10, 2^32 + 1, 1)"), "out of range"},
         {checking("(require 'object').new().anim:animate({x = 0}, {x = 1, time = 0/0})"),
          "'time' should be a number of milliseconds"},
+        {checking("(require 'gaussian_blur').new(10, 10, true, 0):applyBlur(1e9)"),
+         "the number of passes should be a number from 0 to 100"},
+        {checking("(require 'motion_blur').new(10, 10, true, 0):applyBlur(1, 0, -1)"),
+         "the number of passes should be a number from 0 to 100"},
         // A blur that cannot be made is an error of the script's.
         {checking("(require 'gaussian_blur').new(0, 10, true, 0)"), "Could not create framebuffer."},
         {checking("(require 'glib').modelFromDef({meshes = {{faces = {{1}}}}})"), "a vertex record is a table"},
