@@ -1,7 +1,9 @@
 #pragma once
 
+#include "base/callback.h"
 #include "base/result.h"
 
+#include <cstdint>
 #include <memory>
 
 struct lua_State;
@@ -21,9 +23,20 @@ public:
     // Collects everything the scripts held, C++ objects included, and ends the state. It may be called twice.
     void close();
 
+    // Bounds each call from C++ into the state, with all that it calls in turn, to this many instructions of the
+    // scripts, so that one that runs on for ever cannot hang the app. A call that runs past them fails, and from then
+    // on the state is stopped: nothing of it runs any more, as though it had been closed.
+    void limitInstructions(std::int64_t instructions);
+
+    // Told once, after the call that stopped the state has returned.
+    void whenStopped(Callback<void()> stopped);
+
 private:
     lua_State* state_;
 };
+
+// Whether the state has been stopped for running too long.
+bool isStopped(lua_State* state);
 
 // A token that lives exactly as long as the state that it was taken from. Empty for a state that no State owns, which
 // is then taken to stay open.

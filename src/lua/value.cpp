@@ -38,7 +38,8 @@ void Value::push(lua_State* state) const {
 }
 
 lua_State* Value::state() const {
-    return reference_ && reference_->life.isOpen() ? reference_->mainThread : nullptr;
+    return reference_ && reference_->life.isOpen() && !isStopped(reference_->mainThread) ? reference_->mainThread
+                                                                                         : nullptr;
 }
 
 Result<bool> Value::call(int (*pushArguments)(lua_State*, void*), void* context) const {

@@ -19,11 +19,11 @@ public:
     explicit operator bool() const { return reference_ != nullptr; }
     void push(lua_State* state) const;
 
-    // The state's main thread, or null when the value is nil or its state has been closed.
+    // The state's main thread, or null when the value is nil or its state has been closed or stopped.
     lua_State* state() const;
 
     // Calls the value, with the arguments that `pushArguments` leaves on the stack, in protected mode. Gives the
-    // truth of its first result, false when the state has been closed, or the error and its traceback.
+    // truth of its first result, false when the state has been closed or stopped, or the error and its traceback.
     template <class F>
     Result<bool> call(F&& pushArguments) const {
         return call(

@@ -35,6 +35,10 @@ std::string ImageSource::name() const {
     return file ? file->filename() : std::get<std::string>(source_);
 }
 
+std::string ImageSource::text() const {
+    return std::holds_alternative<const host::Bitmap*>(source_) ? "bitmap" : name();
+}
+
 Result<host::Bitmap> ImageSource::decode() const {
     if (const auto* file = std::get_if<host::Path>(&source_); file && !AssetScope::zipfile())
         return host::Bitmap::newFromPath(*file);

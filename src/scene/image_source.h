@@ -31,6 +31,9 @@ public:
     // An asset that some node shows already is not decoded again.
     Loaded load(const Complaints& complaints) const;
 
+    // What a node made of it is named after: the asset's or the file's name, or "bitmap".
+    std::string text() const;
+
 private:
     std::string name() const;
     Result<host::Bitmap> decode() const;

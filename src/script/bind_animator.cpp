@@ -2,6 +2,7 @@
 #include "scene/animator.h"
 #include "script/binding.h"
 
+#include <cmath>
 #include <string_view>
 
 namespace vosa::script {
@@ -24,7 +25,7 @@ constexpr std::pair<const char*, const Easing*> kCurves[] = {
 // The keys of a configuration that are not fields to animate.
 constexpr std::string_view kSettings[] = {"time", "ease", "start", "onComplete"};
 
-// A timer's configuration holds this field and no other.
+// A timer's configuration holds this field and no other. Every node has it, as a plain number.
 constexpr std::string_view kTimerField = "timervalue";
 
 void pushEasing(lua_State* state, const Easing* easing) {
@@ -68,6 +69,15 @@ Callback<void(double)> writer(lua_State* state, int target, std::string key) {
     };
 }
 
+// A time in milliseconds from the configuration. Longer than any app runs is cut to that, and NaN is an error.
+Duration milliseconds(lua_State* state, int index, const char* key) {
+    constexpr double kLongest = 1e12;
+    const double time = luaL_optnumber(state, index, 0);
+    if (std::isnan(time))
+        luaL_error(state, "'%s' should be a number of milliseconds", key);
+    return Duration(static_cast<Duration::rep>(std::clamp(time, -kLongest, kLongest)));
+}
+
 int animate(lua_State* state) {
     auto& animator = lua::get<scene::Animator>(state, 1);
     if (lua_isnoneornil(state, 2))
@@ -75,7 +85,7 @@ int animate(lua_State* state) {
     luaL_checktype(state, 3, LUA_TTABLE);
     if (lua_getfield(state, 3, "time") == LUA_TNIL)
         return luaL_error(state, "Animation configuration must specify 'time'");
-    const auto time = Duration(static_cast<Duration::rep>(luaL_checknumber(state, -1)));
+    const Duration time = milliseconds(state, -1, "time");
     lua_pop(state, 1);
 
     const Easing& ease = easingOf(state, 3);
@@ -83,21 +93,22 @@ int animate(lua_State* state) {
         lua_pushinteger(state, 0);
         lua_setfield(state, 3, "start");
     }
-    const auto start = Duration(static_cast<Duration::rep>(luaL_optnumber(state, -1, 0)));
+    const Duration start = milliseconds(state, -1, "start");
     lua_pop(state, 1);
 
+    // A configuration without a field to animate is no timer: it keeps frames coming until its time is up.
     std::vector<scene::Track> tracks;
-    bool timerOnly = true;
+    bool timer = false;
     for (lua_pushnil(state); lua_next(state, 3); lua_pop(state, 1)) {
         if (lua_type(state, -2) != LUA_TSTRING)
             continue;
         const std::string key = lua_tostring(state, -2);
         if (std::ranges::find(kSettings, key) != std::end(kSettings))
             continue;
-        timerOnly = timerOnly && key == kTimerField;
-        if (lua_getfield(state, 2, key.c_str()) == LUA_TNIL && key != kTimerField)
+        timer = timer || key == kTimerField;
+        if (lua_getfield(state, 2, key.c_str()) == LUA_TNIL)
             return luaL_error(state, "Animated property (%s) cannot be initially nil", key.c_str());
-        const double initial = luaL_optnumber(state, -1, 0);
+        const double initial = luaL_checknumber(state, -1);
         lua_pop(state, 1);
         tracks.push_back({.initial = initial, .final = luaL_checknumber(state, -1), .set = writer(state, 2, key)});
     }
@@ -110,7 +121,7 @@ int animate(lua_State* state) {
                 host::logError("ERROR: in onComplete: {}", called.error());
         };
     }
-    if (timerOnly)
+    if (timer && tracks.size() == 1)
         animator.after(start + time, std::move(onComplete));
     else
         animator.animate(std::move(tracks), {.time = time, .ease = ease, .start = start, .onComplete = onComplete});

@@ -7,10 +7,12 @@
 #include "content/images/image_mirror_old.h"
 #include "content/images/masked_image.h"
 #include "content/models/mesh.h"
+#include "content/models/model_drawing.h"
 #include "content/video/video.h"
 #include "lua/state.h"
 #include "script/binding.h"
 
+#include <cmath>
 #include <numbers>
 
 namespace vosa::script {
@@ -24,13 +26,33 @@ using scene::Mat4;
 constexpr double kHighestFrequency = 10000; // a second
 constexpr int kMostAtStart = 10000;
 constexpr Duration kLongestLifespan = 3600s;
-constexpr int kWidestBloom = 16384; // wider sides are cut to this, which no framebuffer reaches, so they still fail
+// No framebuffer is wider, and a larger side from a package is an error.
+constexpr int kWidestTarget = 16384;
+
+// The factors that GL can blend what is drawn into with.
+constexpr GLenum kTargetFactors[] = {GL_ZERO,           GL_ONE,
+                                     GL_SRC_COLOR,      GL_ONE_MINUS_SRC_COLOR,
+                                     GL_DST_COLOR,      GL_ONE_MINUS_DST_COLOR,
+                                     GL_SRC_ALPHA,      GL_ONE_MINUS_SRC_ALPHA,
+                                     GL_DST_ALPHA,      GL_ONE_MINUS_DST_ALPHA,
+                                     GL_CONSTANT_COLOR, GL_ONE_MINUS_CONSTANT_COLOR,
+                                     GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA};
+
+GLenum targetFactor(double wanted) {
+    const auto found = std::ranges::find_if(kTargetFactors, [wanted](GLenum factor) { return wanted == factor; });
+    if (found == std::end(kTargetFactors))
+        throw lua::Error("blendFuncTargetMode should be one of the blend factors of gl");
+    return *found;
+}
 
 double frequency(double wanted) {
     return std::clamp(wanted, 0.0, kHighestFrequency);
 }
 
+// A time too long for any emitter is cut to the longest.
 Duration milliseconds(double time) {
+    if (std::isnan(time))
+        throw lua::Error("a time of an emitter should be a number of milliseconds");
     return Duration(static_cast<Duration::rep>(std::clamp(time, 0.0, double(kLongestLifespan.count()))));
 }
 
@@ -79,15 +101,21 @@ int pushMade(lua_State* state, Result<T> made) {
         lua::push(state, made.error());
         return 2;
     }
-    if constexpr (std::is_same_v<T, std::shared_ptr<Mesh>>)
-        lua::push(state, *made);
-    else
-        lua::push(state, std::make_shared<T>(std::move(*made)));
+    lua::push(state, std::make_shared<T>(std::move(*made)));
     return 1;
 }
 
+int side(lua_State* state, int index) {
+    return static_cast<int>(lua::checkInteger(state, index, 0, kWidestTarget));
+}
+
 PixelSize pixelSize(lua_State* state, int index) {
-    return {static_cast<int>(luaL_checkinteger(state, index)), static_cast<int>(luaL_checkinteger(state, index + 1))};
+    return {side(state, index), side(state, index + 1)};
+}
+
+// A margin of a blur, none when it is not given.
+int margin(lua_State* state, int index) {
+    return lua_isnoneornil(state, index) ? 0 : side(state, index);
 }
 
 Channels channels(lua_State* state, int index) {
@@ -98,8 +126,23 @@ scene::Matrix wide(const Mat4& matrix) {
     return scene::Matrix(matrix);
 }
 
+// How often a blur goes over its picture, once when it is not told: each time draws the whole of it twice, so a
+// package may not ask for more than a frame can do.
+int passes(std::optional<double> count) {
+    constexpr int kMostPasses = 100;
+    return count ? wholeNumber(*count, "the number of passes", 0, kMostPasses) : 1;
+}
+
 double degrees(double angle) {
     return std::numbers::pi * angle / 180;
+}
+
+// A grid's vertices or indices, counted from 0 as the GPU reads them, and changed in place.
+template <auto member>
+int planeArray(lua_State* state) {
+    Plane& plane = lua::get<Plane>(state, 1);
+    lua::push(state, lua::Array::inPlace(lua::ownerOf(state, 1), std::span(plane.*member)));
+    return 1;
 }
 
 void bindEffects(lua_State* state) {
@@ -107,27 +150,36 @@ void bindEffects(lua_State* state) {
         .method("copyContent",
                 [](const GaussianBlur& blur, const scene::Texture& picture) { blur.copyContent(picture); })
         .method("applyBlur",
-                [](const GaussianBlur& blur, std::optional<int> count) { blur.applyBlur(count.value_or(1)); })
+                [](const GaussianBlur& blur, std::optional<double> count) { blur.applyBlur(passes(count)); })
         .method("drawGL", &GaussianBlur::drawGL)
         .method("getTextureId", &GaussianBlur::texture)
         .method("getWidth", &GaussianBlur::getWidth)
         .method("getHeight", &GaussianBlur::getHeight);
     lua::Class<Bloom>(state, "bloom")
         .method("applyBloom", [](const Bloom& bloom, const scene::Texture& picture,
-                                 std::optional<int> count) { bloom.applyBloom(picture, count.value_or(1)); })
+                                 std::optional<double> count) { bloom.applyBloom(picture, passes(count)); })
         .method("drawGL", &Bloom::drawGL)
         .method("getTextureId", &Bloom::texture);
     lua::Class<MotionBlur>(state, "motion_blur")
         .method("copyContent", &MotionBlur::copyContent)
         .method("applyBlur",
-                [](MotionBlur& blur, double x, double y, int count) {
-                    blur.applyBlur({x, y}, count);
+                [](MotionBlur& blur, double x, double y, double count) {
+                    blur.applyBlur({x, y}, passes(count));
                 })
         .method("getTextureId", &MotionBlur::texture)
         .method("getWidth", &MotionBlur::getWidth)
         .method("getHeight", &MotionBlur::getHeight);
+    lua::Class<PlaneData>(state, "PlaneData")
+        .field("x", &PlaneData::x)
+        .field("y", &PlaneData::y)
+        .field("z", &PlaneData::z)
+        .field("u", &PlaneData::u)
+        .field("v", &PlaneData::v)
+        .field("angle", &PlaneData::angle);
     lua::Class<Plane>(state, "plane")
         .method("copy", [](const Plane& plane) { return plane; })
+        .property("coordinates", planeArray<&Plane::coordinates>)
+        .property("indexes", planeArray<&Plane::indexes>)
         .method("dumpOBJ", &Plane::dumpOBJ)
         .property("vertexCount", [](const Plane& plane) { return plane.coordinates.size(); })
         .property("indexCount", [](const Plane& plane) { return plane.indexes.size(); });
@@ -189,9 +241,8 @@ Particles::Properties particleProperties(lua_State* state, int index) {
     for (const auto& [name, member] : kEmitterTimes)
         number(name, emitter.*member, milliseconds);
     number("initialParticleCount", properties.initialParticleCount,
-           [](double value) { return static_cast<int>(std::clamp(value, 0.0, double(kMostAtStart))); });
-    number("blendFuncTargetMode", properties.blendFuncTargetMode,
-           [](double value) { return static_cast<GLenum>(value); });
+           [](double value) { return wholeNumber(value, "initialParticleCount", 0, kMostAtStart); });
+    number("blendFuncTargetMode", properties.blendFuncTargetMode, targetFactor);
     if (lua_getfield(state, index, "image") == LUA_TSTRING)
         properties.image = lua_tostring(state, -1);
     lua_pop(state, 1);
@@ -201,23 +252,43 @@ Particles::Properties particleProperties(lua_State* state, int index) {
     return properties;
 }
 
+// A failure to make a framebuffer is an error of the script's, while a bloom's arguments are answered with nil and
+// what is wrong with them.
+template <class T>
+int pushOrRaise(lua_State* state, Result<T> made) {
+    if (!made)
+        return luaL_error(state, "%s", made.error().c_str());
+    return pushMade(state, std::move(made));
+}
+
 void fillGaussianBlur(lua::Table& module) {
     module.function("new", [](lua_State* state) {
-        return pushMade(state, GaussianBlur::create(pixelSize(state, 1), channels(state, 3),
-                                                    static_cast<int>(luaL_optinteger(state, 4, 0))));
+        return pushOrRaise(state, GaussianBlur::create(pixelSize(state, 1), channels(state, 3), margin(state, 4)));
     });
 }
 
-// A bloom tests its arguments itself, and tells the first that is wrong. A fraction of a pixel does not count.
+// Tests its arguments one after the other, and tells the first that is wrong. A fraction of a pixel does not count,
+// and a side that no framebuffer can have is an error.
 int newBloom(lua_State* state) {
-    for (int index = 1; index <= 3; ++index) {
-        if (!lua_isnumber(state, index) && (index < 3 || !lua_isnoneornil(state, index)))
-            return pushMade(state, Result<Bloom>(failure("Parameter #{} is not a number", index)));
+    const auto refuse = [state](Result<> refusal) { return pushMade(state, Result<Bloom>(failure(refusal))); };
+    PixelSize size;
+    for (const auto& [index, length] : {std::pair{1, &PixelSize::width}, {2, &PixelSize::height}}) {
+        if (lua_type(state, index) != LUA_TNUMBER)
+            return refuse(failure("Parameter #{} is not a number", index));
+        const double wanted = lua_tonumber(state, index);
+        if (const auto checked = Bloom::checkSide(index, wanted); !checked)
+            return refuse(checked);
+        size.*length = wholeNumber(wanted, fmt::format("Parameter #{}", index), 1, kWidestTarget);
     }
-    const auto side = [state](int index) {
-        return static_cast<int>(std::clamp(std::floor(lua_tonumber(state, index)), 0.0, double(kWidestBloom)));
-    };
-    return pushMade(state, Bloom::create({side(1), side(2)}, luaL_optnumber(state, 3, 0.7)));
+    double threshold = Bloom::kThreshold;
+    if (!lua_isnoneornil(state, 3)) {
+        if (lua_type(state, 3) != LUA_TNUMBER)
+            return refuse(failure("Parameter #3 is not a number"));
+        threshold = lua_tonumber(state, 3);
+        if (const auto checked = Bloom::checkThreshold(threshold); !checked)
+            return refuse(checked);
+    }
+    return pushOrRaise(state, Bloom::create(size, threshold));
 }
 
 void fillBloom(lua::Table& module) {
@@ -226,24 +297,21 @@ void fillBloom(lua::Table& module) {
 
 void fillMotionBlur(lua::Table& module) {
     module.function("new", [](lua_State* state) {
-        return pushMade(state, MotionBlur::create(pixelSize(state, 1), channels(state, 3),
-                                                  static_cast<int>(luaL_optinteger(state, 4, 0))));
+        return pushMade(state, MotionBlur::create(pixelSize(state, 1), channels(state, 3), margin(state, 4)));
     });
 }
 
 void fillPlane(lua::Table& module) {
     module.function("new", [](lua_State* state) {
         return pushMade(state, Plane::create({luaL_checknumber(state, 1), luaL_checknumber(state, 2)},
-                                             static_cast<int>(luaL_checkinteger(state, 3)),
-                                             static_cast<int>(luaL_checkinteger(state, 4))));
+                                             lua::get<int>(state, 3), lua::get<int>(state, 4)));
     });
 }
 
 void fillPageCurl(lua::Table& module) {
     module.function("new", [](lua_State* state) {
-        auto plane =
-            Plane::create({luaL_checknumber(state, 1), luaL_checknumber(state, 2)},
-                          static_cast<int>(luaL_checkinteger(state, 3)), static_cast<int>(luaL_checkinteger(state, 4)));
+        auto plane = Plane::create({luaL_checknumber(state, 1), luaL_checknumber(state, 2)}, lua::get<int>(state, 3),
+                                   lua::get<int>(state, 4));
         if (!plane)
             return pushMade(state, Result<PageCurl>(failure(plane)));
         return pushMade(state, Result<PageCurl>(
@@ -299,7 +367,14 @@ void fillImageMirrorOld(lua::Table& module) {
 }
 
 void fillMesh(lua::Table& module) {
-    module.function("new", [](lua_State* state) { return pushMade(state, Mesh::create(luaL_checkstring(state, 1))); });
+    content::logModelProgram();
+    module.function("new", [](lua_State* state) {
+        auto made = Mesh::create(luaL_checkstring(state, 1));
+        if (!made)
+            return raiseError(state, made.error());
+        lua::push(state, *made);
+        return 1;
+    });
 }
 
 void fillVideo(lua::Table& module) {

@@ -6,6 +6,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <cmath>
+
 namespace vosa::script {
 namespace {
 
@@ -241,6 +243,36 @@ int failedBitmap(lua_State* state, Result<host::Bitmap> bitmap) {
     return 1;
 }
 
+// An empty bitmap of 32 bits a pixel, or of 8 when asked. Each argument is tested in turn, and the first that is
+// wrong is told.
+int newWithSize(lua_State* state) {
+    if (lua_type(state, 1) != LUA_TNUMBER || lua_type(state, 2) != LUA_TNUMBER)
+        return failed(state, "Parameters width and height should be numbers");
+    const double width = lua_tonumber(state, 1);
+    const double height = lua_tonumber(state, 2);
+    const bool givesDepth = !lua_isnoneornil(state, 3);
+    const bool depthIsNumber = lua_type(state, 3) == LUA_TNUMBER;
+    if (width > 0 && height > 0 && givesDepth && !depthIsNumber)
+        return failed(state, "Parameter bitsPerPixel should be a number");
+    const int bitsPerPixel = depthIsNumber ? host::wholePixels(lua_tonumber(state, 3)) : 32;
+    auto made = host::Bitmap::newWithSize(width, height, bitsPerPixel);
+    if (!made)
+        return failed(state, made.error());
+    lua::push(state, std::make_shared<host::Bitmap>(std::move(*made)));
+    return 1;
+}
+
+int loadBitmapFromData(lua_State* state) {
+    if (lua_type(state, 1) != LUA_TSTRING)
+        return failed(state, "Invalid parameter");
+    return failedBitmap(state, host::Bitmap::newFromData(lua::get<std::string>(state, 1)));
+}
+
+// Into the texture that is bound, which the caller has chosen.
+void texImage(const host::Bitmap& bitmap) {
+    bitmap.texImage();
+}
+
 void fillSys(lua::Table& module) {
     module.function("timestamp", [] { return static_cast<lua_Integer>(host::timestamp().time_since_epoch().count()); })
         .function("getOsName", [] { return std::string(host::isIos() ? "ios" : "android"); })
@@ -248,26 +280,17 @@ void fillSys(lua::Table& module) {
         .function("requestRepaint", [] { host::requestRepaint(); })
         .function("loadBitmap",
                   [](lua_State* state) { return failedBitmap(state, host::loadBitmap(luaL_checkstring(state, 1))); })
-        .function("loadBitmapFromData", [](lua_State* state) {
-            if (lua_type(state, 1) != LUA_TSTRING)
-                return failed(state, "Invalid parameter");
-            return failedBitmap(state, host::Bitmap::newFromData(lua::get<std::string>(state, 1)));
-        });
+        .function("loadBitmapFromData", loadBitmapFromData)
+        .function("createBitmap", newWithSize)
+        .function("bitmapTexImage", texImage);
 }
 
 // Bitmaps that a package draws into for itself. Saving one is writing a file, which a package may not do.
 void fillBitmap(lua::Table& module) {
     module.constant("JPG", static_cast<int>(host::ImageFormat::jpg))
         .constant("PNG", static_cast<int>(host::ImageFormat::png))
-        .function("newWithSize", [](lua_State* state) {
-            if (!lua_isnumber(state, 1) || !lua_isnumber(state, 2))
-                return failed(state, "Invalid parameter");
-            const auto made = host::Bitmap::newWithSize(lua_tonumber(state, 1), lua_tonumber(state, 2));
-            if (!made)
-                return failed(state, made.error());
-            lua::push(state, std::make_shared<host::Bitmap>(std::move(*made)));
-            return 1;
-        });
+        .function("newWithSize", newWithSize)
+        .function("newFromData", loadBitmapFromData);
 }
 
 int overlay(lua_State* state) {
@@ -287,13 +310,15 @@ int copyRegion(lua_State* state) {
     return failedBitmap(state, lua::get<host::Bitmap>(state, 1).copyRegion(region));
 }
 
-// Channels from 0 to 255, opaque unless an alpha is given.
+// Channels from 0 to 255, opaque unless an alpha is given. Filling cannot fail.
 int clear(lua_State* state) {
     const auto level = [state](int index, lua_Number otherwise) {
-        return static_cast<std::uint8_t>(std::clamp<lua_Number>(luaL_optnumber(state, index, otherwise), 0, 255));
+        const lua_Number wanted = luaL_optnumber(state, index, otherwise);
+        return static_cast<std::uint8_t>(std::isnan(wanted) ? 0 : std::clamp<lua_Number>(wanted, 0, 255));
     };
     lua::get<host::Bitmap>(state, 1).clear({level(2, 0), level(3, 0), level(4, 0), level(5, 255)});
-    return 0;
+    lua_pushboolean(state, true);
+    return 1;
 }
 
 // The few calls of GL that an effect's owner makes round its drawing.
@@ -354,7 +379,8 @@ void bindGl(lua_State* state) {
         .method("overlay", overlay)
         .method("scale", scaled)
         .method("copyRegion", copyRegion)
-        .method("clear", clear);
+        .method("clear", clear)
+        .method("texImage", texImage);
     lua::Class<scene::Model>(state, "model")
         .property("position",
                   [](const scene::Model& model) {

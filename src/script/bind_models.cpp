@@ -158,11 +158,8 @@ void pushLoadedMesh(lua_State* state, const LoadedMesh& mesh) {
 
 int loadModel(lua_State* state) {
     const auto loaded = content::loadObj(luaL_checkstring(state, 1));
-    if (!loaded) {
-        lua::push(state, loaded.error());
-        luaL_traceback(state, state, lua_tostring(state, -1), 1);
-        return lua_error(state);
-    }
+    if (!loaded)
+        return raiseError(state, loaded.error());
     pushLoadedMesh(state, *loaded);
     return 1;
 }
@@ -203,6 +200,7 @@ void fillObjLoader(lua::Table& module) {
 }
 
 void fillMeshVideo(lua::Table& module) {
+    content::logModelProgram();
     module.function("new", newMeshVideo);
 }
 

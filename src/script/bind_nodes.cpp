@@ -68,6 +68,19 @@ int fadeNode(lua_State* state) {
     return 0;
 }
 
+// The plain number that a node's timers tween, 0 until a script writes it.
+int timervalue(lua_State* state) {
+    detail::readHook(state, "timervalue");
+    if (lua_isnil(state, -1))
+        lua_pushinteger(state, 0);
+    return 1;
+}
+
+int setTimervalue(lua_State* state) {
+    detail::keepHook(state, "timervalue");
+    return 0;
+}
+
 void bindNode(lua_State* state) {
     lua::Class<AxesProperty> axes(state, "axes");
     number(axes, "x", &AxesProperty::x);
@@ -85,6 +98,7 @@ void bindNode(lua_State* state) {
         .field("size", &Node::size)
         .field("anim", &Node::anim)
         .property("children", children, setChildren)
+        .property("timervalue", timervalue, setTimervalue)
         .property("width", &Node::width)
         .property("height", &Node::height)
         .property("top", &Node::top)

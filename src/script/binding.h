@@ -174,6 +174,13 @@ void nodeHooks(lua::Class<T>& bound) {
     hook(bound, "pinchrelativeRelease", &Node::pinchrelativeRelease);
 }
 
+// A number from a script that C++ keeps as a whole one, a count or a size: NaN, or a number outside the range, is a
+// script error that names it. A fraction is cut off.
+int wholeNumber(double value, std::string_view name, int lowest, int highest);
+
+// Raises the message as a script error, with the trace of the calls that led to it and no position before it.
+int raiseError(lua_State* state, const std::string& message);
+
 // The families of modules.
 void bindNodes(lua_State* state);
 void bindAnimator(lua_State* state);

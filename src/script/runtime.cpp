@@ -1,6 +1,7 @@
 #include "script/runtime.h"
 
 #include "data/files/zip.h"
+#include "host/log.h"
 #include "lua/state.h"
 #include "scene/asset_source.h"
 #include "script/binding.h"
@@ -10,10 +11,14 @@
 namespace vosa::script {
 namespace {
 
+// Each call into a package, from its constructor to any one callback, may run this many instructions, which take a
+// small part of a second: a script that runs on past them is stopped, and the app goes on.
+constexpr std::int64_t kInstructionBudget = 50'000'000;
+
 class Package final : public content::RunningPackage {
 public:
-    Package(std::unique_ptr<lua::State> state, std::shared_ptr<scene::Node> node)
-        : state_(std::move(state)), node_(std::move(node)) {}
+    Package(std::unique_ptr<lua::State> state, std::shared_ptr<scene::Node> node, std::string chunkName)
+        : state_(std::move(state)), node_(std::move(node)), chunkName_(std::move(chunkName)) {}
 
     // Closing the state lets go of every handle, and so of every cycle between the script's functions and the nodes.
     ~Package() override {
@@ -24,13 +29,23 @@ public:
 
     const std::shared_ptr<scene::Node>& node() const override { return node_; }
 
+    // The state and so the callback go with this package.
+    void whenStopped(Callback<void()> stopped) override {
+        state_->whenStopped([this, stopped = std::move(stopped)] {
+            host::logError("ERROR: {} ran on for too long and was stopped", chunkName_);
+            stopped();
+        });
+    }
+
 private:
     std::unique_ptr<lua::State> state_;
     std::shared_ptr<scene::Node> node_;
+    std::string chunkName_;
 };
 
 std::unique_ptr<lua::State> openPackageState() {
     auto state = std::make_unique<lua::State>();
+    state->limitInstructions(kInstructionBudget);
     lua_State* raw = state->get();
     openSandbox(raw);
     bindNodes(raw);
@@ -51,7 +66,7 @@ Result<std::unique_ptr<content::RunningPackage>> Runtime::run(const content::Pac
     auto node = buildPackage(state->get(), module, [](lua_State*) { return 0; });
     if (!node)
         return failure(node);
-    return std::make_unique<Package>(std::move(state), std::move(*node));
+    return std::make_unique<Package>(std::move(state), std::move(*node), module.chunkName);
 }
 
 Result<std::shared_ptr<scene::Node>> buildPackage(lua_State* state, const content::PackageModule& module,

@@ -1,3 +1,4 @@
+#include "base/strings.h"
 #include "content/ads/ad_loader.h"
 #include "content/package_test.h"
 
@@ -109,6 +110,36 @@ TEST_F(AdLoaderTest, AFeedThatFailsAtStartIsTriedAgainEveryTenSeconds) {
     driver.frame();
     driver.finishWork();
     EXPECT_THAT(told(), ElementsAre("0.5", "1", "1", "updated"));
+}
+
+// One picture download at a time for each host, and not one for every secure address.
+TEST_F(AdLoaderTest, NewAdsFromSeveralHostsGetTheirSplashesInOneUpdate) {
+    const std::string otherHost = replaceAll(origin, "127.0.0.1", "localhost");
+    ASSERT_NE(otherHost, origin);
+    std::string feed = "[";
+    std::vector<std::string> digests;
+    for (const auto& [name, host] : {std::pair{"a", origin}, {"b", otherHost}, {"c", origin}}) {
+        const std::string bytes = packageOf(name);
+        digests.push_back(md5Hex(bytes));
+        offered(bytes);
+        offered(fmt::format("{}.jpg", name), test::pngOf(test::plainPicture({8, 8}, {0, 0, 255})));
+        feed += fmt::format(R"({}{{"name": "{}", "md5": "{}", "zip": "{{ads}}/{}.zip", "splash": "{}/ads/{}.jpg"}})",
+                            digests.size() > 1 ? "," : "", name, digests.back(), digests.back(), host, name);
+    }
+    publish(feed + "]");
+    start();
+
+    // The third splash's host was busy with the first's.
+    for (const auto& [digest, stored] : {std::pair{digests[0], true}, {digests[1], true}, {digests[2], false}}) {
+        EXPECT_TRUE(host::documents(digest + ".zip").exists());
+        EXPECT_EQ(host::documents(digest + ".jpg").exists(), stored) << digest;
+    }
+    EXPECT_THAT(told(), testing::Contains("updated"));
+    EXPECT_EQ(driver.count("GET /ads/{file}"), 5);
+
+    loader->postResume();
+    driver.finishWork();
+    EXPECT_TRUE(host::documents(digests[2] + ".jpg").exists());
 }
 
 TEST_F(AdLoaderTest, ItemsWithoutADigestAndFeedsWithoutAListFetchNothing) {

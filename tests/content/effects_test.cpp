@@ -138,7 +138,9 @@ TEST_F(Effects, AMaskIsStretchedOverItsImageAndOutlivesItsNode) {
 
 TEST_F(Effects, ACroppedImageShowsOnlyItsShiftedWindow) {
     const auto scope = package({{"red.png", test::pngOf(plainPicture({400, 300}, kRed))}});
-    EXPECT_EQ(driver.root().add<ImageCropped>("red.png", Size{200, 100}, 50)->width(), 400);
+    const auto cropped = driver.root().add<ImageCropped>("red.png", Size{200, 100}, 50);
+    EXPECT_EQ(cropped->width(), 400);
+    EXPECT_EQ(cropped->identifier, "image_cropped(red.png)");
     for (const Point inside : {Point{-99, 1}, {98, 98}})
         EXPECT_THAT(pixel(inside), isColor(kRed));
     for (const Point outside : {Point{-102, 50}, {0, -2}, {0, 102}})

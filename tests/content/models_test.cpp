@@ -54,7 +54,8 @@ TEST_F(Models, FacesShareTheirVerticesAndAreFiledByGroupAndKind) {
 TEST_F(Models, ABrokenOneNamesItsStatement) {
     for (const std::string statement : {"v 1 2", "vt x", "f 1 2 4", "f 0 1 2", "f 1 2 -4", "f 1 2 1e300", "f 1.5 2 3",
                                         "f 1/2 2 3", "usemtl none", "s on", "l a"})
-        EXPECT_EQ(load(statement).error(), "error reading file \"m/a.obj\", line 6, \"" + statement + "\"");
+        EXPECT_EQ(load(statement).error(),
+                  "error reading file \"m/a.obj\", line 6, \"" + statement.substr(statement.find(' ') + 1) + "\"");
     EXPECT_THAT(load("mtllib bad.mtl").error(), HasSubstr("\"m/bad.mtl\", line 2"));
 
     driver.host.documents.write("m/a.obj", "mtllib ../../secret.mtl");

@@ -117,6 +117,9 @@ TEST_F(ScriptTest, AMaskedImageAndAMeshAreNodesOfTheScript) {
     const auto package = show({{"red.png", red},
                                {"mask.png", half},
                                {"grey.obj", "v -10 -10 0\nv 10 -10 0\nv 0 10 0\nvn 0 0 -1\nf 1//1 2//1 3//1"},
+                               {"bad.obj", "v 1 2 -5\nf 1 2 -5"},
+                               {"textured.obj", "mtllib m.mtl\nusemtl skin"},
+                               {"m.mtl", "newmtl skin\nmap_Kd absent.png"},
                                {"main.lua", R"(
         return {new = function()
             local root = (require 'object').new()
@@ -126,10 +129,17 @@ TEST_F(ScriptTest, AMaskedImageAndAMeshAreNodesOfTheScript) {
             mesh.position.y = 10
             root:add(mesh)
             print('missing', (require 'mesh').new('absent.obj'))
+            print('bad model', pcall((require 'mesh').new, 'bad.obj'))
+            print('bad texture', pcall((require 'mesh').new, 'textured.obj'))
             return root
         end}
     )"}});
     ASSERT_TRUE(package);
+    const auto& log = driver.host.log;
+    EXPECT_EQ(
+        std::ranges::count_if(log.lines(), [](const std::string& line) { return line.starts_with("program = "); }), 1);
+    EXPECT_TRUE(log.contains("bad model\tfalse\terror reading file \"bad.obj\", line 2, \"1 2 -5\"\nstack traceback:"));
+    EXPECT_TRUE(log.contains("bad texture\tfalse\tFailed to load bitmap"));
     look();
     EXPECT_THAT(pixel({-40, -300}), isColor(kRed));
     EXPECT_THAT(pixel({40, -300}), isColor({0, 0, 0}, 10));
@@ -176,6 +186,69 @@ TEST_F(ScriptTest, APackageShowsBitmapsOfItsOwn) {
     EXPECT_THAT(pixel({40, -200}), isColor({0, 0, 0}, 10));
     EXPECT_THAT(pixel({20, 200}), isColor(kRed));
     EXPECT_THAT(pixel({30, 200}), isColor({0, 0, 0}, 10));
+}
+
+// What a package is told of arguments that are wrong, each in the order in which they are tested.
+TEST_F(ScriptTest, BitmapsAndBloomsTellWhatIsWrongWithTheirArguments) {
+    const auto package = show({{"main.lua", R"(
+        local bitmap, bloom, sys = require 'bitmap', require 'bloom', require 'sys'
+        local function told(...) print(select(2, ...)) end
+        return {new = function()
+            told(bitmap.newWithSize('10', 10))
+            told(bitmap.newWithSize(0, 10, 'x'))
+            told(bitmap.newWithSize(10, 10, '8'))
+            told(bitmap.newWithSize(10, 10, 16))
+            told(bitmap.newFromData(nil))
+            told(sys.createBitmap(-2.5, 3))
+            local coverage = assert(sys.createBitmap(3, 2, 8))
+            print('coverage', coverage.width, coverage.height, coverage:clear(1, 2, 3))
+            told(bloom.new('480', 10))
+            told(bloom.new(0.5, 'x'))
+            told(bloom.new(10, 'x'))
+            told(bloom.new(10, 0))
+            told(bloom.new(10, 10, '0.5'))
+            told(bloom.new(10, 10, 1.2))
+            print('bloom', bloom.new(10, 10) ~= nil)
+            return (require 'object').new()
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    for (const char* line : {
+             "Parameters width and height should be numbers",
+             "Parameters width and height should be positive numbers. (0 x 10)",
+             "Parameter bitsPerPixel should be a number",
+             "Unsupported bitmap format, bitsPerPixel=16",
+             "Invalid parameter",
+             "Parameters width and height should be positive numbers. (-2 x 3)",
+             "coverage\t3\t2\ttrue",
+             "Parameter #1 is not a number",
+             "Parameter #1 should not be negative",
+             "Parameter #2 is not a number",
+             "Parameter #2 should not be negative",
+             "Parameter #3 is not a number",
+             "Parameter #3 should have value between 0 and 1",
+             "bloom\ttrue",
+         })
+        EXPECT_THAT(driver.host.log.lines(), testing::Contains(line));
+}
+
+// A package may fill the texture that it has bound with a bitmap of its own.
+TEST_F(ScriptTest, APackageUploadsABitmapIntoTheBoundTexture) {
+    const auto package = show({{"main.lua", R"(
+        local bitmap, gl, sys = require 'bitmap', require 'gl', require 'sys'
+        return {new = function()
+            local red = assert(bitmap.newWithSize(50, 50))
+            red:clear(255, 0, 0)
+            local shown = (require 'image').new(red, 'bitmap')
+            local green = assert(sys.createBitmap(50, 50))
+            green:clear(0, 255, 0)
+            gl.glBindTexture(gl.GL_TEXTURE_2D, shown.texture_id)
+            sys.bitmapTexImage(green)
+            return shown
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    EXPECT_THAT(pixel(), isColor({0, 255, 0}));
 }
 
 } // namespace

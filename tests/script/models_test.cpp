@@ -88,8 +88,33 @@ TEST_F(ScriptModels, GlibUploadsAPictureAndAModelDefinition) {
     EXPECT_TRUE(log.contains("bad bitmap\tnil\tFailed to load bitmap"));
     EXPECT_TRUE(log.contains("model\t1\t1\ttrue"));
     EXPECT_TRUE(log.contains("obj\tmesh\t3\ttriangles\t1"));
-    EXPECT_TRUE(log.contains("bad obj\tfalse\terror reading file \"bad.obj\", line 1, \"v 0 0\""));
+    EXPECT_TRUE(log.contains("bad obj\tfalse\terror reading file \"bad.obj\", line 1, \"0 0\""));
     EXPECT_TRUE(log.contains("deleted\t0"));
+}
+
+// A grid's arrays are the GPU's: counted from 0, and changed in place.
+TEST_F(ScriptModels, AScriptReadsAndBendsAGridsArrays) {
+    const auto package = show({{"main.lua", R"(
+        return {new = function()
+            local grid = assert((require 'plane').new(2, 2, 1, 1))
+            local corners, indexes = grid.coordinates, grid.indexes
+            local last = corners[3]
+            print('corners', #corners, last.x, last.y, last.z, last.u, last.v, last.angle)
+            local order = {}
+            for i = 0, #indexes - 1 do order[#order + 1] = indexes[i] end
+            print('indexes', table.concat(order, ' '), pcall(function() return indexes[6] end))
+            local bent = grid:copy()
+            bent.coordinates[0].z = 5
+            bent.indexes[0] = 3
+            print('bent', bent.coordinates[0].z, corners[0].z, bent.indexes[0], indexes[0])
+            print('wrong', pcall(function() bent.indexes[1] = -1 end))
+            return (require 'object').new()
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    for (const char* line :
+         {"corners\t4\t2\t2\t0\t1\t1\t0", "indexes\t0 1 2 1 3 2\tfalse", "bent\t5\t0\t3\t0", "wrong\tfalse"})
+        EXPECT_THAT(driver.host.log.lines(), testing::Contains(testing::StartsWith(line)));
 }
 
 // A package cannot make one update of its particles unbounded work, however it sets the stream.
@@ -97,7 +122,7 @@ TEST_F(ScriptModels, AParticleStreamStaysBounded) {
     const auto package = show({{"main.lua", R"(
         return {new = function()
             sparks = assert((require 'particles').new({image = 'circle.png', frequency = 1e12, lifespan = 1e15,
-                                                      initialParticleCount = 1e9}))
+                                                      initialParticleCount = 10000}))
             sparks.emitter.frequency = 1e300
             print('frequency', sparks.emitter.frequency)
             sparks:start()

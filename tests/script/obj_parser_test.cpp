@@ -103,11 +103,11 @@ TEST_F(ScriptTest, AModelThatIsWrongOrAHandlerThatRaisesNamesItsFileAndLine) {
     ASSERT_TRUE(package) << package.error();
     const auto& log = driver.host.log;
     for (const char* line : {
-             "raises\tfalse\terror reading file \"a.obj\", line 2, \"v 1 2 3\"\ttrue\t1",
-             "checks\tfalse\terror reading file \"a.obj\", line 3, \"f 1 1 1\"\tfalse\t1",
-             "checks in a library\tfalse\terror reading file \"a.obj\", line 1, \"mtllib a.mtl\"\tfalse\t1",
-             "raises in a library\tfalse\terror reading file \"a.mtl\", line 2, \"Kd 1 0.5 0\"\ttrue\t1",
-             "is wrong\tfalse\terror reading file \"a.obj\", line 4, \"vn 1 2\"\tfalse\t1",
+             "raises\tfalse\terror reading file \"a.obj\", line 2, \"1 2 3\"\ttrue\t1",
+             "checks\tfalse\terror reading file \"a.obj\", line 3, \"1 1 1\"\tfalse\t1",
+             "checks in a library\tfalse\terror reading file \"a.obj\", line 1, \"a.mtl\"\tfalse\t1",
+             "raises in a library\tfalse\terror reading file \"a.mtl\", line 2, \"1 0.5 0\"\ttrue\t1",
+             "is wrong\tfalse\terror reading file \"a.obj\", line 4, \"1 2\"\tfalse\t1",
              "lacks one\tfalse\tthe handlers lack smoothing_group",
              "called\ttrue",
          })

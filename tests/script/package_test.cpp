@@ -98,6 +98,35 @@ TEST_F(ScriptTest, ATweenFailsWithTheAnimatorsOwnTexts) {
         EXPECT_TRUE(driver.host.log.contains(line)) << line;
 }
 
+// Every node has the field that a timer tweens; a table without it cannot have one. A tween of no field at all is no
+// timer: it keeps the frames coming until it ends.
+TEST_F(ScriptTest, ATimerNeedsItsFieldAndAsksForNoFrames) {
+    const auto package = show({{"main.lua", R"(
+        return {new = function()
+            local node = (require 'object').new()
+            print(select(2, pcall(node.anim.animate, node.anim, {}, {timervalue = 1, time = 1})))
+            print(select(2, pcall(node.anim.animate, node.anim, node.position, {timervalue = 1, time = 1})))
+            print('timervalue', node.timervalue)
+            node.anim:animate(node, {timervalue = 1, time = 5000, onComplete = function()
+                print('timer fired')
+                node.anim:animate(node, {time = 5000, onComplete = function() print('waited') end})
+            end})
+            return node
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    EXPECT_EQ(driver.host.log.count("Animated property (timervalue) cannot be initially nil"), 2);
+    EXPECT_TRUE(driver.host.log.contains("timervalue\t0"));
+    driver.settle();
+    EXPECT_FALSE(driver.host.log.contains("timer fired"));
+    driver.pass(5s);
+    driver.frame();
+    EXPECT_TRUE(driver.host.log.contains("timer fired"));
+    driver.frame();
+    driver.settle();
+    EXPECT_TRUE(driver.host.log.contains("waited"));
+}
+
 // Nodes and the script's functions hold each other; closing the state ends that.
 TEST_F(ScriptTest, DroppingAPackageFreesNodesThatItsCallbacksHold) {
     auto package = show({{"main.lua", R"(

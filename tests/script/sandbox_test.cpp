@@ -1,4 +1,6 @@
+#include "content/packages/zip_object.h"
 #include "host/filesystem.h"
+#include "scene/rectangle.h"
 #include "script/script_test.h"
 
 #include <filesystem>
@@ -61,6 +63,34 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
         {checking("assert((require 'bloom').new('wide', 10))"), "Parameter #1 is not a number"},
         {checking("assert((require 'bloom').new(10, 0.5))"), "Parameter #2 should not be negative"},
         {checking("(require 'glib').modelFromDef({})"), "a model definition has a list of meshes"},
+        // Numbers that become counts, sizes and enums: NaN, below the range and beyond it.
+        {checking("(require 'particles').new({image = 'circle.png', initialParticleCount = 0/0})"),
+         "initialParticleCount should be a number from 0 to 10000"},
+        {checking("(require 'particles').new({image = 'circle.png', initialParticleCount = -1})"),
+         "initialParticleCount should be a number from 0 to 10000"},
+        {checking("(require 'particles').new({image = 'circle.png', initialParticleCount = 1e9})"),
+         "initialParticleCount should be a number from 0 to 10000"},
+        {checking("(require 'particles').new({image = 'circle.png', blendFuncTargetMode = 0/0})"),
+         "blendFuncTargetMode should be one of the blend factors"},
+        {checking("(require 'particles').new({image = 'circle.png', blendFuncTargetMode = -1})"),
+         "blendFuncTargetMode should be one of the blend factors"},
+        {checking("(require 'particles').new({image = 'circle.png', blendFuncTargetMode = 2^40 + 1})"),
+         "blendFuncTargetMode should be one of the blend factors"},
+        {checking("(require 'particles').new({image = 'circle.png', lifespan = 0/0})"), "a number of milliseconds"},
+        {checking("(require 'bloom').new(0/0, 10)"), "Parameter #1 should be a number from 1 to 16384"},
+        {checking("(require 'bloom').new(10, 1e300)"), "Parameter #2 should be a number from 1 to 16384"},
+        {checking("(require 'gaussian_blur').new(2^32 + 10, 10, true, 0)"), "out of range"},
+        {checking("(require 'gaussian_blur').new(10, 10, true, -1)"), "out of range"},
+        {checking("(require 'motion_blur').new(10, 0/0, true, 0)"), "number has no integer representation"},
+        {checking("(require 'plane').new(10, 10, 2^32 + 1, 1)"), "out of range"},
+        {checking("(require 'object').new().anim:animate({x = 0}, {x = 1, time = 0/0})"),
+         "'time' should be a number of milliseconds"},
+        {checking("(require 'gaussian_blur').new(10, 10, true, 0):applyBlur(1e9)"),
+         "the number of passes should be a number from 0 to 100"},
+        {checking("(require 'motion_blur').new(10, 10, true, 0):applyBlur(1, 0, -1)"),
+         "the number of passes should be a number from 0 to 100"},
+        // A blur that cannot be made is an error of the script's.
+        {checking("(require 'gaussian_blur').new(0, 10, true, 0)"), "Could not create framebuffer."},
         {checking("(require 'glib').modelFromDef({meshes = {{faces = {{1}}}}})"), "a vertex record is a table"},
     };
     ASSERT_TRUE(host::documents("keep").writeAll("kept"));
@@ -97,6 +127,54 @@ TEST_F(ScriptTest, ACallbackReadsOnlyFromItsOwnPackage) {
     EXPECT_TRUE(driver.host.log.contains("stores\tnil"));
     EXPECT_TRUE(driver.host.log.contains("own\tits-own\tnil"));
     EXPECT_FALSE(scene::AssetScope::zipfile());
+}
+
+// A callback that never ends, in any of the ways a script may try, is stopped with its package, and the app goes on.
+TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
+    const struct {
+        const char* name;
+        const char* step;
+    } cases[] = {
+        {"loop", "while true do end"},
+        {"catching", "while true do pcall(function() while true do end end) end"},
+        {"coroutine", "coroutine.wrap(function() while true do end end)()"},
+        {"sorting", "local t = {} for i = 1, 100 do t[i] = i end table.sort(t, function(a, b) while true do end end)"},
+    };
+    const auto shown = driver.root().add<scene::Rectangle>(Size{480, 854}, Color{1, 0, 0});
+    for (const auto& [name, step] : cases) {
+        SCOPED_TRACE(name);
+        const std::string archive = store({{"main.lua", fmt::format(R"(
+            return {{new = function()
+                local node = (require 'object').new('{}')
+                local steps = 0
+                function node:step()
+                    steps = steps + 1
+                    if steps == 2 then {} end
+                end
+                return node
+            end}}
+        )",
+                                                                    name, step)}});
+        const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
+        ASSERT_TRUE(loader->content());
+        driver.host.log.expectError("ran past its 50000000 instructions and was stopped");
+        driver.host.log.expectError(fmt::format("ERROR: zip_object({}):main.lua ran on for too long", archive));
+        driver.frame();
+        driver.frame();
+        driver.frame();
+        EXPECT_FALSE(loader->parent());
+        EXPECT_FALSE(driver.find(name));
+        EXPECT_EQ(driver.host.log.count("ran past its"), 1);
+        EXPECT_EQ(driver.host.log.count("ran on for too long"), 1);
+        driver.host.log.clear();
+    }
+    EXPECT_THAT(pixel(), isColor(kRed));
+
+    // One whose constructor never ends does not run.
+    driver.host.log.expectError("could not run");
+    const auto loader = driver.root().add<content::ZipObject>(
+        host::documents(store({{"main.lua", "return {new = function() while true do end end}"}})));
+    EXPECT_FALSE(loader->content());
 }
 
 } // namespace

@@ -29,11 +29,24 @@ constinit const scene::ShaderSource kComposite = fullViewport(R"(
 
 } // namespace
 
-Result<Bloom> Bloom::create(PixelSize size, double threshold) {
-    if (size.width < 1 || size.height < 1)
-        return failure("Parameter #{} should not be negative", size.width < 1 ? 1 : 2);
+Result<> Bloom::checkSide(int parameter, double length) {
+    if (length < 1)
+        return failure("Parameter #{} should not be negative", parameter);
+    return {};
+}
+
+Result<> Bloom::checkThreshold(double threshold) {
     if (!(threshold >= 0 && threshold <= 1))
         return failure("Parameter #3 should have value between 0 and 1");
+    return {};
+}
+
+Result<Bloom> Bloom::create(PixelSize size, double threshold) {
+    if (auto checked = checkSide(1, size.width).and_then([&] { return checkSide(2, size.height); }).and_then([&] {
+            return checkThreshold(threshold);
+        });
+        !checked)
+        return failure(checked);
 
     auto bright = scene::createFramebufferAndTexture(size, scene::Channels::rgb, "bloom");
     if (!bright)

@@ -7,8 +7,14 @@ namespace vosa::content {
 // Makes the bright parts of a texture glow. For every picture, call `applyBloom` and then `drawGL`.
 class Bloom {
 public:
+    static constexpr double kThreshold = 0.7;
+
     // What is no brighter than the threshold gives no light.
-    static Result<Bloom> create(PixelSize size, double threshold = 0.7);
+    static Result<Bloom> create(PixelSize size, double threshold = kThreshold);
+
+    // What is wrong with a side (the first parameter or the second) or with the threshold, in a package's words.
+    static Result<> checkSide(int parameter, double length);
+    static Result<> checkThreshold(double threshold);
 
     void applyBloom(const scene::Texture& picture, int blurIterations = 1) const;
 

@@ -20,11 +20,11 @@ constinit const scene::ShaderSource kCropped = pictureShader(R"(
 
 } // namespace
 
-ImageCropped::ImageCropped(const scene::ImageSource& source, Size window, double offsety) : Quad({}, window) {
+ImageCropped::ImageCropped(const scene::ImageSource& source, Size window, double offsety)
+    : Quad(fmt::format("image_cropped({})", source.text()), window) {
     scene::checkGlError("image_cropped 1");
     auto loaded = source.load({.tooLarge = {}});
     scene::checkGlError("image_cropped 2");
-    identifier = loaded.identifier.insert(loaded.identifier.find('('), "_cropped");
     texture_ = std::move(loaded.texture);
     if (!texture_)
         return;

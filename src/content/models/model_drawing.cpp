@@ -2,6 +2,7 @@
 
 #include "content/effects/passes.h"
 #include "content/vertex_arrays.h"
+#include "host/log.h"
 #include "scene/gl/gl_resources.h"
 
 namespace vosa::content {
@@ -38,6 +39,10 @@ constinit const scene::ShaderSource kModel{
 
 const scene::Program& modelProgram() {
     return scene::GlResources::instance().program(kModel);
+}
+
+void logModelProgram() {
+    host::log("program = {}", modelProgram().name());
 }
 
 void drawModel(const scene::Model& model, const ModelLook& look) {

@@ -16,6 +16,9 @@ struct ModelLook {
 // The program that models are drawn with, built at its first use.
 const scene::Program& modelProgram();
 
+// Builds that program unless it is there, and logs its number, as each module of model nodes does when it is loaded.
+void logModelProgram();
+
 // Draws with the depth test, which the next node switches off again.
 void drawModel(const scene::Model& model, const ModelLook& look);
 

@@ -17,14 +17,13 @@ constexpr std::string_view kParseError = "error reading file ";
 
 struct Statement {
     std::string keyword; // in lower case
-    std::string text;    // after the keyword
-    std::string whole;
+    std::string text;    // after the keyword, which is what an error quotes
     int line = 0;
 };
 
 // A file's statements, which tell where they stand.
 struct StatementFile {
-    ObjStatement at(const Statement& statement) const { return {name, statement.line, statement.whole}; }
+    ObjStatement at(const Statement& statement) const { return {name, statement.line, statement.text}; }
 
     std::string name;
     std::vector<Statement> statements;
@@ -52,14 +51,14 @@ StatementFile readStatements(std::string name) {
             joined.back() = ' ';
             continue;
         }
-        std::string whole = std::exchange(joined, {});
+        const std::string whole = std::exchange(joined, {});
         const std::size_t start = whole.find_first_not_of(" \t");
         const std::size_t end = whole.find_first_of(" \t", start);
         if (end == std::string::npos || whole[end] != ' ')
             continue;
         std::string keyword = asciiLower(whole.substr(start, end - start));
         std::string rest = whole.substr(std::min(whole.find_first_not_of(' ', end), whole.size()));
-        file.statements.push_back({std::move(keyword), std::move(rest), std::move(whole), number});
+        file.statements.push_back({std::move(keyword), std::move(rest), number});
     }
     return file;
 }

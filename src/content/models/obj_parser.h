@@ -16,7 +16,7 @@ namespace vosa::content {
 struct ObjStatement {
     std::string_view file; // the name that was looked up
     int line = 0;          // the last of its lines, counted from 1
-    std::string_view text; // the whole statement, its keyword included
+    std::string_view text; // what follows its keyword
 
     // The statement's parse error, with what went wrong on the lines after it. A reason that already is a parse error,
     // as when a handler passes on one that it was given, stays as it is.

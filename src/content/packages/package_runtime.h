@@ -27,6 +27,10 @@ class RunningPackage {
 public:
     virtual ~RunningPackage() = default;
     virtual const std::shared_ptr<scene::Node>& node() const = 0;
+
+    // Told once if the package is stopped while it runs, as one whose script runs on without end is. Nothing of it
+    // runs any more, and its holder should let it go.
+    virtual void whenStopped(Callback<void()> stopped) { (void)stopped; }
 };
 
 // How packages are run. The script runtime implements it, and the app makes the one that lives as long as it does;

@@ -49,8 +49,11 @@ std::unique_ptr<RunningPackage> runStoredPackage(const host::Path& archive, cons
 }
 
 HeldPackage::HeldPackage(scene::Node& holder, std::unique_ptr<RunningPackage> package) : package_(std::move(package)) {
-    if (package_)
-        holder.add(package_->node());
+    if (!package_)
+        return;
+    holder.add(package_->node());
+    // The package lives no longer than its holder, and the holder goes at the end of the frame.
+    package_->whenStopped([&holder] { holder.removeSelf(); });
 }
 
 } // namespace vosa::content

@@ -15,7 +15,8 @@ struct PackageLabels {
 // ending anywhere in its name. Null when nothing runs; every reason but a package without a script is logged.
 std::unique_ptr<RunningPackage> runStoredPackage(const host::Path& archive, const PackageLabels& labels);
 
-// A loader's hold on the package that it runs: the package's node is its holder's child until this lets go.
+// A loader's hold on the package that it runs: the package's node is its holder's child until this lets go. A package
+// that is stopped removes its holder.
 class HeldPackage {
 public:
     HeldPackage() = default;

@@ -19,8 +19,12 @@ std::set<std::string>& onGoingConnections() {
     return domains;
 }
 
+// The host, with its port, followed by "/". The secure scheme is taken off as well, so that each https host is a
+// domain of its own.
 std::string domainKey(const std::string& address) {
-    const std::string rest = replaceAll(address, "http://", "");
+    constexpr std::string_view kSecure = "https://";
+    const std::string rest =
+        replaceAll(address.starts_with(kSecure) ? address.substr(kSecure.size()) : address, "http://", "");
     const std::size_t slash = rest.find('/');
     return slash == std::string::npos ? rest : rest.substr(0, slash + 1);
 }

@@ -6,7 +6,7 @@
 namespace vosa::data {
 
 // Fetches a picture into the documents folder, unless it is there already, and then removes itself. Only one download
-// runs for a domain at a time, and all https addresses count as one domain.
+// runs for a host at a time.
 class UrlImage final : public WorkerNode {
 public:
     enum class Client {

@@ -23,6 +23,7 @@ public:
     static Result<Program> loadProgram(const ShaderSource& source);
 
     void use() const { glUseProgram(handle_.name()); }
+    GLuint name() const { return handle_.name(); }
 
     // Of an attribute or a uniform, or -1 for a name that the source did not list.
     GLint location(std::string_view name) const;
