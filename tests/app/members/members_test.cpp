@@ -285,6 +285,22 @@ TEST_F(Members, TheSceneComesBackIfAScreenGoesWhileItsPickerIsInFront) {
     EXPECT_TRUE(driver.root().visible);
 }
 
+TEST_F(Members, APushEndsAContactPickSoThatWhatItBringsIsSeen) {
+    driver.startSignedIn();
+    driver.openCard("addnew");
+    tap("People button", 100ms);
+    ASSERT_FALSE(driver.root().visible);
+    driver.host.push.arrive(R"({"alert": "Helmi asks", "push_hash": "7", "details": {"view": {"type": "permission"},
+                                "buttons": [{"control": {"token": "t"}}]}})");
+    EXPECT_TRUE(driver.passUntil([&] { return driver.root().visible; }, 3s));
+    driver.pass(300ms);
+    EXPECT_TRUE(driver.all<widgets::Loading>().empty());
+
+    driver.host.contacts->pick(host::Contact{"Tiit", {{PhoneType::mobile, "5550 0177"}}});
+    driver.pass(1200ms);
+    EXPECT_TRUE(driver.find("Edit Person Profile View")) << "a contact that comes after all is still taken";
+}
+
 TEST_F(Members, TheOlderPickerSavesAFaceAndKeepsTheBackground) {
     driver.startSignedIn();
     const auto jaan = member("Jaan");
