@@ -50,6 +50,7 @@ TEST_P(MapView, ShowsTheFamilyWithCirclesAndWarningsAndFiltersByFace) {
     EXPECT_EQ(map.markers.size(), 6 + 4); // Helmi has no position
     EXPECT_EQ(map.circles.size(), 4);
     EXPECT_EQ(map.fits.empty(), isIos());
+    EXPECT_EQ(driver.host.log.count("Heap: nativeHeapAllocated"), isIos() ? 0 : 1);
     EXPECT_EQ(warningOf(driver.markerAt({59.41, 24.71})), nullptr);
     EXPECT_EQ(warningOf(driver.markerAt(MapDriver::kLiis))["mainlabel2"], "320m");
     EXPECT_EQ(warningOf(driver.markerAt(MapDriver::kKarl))["mainlabel2"], "25m");

@@ -301,6 +301,25 @@ TEST_F(Members, APushEndsAContactPickSoThatWhatItBringsIsSeen) {
     EXPECT_TRUE(driver.find("Edit Person Profile View")) << "a contact that comes after all is still taken";
 }
 
+TEST(MembersHeap, EitherEditorLogsItBeforeEachGalleryOpens) {
+    for (const char* card : {"Home", "Jaan"}) {
+        AppDriver driver;
+        const auto logged = [&] { return driver.host.log.count("Heap: nativeHeapAllocated 1048576, nativeHeapSize"); };
+        driver.startSignedIn();
+        driver.openCard(card);
+        driver.openTab("profile");
+        ASSERT_EQ(logged(), 0) << card;
+        driver.tapRound("Gallery button");
+        driver.pass(100ms);
+        EXPECT_EQ(logged(), 1) << card;
+        driver.host.photos.with(&FakePhotos::open).cancel();
+        driver.pass(300ms);
+        driver.tapRound("App gallery button");
+        driver.pass(100ms);
+        EXPECT_EQ(logged(), 2) << card;
+    }
+}
+
 TEST_F(Members, TheOlderPickerSavesAFaceAndKeepsTheBackground) {
     driver.startSignedIn();
     const auto jaan = member("Jaan");
