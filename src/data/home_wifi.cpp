@@ -62,6 +62,8 @@ void HomeWifi::fetchWifiDevices(const Ref<Home>& home, Got<Ref<Wifi>> done, Fail
     const Done replay = [=, this] { fetchWifiDevices(home, done, failed); };
 
     manager_.gateway.send({.path = wifiPath(*home), .failed = failed, .replay = replay}, [=, this](const Reply& reply) {
+        if (!reply.succeeded())
+            return failed(Failure::refusal);
         const auto wifi = reply.record<Wifi>();
         if (!wifi)
             return done(nullptr);
@@ -101,11 +103,17 @@ void HomeWifi::assignStations(Wifi& wifi, const Home& home, const List<Station>&
 }
 
 void HomeWifi::getWifiDevices(const Ref<Home>& home) {
-    fetchWifiDevices(home, [this, home](const Ref<Wifi>& wifi) {
-        if (wifi)
-            home->wifi = wifi;
-        manager_.homes.refresh(home);
-    });
+    fetchWifiDevices(
+        home,
+        [this, home](const Ref<Wifi>& wifi) {
+            if (wifi)
+                home->wifi = wifi;
+            manager_.homes.refresh(home);
+        },
+        [this, home](Failure failure) {
+            if (failure == Failure::refusal)
+                manager_.homes.refresh(home);
+        });
 }
 
 void HomeWifi::getWifiDevicesOfAll() {

@@ -110,6 +110,8 @@ Ref<Position> Positions::post(double latitude, double longitude, Maybe<double> r
 
 Weak<HttpsRequest> Positions::getLocations(Done done) {
     return manager_.gateway.send({.path = "/api/positioning/positions"}, [this, done](const Reply& reply) {
+        if (!reply.succeeded())
+            return;
         for (const auto& position : reply.list<Position>())
             addLocationToUser(position);
         done();

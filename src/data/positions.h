@@ -24,7 +24,7 @@ public:
     // Posts this as my position now. It changes no record.
     void sendLocation(double latitude, double longitude, double radius);
 
-    // Into each member's `location`. `done` runs after every reply.
+    // Into each member's `location`. `done` runs after every reply that is not refused, empty or unreadable ones too.
     Weak<HttpsRequest> getLocations(Done done = {});
     void addLocationToUser(const Ref<Position>& position);
 

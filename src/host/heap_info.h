@@ -25,4 +25,7 @@ private:
     virtual HeapFigures measure() const = 0;
 };
 
+// All five figures on one line, before or after work that takes a lot of memory.
+void logHeapFigures();
+
 } // namespace vosa::host

@@ -30,6 +30,10 @@ TEST(Record, ReadsNullAsAbsentAndAnEmptyListAsAnEmptyRecord) {
     EXPECT_TRUE(person->bg);
     EXPECT_EQ(orEmpty(person->wifidevices).size(), 1u);
     EXPECT_FALSE(parse<Person>("[1]"));
+
+    const auto kept = parse<Person>(
+        R"({"odd":{"a":null,"b":[null,{"c":null,"d":1}]},"permission":{"type":"own","more":{"e":null}},"gone":null})");
+    EXPECT_EQ(toJson(*kept).dump(), R"({"odd":{"b":[null,{"d":1}]},"permission":{"more":{},"type":"own"}})");
 }
 
 TEST(Record, MergesAcrossTypesSharingWhatIsNested) {

@@ -36,13 +36,32 @@ void forgetExtra(Record& record, std::string_view key) {
         record.extra.erase(found);
 }
 
+// A null member is an absent one, however deep it lies. The elements of a list keep their places.
+Json withoutNulls(const Json& value) {
+    if (value.is_object()) {
+        Json kept = Json::object();
+        for (const auto& [key, member] : value.items()) {
+            if (!member.is_null())
+                kept[key] = withoutNulls(member);
+        }
+        return kept;
+    }
+    if (value.is_array()) {
+        Json kept = Json::array();
+        for (const Json& element : value)
+            kept.push_back(withoutNulls(element));
+        return kept;
+    }
+    return value;
+}
+
 void readMember(Record& record, std::string_view key, const Json& value) {
     if (value.is_null())
         return;
     if (const Field* field = findField(record, key); field && field->read(record, value))
         forgetExtra(record, key);
     else
-        record.extra[std::string(key)] = jsonText(value);
+        record.extra[std::string(key)] = jsonText(withoutNulls(value));
 }
 
 } // namespace

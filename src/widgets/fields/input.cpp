@@ -15,14 +15,13 @@ constexpr double kCursorRoom = 8;
 constexpr double kCharactersPerEm = 2.2;
 constexpr double kSpareCharacters = 2;
 
-// iOS measures where to cut, if it has the memory for that.
+// iOS measures where to cut, if it has the memory for that. Its heap figures are all 0, so in practice it never does.
 constexpr std::int32_t kHeapForMeasuring = 128 << 20;
 constexpr std::size_t kUnmeasuredCut = 20;
 constexpr double kMeasuringMargin = 10;
 
 bool canAffordMeasuring() {
-    const auto heap = host::services().heapInfo.getInfo().dalvikHeapMaximumSize;
-    return heap == 0 || heap >= kHeapForMeasuring; // 0 is a host that gives no figure
+    return host::services().heapInfo.getInfo().dalvikHeapMaximumSize >= kHeapForMeasuring;
 }
 
 std::size_t measuredCut(std::string_view text, const TextStyle& style, double width) {

@@ -167,6 +167,20 @@ TEST_F(ActivitiesEvents, MergesByIdAndRebuildsOnlyWhatChanged) {
     EXPECT_TRUE(kept);
 }
 
+TEST_F(ActivitiesEvents, TheBellStandsInTheMiddleOfItsRowHoweverLongTheText) {
+    constexpr const char* kLong = "Bring the big tent, the gas stove, two lamps and every sleeping bag from the attic, "
+                                  "and ask Jaan about the boat before the weekend";
+    Json reminded = event("long", kLong, "user-jaan", now + 3h);
+    reminded["remindAt"] = toEpochMs(now + 2h);
+    openWith({event("short", "Sauna", "user-mari", now + 1h), reminded});
+    driver.snapshot("events_bells");
+    for (const auto& [text, bell] : {std::pair("Sauna", "bell_off"), std::pair(kLong, "bell_on")}) {
+        const scene::Node& shown = row(text);
+        EXPECT_NEAR(driver.centreOf(driver.partOf(shown, bell)).y, driver.centreOf(shown).y, 0.5) << text;
+    }
+    EXPECT_GT(row(kLong).height(), row("Sauna").height() + 20);
+}
+
 TEST_F(ActivitiesEvents, OpensAtTheNextEvent) {
     driver.open("reminder", {.language = "rus"});
     driver.pass(1s);

@@ -108,6 +108,22 @@ TEST(HomeWifi, TheSearchAsksAgainAfterAnUnusableReply) {
     EXPECT_THAT(driver.host.analytics.timings, testing::Contains("Fetch|0|main.home.internet|Wifi list").Times(1));
 }
 
+TEST(HomeWifi, ARefusedReadEndsTheSearchAtOnceWithTheStoredStations) {
+    for (const auto& [status, body] : {std::pair(503, "<html>"), std::pair(200, R"({"message": "router asleep"})")}) {
+        HomeDriver driver;
+        driver.readWifi();
+        driver.openCard("Home");
+        driver.forgetRequests();
+        driver.answer(kFetch, status, body);
+        driver.openTab("internet");
+        driver.pass(1500ms); // past the search's first request
+        EXPECT_TRUE(driver.all<widgets::Loading>().empty()) << status;
+        EXPECT_EQ(driver.all<app::WifiRow>().size(), 1 + HomeDriver::home().wifi->stations->size()) << status;
+        EXPECT_EQ(driver.count(kFetch), 2) << "the refresh, and one of the search";
+        EXPECT_THAT(driver.host.analytics.timings, testing::Contains("Fetch|0|main.home.internet|Wifi list"));
+    }
+}
+
 TEST(HomeWifi, WithReadTheSearchRunsOutBehindTheGate) {
     HomeDriver driver;
     driver.open("Granny's", "internet");

@@ -50,6 +50,7 @@ TEST_P(MapView, ShowsTheFamilyWithCirclesAndWarningsAndFiltersByFace) {
     EXPECT_EQ(map.markers.size(), 6 + 4); // Helmi has no position
     EXPECT_EQ(map.circles.size(), 4);
     EXPECT_EQ(map.fits.empty(), isIos());
+    EXPECT_EQ(driver.host.log.count("Heap: nativeHeapAllocated"), isIos() ? 0 : 1);
     EXPECT_EQ(warningOf(driver.markerAt({59.41, 24.71})), nullptr);
     EXPECT_EQ(warningOf(driver.markerAt(MapDriver::kLiis))["mainlabel2"], "320m");
     EXPECT_EQ(warningOf(driver.markerAt(MapDriver::kKarl))["mainlabel2"], "25m");
@@ -106,6 +107,29 @@ TEST_P(MapView, FallsBackOnTheGatewaysPositionOfMeAndThenOnTheDefaultCentre) {
     driver.poll();
     EXPECT_NE(driver.markerAt({59.1, 24}), "");
     EXPECT_EQ(driver.map().markers.size(), 2 + 1);
+}
+
+TEST_P(MapView, ARefusedPollOfPositionsLeavesThePinsAndTheCameraAsTheyWere) {
+    driver.startSignedIn();
+    driver.openCard("Liis");
+    driver.refuse(kPositions);
+    driver.openTab("map");
+    driver.pass(2s);
+    const std::size_t fits = driver.map().fits.size();
+    data::manager().people.getUser("phone-liis")->location->latitude = 59.1; // only a new filter would show it
+    for (const auto& [status, body] : {std::pair(403, "{}"), std::pair(200, R"({"message": "no"})")}) {
+        driver.releaseRoute(kPositions);
+        driver.answer(kPositions, status, body);
+        driver.poll();
+        EXPECT_EQ(driver.markerAt({59.1, MapDriver::kLiis.longitude}), "") << status;
+        EXPECT_EQ(driver.map().fits.size(), fits) << status;
+    }
+
+    report("phone-liis", {{"latitude", 59.2}, {"longitude", 24}});
+    EXPECT_NE(driver.markerAt({59.2, 24}), "");
+    if (isIos()) {
+        EXPECT_EQ(driver.map().centre, (host::LatLng{59.2, 24})) << "the first move is still to be followed";
+    }
 }
 
 TEST_P(MapView, IsGatedForAMemberWhomIMayOnlyRead) {

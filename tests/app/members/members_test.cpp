@@ -285,6 +285,41 @@ TEST_F(Members, TheSceneComesBackIfAScreenGoesWhileItsPickerIsInFront) {
     EXPECT_TRUE(driver.root().visible);
 }
 
+TEST_F(Members, APushEndsAContactPickSoThatWhatItBringsIsSeen) {
+    driver.startSignedIn();
+    driver.openCard("addnew");
+    tap("People button", 100ms);
+    ASSERT_FALSE(driver.root().visible);
+    driver.host.push.arrive(R"({"alert": "Helmi asks", "push_hash": "7", "details": {"view": {"type": "permission"},
+                                "buttons": [{"control": {"token": "t"}}]}})");
+    EXPECT_TRUE(driver.passUntil([&] { return driver.root().visible; }, 3s));
+    driver.pass(300ms);
+    EXPECT_TRUE(driver.all<widgets::Loading>().empty());
+
+    driver.host.contacts->pick(host::Contact{"Tiit", {{PhoneType::mobile, "5550 0177"}}});
+    driver.pass(1200ms);
+    EXPECT_TRUE(driver.find("Edit Person Profile View")) << "a contact that comes after all is still taken";
+}
+
+TEST(MembersHeap, EitherEditorLogsItBeforeEachGalleryOpens) {
+    for (const char* card : {"Home", "Jaan"}) {
+        AppDriver driver;
+        const auto logged = [&] { return driver.host.log.count("Heap: nativeHeapAllocated 1048576, nativeHeapSize"); };
+        driver.startSignedIn();
+        driver.openCard(card);
+        driver.openTab("profile");
+        ASSERT_EQ(logged(), 0) << card;
+        driver.tapRound("Gallery button");
+        driver.pass(100ms);
+        EXPECT_EQ(logged(), 1) << card;
+        driver.host.photos.with(&FakePhotos::open).cancel();
+        driver.pass(300ms);
+        driver.tapRound("App gallery button");
+        driver.pass(100ms);
+        EXPECT_EQ(logged(), 2) << card;
+    }
+}
+
 TEST_F(Members, TheOlderPickerSavesAFaceAndKeepsTheBackground) {
     driver.startSignedIn();
     const auto jaan = member("Jaan");

@@ -221,13 +221,15 @@ TEST_F(IosFields, AHeldTouchGoesOnDeletingAndOneAboveTheKeyboardEndsTyping) {
     EXPECT_FALSE(driver.find("pointerStealer for input"));
 }
 
-TEST_F(IosFields, TheCutIsMeasured) {
+// The heap figures are all 0 there, which is too little memory for measuring.
+TEST_F(IosFields, AnIdleFieldCutsAtTwentyCharactersWhateverTheirWidth) {
     auto& field = addField<Input>();
-    field.newText(std::string(50, 'i'));
+    for (const std::string& text : {std::string(50, 'i'), std::string(30, 'W'), std::string(21, 'm')}) {
+        field.newText(text);
+        EXPECT_TRUE(driver.sees(text.substr(0, 20) + "...")) << text;
+    }
+    field.newText(std::string(20, 'm'));
     EXPECT_TRUE(driver.sees(field.string));
-    field.newText(std::string(30, 'W'));
-    EXPECT_LT(field.textWrap(), 20);
-    EXPECT_NEAR(field.height(), 90, 1);
 }
 
 } // namespace

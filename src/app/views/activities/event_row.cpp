@@ -17,7 +17,6 @@ constexpr double kRoomAroundText = 115;
 constexpr double kDateSize = 24;
 constexpr double kDateGap = 25;
 constexpr double kPastAlpha = 0.4;
-constexpr double kLowestBell = 72.5; // from the top, so that it stays clear of a long text
 
 constexpr double kBoxWidth = 200;
 constexpr double kActionX = 40;
@@ -68,7 +67,6 @@ void EventRow::load_content() {
     const auto bell = content->add<scene::Image>(reminderOf(*event) ? "paw/reminder_on.png" : "paw/reminder_off.png");
     bell->identifier = reminderOf(*event) ? "bell_on" : "bell_off";
     bell->setRight(screenRight() - kEdgeMargin);
-    bell->position.y = std::min(0.0, kLowestBell - height() / 2);
 
     content
         ->add(createText(escapeRichText(event->content.value_or("")),

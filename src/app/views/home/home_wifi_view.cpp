@@ -54,21 +54,26 @@ HomeWifiView::HomeWifiView(const Context& context)
 
 void HomeWifiView::pollForWifiDevices() {
     const auto ask = [this] {
+        const Timestamp sent = host::timestamp();
         data::manager().wifi.fetchWifiDevices(
-            home_,
-            guarded([this, sent = host::timestamp()](const Ref<data::Wifi>& reply) { searchAnswered(reply, sent); }),
-            guarded([this] { stopSearching(); }));
+            home_, guarded([this, sent](const Ref<data::Wifi>& reply) { searchAnswered(reply != nullptr, sent); }),
+            guarded([this, sent](data::Failure failure) {
+                // The router's refusal is an answer too: the rows show what is stored.
+                if (failure == data::Failure::refusal)
+                    return searchAnswered(true, sent);
+                stopSearching();
+            }));
     };
     anim.animate({}, {.time = kPollDelay, .onComplete = ask});
 }
 
-void HomeWifiView::searchAnswered(const Ref<data::Wifi>& reply, Timestamp sent) {
+void HomeWifiView::searchAnswered(bool replied, Timestamp sent) {
     if (!rows_.empty())
         return;
-    if (!reply && host::timestamp() - firstPoll_ <= kLongestSearch)
+    if (!replied && host::timestamp() - firstPoll_ <= kLongestSearch)
         return pollForWifiDevices();
     analytics().sendTiming("Fetch", host::timestamp() - sent, kView, "Wifi list");
-    if (reply)
+    if (replied)
         data::manager().homes.refresh(home_);
     getInstanceHome();
 }

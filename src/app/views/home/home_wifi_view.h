@@ -16,7 +16,7 @@ public:
 
 private:
     void pollForWifiDevices();
-    void searchAnswered(const Ref<data::Wifi>& reply, Timestamp sent);
+    void searchAnswered(bool replied, Timestamp sent); // `replied` unless the reply could not be read
     void stopSearching();
     void getInstanceHome();
     void addRow(std::shared_ptr<WifiRow> added);

@@ -2,6 +2,7 @@
 
 #include "app/views/map/map_form.h"
 #include "data/data_manager.h"
+#include "host/heap_info.h"
 
 namespace vosa::app {
 namespace {
@@ -25,6 +26,7 @@ host::LatLng firstKnown(const Sighting& first, const Sighting& second) {
 
 MapViewAndroid::MapViewAndroid(const Context& context, Ref<data::Person> person)
     : MapView(context, std::move(person)), refreshTimer_(add<Node>("refresh timer")) {
+    host::logHeapFigures();
     if (map_->view() && !ownFix().isKnown())
         map_->view()->setMyLocationEnabled(true);
     map_->dimsSnapshot = [] { return true; };

@@ -38,6 +38,11 @@ AddView::AddView(const Context& context) : Screen("Add View", context), contacts
               {0, screenBottom() - 130}, &AddView::openSearch);
 
     contacts_->onContactPicked = guarded([this](const std::optional<host::Contact>& contact) { contactCame(contact); });
+    // What a push brings must not come up behind the picker.
+    pushReceived_ = data::manager().push.pushreceived.connect(guarded([this] {
+        if (inFront_)
+            contactCame(std::nullopt);
+    }));
     analytics().sendAppView(kView);
     add(makeHint(translations().hints.addview, 22));
     if (context.fromlast && !host::isIos())
@@ -81,6 +86,7 @@ void AddView::restore() {
 }
 
 void AddView::unload() {
+    pushReceived_.disconnect();
     inFront_.reset();
     Screen::unload();
 }

@@ -2,6 +2,7 @@
 
 #include "app/screen.h"
 #include "app/views/members/picker_in_front.h"
+#include "base/signal.h"
 #include "data/products.h"
 #include "host/contacts.h"
 #include "widgets/controls/circle_button.h"
@@ -38,7 +39,8 @@ private:
     void homeNotFound(const std::string& message);
 
     std::unique_ptr<host::Contacts> contacts_;
-    std::optional<PickerInFront> inFront_;
+    std::optional<PickerInFront> inFront_; // while a contact is being picked
+    Connection pushReceived_;
     std::shared_ptr<scene::Node> message_;
     std::shared_ptr<widgets::Loading> loading_;
     Weak<scene::Node> search_;

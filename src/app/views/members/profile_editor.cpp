@@ -2,6 +2,7 @@
 
 #include "app/views/members/avatar_picker.h"
 #include "app/views/members/slide.h"
+#include "host/heap_info.h"
 
 namespace vosa::app {
 namespace {
@@ -165,6 +166,7 @@ void ProfileEditor::listenForPhotos() {
 }
 
 void ProfileEditor::openDevicePhotos() {
+    host::logHeapFigures();
     askedForPhoto_ = true;
     writeRecord();
     pickFromDevice();
@@ -182,6 +184,7 @@ void ProfileEditor::photoCame(bool success) {
 }
 
 void ProfileEditor::openAppGallery() {
+    host::logHeapFigures();
     writeRecord();
     sendEvent("Clicks", "App gallery");
     AppGallery& gallery = *add<AppGallery>();
