@@ -203,7 +203,7 @@ void Scene::resume() {
 
 void Scene::screenSizeChanged(Size size) {
     setViewportToLayout();
-    sizeChanged(size);
+    sizeChanged.emit(size);
 }
 
 void Scene::stealPointers(Node& node) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/instance.h"
+#include "base/signal.h"
 #include "scene/touch_dispatch.h"
 
 namespace vosa::scene {
@@ -55,7 +56,7 @@ public:
     bool traceFrames = false; // logs every node that a frame visits
 
     Callback<void(Node&root)> scenefocus, scenedefocus;
-    Callback<void(Size)> sizeChanged;
+    Signal<Size> sizeChanged; // after the layout has changed, with the size that it went by
 
 private:
     friend class Node;

@@ -232,6 +232,16 @@ TEST(MapAndroid, ShowsAndPollsAgainWhenThePageSpringsBack) {
     EXPECT_EQ(driver.markerAt(MapDriver::kLiis), "");
 }
 
+// A desktop window that is made wider keeps the map over the app's screen, which now stands in its middle.
+TEST(MapAndroid, FollowsTheLayoutOfAResizedWindow) {
+    MapDriver driver;
+    driver.openMapOf("Home");
+    driver.host.sys.screen = {600, 854};
+    driver.host.sys.onSizeChanged.fire(driver.host.sys.screen);
+    driver.frame();
+    EXPECT_EQ(driver.map().bounds, (Rect{60, 134, 480, 720}));
+}
+
 TEST(MapAndroid, LeavesNoViewBehindWhenItIsClosedWhileOpening) {
     MapDriver driver;
     driver.startSignedIn();

@@ -2,6 +2,7 @@
 
 #include "app/dialogs.h"
 #include "scene/rectangle.h"
+#include "scene/scene.h"
 
 namespace vosa::app {
 namespace {
@@ -30,6 +31,8 @@ void NativeMap::setFWBounds() {
     }
     if (view_)
         view_->setBounds(bounds_);
+    if (!layoutChanged_)
+        layoutChanged_ = scene::Scene::instance().sizeChanged.connect(guarded([this](Size) { setFWBounds(); }));
 }
 
 void NativeMap::setLocation(host::LatLng centre) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common.h"
+#include "base/signal.h"
 #include "host/maps.h"
 
 namespace vosa::app {
@@ -16,7 +17,7 @@ public:
     // Null once it has been cleaned up, and on a device that has no map.
     host::Maps* view() const { return view_.get(); }
 
-    // Over all of the screen below the header.
+    // Over all of the screen below the header, then and whenever the layout changes, as a window's does.
     void setFWBounds();
     void setLocation(host::LatLng centre);
 
@@ -52,6 +53,7 @@ private:
     bool viewWanted_ = false;
     bool snapshotWanted_ = false;
     bool givingWay_ = false;
+    Connection layoutChanged_;
 };
 
 } // namespace vosa::app
