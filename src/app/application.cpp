@@ -34,13 +34,20 @@ struct Application::Services {
     script::Runtime packages;
 };
 
-Application::Application(const host::HandOver& handOver, StartUp startUp)
-    : runtime_(makeRuntime(handOver, startUp)), frameDriver_(makeRoot) {
-    if (host::isIos())
-        return;
-    host::log("NOTE: os version {}", handOver.properties.os_version);
-    if (startUp == StartUp::present)
+Application::Ground::Ground(const host::HandOver& handOver, StartUp startUp) : runtime(makeRuntime(handOver, startUp)) {
+    if (!host::isIos())
+        host::log("NOTE: os version {}", handOver.properties.os_version);
+    if (silencesLog(handOver, startUp))
+        runtime.silenceLog();
+    if (!host::isIos() && startUp == StartUp::present)
         data::saveCertFile();
+}
+
+Application::Application(const host::HandOver& handOver, StartUp startUp)
+    : ground_(handOver, startUp), frameDriver_(makeRoot) {}
+
+bool Application::silencesLog(const host::HandOver& handOver, StartUp startUp) {
+    return startUp == StartUp::present && handOver.deployment.environment == host::Environment::live;
 }
 
 // The screens go first, while what they use is still there.

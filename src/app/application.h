@@ -14,13 +14,24 @@ public:
     explicit Application(const host::HandOver& handOver, StartUp startUp = StartUp::present);
     ~Application();
 
+    // Whether such a start stops writing to the host's log once it has said which system it runs on. Nothing after
+    // that is written, not even an error that ends the start-up.
+    static bool silencesLog(const host::HandOver& handOver, StartUp startUp);
+
     // Loads what the screens share: the data, the texts, the fonts and the faces. The splash does it, out of sight.
     void startServices();
 
 private:
     struct Services;
 
-    host::Runtime runtime_;
+    // The first steps of the start-up, which all the others rely on.
+    struct Ground {
+        Ground(const host::HandOver& handOver, StartUp startUp);
+
+        host::Runtime runtime;
+    };
+
+    Ground ground_;
     scene::Scene scene_;
     std::unique_ptr<Services> services_;
     scene::FrameDriver frameDriver_;

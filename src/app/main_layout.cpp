@@ -141,9 +141,17 @@ void MainLayout::openWizard(Maybe<Wizard::Stage> stage) {
     anim.animate({}, {.time = kWizardDelay, .onComplete = open});
 }
 
+// Runs twice on a first start, the second time once the tutorial is over, and each run gives the screen time to settle
+// if the status bar is still in the way.
 void MainLayout::loginFinish() {
     onboarding_ = false;
-    const auto goOn = once([this] { showTutorial([this] { slideMainScreenIn(); }); });
+    removeIfThere(magazine_);
+    const auto goOn = once([this] {
+        if (data::manager().stores.settings->tutorialDone == true)
+            slideMainScreenIn();
+        else
+            showTutorial([this] { loginFinish(); });
+    });
     if (!host::layout().statusBarActive)
         return goOn();
     useWholeScreen();

@@ -5,7 +5,8 @@
 
 namespace vosa::app {
 
-// Starts what a host is to run, which then lives as long as the result is held.
+// Starts what a host is to run, which then lives as long as the result is held. Why a start failed is logged, unless
+// the program had silenced its log by then.
 //
 //     main               the app
 //     main2              the app with its older start-up

@@ -29,13 +29,12 @@ int main(int argc, char** argv) {
         return sayFarewell({EXIT_FAILURE, desktop.error()});
 
     const desktop::QuitSignals signals;
+    const auto program = app::startProgram(std::get<desktop::Options>(parsed).program, (*desktop)->handOver());
+    if (!program)
+        return EXIT_FAILURE;
     try {
-        const auto program = app::startProgram(std::get<desktop::Options>(parsed).program, (*desktop)->handOver());
-        if (!program)
-            throw std::runtime_error(program.error());
         (*desktop)->run();
     } catch (const std::exception& error) {
-        log.loLog(host::LogLevel::error, fmt::format("Error while loading main: {}\n", error.what()));
-        return EXIT_FAILURE;
+        return sayFarewell({EXIT_FAILURE, error.what()});
     }
 }

@@ -5,7 +5,7 @@
 namespace vosa::host {
 
 void writeLog(LogLevel level, std::string_view message) {
-    if (Runtime::hasInstance() && !inLive())
+    if (Runtime::hasInstance() && !Runtime::instance().logSilenced())
         services().bridge.loLog(level, message);
 }
 

@@ -16,7 +16,7 @@ public:
     virtual void loLog(LogLevel level, std::string_view message) = 0;
 };
 
-// The app thread's way to the log, which the live environment silences. Workers write to the bridge itself.
+// The app thread's way to the log, which the live app silences as it starts. Workers write to the bridge itself.
 void writeLog(LogLevel level, std::string_view message);
 
 template <class... Args>

@@ -16,10 +16,17 @@ public:
 
     explicit Runtime(const HandOver& handOver, Idling idling = Idling::afterIdleTime);
 
+    // From here on nothing of the app thread reaches the host's log. The workers' lines still do.
+    void silenceLog() { logSilenced_ = true; }
+    bool logSilenced() const { return logSilenced_; }
+
     const HandOver services;
     Layout layout;
     RepaintPolicy repaint;
     SharedSensor sensors;
+
+private:
+    bool logSilenced_ = false;
 };
 
 // Short ways to what nearly every file needs. They are for the app thread.

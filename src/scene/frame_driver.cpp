@@ -17,7 +17,12 @@ FrameDriver::FrameDriver(RootFactory makeRoot) : makeRoot_(std::move(makeRoot)) 
     Scene& scene = Scene::instance();
 
     sys.onSizeChanged = [this](PixelSize surface) { sizeChanged(surface); };
-    host::services().touch.start();
+    try {
+        host::services().touch.start();
+    } catch (...) {
+        sys.onSizeChanged = nullptr; // this driver will never have been
+        throw;
+    }
     host::services().touch.onTouchEvent = [&scene](std::span<const host::TouchRecord> records) {
         scene.touch(records);
     };

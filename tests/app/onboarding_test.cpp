@@ -2,6 +2,7 @@
 #include "app/login/profile_step.h"
 #include "app/login/terms_step.h"
 #include "app/login/wizard.h"
+#include "app/main_layout.h"
 #include "app/main_screen/magazine.h"
 #include "app/views/tutorial.h"
 
@@ -52,6 +53,26 @@ protected:
         driver.pass(1s);
         driver.tap(Point{240, 200});
         driver.pass(1s);
+    }
+
+    void fillInUku() {
+        reachProfile();
+        dismissHint();
+        fillIn("name", "Uku");
+        fillIn("phone", kFreeNumber);
+    }
+
+    // How long it takes, to within a frame, until the condition holds.
+    Milliseconds timeUntil(const std::function<bool()>& done) {
+        const Timestamp from = driver.host.sys.now;
+        EXPECT_TRUE(driver.passUntil(done, 20s));
+        return driver.host.sys.now.load() - from;
+    }
+
+    bool seesRich(const std::string& text) const { return driver.sees(widgets::plainText(text)); }
+
+    std::string suppressDelivery() {
+        return driver.requests("POST /api/devices/{device}/requestUsership").at(0).query.at("suppressDelivery");
     }
 
     AppDriver driver;
@@ -153,7 +174,7 @@ TEST_F(Onboarding, AFailedVerificationCanBeTriedAgainAndOutlastsARefusedPoll) {
     fillIn("name", "Uku");
     fillIn("phone", kJaansNumber);
     tapButton(texts().confirm);
-    ASSERT_TRUE(driver.passUntil([this] { return driver.sees(widgets::plainText(texts().profile.numberError)); }, 20s));
+    ASSERT_TRUE(driver.passUntil([this] { return seesRich(texts().profile.numberError); }, 20s));
     driver.snapshot("verify-failed");
     EXPECT_FALSE(data::manager().people.getMe()->device);
 
@@ -176,6 +197,104 @@ TEST_F(Onboarding, ADeviceThatIsAddedAfterTheUserGaveUpIsDeleted) {
 
     EXPECT_EQ(driver.count("DELETE /api/devices/{id}"), 1);
     EXPECT_FALSE(data::manager().people.getMe()->device);
+}
+
+TEST_F(Onboarding, AHostThatCannotCallWaitsForTheTextAsLongAsItTakes) {
+    driver.host.intents.ableToCall = false;
+    fillInUku();
+    driver.holdRoute("GET /api/permissionRequests/{id}");
+    tapButton(texts().confirm);
+    driver.snapshot("verify-sms");
+    EXPECT_EQ(suppressDelivery(), "false");
+    EXPECT_TRUE(seesRich(texts().profile.sms));
+    EXPECT_TRUE(driver.sees(kFreeNumber));
+    EXPECT_TRUE(seesRich(texts().profile.toConfirm));
+    EXPECT_FALSE(driver.sees(texts().profile.callhere));
+
+    // Well past the time that a call would be given, nothing has closed the dialog.
+    driver.pass(70s);
+    EXPECT_TRUE(seesRich(texts().profile.sms));
+    EXPECT_EQ(driver.count("DELETE /api/devices/{id}"), 0);
+
+    driver.releaseRoute("GET /api/permissionRequests/{id}");
+    EXPECT_TRUE(reaches<app::Tutorial>());
+    EXPECT_TRUE(data::manager().people.getMe()->hasBoundDevice());
+    EXPECT_TRUE(driver.host.intents.dialled.empty());
+}
+
+TEST_F(Onboarding, AnUncalledNumberRunsOutAndAGatewayTimeoutEndsTheAttempt) {
+    constexpr const char* kToCall = "+372 600 0000";
+    fillInUku();
+    driver.answer(
+        "POST /api/devices/{device}/requestUsership", 200,
+        R"({"id": "request-1", "validOptions": [{"callAuthMsisdn": "+372 600 0000", "callAuthTimeout": 30}]})");
+    driver.answer("GET /api/permissionRequests/{id}", 200, R"({"id": "request-1", "status": "pending"})");
+    tapButton(texts().confirm);
+    driver.snapshot("verify-call");
+    EXPECT_EQ(suppressDelivery(), "true");
+    EXPECT_TRUE(seesRich(texts().profile.callToConfirm));
+    EXPECT_TRUE(driver.sees(kToCall));
+
+    // The countdown shows nothing, and closes the dialog without a word at the first frame after its 30 s.
+    driver.pass(28s);
+    EXPECT_TRUE(seesRich(texts().profile.callToConfirm));
+    EXPECT_EQ(driver.count("DELETE /api/devices/{id}"), 0);
+    driver.pass(2s);
+    EXPECT_EQ(driver.count("DELETE /api/devices/{id}"), 1);
+    driver.pass(1s);
+    EXPECT_FALSE(seesRich(texts().profile.callToConfirm));
+    EXPECT_FALSE(seesRich(texts().profile.numberError));
+    EXPECT_FALSE(data::manager().people.getMe()->device);
+
+    // Once the user has called, the dialog outlasts the countdown, until the gateway gives up on the request.
+    tapButton(texts().confirm);
+    driver.tap(driver.withText(kToCall));
+    EXPECT_THAT(driver.host.intents.dialled, testing::ElementsAre(kToCall));
+    driver.pass(35s);
+    EXPECT_TRUE(seesRich(texts().profile.callToConfirm));
+    driver.releaseRoute("GET /api/permissionRequests/{id}");
+    driver.answer("GET /api/permissionRequests/{id}", 200, R"({"id": "request-1", "status": "timeout"})");
+    EXPECT_TRUE(driver.passUntil([this] { return seesRich(texts().profile.numberError); }, 5s));
+    EXPECT_TRUE(seesRich(texts().profile.usershipFailed));
+    EXPECT_EQ(driver.count("DELETE /api/devices/{id}"), 2);
+    EXPECT_THAT(driver.host.analytics.events, testing::Not(Contains(testing::HasSubstr("unsuccessful"))));
+}
+
+// Each wait is measured from what starts it, to within a frame.
+TEST_F(Onboarding, TheShellTakesItsTimeBetweenTheScreens) {
+    driver.start(running<app::Application>);
+    ASSERT_TRUE(driver.passUntil([this] { return driver.find("splash container") != nullptr; }));
+    const scene::Node& splash = driver.get("splash container");
+    timeUntil([&] { return splash.alpha == 1; });
+    EXPECT_NEAR(timeUntil([this] { return !driver.all<app::MainLayout>().empty(); }).count(), 1500, 20);
+    EXPECT_TRUE(host::layout().statusBarActive);
+    EXPECT_NEAR(timeUntil([this] { return !driver.all<app::Wizard>().empty(); }).count(), 400, 20);
+
+    driver.pass(2500ms);
+    driver.tapRound("eng");
+    driver.passUntil([this] { return driver.host.authenticators && driver.host.authenticators->open; });
+    driver.signOn("mari");
+    timeUntil([] { return host::layout().layoutHeight == 854; });
+    EXPECT_NEAR(timeUntil([this] { return !driver.all<app::Tutorial>().empty(); }).count(), 1000, 20);
+
+    // The whole screen is narrower than the design that the shortened one gave, so the layout still leaves room for
+    // the status bar, and the end of the tutorial waits once more.
+    EXPECT_TRUE(host::layout().statusBarActive);
+    driver.pass(1s);
+    tapButton(texts().forward);
+    tapButton(texts().forward);
+    driver.tapRound(texts().forward + " button");
+    timeUntil([this] { return driver.all<app::Tutorial>().empty(); });
+    EXPECT_NEAR(timeUntil([this] { return !driver.all<app::Magazine>().empty(); }).count(), 1000, 20);
+}
+
+TEST_F(Onboarding, ASecondForwardWhileTheIntroLeavesTurnsToTheSecondCard) {
+    signOn("mari");
+    ASSERT_TRUE(reaches<app::Tutorial>());
+    driver.tapRound(texts().forward + " button");
+    driver.pass(100ms);
+    driver.tapRound(texts().forward + " button");
+    EXPECT_THAT(driver.host.analytics.events, Contains("Change|setup.tutorial|Next slide|2"));
 }
 
 TEST_F(Onboarding, ALapsedCookieWithNoRecordLeadsToTheSignOn) {

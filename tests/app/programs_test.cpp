@@ -16,12 +16,34 @@ Driver::Program named(std::string name) {
 
 TEST(Programs, TheSampleGreetsAndEndsOnBack) {
     AppDriver driver;
+    driver.host.log.expectError("Error while loading main: module 'main3' not found\n");
     EXPECT_EQ(app::startProgram("main3", driver.host.handOver).error(), "module 'main3' not found");
     driver.start(named("mainapplication"));
     driver.snapshot("program-sample");
     EXPECT_TRUE(driver.sees("Hello World!"));
     driver.back();
     EXPECT_TRUE(driver.host.sys.exited);
+}
+
+// The live app names the system that it runs on, and after that logs nothing, not even why its start failed.
+TEST(Programs, TheLiveAppFallsSilentOnceItHasNamedTheSystem) {
+    for (const auto environment : {host::Environment::staging, host::Environment::live}) {
+        const bool live = environment == host::Environment::live;
+        AppDriver driver({.deployment = {.environment = environment}});
+        driver.start(named("main"));
+        driver.pass(1s);
+        EXPECT_TRUE(driver.host.log.contains("NOTE: os version 28"));
+        EXPECT_EQ(driver.host.log.contains("sys.onSizeChanged("), !live);
+        driver.stop();
+
+        driver.host.log.clear();
+        driver.host.touch.broken = true;
+        if (!live)
+            driver.host.log.expectError("Error while loading main: The touch screen does not answer\n");
+        EXPECT_FALSE(app::startProgram("main", driver.host.handOver));
+        EXPECT_TRUE(driver.host.log.contains("NOTE: os version 28"));
+        EXPECT_EQ(driver.host.log.contains("Error while loading main"), !live);
+    }
 }
 
 TEST(Programs, TheOlderStartUpIsInDevelopmentAndCopiesNoCertificates) {

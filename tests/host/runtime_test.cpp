@@ -26,7 +26,7 @@ TEST(RepaintPolicy, RenderingStopsAfterTheIdleTimeOfThePlatform) {
         requestRepaint();
         EXPECT_TRUE(rendersAfter(idle));
         EXPECT_FALSE(rendersAfter(1ms));
-        EXPECT_EQ(host.log.contains("Turning rendering off!"), environment != Environment::live);
+        EXPECT_TRUE(host.log.contains("Turning rendering off!"));
 
         runtime.repaint.allowRender = false;
         requestRepaint();

@@ -17,16 +17,22 @@
 
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <utility>
 
 // The simple services of a phone that is not there. Each keeps what the app asked of it in plain members.
 namespace vosa::test {
 
 struct FakeTouch final : host::GlobalTouchFunctions {
-    void start() override { started = true; }
+    void start() override {
+        if (broken)
+            throw std::runtime_error("The touch screen does not answer");
+        started = true;
+    }
     void stop() override { started = false; }
 
     bool started = false;
+    bool broken = false;
 };
 
 struct FakeKeyboard final : host::KeyboardFunctions {

@@ -16,6 +16,7 @@ constexpr double kDimCard = 0.3;
 constexpr double kDimMarker = 0.35;
 constexpr double kMarkerStep = 30;
 constexpr double kButtonAside = 70;
+constexpr double kIntroAtRest = 3; // how far the intro may lie from the middle and still count as not yet leaving
 
 // A text with an empty band under it, which the next one reaches into.
 std::shared_ptr<scene::Node> makeText(const std::string& text, double width, double size, const host::Font& font) {
@@ -118,7 +119,8 @@ void Tutorial::forward() {
     if (currentPage_ + 1 == pages_.size()) {
         analytics().sendEvent("Change", kView, "Tutorial finished");
         leave();
-    } else if (intro_->alpha == 1) {
+    } else if (std::abs(intro_->x()) < kIntroAtRest && intro_->alpha == 1) {
+        intro_->anim.stop();
         intro_->anim.animate({to(intro_->position.x, -screenWidth())}, {.time = kTurn, .ease = inOutQuad});
         intro_->anim.animate({to(intro_->alpha, 0), to(stack_->alpha, 1)},
                              {.time = kTurn, .ease = inOutQuad, .start = kIntroLingers});
