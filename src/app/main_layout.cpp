@@ -162,7 +162,10 @@ void MainLayout::slideMainScreenIn() {
     data::manager().stores.settings.set(&SettingsDocument::profileDone, true);
     openMainScreen();
     magazine_->position.x = screenWidth();
-    content_->anim.animate({to(magazine_->position.x, 0), to(login_->position.x, -screenWidth())},
+    std::vector<scene::Track> slide{to(magazine_->position.x, 0)};
+    if (login_)
+        slide.push_back(to(login_->position.x, -screenWidth()));
+    content_->anim.animate(std::move(slide),
                            {.time = kSlide, .ease = inOutQuad, .onComplete = once([this] { removeIfThere(login_); })});
 }
 
