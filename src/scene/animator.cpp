@@ -25,7 +25,11 @@ void Animator::animate(std::vector<Track> tracks, Animation animation) {
 }
 
 void Animator::after(Duration delay, Callback<void()> onComplete) {
-    animate({}, {.time = delay, .onComplete = std::move(onComplete)});
+    animateAsTimer({}, {.time = delay, .onComplete = std::move(onComplete)});
+}
+
+void Animator::animateAsTimer(std::vector<Track> tracks, Animation animation) {
+    animate(std::move(tracks), std::move(animation));
     entries_.back()->asksForFrames = timers_ == Timers::askForFrames;
 }
 

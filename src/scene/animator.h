@@ -46,6 +46,9 @@ public:
     // A timer. It asks for no frames, so while the app is idle it waits for the next one that something else causes.
     void after(Duration delay, Callback<void()> onComplete);
 
+    // The same with numbers to write, which move only in the frames that something else causes.
+    void animateAsTimer(std::vector<Track> tracks, Animation animation);
+
     // Writes every number, and then runs the completions of what has ended, the newest first.
     void step();
 

@@ -25,7 +25,7 @@ constexpr std::pair<const char*, const Easing*> kCurves[] = {
 // The keys of a configuration that are not fields to animate.
 constexpr std::string_view kSettings[] = {"time", "ease", "start", "onComplete"};
 
-// A timer's configuration holds this field and no other. Every node has it, as a plain number.
+// A configuration that holds this field is a timer's. Every node has it, as a plain number.
 constexpr std::string_view kTimerField = "timervalue";
 
 void pushEasing(lua_State* state, const Easing* easing) {
@@ -121,10 +121,12 @@ int animate(lua_State* state) {
                 host::logError("ERROR: in onComplete: {}", called.error());
         };
     }
-    if (timer && tracks.size() == 1)
-        animator.after(start + time, std::move(onComplete));
+    // With the timer's field among them, the numbers still move, but ask for no frames.
+    scene::Animation animation{.time = time, .ease = ease, .start = start, .onComplete = std::move(onComplete)};
+    if (timer)
+        animator.animateAsTimer(std::move(tracks), std::move(animation));
     else
-        animator.animate(std::move(tracks), {.time = time, .ease = ease, .start = start, .onComplete = onComplete});
+        animator.animate(std::move(tracks), std::move(animation));
     return 0;
 }
 

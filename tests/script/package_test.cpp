@@ -107,8 +107,9 @@ TEST_F(ScriptTest, ATimerNeedsItsFieldAndAsksForNoFrames) {
             print(select(2, pcall(node.anim.animate, node.anim, {}, {timervalue = 1, time = 1})))
             print(select(2, pcall(node.anim.animate, node.anim, node.position, {timervalue = 1, time = 1})))
             print('timervalue', node.timervalue)
+            node.anim:animate(node, {timervalue = 1, alpha = 0.5, time = 5000})
             node.anim:animate(node, {timervalue = 1, time = 5000, onComplete = function()
-                print('timer fired')
+                print('timer fired', node.timervalue, node.alpha)
                 node.anim:animate(node, {time = 5000, onComplete = function() print('waited') end})
             end})
             return node
@@ -121,7 +122,7 @@ TEST_F(ScriptTest, ATimerNeedsItsFieldAndAsksForNoFrames) {
     EXPECT_FALSE(driver.host.log.contains("timer fired"));
     driver.pass(5s);
     driver.frame();
-    EXPECT_TRUE(driver.host.log.contains("timer fired"));
+    EXPECT_TRUE(driver.host.log.contains("timer fired\t1\t0.5"));
     driver.frame();
     driver.settle();
     EXPECT_TRUE(driver.host.log.contains("waited"));
