@@ -16,16 +16,24 @@ constexpr double kInnerShadowDrop = 3.25 / 256;
 
 } // namespace
 
-Circle::Circle(const char* asset, const std::string& identifier, Size size, Color color, CircleShadows shadows)
-    : Focusable(fmt::format("image({})", identifier), size), color(color) {
+Circle::Circle(const char* asset, const std::string& identifier, Size size, std::optional<Color> color,
+               CircleShadows shadows)
+    : Focusable(fmt::format("image({})", identifier), size), color(color.value_or(kBlack)) {
+    if (!color) {
+        becomePlain(kBlack);
+        return;
+    }
+    checkGlError("image 1");
     const AssetScope ownAssets(nullptr); // a package's circles look like the app's
-    texture_ = ImageSource(asset).load({}).texture;
+    texture_ = ImageSource(asset).load({.missing = identifier}).texture;
     if (!texture_) {
-        this->color = kMissingGrey;
-        hasShape_ = false;
+        becomePlain(kMissingGrey);
         return;
     }
     texture_->smoothWhenShrunk();
+    checkGlError("image 4");
+    // It has had its size since it was made.
+    checkGlError("image 5");
 
     if (shadows.shadow) {
         const auto shadow = add<Image>("circle_shadow.png");
@@ -34,6 +42,15 @@ Circle::Circle(const char* asset, const std::string& identifier, Size size, Colo
     }
     if (shadows.innershadow)
         addInnerShadow(*this, size);
+}
+
+void Circle::becomePlain(Color plain) {
+    color = plain;
+    hasShape_ = false;
+    relativePress = nullptr;
+    relativeDrag = nullptr;
+    relativeRelease = nullptr;
+    pointerReset = nullptr;
 }
 
 void Circle::unload() {

@@ -11,7 +11,8 @@ struct CircleShadows {
     bool innershadow = false;
 };
 
-// A disc in any colour, which can be touched anywhere in its square.
+// A disc in any colour, which can be touched anywhere in its square. Without its picture it is a grey rectangle that
+// takes no touch.
 class Circle : public Focusable {
 public:
     Circle(const std::string& identifier, Size size, Color color = kMissingGrey, CircleShadows shadows = {})
@@ -23,23 +24,25 @@ public:
     double colorAlpha = 1; // of the disc alone, not of its shadow or children
 
 protected:
-    Circle(const char* asset, const std::string& identifier, Size size, Color color, CircleShadows shadows);
+    // With no colour it is a black square.
+    Circle(const char* asset, const std::string& identifier, Size size, std::optional<Color> color,
+           CircleShadows shadows);
 
     void paint() override;
 
-    bool hasShape_ = true; // otherwise it fills its square
+    bool hasShape_ = true; // otherwise it is a plain rectangle, which takes no touch
 
 private:
+    void becomePlain(Color plain);
+
     std::shared_ptr<Texture> texture_;
 };
 
-// A ring. With no colour it is a black square.
+// A ring. With no colour it is a black square, which takes no touch either.
 class CircleOutline : public Circle {
 public:
     CircleOutline(const std::string& identifier, Size size, std::optional<Color> color, CircleShadows shadows = {})
-        : Circle("circle_outline.png", identifier, size, color.value_or(kBlack), shadows) {
-        hasShape_ = hasShape_ && color;
-    }
+        : Circle("circle_outline.png", identifier, size, color, shadows) {}
 };
 
 // Lays the shading of a hollow over a disc of the given size at the parent's centre.

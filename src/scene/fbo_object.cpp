@@ -27,26 +27,30 @@ host::Layout layoutInside(Size layer) {
 
 } // namespace
 
-FboObject::FboObject(const std::string& identifier, Size size) : FboObject(identifier, size, Announce::yes) {}
+FboObject::FboObject(const std::string& identifier, Size size) : FboObject(identifier, size, Unready{}) {
+    checkGlError("fbo_object 1");
+    createTarget(Announce::yes, "fbo_object 2");
+}
 
-FboObject::FboObject(const std::string& identifier, Size size, Announce announce)
+FboObject::FboObject(const std::string& identifier, Size size, Unready)
     : Quad(identifier + " (fbo)", size),
       fboCamera_(createProjectionAndView(size, Scene::instance().camera->near, Scene::instance().camera->far)),
       objectContainer_(make<Node>("fbo object container")) {
-    checkGlError("fbo_object 1");
+    Node::insert(objectContainer_, kOnTop);
+    objectContainer_->setCamera(fboCamera_);
+    objectContainer_->fbodraw = true;
+    preStep = [this] { queueUpdate(); };
+}
+
+void FboObject::createTarget(Announce announce, std::string_view checkedAs) {
     const PixelSize texels{static_cast<int>(size.width), static_cast<int>(size.height)};
-    if (auto target = createFramebufferAndTexture(texels, Channels::rgba, this->identifier))
+    if (auto target = createFramebufferAndTexture(texels, Channels::rgba, identifier))
         target_ = std::make_unique<RenderTarget>(std::move(*target));
     else
         host::logError("create framebuffer object\tfalse\t{}", target.error());
     if (target_ && announce == Announce::yes)
         host::log("create framebuffer object\t{}\t{}", target_->framebuffer.name(), target_->texture->name());
-    checkGlError("fbo_object 2");
-
-    Node::insert(objectContainer_, kOnTop);
-    objectContainer_->setCamera(fboCamera_);
-    objectContainer_->fbodraw = true;
-    preStep = [this] { queueUpdate(); };
+    checkGlError(checkedAs);
 }
 
 FboObject::~FboObject() = default;
@@ -125,8 +129,15 @@ void FboObject::drawTree() {
 
 void FboObject::renderFboTexture(const Texture& texture) {
     checkGlError("fbo_object predraw"); // somebody else's, and no reason to give up
+    // On Android an error of its own ends the layer.
+    const auto failed = [](std::string_view step) { return !checkGlError(step) && !host::isIos(); };
+    useProgram(shaders::kTextured);
+    if (failed("fbo_object program select")) {
+        removeSelf();
+        return;
+    }
     paintTexture(shaders::kTextured, texture, kWhite, Flip::vertical);
-    if (!checkGlError("fbo_object bind texture") && !host::isIos())
+    if (failed("fbo_object bind texture"))
         removeSelf();
 }
 
@@ -160,10 +171,14 @@ void FboObject::release(Point point) {
 
 void FboObject::unload() {
     onUnload();
-    if (!std::exchange(target_, nullptr))
+    const auto target = std::exchange(target_, nullptr);
+    if (!target)
         return;
+    target->texture = nullptr;
     objkilled();
     checkGlError("fbo_object texture");
+    target->framebuffer = FramebufferHandle();
+    checkGlError("fbo_object fbo texture");
 }
 
 } // namespace vosa::scene

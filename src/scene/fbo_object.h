@@ -46,9 +46,13 @@ public:
     Callback<void()> objkilled; // the texture has gone
 
 protected:
-    enum class Announce { yes, no };
+    // With no framebuffer yet, for a subclass that has more to make first.
+    struct Unready {};
+    FboObject(const std::string& identifier, Size size, Unready);
 
-    FboObject(const std::string& identifier, Size size, Announce announce);
+    // Makes the framebuffer and its texture. The plain layer says so in the log.
+    enum class Announce { yes, no };
+    void createTarget(Announce announce, std::string_view checkedAs);
 
     void insert(std::shared_ptr<Node> child, std::size_t index) override;
     virtual void renderFboTexture(const Texture& texture);

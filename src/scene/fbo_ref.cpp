@@ -4,12 +4,18 @@
 
 namespace vosa::scene {
 
-FboRef::FboRef(FboObject& source)
-    : Focusable(fmt::format("image_reference({})", source.identifier), source.size), texture_(source.texture()) {
+FboRef::FboRef(FboObject& source) : Focusable(fmt::format("image_reference({})", source.identifier), {}) {
+    checkGlError("image_ref 1");
+    texture_ = source.texture();
+    checkGlError("image_ref 2");
     source.objkilled = guarded([this] {
         objkilled();
         removeSelf();
     });
+    // The layer made its texture clamped at the edges, with linear filtering.
+    checkGlError("image_ref 3");
+    resize(source.size.width, source.size.height);
+    checkGlError("image_ref 4");
 }
 
 void FboRef::paint() {

@@ -11,12 +11,17 @@ Image::Image(const ImageSource& source) {
 }
 
 void Image::load(const ImageSource& source) {
+    checkGlError("image 1");
     auto loaded = source.load({});
     identifier = std::move(loaded.identifier);
     texture_ = std::move(loaded.texture);
     failed_ = !texture_;
-    if (texture_)
-        resize(texture_->size().width, texture_->size().height);
+    if (!texture_)
+        return;
+    // Made clamped at the edges, with linear filtering.
+    checkGlError("image 4");
+    resize(texture_->size().width, texture_->size().height);
+    checkGlError("image 5");
 }
 
 void Image::unload() {

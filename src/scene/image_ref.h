@@ -14,6 +14,14 @@ public:
     Property blackness{*this, 1}; // 0 is a black silhouette
 
 protected:
+    // The labels of the GL checks after each step of making one; an empty one is not checked.
+    struct Checks {
+        std::string_view made, program, texture, parameters, size;
+        std::string_view drawing; // numbered by step
+    };
+
+    ImageRef(const Image& source, const Checks& checks);
+
     void paint() override;
 
     Flip flip_ = Flip::none;
@@ -21,6 +29,7 @@ protected:
 private:
     std::shared_ptr<Texture> texture_;
     std::string caption_;
+    std::string_view drawChecks_;
 };
 
 // The same, upside down.

@@ -12,8 +12,10 @@ constexpr int kLargestSide = 2048;
 } // namespace
 
 ImageSource::Loaded ImageSource::load(const Complaints& complaints) const {
-    if (const auto* given = std::get_if<const host::Bitmap*>(&source_))
+    if (const auto* given = std::get_if<const host::Bitmap*>(&source_)) {
+        checkGlError(complaints.found);
         return upload(**given, complaints);
+    }
 
     std::weak_ptr<Texture> unshared;
     const bool isAsset = std::holds_alternative<std::string>(source_) && !AssetScope::zipfile();
@@ -22,10 +24,12 @@ ImageSource::Loaded ImageSource::load(const Complaints& complaints) const {
     if (loaded.texture)
         return loaded;
 
-    if (const auto bitmap = decode())
+    const auto bitmap = decode();
+    checkGlError(complaints.found);
+    if (bitmap)
         loaded = upload(*bitmap, complaints);
     else
-        host::logError("{}{}", complaints.notLoaded, name());
+        host::logError("{}{}", complaints.notLoaded, complaints.missing.empty() ? name() : complaints.missing);
     shared = loaded.texture;
     return loaded;
 }
@@ -62,9 +66,8 @@ ImageSource::Loaded ImageSource::upload(const host::Bitmap& bitmap, const Compla
         host::logError("{}{}x{}", complaints.tooLarge, bitmap.width(), bitmap.height());
         return loaded;
     }
-    checkGlError("image 2");
     loaded.texture = createTexture(bitmap, loaded.identifier);
-    checkGlError("image 3");
+    checkGlError(complaints.uploaded);
     return loaded;
 }
 

@@ -12,10 +12,14 @@ class Texture;
 // Where a picture comes from: an asset's name, a file, or a bitmap that lives until the picture is loaded.
 class ImageSource {
 public:
-    // How the two failures begin in the log.
+    // What it says in the log: how the two failures begin, what a missing picture is called there, and the labels of
+    // the GL checks once the bitmap is found and once its texture is made.
     struct Complaints {
         std::string_view notLoaded = "ERROR: image could not be loaded: ";
         std::string_view tooLarge = "ERROR: image bitmap larger than allowed: "; // empty: no size is too large
+        std::string_view missing;                                                // empty: the source's name
+        std::string_view found = "image 2";
+        std::string_view uploaded = "image 3";
     };
 
     struct Loaded {

@@ -29,6 +29,7 @@ Label::Label(std::string text, double fontsize, host::Font font, Color color)
     texture_ = std::make_shared<Texture>(identifier);
     settext(std::move(text));
     setScale(1 / kSharpness);
+    checkGlError("text 2");
 }
 
 void Label::settext(std::string text) {

@@ -7,21 +7,29 @@ namespace vosa::scene {
 namespace {
 
 constexpr ImageSource::Complaints kComplaints{.notLoaded = "ERROR: fbo mask could not be loaded: ",
-                                              .tooLarge = "ERROR: fbo bitmap larger than allowed: "};
+                                              .tooLarge = "ERROR: fbo bitmap larger than allowed: ",
+                                              .missing = "nil",
+                                              .found = "masked fbo 2",
+                                              .uploaded = "masked fbo 3"};
 constexpr int kMaskUnit = 1;
 
 } // namespace
 
 MaskedFboObject::MaskedFboObject(const std::string& identifier, Size size, std::shared_ptr<Texture> mask)
-    : FboObject(identifier, size, Announce::no) {
+    : FboObject(identifier, size, Unready{}) {
+    checkGlError("masked fbo_object 1");
+    checkGlError(kComplaints.found);
     if (!mask)
-        host::logError("{}nil", kComplaints.notLoaded);
+        host::logError("{}{}", kComplaints.notLoaded, kComplaints.missing);
     useMask(std::move(mask));
+    createTarget(Announce::no, "masked fbo_object 2");
 }
 
 MaskedFboObject::MaskedFboObject(const std::string& identifier, Size size, const ImageSource& mask)
-    : FboObject(identifier, size, Announce::no) {
+    : FboObject(identifier, size, Unready{}) {
+    checkGlError("masked fbo_object 1");
     useMask(mask.load(kComplaints).texture);
+    createTarget(Announce::no, "masked fbo_object 2");
 }
 
 void MaskedFboObject::useMask(std::shared_ptr<Texture> mask) {

@@ -33,17 +33,39 @@ void Quad::paintColor(Color color) const {
     drawQuad(program);
 }
 
-void Quad::paintTexture(const ShaderSource& source, const Texture& texture, Color tint, Flip flip,
-                        double strength) const {
+void Quad::paintTexture(const ShaderSource& source, const Texture& texture, Color tint, Flip flip, double strength,
+                        std::string_view checkedAs) const {
     const double opacity = absolutealpha() * strength;
     if (blend && opacity <= 0)
         return;
 
-    const Program& program = useProgram(source);
-    texture.bind();
+    int step = 0;
+    const auto checked = [&] {
+        if (!checkedAs.empty())
+            checkGlError(checkedAs, ++step);
+    };
+    checked(); // what was drawn before
+    const Program& program = GlResources::instance().program(source);
+    program.use();
+    checked();
+    glActiveTexture(GL_TEXTURE0);
+    checked();
+    glBindTexture(GL_TEXTURE_2D, texture.name());
+    checked();
+    program.setSampler("u_texture", 0);
+    checked();
     program.set("u_color", tint, opacity);
+    checked();
     program.set("u_flip", flip == Flip::vertical ? 1.0 : 0.0);
+    checked();
+    program.set("u_projection", camera().projectionMatrix);
+    checked();
+    program.set("u_view", viewMatrix());
+    checked();
+    program.set("u_model", quadModelMatrix_);
+    checked();
     drawQuad(program);
+    checked();
 }
 
 } // namespace vosa::scene

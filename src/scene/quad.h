@@ -27,8 +27,9 @@ protected:
     void paintColor(Color color) const;
 
     // With one of the textured shaders. `tint` and the node's absolute alpha, times `strength`, are its `u_color`.
+    // With `checkedAs` it looks for a GL error before and after each of its eleven GL steps, numbered from 1.
     void paintTexture(const ShaderSource& source, const Texture& texture, Color tint, Flip flip = Flip::none,
-                      double strength = 1) const;
+                      double strength = 1, std::string_view checkedAs = {}) const;
 
 private:
     Matrix quadModelMatrix_ = identity();

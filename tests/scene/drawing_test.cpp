@@ -178,6 +178,36 @@ TEST_F(Drawing, ACircleIsADiscOfExactlyItsColourAndAnOutlineIsHollow) {
     EXPECT_THAT(at(-49, -249), isColor(kBlack));
 }
 
+// As a package that lacks the app's pictures would make one.
+class CircleWithoutPicture : public Circle {
+public:
+    CircleWithoutPicture()
+        : Circle("no_disc.png", "member color", Size{40, 40}, kRed, {.shadow = true, .innershadow = true}) {}
+};
+
+TEST_F(Drawing, ACircleWithoutItsPictureOrAnOutlineWithoutColourIsARectangleThatTakesNoTouch) {
+    driver.host.log.expectError("ERROR: image could not be loaded: member color");
+    root.add<Rectangle>(screenSize(), kBlue);
+    const std::pair<std::shared_ptr<Circle>, Color> cases[] = {
+        {root.add<CircleWithoutPicture>(), kMissingGrey},
+        {root.add<CircleOutline>("unseen", Size{40, 40}, std::nullopt, CircleShadows{.shadow = true}), kBlack},
+    };
+    cases[1].first->position.y = 100;
+    for (const auto& [circle, color] : cases) {
+        SCOPED_TRACE(circle->identifier);
+        circle->focus = noting("focus");
+        circle->click = noting("click");
+        circle->defocus = noting("defocus");
+        driver.tap(*circle);
+        EXPECT_THAT(taken(), IsEmpty());
+        EXPECT_THAT(circle->children(), IsEmpty());
+        EXPECT_THAT(at(-20, circle->y() - 20), isColor(color));
+        EXPECT_THAT(at(19, circle->y() + 19), isColor(color));
+        EXPECT_THAT(at(20, circle->y()), isColor(kBlue));
+    }
+    EXPECT_EQ(driver.host.log.count("no_disc.png"), 0);
+}
+
 TEST_F(Drawing, ALabelTakesItsTextsSizeAndSquaresItsAlpha) {
     root.add<Rectangle>(screenSize(), kBlue);
     const auto label = root.add<Label>("", 200, host::defaultFont(), kRed);

@@ -93,6 +93,13 @@ bool checkGlError(std::string_view label) {
     return error == GL_NO_ERROR;
 }
 
+bool checkGlError(std::string_view label, int step) {
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR)
+        host::logError("Error: {}, message: {}/{}", error, label, step);
+    return error == GL_NO_ERROR;
+}
+
 void setBlending(bool on) {
     if (on) {
         glEnable(GL_BLEND);

@@ -47,6 +47,9 @@ Result<ProgramHandle> createProgram(const char* vertexSource, const char* fragme
 // Logs a pending GL error under the label, and tells whether there was none.
 bool checkGlError(std::string_view label);
 
+// The same for one of the numbered steps of a draw, logged as "label/step". A clean draw formats nothing.
+bool checkGlError(std::string_view label, int step);
+
 // On for premultiplied colour, or off.
 void setBlending(bool on);
 

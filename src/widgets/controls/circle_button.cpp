@@ -34,10 +34,8 @@ double widestWord(std::string_view label) {
 CircleButton::CircleButton(const Options& options)
     : Circle(options.identifier, {options.diameter, options.diameter}, options.color, {.shadow = true}),
       fontsize_(fittingSize(options.label.value_or(""))) {
-    if (!hasShape_) {
-        relativePress = nullptr;
+    if (!hasShape_)
         return;
-    }
     colorAlpha = options.alpha;
     newText(options.label);
 
