@@ -62,7 +62,8 @@ void HomeWifi::fetchWifiDevices(const Ref<Home>& home, Got<Ref<Wifi>> done, Fail
     const Done replay = [=, this] { fetchWifiDevices(home, done, failed); };
 
     manager_.gateway.send({.path = wifiPath(*home), .failed = failed, .replay = replay}, [=, this](const Reply& reply) {
-        if (!reply.succeeded())
+        // A reply that decodes to a plain value, not a record, is an answer all the same.
+        if (!reply.succeeded() || (reply.isUsable() && reply.json().is_primitive()))
             return failed(Failure::refusal);
         const auto wifi = reply.record<Wifi>();
         if (!wifi)

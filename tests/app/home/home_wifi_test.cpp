@@ -108,8 +108,10 @@ TEST(HomeWifi, TheSearchAsksAgainAfterAnUnusableReply) {
     EXPECT_THAT(driver.host.analytics.timings, testing::Contains("Fetch|0|main.home.internet|Wifi list").Times(1));
 }
 
+// A refusal, or any other answer that holds no Wi-Fi, is an answer: the rows show what is stored.
 TEST(HomeWifi, ARefusedReadEndsTheSearchAtOnceWithTheStoredStations) {
-    for (const auto& [status, body] : {std::pair(503, "<html>"), std::pair(200, R"({"message": "router asleep"})")}) {
+    for (const auto& [status, body] :
+         {std::pair(503, "<html>"), std::pair(200, R"({"message": "router asleep"})"), std::pair(200, "5")}) {
         HomeDriver driver;
         driver.readWifi();
         driver.openCard("Home");
