@@ -170,12 +170,17 @@ void FboObject::release(Point point) {
 }
 
 void FboObject::unload() {
+    releaseTarget(Farewell::told);
+}
+
+void FboObject::releaseTarget(Farewell farewell) {
     onUnload();
     const auto target = std::exchange(target_, nullptr);
     if (!target)
         return;
     target->texture = nullptr;
-    objkilled();
+    if (farewell == Farewell::told)
+        objkilled();
     checkGlError("fbo_object texture");
     target->framebuffer = FramebufferHandle();
     checkGlError("fbo_object fbo texture");

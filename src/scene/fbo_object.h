@@ -43,7 +43,7 @@ public:
     // Set by itself, with no `bypassFbo`, it draws the content straight to the screen as if the layer filled it.
     bool dobypassFbo = false;
 
-    Callback<void()> objkilled; // the texture has gone
+    Callback<void()> objkilled; // the texture has gone; a masked layer tells nobody
 
 protected:
     // With no framebuffer yet, for a subclass that has more to make first.
@@ -56,6 +56,10 @@ protected:
 
     void insert(std::shared_ptr<Node> child, std::size_t index) override;
     virtual void renderFboTexture(const Texture& texture);
+
+    // Lets go of the framebuffer and its texture, telling `objkilled` or not.
+    enum class Farewell { told, untold };
+    void releaseTarget(Farewell farewell);
 
 private:
     void queueUpdate();

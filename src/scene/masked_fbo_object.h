@@ -17,6 +17,9 @@ public:
     enum class Channel { alpha, red };
     Channel maskChannel = Channel::alpha; // red for a grey picture that has no alpha
 
+    // Runs no `objkilled`, and leaves the mask alone.
+    void unload() override { releaseTarget(Farewell::untold); }
+
 protected:
     void renderFboTexture(const Texture& texture) override;
 

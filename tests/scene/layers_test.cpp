@@ -159,6 +159,17 @@ TEST_F(Masks, AMissingOneGivesAGreyLayerThatTakesEveryCall) {
     EXPECT_THAT(at(200, 400), isColor(kMissingGrey));
 }
 
+// Views are made of plain layers, and a masked one tells nobody of its end.
+TEST_F(Masks, TellNobodyWhenTheyGo) {
+    const auto mask = make<FboObject>("mask", Size{20, 20});
+    const auto masked = root.add<MaskedFboObject>("masked", Size{20, 20}, mask->texture());
+    masked->objkilled = noting("masked");
+    masked->removeSelf();
+    driver.frame();
+    EXPECT_EQ(masked->texture(), nullptr);
+    EXPECT_TRUE(trace.empty());
+}
+
 // The masked layer's matrix is made for the screen and then used in the smaller face, which undoes most of the 1.45.
 TEST_F(Masks, APhotoFaceComesOutRound) {
     const auto mask = make<FboObject>("picturemask");
