@@ -62,12 +62,12 @@ void HomeWifi::fetchWifiDevices(const Ref<Home>& home, Got<Ref<Wifi>> done, Fail
     const Done replay = [=, this] { fetchWifiDevices(home, done, failed); };
 
     manager_.gateway.send({.path = wifiPath(*home), .failed = failed, .replay = replay}, [=, this](const Reply& reply) {
-        // A reply that decodes to a plain value, not a record, is an answer all the same.
-        if (!reply.succeeded() || (reply.isUsable() && reply.json().is_primitive()))
+        if (!reply.succeeded())
             return failed(Failure::refusal);
+        // A reply that decodes, to anything but a Wi-Fi record, is an answer all the same.
         const auto wifi = reply.record<Wifi>();
         if (!wifi)
-            return done(nullptr);
+            return reply.isUsable() ? failed(Failure::refusal) : done(nullptr);
         markBlocked(*wifi);
         const auto named = [this, wifi, home, done](const Maybe<List<Station>>& hosts) {
             if (!hosts)

@@ -13,8 +13,8 @@ public:
 
     // Fetches the Wi-Fi and the stations' names, and fills every member's `wifidevices` anew from this home. It does
     // not store the Wi-Fi record. `done` gets null when the router's reply cannot be read; a refusal of it, and a reply
-    // that decodes to a plain value, not a record, go to `failed` as a refusal. Nothing at all happens for a home that
-    // is not registered, or that I may only see.
+    // that decodes to something other than a Wi-Fi record, go to `failed` as a refusal. Nothing at all happens for a
+    // home that is not registered, or that I may only see.
     void fetchWifiDevices(const Ref<Home>& home, Got<Ref<Wifi>> done, Failed failed = {});
 
     // The same, and the record becomes the home's `wifi`.

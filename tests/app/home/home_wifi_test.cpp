@@ -110,8 +110,8 @@ TEST(HomeWifi, TheSearchAsksAgainAfterAnUnusableReply) {
 
 // A refusal, or any other answer that holds no Wi-Fi, is an answer: the rows show what is stored.
 TEST(HomeWifi, ARefusedReadEndsTheSearchAtOnceWithTheStoredStations) {
-    for (const auto& [status, body] :
-         {std::pair(503, "<html>"), std::pair(200, R"({"message": "router asleep"})"), std::pair(200, "5")}) {
+    for (const auto& [status, body] : {std::pair(503, "<html>"), std::pair(200, R"({"message": "router asleep"})"),
+                                       std::pair(200, "5"), std::pair(200, "[1]")}) {
         HomeDriver driver;
         driver.readWifi();
         driver.openCard("Home");
