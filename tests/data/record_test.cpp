@@ -32,8 +32,8 @@ TEST(Record, ReadsNullAsAbsentAndAnEmptyListAsAnEmptyRecord) {
     EXPECT_FALSE(parse<Person>("[1]"));
 
     const auto kept = parse<Person>(
-        R"({"odd":{"a":null,"b":[null,{"c":null,"d":1}]},"permission":{"type":"own","more":{"e":null}},"gone":null})");
-    EXPECT_EQ(toJson(*kept).dump(), R"({"odd":{"b":[null,{"d":1}]},"permission":{"more":{},"type":"own"}})");
+        R"({"odd":{"a":null,"b":[null,{"c":null,"d":1},null],"e":[null,null]},"permission":{"type":"own","more":{"e":null}},"gone":null})");
+    EXPECT_EQ(toJson(*kept).dump(), R"({"odd":{"b":[null,{"d":1}],"e":[]},"permission":{"more":{},"type":"own"}})");
 }
 
 TEST(Record, MergesAcrossTypesSharingWhatIsNested) {

@@ -36,7 +36,8 @@ void forgetExtra(Record& record, std::string_view key) {
         record.extra.erase(found);
 }
 
-// A null member is an absent one, however deep it lies. The elements of a list keep their places.
+// A null member is an absent one, however deep it lies. The elements of a list keep their places, so a null among
+// them stays, but a list ends with its last element that is not null.
 Json withoutNulls(const Json& value) {
     if (value.is_object()) {
         Json kept = Json::object();
@@ -50,6 +51,8 @@ Json withoutNulls(const Json& value) {
         Json kept = Json::array();
         for (const Json& element : value)
             kept.push_back(withoutNulls(element));
+        while (!kept.empty() && kept.back().is_null())
+            kept.erase(kept.size() - 1);
         return kept;
     }
     return value;
