@@ -60,7 +60,9 @@ void FrameDriver::sizeChanged(PixelSize surface) {
     host::Layout& layout = host::layout();
     const Size size{static_cast<double>(surface.width), static_cast<double>(surface.height)};
     logInStaging("sys.onSizeChanged");
-    if (host::inStaging() && size == Size{layout.layoutWidth, layout.layoutHeight})
+    // A resized window's drawn area is smaller than the window, so only a phone's repeat is recognised by it.
+    const bool sameScreen = !layout.screenResized && host::sys().getScreenSize() == layout.screen;
+    if (host::inStaging() && sameScreen && size == Size{layout.layoutWidth, layout.layoutHeight})
         return;
     showAt(layout.fitSurface(size, host::sys()));
 }

@@ -123,5 +123,16 @@ TEST_F(Lifetimes, ALaterSizeMovesTheViewportAndKeepsTheRoot) {
     EXPECT_THAT(driver.picture().pixel(240, 427), isColor(kRed));
 }
 
+// Staging ignores a phone's repeat of the size it has, but a resized window's drawn area is no repeat of the window.
+TEST(FrameDriving, FollowsAResizedWindowInStagingToo) {
+    test::Driver driver({.deployment = {.environment = host::Environment::staging}});
+    for (const PixelSize window : {PixelSize{600, 854}, PixelSize{480, 854}}) {
+        driver.host.sys.screen = window;
+        driver.host.sys.onSizeChanged.fire(window);
+    }
+    EXPECT_EQ(host::layout().layoutOffset, Point());
+    EXPECT_EQ(driver.host.log.count("sys.onSizeChanged("), 3);
+}
+
 } // namespace
 } // namespace vosa::scene
