@@ -36,7 +36,8 @@ struct Application::Services {
 
 Application::Ground::Ground(const host::HandOver& handOver, StartUp startUp) : runtime(makeRuntime(handOver, startUp)) {
     if (!host::isIos())
-        host::log("NOTE: os version {}", handOver.properties.os_version);
+        host::log("NOTE: os version {}, the scripts' native-code compiler is off: {}", handOver.properties.os_version,
+                  script::compilerReport());
     if (silencesLog(handOver, startUp))
         runtime.silenceLog();
     if (!host::isIos() && startUp == StartUp::present)

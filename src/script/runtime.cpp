@@ -9,6 +9,19 @@
 #include "script/sandbox.h"
 
 namespace vosa::script {
+
+std::string compilerReport() {
+#if defined(__x86_64__)
+    constexpr const char* kProcessor = "x86_64";
+#elif defined(__aarch64__)
+    constexpr const char* kProcessor = "arm64";
+#elif defined(__arm__)
+    constexpr const char* kProcessor = "arm";
+#else
+    constexpr const char* kProcessor = "other";
+#endif
+    return fmt::format("interpreted only, {}, no options, {}", kProcessor, LUA_RELEASE);
+}
 namespace {
 
 // Each call into a package, from its constructor to any one callback, may run this many instructions, which take a

@@ -3,6 +3,7 @@
 #include "content/packages/package_runtime.h"
 
 #include <functional>
+#include <string>
 
 struct lua_State;
 
@@ -14,6 +15,10 @@ class Runtime final : public content::PackageRuntime {
 public:
     Result<std::unique_ptr<content::RunningPackage>> run(const content::PackageModule& module) override;
 };
+
+// What the engine says of its compiler, for the start-up's log: whether it makes native code, the processor, its
+// options and its version, separated by commas. It never makes native code, so every script runs interpreted.
+std::string compilerReport();
 
 // Compiles a package's module as text in the state, runs it, and calls the `new` of its table with the arguments that
 // `pushArguments` leaves on the stack, while the archive is where every file comes from. The failure names the chunk.

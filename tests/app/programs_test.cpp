@@ -32,7 +32,8 @@ TEST(Programs, TheLiveAppFallsSilentOnceItHasNamedTheSystem) {
         AppDriver driver({.deployment = {.environment = environment}});
         driver.start(named("main"));
         driver.pass(1s);
-        EXPECT_TRUE(driver.host.log.contains("NOTE: os version 28"));
+        EXPECT_TRUE(driver.host.log.contains("NOTE: os version 28, the scripts' native-code compiler is off: "
+                                             "interpreted only, "));
         EXPECT_EQ(driver.host.log.contains("sys.onSizeChanged("), !live);
         driver.stop();
 
