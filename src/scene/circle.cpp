@@ -62,7 +62,7 @@ void Circle::paint() {
     if (!hasShape_)
         paintColor(color);
     else if (texture_)
-        paintTexture(shaders::kDisc, *texture_, color, Flip::none, colorAlpha);
+        paintTexture(shaders::kDisc, *texture_, color, {.strength = colorAlpha});
 }
 
 void addInnerShadow(Node& parent, Size disc) {

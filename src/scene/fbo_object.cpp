@@ -136,7 +136,7 @@ void FboObject::renderFboTexture(const Texture& texture) {
         removeSelf();
         return;
     }
-    paintTexture(shaders::kTextured, texture, kWhite, Flip::vertical);
+    paintTexture(shaders::kTextured, texture, kWhite, {.flip = Flip::vertical});
     if (failed("fbo_object bind texture"))
         removeSelf();
 }

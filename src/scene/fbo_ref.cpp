@@ -20,7 +20,7 @@ FboRef::FboRef(FboObject& source) : Focusable(fmt::format("image_reference({})",
 
 void FboRef::paint() {
     if (const auto texture = texture_.lock())
-        paintTexture(shaders::kTextured, *texture, {blackness, blackness, blackness}, Flip::vertical);
+        paintTexture(shaders::kTextured, *texture, {blackness, blackness, blackness}, {.flip = Flip::vertical});
 }
 
 } // namespace vosa::scene

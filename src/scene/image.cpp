@@ -48,7 +48,7 @@ void Image::paintPicture(const Texture& texture) const {
 }
 
 void ImageMirror::paintPicture(const Texture& texture) const {
-    paintTexture(shaders::kMirror, texture, kWhite, Flip::vertical);
+    paintTexture(shaders::kMirror, texture, kWhite, {.flip = Flip::vertical});
 }
 
 } // namespace vosa::scene

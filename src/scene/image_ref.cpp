@@ -36,7 +36,8 @@ ImageRef::ImageRef(const Image& source, const Checks& checks)
 
 void ImageRef::paint() {
     if (texture_)
-        paintTexture(shaders::kTextured, *texture_, {blackness, blackness, blackness}, flip_, 1, drawChecks_);
+        paintTexture(shaders::kTextured, *texture_, {blackness, blackness, blackness},
+                     {.flip = flip_, .checkedAs = drawChecks_});
     else
         paintColor(kMissingGrey);
 }

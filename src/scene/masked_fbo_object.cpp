@@ -48,7 +48,7 @@ void MaskedFboObject::renderFboTexture(const Texture& texture) {
     useProgram(shader).setSampler("u_mask_texture", kMaskUnit);
     checkGlError("fbo_object program select");
     mask_->bind(kMaskUnit);
-    paintTexture(shader, texture, kWhite, Flip::vertical);
+    paintTexture(shader, texture, kWhite, {.flip = Flip::vertical});
     checkGlError("fbo_object bind texture");
 }
 

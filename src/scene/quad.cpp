@@ -33,16 +33,19 @@ void Quad::paintColor(Color color) const {
     drawQuad(program);
 }
 
-void Quad::paintTexture(const ShaderSource& source, const Texture& texture, Color tint, Flip flip, double strength,
-                        std::string_view checkedAs) const {
-    const double opacity = absolutealpha() * strength;
+void Quad::paintTexture(const ShaderSource& source, const Texture& texture, Color tint) const {
+    paintTexture(source, texture, tint, TextureLook{});
+}
+
+void Quad::paintTexture(const ShaderSource& source, const Texture& texture, Color tint, const TextureLook& look) const {
+    const double opacity = absolutealpha() * look.strength;
     if (blend && opacity <= 0)
         return;
 
     int step = 0;
     const auto checked = [&] {
-        if (!checkedAs.empty())
-            checkGlError(checkedAs, ++step);
+        if (!look.checkedAs.empty())
+            checkGlError(look.checkedAs, ++step);
     };
     checked(); // what was drawn before
     const Program& program = GlResources::instance().program(source);
@@ -56,7 +59,7 @@ void Quad::paintTexture(const ShaderSource& source, const Texture& texture, Colo
     checked();
     program.set("u_color", tint, opacity);
     checked();
-    program.set("u_flip", flip == Flip::vertical ? 1.0 : 0.0);
+    program.set("u_flip", look.flip == Flip::vertical ? 1.0 : 0.0);
     checked();
     program.set("u_projection", camera().projectionMatrix);
     checked();

@@ -26,10 +26,16 @@ protected:
 
     void paintColor(Color color) const;
 
-    // With one of the textured shaders. `tint` and the node's absolute alpha, times `strength`, are its `u_color`.
-    // With `checkedAs` it looks for a GL error before and after each of its eleven GL steps, numbered from 1.
-    void paintTexture(const ShaderSource& source, const Texture& texture, Color tint, Flip flip = Flip::none,
-                      double strength = 1, std::string_view checkedAs = {}) const;
+    struct TextureLook {
+        Flip flip = Flip::none;
+        double strength = 1; // times the node's absolute alpha
+        // With a label, a GL error is looked for before and after each of the draw's eleven steps, numbered from 1.
+        std::string_view checkedAs;
+    };
+
+    // With one of the textured shaders. `tint` and the node's absolute alpha, times the strength, are its `u_color`.
+    void paintTexture(const ShaderSource& source, const Texture& texture, Color tint, const TextureLook& look) const;
+    void paintTexture(const ShaderSource& source, const Texture& texture, Color tint) const;
 
 private:
     Matrix quadModelMatrix_ = identity();
