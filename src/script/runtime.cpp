@@ -22,6 +22,7 @@ std::string compilerReport() {
 #endif
     return fmt::format("interpreted only, {}, no options, {}", kProcessor, LUA_RELEASE);
 }
+
 namespace {
 
 // Each call into a package, from its constructor to any one callback, may run this many instructions, which take a

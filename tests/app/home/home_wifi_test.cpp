@@ -123,6 +123,7 @@ TEST(HomeWifi, ARefusedReadEndsTheSearchAtOnceWithTheStoredStations) {
         EXPECT_EQ(driver.all<app::WifiRow>().size(), 1 + HomeDriver::home().wifi->stations->size()) << status;
         EXPECT_EQ(driver.count(kFetch), 2) << "the refresh, and one of the search";
         EXPECT_THAT(driver.host.analytics.timings, testing::Contains("Fetch|0|main.home.internet|Wifi list"));
+        driver.snapshot(fmt::format("home-wifi-refused-{}", status));
     }
 }
 

@@ -84,6 +84,8 @@ TEST_F(ProfileOverlay, APullDownFromTheTopClosesItPastItsThreshold) {
             driver.move({240, y + 10});
         EXPECT_EQ(editor.alpha < 1, pull.fades);
         EXPECT_EQ(editor.scale.x < 1, pull.fades);
+        if (pull.fades)
+            driver.snapshot(fmt::format("overlay-pulled-{}", pull.releaseBelow));
         driver.pass(100ms); // at rest, so that it is no fling
         driver.release();
 

@@ -295,6 +295,7 @@ TEST_F(Members, APushEndsAContactPickSoThatWhatItBringsIsSeen) {
     EXPECT_TRUE(driver.passUntil([&] { return driver.root().visible; }, 3s));
     driver.pass(300ms);
     EXPECT_TRUE(driver.all<widgets::Loading>().empty());
+    driver.snapshot("add-after-push");
 
     driver.host.contacts->pick(host::Contact{"Tiit", {{PhoneType::mobile, "5550 0177"}}});
     driver.pass(1200ms);
