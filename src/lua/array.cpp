@@ -9,14 +9,14 @@ const Array& self(lua_State* state) {
 
 int read(lua_State* state) {
     const Array& array = self(state);
-    array.read(state, array, checkInteger(state, 2, 0, array.size - 1));
+    array.read(state, array, checkInteger(state, 2, {0, array.size - 1}));
     return 1;
 }
 
 int write(lua_State* state) {
     const Array& array = self(state);
     luaL_argcheck(state, array.write, 1, "the array is read-only");
-    array.write(state, array, checkInteger(state, 2, 0, array.size - 1));
+    array.write(state, array, checkInteger(state, 2, {0, array.size - 1}));
     return 0;
 }
 

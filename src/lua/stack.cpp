@@ -17,12 +17,6 @@ void pushNumber(lua_State* state, double number) {
         lua_pushnumber(state, number);
 }
 
-lua_Integer checkInteger(lua_State* state, int index, lua_Integer lowest, lua_Integer highest) {
-    const lua_Integer value = luaL_checkinteger(state, index);
-    luaL_argcheck(state, lowest <= value && value <= highest, index, "out of range");
-    return value;
-}
-
 std::string textOf(lua_State* state, int index) {
     std::string text = lua_isnone(state, index) ? lua_pushliteral(state, "nil") : luaL_tolstring(state, index, nullptr);
     lua_pop(state, 1);

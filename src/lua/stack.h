@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lua/handle.h"
+#include "lua/numbers.h"
 #include "lua/value.h"
 
 #include <concepts>
@@ -13,7 +14,6 @@ namespace vosa::lua {
 
 // A whole number is pushed as an integer, so that it prints without ".0".
 void pushNumber(lua_State* state, double number);
-lua_Integer checkInteger(lua_State* state, int index, lua_Integer lowest, lua_Integer highest);
 
 // The text form of the value at a stack index, as `tostring` gives it.
 std::string textOf(lua_State* state, int index);
@@ -84,11 +84,7 @@ struct Stack<T> {
 
 template <std::integral T>
 struct Stack<T> {
-    static T get(lua_State* state, int index) {
-        using Limits = std::numeric_limits<T>;
-        constexpr lua_Integer highest = Limits::digits < 64 ? Limits::max() : LUA_MAXINTEGER;
-        return static_cast<T>(checkInteger(state, index, Limits::min(), highest));
-    }
+    static T get(lua_State* state, int index) { return checked<T>(state, index); }
     static void push(lua_State* state, T value) { lua_pushinteger(state, static_cast<lua_Integer>(value)); }
 };
 
@@ -100,7 +96,7 @@ template <class T>
 requires std::is_enum_v<T>
 struct Stack<T> {
     static T get(lua_State* state, int index) {
-        return static_cast<T>(checkInteger(state, index, 0, static_cast<lua_Integer>(kLastOf<T>)));
+        return static_cast<T>(checkInteger(state, index, {0, static_cast<lua_Integer>(kLastOf<T>)}));
     }
     static void push(lua_State* state, T value) { lua_pushinteger(state, static_cast<lua_Integer>(value)); }
 };

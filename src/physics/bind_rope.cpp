@@ -15,7 +15,7 @@ void bindRope(lua::Table& module) {
 
     owned<Rope>(module, "b2Rope")
         .method("Initialize", &Rope::initialize)
-        .method("Step", &Rope::step)
+        .method("Step", [](Rope& rope, float seconds, Iterations iterations) { rope.step(seconds, iterations); })
         .method("GetVertexCount", &Rope::vertexCount)
         .method("GetVertices", &Rope::vertices)
         .method("SetAngle", &Rope::setAngle)

@@ -85,7 +85,8 @@ void bindWorldClass(lua::Table& module, const Log& log) {
         .method("DestroyBody", &World::destroyBody)
         .method("CreateJoint", &World::createJoint)
         .method("DestroyJoint", &World::destroyJoint)
-        .method("Step", &World::step)
+        .method("Step", [](World& world, float seconds, Iterations velocity,
+                           Iterations position) { world.step(seconds, velocity, position); })
         .method("ClearForces", &b2World::ClearForces)
         .method("DrawDebugData", &b2World::DebugDraw)
         .method("QueryAABB", queryBox)

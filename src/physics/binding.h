@@ -67,6 +67,13 @@ template <> inline constexpr auto kLastOf<b2BodyType> = b2_dynamicBody;
 // clang-format on
 
 template <>
+struct Stack<physics::Iterations> {
+    static physics::Iterations get(lua_State* state, int index) {
+        return physics::Iterations(checked<int>(state, index, {0, physics::Iterations::kMost}));
+    }
+};
+
+template <>
 struct Stack<physics::NonNegative> {
     static physics::NonNegative get(lua_State* state, int index) {
         return physics::NonNegative(lua::get<float>(state, index));

@@ -38,6 +38,19 @@ private:
     float value_;
 };
 
+// How many passes a step makes over its constraints: each goes over all of them, so a script may not ask for a step
+// that holds the app.
+class Iterations {
+public:
+    static constexpr int kMost = 1000;
+
+    explicit Iterations(int value) : value_(value) {}
+    operator int() const { return value_; }
+
+private:
+    int value_;
+};
+
 void checkIndex(int index, int count);
 void checkLimits(float lower, float upper);
 

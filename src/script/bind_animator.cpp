@@ -2,7 +2,6 @@
 #include "scene/animator.h"
 #include "script/binding.h"
 
-#include <cmath>
 #include <string_view>
 
 namespace vosa::script {
@@ -69,13 +68,13 @@ Callback<void(double)> writer(lua_State* state, int target, std::string key) {
     };
 }
 
-// A time in milliseconds from the configuration. Longer than any app runs is cut to that, and NaN is an error.
-Duration milliseconds(lua_State* state, int index, const char* key) {
-    constexpr double kLongest = 1e12;
-    const double time = luaL_optnumber(state, index, 0);
-    if (std::isnan(time))
+// A time in milliseconds from the configuration. A negative delay starts the change part of the way through.
+Duration milliseconds(lua_State* state, int index, const char* key, lua::TimeRange range) {
+    if (lua_isnil(state, index))
+        return Duration(0);
+    if (!lua_isnumber(state, index))
         luaL_error(state, "'%s' should be a number of milliseconds", key);
-    return Duration(static_cast<Duration::rep>(std::clamp(time, -kLongest, kLongest)));
+    return lua::checkDuration(lua_tonumber(state, index), fmt::format("'{}'", key), range);
 }
 
 int animate(lua_State* state) {
@@ -85,7 +84,7 @@ int animate(lua_State* state) {
     luaL_checktype(state, 3, LUA_TTABLE);
     if (lua_getfield(state, 3, "time") == LUA_TNIL)
         return luaL_error(state, "Animation configuration must specify 'time'");
-    const Duration time = milliseconds(state, -1, "time");
+    const Duration time = milliseconds(state, -1, "time", {});
     lua_pop(state, 1);
 
     const Easing& ease = easingOf(state, 3);
@@ -93,7 +92,7 @@ int animate(lua_State* state) {
         lua_pushinteger(state, 0);
         lua_setfield(state, 3, "start");
     }
-    const Duration start = milliseconds(state, -1, "start");
+    const Duration start = milliseconds(state, -1, "start", {.shortest = -lua::TimeRange::kLongest});
     lua_pop(state, 1);
 
     // A configuration without a field to animate is no timer: it keeps frames coming until its time is up.

@@ -29,35 +29,25 @@ constexpr Duration kLongestLifespan = 3600s;
 // No framebuffer is wider, and a larger side from a package is an error.
 constexpr int kWidestTarget = 16384;
 
-// The factors that GL can blend what is drawn into with.
-constexpr GLenum kTargetFactors[] = {GL_ZERO,           GL_ONE,
-                                     GL_SRC_COLOR,      GL_ONE_MINUS_SRC_COLOR,
-                                     GL_DST_COLOR,      GL_ONE_MINUS_DST_COLOR,
-                                     GL_SRC_ALPHA,      GL_ONE_MINUS_SRC_ALPHA,
-                                     GL_DST_ALPHA,      GL_ONE_MINUS_DST_ALPHA,
-                                     GL_CONSTANT_COLOR, GL_ONE_MINUS_CONSTANT_COLOR,
-                                     GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA};
-
 GLenum targetFactor(double wanted) {
-    const auto found = std::ranges::find_if(kTargetFactors, [wanted](GLenum factor) { return wanted == factor; });
-    if (found == std::end(kTargetFactors))
+    const auto found = std::ranges::find_if(kBlendFactors, [wanted](GLenum factor) { return wanted == factor; });
+    if (found == std::end(kBlendFactors))
         throw lua::Error("blendFuncTargetMode should be one of the blend factors of gl");
     return *found;
 }
 
+// How many are born a second, which becomes how many are made in a frame.
 double frequency(double wanted) {
+    lua::require(!std::isnan(wanted), "frequency should be a number of particles a second");
     return std::clamp(wanted, 0.0, kHighestFrequency);
-}
-
-// A time too long for any emitter is cut to the longest.
-Duration milliseconds(double time) {
-    if (std::isnan(time))
-        throw lua::Error("a time of an emitter should be a number of milliseconds");
-    return Duration(static_cast<Duration::rep>(std::clamp(time, 0.0, double(kLongestLifespan.count()))));
 }
 
 constexpr std::pair<const char*, Duration Emitter::*> kEmitterTimes[] = {{"lifespan", &Emitter::lifespan},
                                                                          {"fadeoutTime", &Emitter::fadeoutTime}};
+
+Duration emitterTime(double time, const char* name) {
+    return lua::checkDuration(time, name, {.longest = kLongestLifespan});
+}
 
 // The module's `circle` or `line`, or a function of the script's that gives a point, as {x, y} or as two numbers. A
 // failure places the particle at the centre, and is logged.
@@ -106,7 +96,7 @@ int pushMade(lua_State* state, Result<T> made) {
 }
 
 int side(lua_State* state, int index) {
-    return static_cast<int>(lua::checkInteger(state, index, 0, kWidestTarget));
+    return lua::checked<int>(state, index, {0, kWidestTarget});
 }
 
 PixelSize pixelSize(lua_State* state, int index) {
@@ -130,7 +120,7 @@ scene::Matrix wide(const Mat4& matrix) {
 // package may not ask for more than a frame can do.
 int passes(std::optional<double> count) {
     constexpr int kMostPasses = 100;
-    return count ? wholeNumber(*count, "the number of passes", 0, kMostPasses) : 1;
+    return count ? lua::checked<int>(*count, "the number of passes", {0, kMostPasses}) : 1;
 }
 
 double degrees(double angle) {
@@ -202,7 +192,7 @@ void bindEffects(lua_State* state) {
     for (const auto& [name, member] : kEmitterTimes) {
         emitter.property(
             name, [member](const Emitter& source) { return static_cast<double>((source.*member).count()); },
-            [member](Emitter& source, double time) { source.*member = milliseconds(time); });
+            [member, name](Emitter& source, double time) { source.*member = emitterTime(time, name); });
     }
     emitter.property(
         "shape", [](lua_State* state) { return detail::readHook(state, "shape"); },
@@ -239,9 +229,10 @@ Particles::Properties particleProperties(lua_State* state, int index) {
     number("angle", emitter.angle, degrees);
     number("angleVariation", emitter.angleVariation, degrees);
     for (const auto& [name, member] : kEmitterTimes)
-        number(name, emitter.*member, milliseconds);
-    number("initialParticleCount", properties.initialParticleCount,
-           [](double value) { return wholeNumber(value, "initialParticleCount", 0, kMostAtStart); });
+        number(name, emitter.*member, [name](double time) { return emitterTime(time, name); });
+    number("initialParticleCount", properties.initialParticleCount, [](double value) {
+        return lua::checked<int>(value, "initialParticleCount", {0, kMostAtStart});
+    });
     number("blendFuncTargetMode", properties.blendFuncTargetMode, targetFactor);
     if (lua_getfield(state, index, "image") == LUA_TSTRING)
         properties.image = lua_tostring(state, -1);
@@ -278,7 +269,7 @@ int newBloom(lua_State* state) {
         const double wanted = lua_tonumber(state, index);
         if (const auto checked = Bloom::checkSide(index, wanted); !checked)
             return refuse(checked);
-        size.*length = wholeNumber(wanted, fmt::format("Parameter #{}", index), 1, kWidestTarget);
+        size.*length = lua::checked<int>(wanted, fmt::format("Parameter #{}", index), {1, kWidestTarget});
     }
     double threshold = Bloom::kThreshold;
     if (!lua_isnoneornil(state, 3)) {

@@ -42,7 +42,38 @@ GLuint nameArgument(lua_State* state, int index) {
         return program->handle.name();
     if (const auto* target = static_cast<ScriptTarget*>(lua::toObject(state, index, lua::typeOf<ScriptTarget>)))
         return target->target.framebuffer.name();
-    return static_cast<GLuint>(luaL_optinteger(state, index, 0));
+    return lua_isnoneornil(state, index) ? 0 : lua::checked<GLuint>(state, index);
+}
+
+GLint glInteger(GLenum name) {
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return value;
+}
+
+// An argument that stands for one of the values that GL takes there, so that no call leaves an error behind for the
+// next check of the app's to report.
+GLenum oneOf(lua_State* state, int index, std::initializer_list<GLenum> known) {
+    const auto value = lua::checked<GLenum>(state, index);
+    luaL_argcheck(state, std::ranges::find(known, value) != known.end(), index, "not one of the values of gl for it");
+    return value;
+}
+
+GLenum blendFactor(lua_State* state, int index, std::initializer_list<GLenum> also = {}) {
+    const auto value = lua::checked<GLenum>(state, index);
+    const bool known = std::ranges::find(kBlendFactors, value) != std::end(kBlendFactors) ||
+                       std::ranges::find(also, value) != also.end();
+    luaL_argcheck(state, known, index, "not one of the blend factors of gl");
+    return value;
+}
+
+// A location of a uniform, of which -1 stands for none and is passed over.
+GLint uniformLocation(lua_State* state, int index) {
+    return lua::checked<GLint>(state, index, {-1, LUA_MAXINTEGER});
+}
+
+GLsizei viewportSide(lua_State* state, int index) {
+    return lua::checked<GLsizei>(state, index, {0, LUA_MAXINTEGER});
 }
 
 // A matrix op of the scene's, on the shader form.
@@ -153,27 +184,44 @@ int loadProgram(lua_State* state) {
     return 1;
 }
 
+// The location of an attribute in a program record, which GL has one of for each of its vertex attributes.
+std::optional<GLuint> attributeOf(lua_State* state, const char* name) {
+    const lua::Range kAttributes{0, glInteger(GL_MAX_VERTEX_ATTRIBS) - 1};
+    lua_getfield(state, 1, name);
+    std::optional<GLuint> location;
+    if (lua_isnumber(state, -1))
+        location = lua::checked<GLuint>(lua_tonumber(state, -1), name, kAttributes);
+    else if (!lua_isnil(state, -1))
+        throw lua::Error(fmt::format("{} should be the location of an attribute", name));
+    lua_pop(state, 1);
+    return location;
+}
+
 // The arrays stay enabled, as the effects expect.
 int drawQuad(lua_State* state) {
     luaL_checktype(state, 1, LUA_TTABLE);
-    lua_getfield(state, 1, "a_position_handle");
-    lua_getfield(state, 1, "a_tex_coordinate_handle");
-    const auto position = static_cast<GLuint>(luaL_checkinteger(state, -2));
-    glEnableVertexAttribArray(position);
-    glVertexAttribPointer(position, 2, GL_FLOAT, GL_FALSE, kQuadStride, kQuad);
-    if (!lua_isnil(state, -1)) {
-        const auto coordinates = static_cast<GLuint>(luaL_checkinteger(state, -1));
-        glEnableVertexAttribArray(coordinates);
-        glVertexAttribPointer(coordinates, 2, GL_FLOAT, GL_FALSE, kQuadStride, kQuad + 2);
+    const auto position = attributeOf(state, "a_position_handle");
+    lua::require(position.has_value(), "a_position_handle should be the location of an attribute");
+    const auto coordinates = attributeOf(state, "a_tex_coordinate_handle");
+    glEnableVertexAttribArray(*position);
+    glVertexAttribPointer(*position, 2, GL_FLOAT, GL_FALSE, kQuadStride, kQuad);
+    if (coordinates) {
+        glEnableVertexAttribArray(*coordinates);
+        glVertexAttribPointer(*coordinates, 2, GL_FLOAT, GL_FALSE, kQuadStride, kQuad + 2);
     }
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     return 0;
 }
 
+// A side that no texture of this GPU can have makes no framebuffer, as one of no pixels does.
 int createFramebufferAndTexture(lua_State* state) {
-    const PixelSize size{static_cast<int>(luaL_checkinteger(state, 1)), static_cast<int>(luaL_checkinteger(state, 2))};
+    const PixelSize size{lua::checked<int>(state, 1, {0, LUA_MAXINTEGER}),
+                         lua::checked<int>(state, 2, {0, LUA_MAXINTEGER})};
     const auto channels = lua_toboolean(state, 3) ? scene::Channels::rgba : scene::Channels::rgb;
-    auto target = scene::createFramebufferAndTexture(size, channels, luaL_optstring(state, 4, "effect_helper"));
+    const std::string identifier = luaL_optstring(state, 4, "effect_helper");
+    const bool possible = std::max(size.width, size.height) <= glInteger(GL_MAX_TEXTURE_SIZE);
+    auto target = possible ? scene::createFramebufferAndTexture(size, channels, identifier)
+                           : Result<scene::RenderTarget>(failure("Framebuffer is not complete"));
     if (!target) {
         lua_pushboolean(state, false);
         lua::push(state, std::string("Framebuffer is not complete"));
@@ -321,6 +369,12 @@ int clear(lua_State* state) {
     return 1;
 }
 
+GLenum capability(lua_State* state, int index) {
+    return oneOf(state, index,
+                 {GL_BLEND, GL_CULL_FACE, GL_DEPTH_TEST, GL_DITHER, GL_POLYGON_OFFSET_FILL, GL_SAMPLE_ALPHA_TO_COVERAGE,
+                  GL_SAMPLE_COVERAGE, GL_SCISSOR_TEST, GL_STENCIL_TEST});
+}
+
 // The few calls of GL that an effect's owner makes round its drawing.
 void fillGl(lua::Table& module) {
     for (const auto& [name, value] : {std::pair{"GL_TEXTURE_2D", GL_TEXTURE_2D},
@@ -341,30 +395,76 @@ void fillGl(lua::Table& module) {
     module.function("glUseProgram", [](lua_State* state) { return glUseProgram(nameArgument(state, 1)), 0; })
         .function("glBindTexture",
                   [](lua_State* state) {
-                      glBindTexture(static_cast<GLenum>(luaL_checkinteger(state, 1)), nameArgument(state, 2));
+                      glBindTexture(oneOf(state, 1, {GL_TEXTURE_2D, GL_TEXTURE_CUBE_MAP}), nameArgument(state, 2));
                       return 0;
                   })
         .function("glBindFramebuffer",
                   [](lua_State* state) {
-                      glBindFramebuffer(static_cast<GLenum>(luaL_checkinteger(state, 1)), nameArgument(state, 2));
+                      glBindFramebuffer(oneOf(state, 1, {GL_FRAMEBUFFER}), nameArgument(state, 2));
                       return 0;
                   })
-        .function("glActiveTexture", [](int unit) { glActiveTexture(static_cast<GLenum>(unit)); })
-        .function("glEnable", [](int capability) { glEnable(static_cast<GLenum>(capability)); })
-        .function("glDisable", [](int capability) { glDisable(static_cast<GLenum>(capability)); })
-        .function("glCullFace", [](int face) { glCullFace(static_cast<GLenum>(face)); })
+        .function(
+            "glActiveTexture",
+            [](lua_State* state) {
+                const lua::Range units{GL_TEXTURE0, GL_TEXTURE0 + glInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS) - 1};
+                glActiveTexture(lua::checked<GLenum>(state, 1, units));
+                return 0;
+            })
+        .function("glEnable", [](lua_State* state) { return glEnable(capability(state, 1)), 0; })
+        .function("glDisable", [](lua_State* state) { return glDisable(capability(state, 1)), 0; })
+        .function("glCullFace",
+                  [](lua_State* state) {
+                      return glCullFace(oneOf(state, 1, {GL_FRONT, GL_BACK, GL_FRONT_AND_BACK})), 0;
+                  })
         .function("glBlendFunc",
-                  [](int source, int target) { glBlendFunc(static_cast<GLenum>(source), static_cast<GLenum>(target)); })
+                  [](lua_State* state) {
+                      glBlendFunc(blendFactor(state, 1, {GL_SRC_ALPHA_SATURATE}), blendFactor(state, 2));
+                      return 0;
+                  })
         .function("glClearColor", [](float r, float g, float b, float a) { glClearColor(r, g, b, a); })
-        .function("glClear", [](int mask) { glClear(static_cast<GLbitfield>(mask)); })
-        .function("glViewport", [](int x, int y, int width, int height) { glViewport(x, y, width, height); })
-        .function("glUniform1i", [](int location, int value) { glUniform1i(location, value); })
-        .function("glUniform1f", [](int location, float value) { glUniform1f(location, value); })
-        .function("glUniform2f", [](int location, float x, float y) { glUniform2f(location, x, y); })
+        .function("glClear",
+                  [](lua_State* state) {
+                      constexpr GLbitfield kBuffers = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+                      const auto mask = lua::checked<GLbitfield>(state, 1);
+                      luaL_argcheck(state, (mask & ~kBuffers) == 0, 1, "not a set of the buffer bits of gl");
+                      glClear(mask);
+                      return 0;
+                  })
+        .function("glViewport",
+                  [](lua_State* state) {
+                      glViewport(lua::checked<GLint>(state, 1), lua::checked<GLint>(state, 2), viewportSide(state, 3),
+                                 viewportSide(state, 4));
+                      return 0;
+                  })
+        .function("glUniform1i",
+                  [](lua_State* state) {
+                      glUniform1i(uniformLocation(state, 1), lua::checked<GLint>(state, 2));
+                      return 0;
+                  })
+        .function("glUniform1f",
+                  [](lua_State* state) {
+                      glUniform1f(uniformLocation(state, 1), lua::get<float>(state, 2));
+                      return 0;
+                  })
+        .function("glUniform2f",
+                  [](lua_State* state) {
+                      glUniform2f(uniformLocation(state, 1), lua::get<float>(state, 2), lua::get<float>(state, 3));
+                      return 0;
+                  })
         .function("glUniform4f",
-                  [](int location, float x, float y, float z, float w) { glUniform4f(location, x, y, z, w); })
-        .function("glUniformMatrix4fv", [](int location, int count, bool transpose, const Mat4& matrix) {
-            glUniformMatrix4fv(location, count, transpose ? GL_TRUE : GL_FALSE, glm::value_ptr(matrix));
+                  [](lua_State* state) {
+                      glUniform4f(uniformLocation(state, 1), lua::get<float>(state, 2), lua::get<float>(state, 3),
+                                  lua::get<float>(state, 4), lua::get<float>(state, 5));
+                      return 0;
+                  })
+        // It is given one matrix, and GL must read no more than that.
+        .function("glUniformMatrix4fv", [](lua_State* state) {
+            const GLint location = uniformLocation(state, 1);
+            const auto count = lua::checked<GLsizei>(state, 2, {0, 1});
+            const bool transpose = lua::get<bool>(state, 3);
+            glUniformMatrix4fv(location, count, transpose ? GL_TRUE : GL_FALSE,
+                               glm::value_ptr(lua::get<Mat4>(state, 4)));
+            return 0;
         });
 }
 
@@ -395,9 +495,15 @@ void bindGl(lua_State* state) {
     });
     lua::Class<ViewportKeeper>(state, "viewport_helper")
         .method("setViewport",
-                [](ViewportKeeper& keeper, int x, int y, int width, int height) {
+                [](lua_State* state) {
+                    ViewportKeeper& keeper = lua::get<ViewportKeeper>(state, 1);
+                    const GLint x = lua::checked<GLint>(state, 2);
+                    const GLint y = lua::checked<GLint>(state, 3);
+                    const GLsizei width = viewportSide(state, 4);
+                    const GLsizei height = viewportSide(state, 5);
                     glGetIntegerv(GL_VIEWPORT, keeper.slot);
                     glViewport(x, y, width, height);
+                    return 0;
                 })
         .method("restoreViewport", [](const ViewportKeeper& keeper) {
             glViewport(keeper.slot[0], keeper.slot[1], keeper.slot[2], keeper.slot[3]);

@@ -20,8 +20,10 @@ int countOf(lua_State* state, const lua::Value& parameters) {
     return count;
 }
 
+// A script may make the list as long as it likes, and the stack must have room for all of it.
 int pushParameters(lua_State* state, const lua::Value& parameters) {
     const int count = countOf(state, parameters);
+    luaL_checkstack(state, count + 1, "too many parameters");
     parameters.push(state);
     for (int index = 1; index <= count; ++index)
         lua_rawgeti(state, -index, index);

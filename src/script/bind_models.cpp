@@ -33,11 +33,12 @@ glm::vec<count, float> numbers(lua_State* state, int index, const char* field, c
     return values;
 }
 
-// Walks the list at a stack index, with each element on top of the stack.
+// Walks the list at a stack index, with each element on top of the stack. Its length is what it holds, whatever its
+// metatable says, since every element makes something in C++.
 template <class F>
 void eachOf(lua_State* state, int index, const char* what, F&& visit) {
     luaL_argexpected(state, lua_istable(state, index), index, what);
-    const auto length = static_cast<lua_Integer>(luaL_len(state, index));
+    const auto length = static_cast<lua_Integer>(lua_rawlen(state, index));
     for (lua_Integer i = 1; i <= length; ++i) {
         lua_rawgeti(state, index, i);
         visit();

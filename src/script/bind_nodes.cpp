@@ -48,10 +48,11 @@ int add(lua_State* state) {
     Node& parent = lua::get<Node>(state, 1);
     const auto child = lua::get<std::shared_ptr<Node>>(state, 2);
     lua::require(child != nullptr, "a node is needed");
+    // A position counts from 1, and one past the end appends.
     if (lua_isnoneornil(state, 3))
         parent.add(child);
     else
-        parent.addAt(static_cast<std::size_t>(std::max<lua_Integer>(luaL_checkinteger(state, 3) - 1, 0)), child);
+        parent.addAt(lua::checked<std::size_t>(state, 3, {1, LUA_MAXINTEGER}) - 1, child);
     lua::push(state, child);
     return 1;
 }
@@ -60,7 +61,7 @@ int add(lua_State* state) {
 template <void (Node::*fade)(Duration, Callback<void()>)>
 int fadeNode(lua_State* state) {
     Node& node = lua::get<Node>(state, 1);
-    const auto time = Duration(static_cast<Duration::rep>(luaL_optnumber(state, 2, 0)));
+    const Duration time = lua_isnoneornil(state, 2) ? Duration(0) : lua::checkDuration(state, 2);
     Callback<void()> completed;
     if (!lua_isnoneornil(state, 3))
         completed = methodCall<Node, void>(node, lua::Value(state, 3), "completion");
@@ -265,15 +266,17 @@ void fillFonts(lua::Table& module) {
         });
 }
 
-// Colours of rich text come packed as the host's, alpha over red, green and blue: -1 is white.
+// Colours of rich text come packed as the host's, alpha over red, green and blue, signed or not: -1 is white.
 host::Rgba packedColor(lua_State* state, int index, lua_Integer otherwise) {
-    const auto packed = static_cast<std::uint32_t>(luaL_optinteger(state, index, otherwise));
+    constexpr lua::Range kPacked{std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::uint32_t>::max()};
+    const auto packed = static_cast<std::uint32_t>(
+        lua_isnoneornil(state, index) ? otherwise : lua::checkInteger(state, index, kPacked));
     const auto byte = [packed](int shift) { return static_cast<std::uint8_t>((packed >> shift) & 0xFF); };
     return {byte(16), byte(8), byte(0), byte(24)};
 }
 
 std::optional<host::Gravity> gravityArgument(lua_State* state, int index) {
-    const lua_Integer gravity = luaL_optinteger(state, index, 0);
+    const lua_Integer gravity = lua_isnoneornil(state, index) ? 0 : lua::checked<lua_Integer>(state, index);
     for (const host::Gravity known : {host::Gravity::left, host::Gravity::centre}) {
         if (gravity == static_cast<lua_Integer>(known))
             return known;

@@ -63,10 +63,12 @@ void fillCircleButton(lua::Table& module) {
 }
 
 void fillSprite(lua::Table& module) {
+    // The sheet is cut into at least one column and one row.
     module.function("newSheet", [](lua_State* state) {
-        lua::push(state,
-                  scene::make<Sprite>(lua::get<std::string>(state, 1), static_cast<int>(luaL_optinteger(state, 2, 1)),
-                                      static_cast<int>(luaL_optinteger(state, 3, 1))));
+        const auto cells = [state](int index) {
+            return lua_isnoneornil(state, index) ? 1 : lua::checked<int>(state, index, {1, LUA_MAXINTEGER});
+        };
+        lua::push(state, scene::make<Sprite>(lua::get<std::string>(state, 1), cells(2), cells(3)));
         return 1;
     });
 }

@@ -81,12 +81,6 @@ void detail::logFailure(const std::string& hook, const std::string& error) {
     host::logError("ERROR: in {}: {}", hook, error);
 }
 
-int wholeNumber(double value, std::string_view name, int lowest, int highest) {
-    if (!(value >= lowest && value < highest + 1.0))
-        throw lua::Error(fmt::format("{} should be a number from {} to {}", name, lowest, highest));
-    return static_cast<int>(value);
-}
-
 int raiseError(lua_State* state, const std::string& message) {
     luaL_traceback(state, state, message.c_str(), 1);
     return lua_error(state);

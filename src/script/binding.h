@@ -174,9 +174,14 @@ void nodeHooks(lua::Class<T>& bound) {
     hook(bound, "pinchrelativeRelease", &Node::pinchrelativeRelease);
 }
 
-// A number from a script that C++ keeps as a whole one, a count or a size: NaN, or a number outside the range, is a
-// script error that names it. A fraction is cut off.
-int wholeNumber(double value, std::string_view name, int lowest, int highest);
+// The factors that GL can blend what is drawn into with. What is drawn may also have GL_SRC_ALPHA_SATURATE.
+inline constexpr GLenum kBlendFactors[] = {GL_ZERO,           GL_ONE,
+                                           GL_SRC_COLOR,      GL_ONE_MINUS_SRC_COLOR,
+                                           GL_DST_COLOR,      GL_ONE_MINUS_DST_COLOR,
+                                           GL_SRC_ALPHA,      GL_ONE_MINUS_SRC_ALPHA,
+                                           GL_DST_ALPHA,      GL_ONE_MINUS_DST_ALPHA,
+                                           GL_CONSTANT_COLOR, GL_ONE_MINUS_CONSTANT_COLOR,
+                                           GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA};
 
 // Raises the message as a script error, with the trace of the calls that led to it and no position before it.
 int raiseError(lua_State* state, const std::string& message);

@@ -121,7 +121,7 @@ TEST_F(ScriptModels, AScriptReadsAndBendsAGridsArrays) {
 TEST_F(ScriptModels, AParticleStreamStaysBounded) {
     const auto package = show({{"main.lua", R"(
         return {new = function()
-            sparks = assert((require 'particles').new({image = 'circle.png', frequency = 1e12, lifespan = 1e15,
+            sparks = assert((require 'particles').new({image = 'circle.png', frequency = 1e12, lifespan = 3600000,
                                                       initialParticleCount = 10000}))
             sparks.emitter.frequency = 1e300
             print('frequency', sparks.emitter.frequency)

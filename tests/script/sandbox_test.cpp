@@ -1,5 +1,6 @@
 #include "content/packages/zip_object.h"
 #include "host/filesystem.h"
+#include "scene/gl/glib.h"
 #include "scene/rectangle.h"
 #include "script/script_test.h"
 
@@ -81,7 +82,7 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
         {checking("(require 'bloom').new(10, 1e300)"), "Parameter #2 should be a number from 1 to 16384"},
         {checking("(require 'gaussian_blur').new(2^32 + 10, 10, true, 0)"), "out of range"},
         {checking("(require 'gaussian_blur').new(10, 10, true, -1)"), "out of range"},
-        {checking("(require 'motion_blur').new(10, 0/0, true, 0)"), "number has no integer representation"},
+        {checking("(require 'motion_blur').new(10, 0/0, true, 0)"), "out of range: -nan is not from 0 to 16384"},
         {checking("(require 'plane').new(10, 10, 2^32 + 1, 1)"), "out of range"},
         {checking("(require 'object').new().anim:animate({x = 0}, {x = 1, time = 0/0})"),
          "'time' should be a number of milliseconds"},
@@ -89,6 +90,41 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
          "the number of passes should be a number from 0 to 100"},
         {checking("(require 'motion_blur').new(10, 10, true, 0):applyBlur(1, 0, -1)"),
          "the number of passes should be a number from 0 to 100"},
+        {checking("(require 'object').new():hide(0/0)"), "is not a number of milliseconds from 0 to 1000000000000"},
+        {checking("(require 'object').new():hide(1e300)"), "is not a number of milliseconds"},
+        {checking("(require 'object').new():show(-1)"), "is not a number of milliseconds"},
+        {checking("(require 'object').new().anim:animate({x = 0}, {x = 1, time = -1})"),
+         "'time' should be a number of milliseconds from 0 to"},
+        {checking("(require 'object').new().anim:animate({x = 0}, {x = 1, time = 1, start = 1/0})"),
+         "'start' should be a number of milliseconds from -1000000000000 to 1000000000000"},
+        {checking("(require 'particles').new({image = 'circle.png', lifespan = 1e15})"),
+         "lifespan should be a number of milliseconds from 0 to 3600000"},
+        {checking("(require 'particles').new({image = 'circle.png', fadeoutTime = -1})"), "fadeoutTime should be"},
+        {checking("(require 'particles').new({image = 'circle.png', frequency = 0/0})"), "frequency should be"},
+        {checking("(require 'sprite').newSheet('circle.png', 2^32 + 2, 1)"),
+         "out of range: 4294967298.0 is not from 1 to 2147483647"},
+        {checking("(require 'sprite').newSheet('circle.png', 2, 0)"), "out of range: 0 is not from 1 to"},
+        {checking("(require 'effect_helper').createFramebufferAndTexture(2^32 + 16, 16, true)"), "out of range"},
+        {checking("(require 'effect_helper').createFramebufferAndTexture(16, -16, true)"), "out of range: -16"},
+        {checking("local o = require 'object' o.new():add(o.new(), 0)"), "out of range: 0 is not from 1 to"},
+        {checking("local o = require 'object' o.new():add(o.new(), math.mininteger)"), "out of range"},
+        {checking("local o = require 'object' o.new():add(o.new(), 0/0)"), "out of range"},
+        {checking("(require 'effect_helper').drawQuad({a_position_handle = -1})"),
+         "a_position_handle should be a number from 0 to"},
+        {checking("(require 'effect_helper').drawQuad({a_position_handle = 0, a_tex_coordinate_handle = 2^32})"),
+         "a_tex_coordinate_handle should be a number from 0 to"},
+        {checking("(require 'gl').glBindTexture((require 'gl').GL_TEXTURE_2D, -1)"), "out of range"},
+        {checking("(require 'gl').glBindTexture(2^32 + 0x0DE1, 0)"), "out of range"},
+        {checking("(require 'gl').glEnable(0x0DE1)"), "not one of the values of gl for it"},
+        {checking("(require 'gl').glActiveTexture(0)"), "out of range"},
+        {checking("local gl = require 'gl' gl.glBlendFunc(gl.GL_ONE, 0x0308)"), "not one of the blend factors"},
+        {checking("(require 'gl').glClear(1)"), "not a set of the buffer bits"},
+        {checking("(require 'gl').glViewport(0, 0, -1, 10)"), "out of range"},
+        {checking("(require 'effect_helper').getViewportHelper():setViewport(0, 0, 10, -1)"), "out of range"},
+        {checking("(require 'gl').glUniform1f(-2, 1)"), "out of range"},
+        {checking("(require 'gl').glUniformMatrix4fv(0, 2, false, (require 'matrix').identity())"),
+         "out of range: 2 is not from 0 to 1"},
+        {checking("(require 'textview_render').renderHtmlWithShadow('x', 100, 2^40)"), "out of range"},
         // A blur that cannot be made is an error of the script's.
         {checking("(require 'gaussian_blur').new(0, 10, true, 0)"), "Could not create framebuffer."},
         {checking("(require 'glib').modelFromDef({meshes = {{faces = {{1}}}}})"), "a vertex record is a table"},
@@ -106,6 +142,43 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
     }
     EXPECT_EQ(host::documents("keep").readAll().value_or(""), "kept");
     EXPECT_EQ(countFiles(), files);
+}
+
+// A refused number is an error that the package may catch, and nothing of the call is left half done: the node stays
+// as it was, and GL has no error for the app's next check to find. What only has a failure of its own gives it.
+TEST_F(ScriptTest, APackageCatchesARefusedNumberAndGoesOn) {
+    const auto package = show({{"main.lua", R"(
+        return {new = function()
+            local node = (require 'rectangle').new(480, 854, {1, 0, 0})
+            for _, time in ipairs({0/0, 1e300, -1}) do
+                local ok, message = pcall(node.hide, node, time)
+                print('hide', ok, (message:gsub('.*%((.*)%).*', '%1')))
+            end
+            print('add', pcall(node.add, node, (require 'object').new(), -1))
+            local gl = require 'gl'
+            print('enable', pcall(gl.glEnable, 2^32 + gl.GL_BLEND))
+            print('framebuffer', (require 'effect_helper').createFramebufferAndTexture(1e5, 16, true))
+
+            local endless = setmetatable({}, {__len = function() return 2^40 end})
+            print('meshes', #(require 'glib').modelFromDef({meshes = endless}).meshes)
+            local lazy = (require 'lazyziprequire').new('absent.zip', 'object')
+            for i = 1, 200000 do lazy.parameters[i] = i == 1 and 'many' or 1 end
+            lazy:load_content()
+            print('lazy', lazy.content.identifier)
+            return node
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    EXPECT_TRUE(driver.host.log.contains("hide\tfalse\tout of range: -nan is not a number of milliseconds"));
+    EXPECT_TRUE(driver.host.log.contains("hide\tfalse\tout of range: 1e+300 is not a number of milliseconds"));
+    EXPECT_TRUE(driver.host.log.contains("hide\tfalse\tout of range: -1 is not a number of milliseconds"));
+    EXPECT_TRUE(driver.host.log.contains("add\tfalse"));
+    EXPECT_TRUE(driver.host.log.contains("enable\tfalse"));
+    EXPECT_TRUE(driver.host.log.contains("framebuffer\tfalse\tFramebuffer is not complete"));
+    EXPECT_TRUE(driver.host.log.contains("meshes\t0"));
+    EXPECT_TRUE(driver.host.log.contains("lazy\tmany"));
+    EXPECT_TRUE(scene::checkGlError("after the package"));
+    EXPECT_THAT(pixel(), isColor(kRed));
 }
 
 // Its callbacks run long after its constructor, and still read from nowhere but the package: not the stores.
