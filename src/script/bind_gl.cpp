@@ -341,30 +341,50 @@ void fillBitmap(lua::Table& module) {
         .function("newFromData", loadBitmapFromData);
 }
 
+// Pixels may have fractions, which are cut off; NaN or an infinity stands for no pixel, and the bitmap cannot be made.
+bool areFinite(std::initializer_list<double> numbers) {
+    return std::ranges::all_of(numbers, [](double number) { return std::isfinite(number); });
+}
+
 int overlay(lua_State* state) {
     const auto& bitmap = lua::get<host::Bitmap>(state, 1);
     const auto& other = lua::get<host::Bitmap>(state, 2);
-    return failedBitmap(state, bitmap.overlay(other, {luaL_optnumber(state, 3, 0), luaL_optnumber(state, 4, 0)}));
+    const Point topLeft{luaL_optnumber(state, 3, 0), luaL_optnumber(state, 4, 0)};
+    if (!areFinite({topLeft.x, topLeft.y}))
+        return failedBitmap(state, failure("no place"));
+    return failedBitmap(state, bitmap.overlay(other, topLeft));
 }
 
 int scaled(lua_State* state) {
-    return failedBitmap(state,
-                        lua::get<host::Bitmap>(state, 1).scale(luaL_checknumber(state, 2), luaL_checknumber(state, 3)));
+    const double width = luaL_checknumber(state, 2);
+    const double height = luaL_checknumber(state, 3);
+    if (!areFinite({width, height}))
+        return failedBitmap(state, failure("no size"));
+    return failedBitmap(state, lua::get<host::Bitmap>(state, 1).scale(width, height));
 }
 
 int copyRegion(lua_State* state) {
     const Rect region{luaL_checknumber(state, 2), luaL_checknumber(state, 3), luaL_checknumber(state, 4),
                       luaL_checknumber(state, 5)};
+    if (!areFinite({region.x, region.y, region.width, region.height}))
+        return failedBitmap(state, failure("no region"));
     return failedBitmap(state, lua::get<host::Bitmap>(state, 1).copyRegion(region));
 }
 
-// Channels from 0 to 255, opaque unless an alpha is given. Filling cannot fail.
+// Channels from 0 to 255, opaque unless an alpha is given. A level that is NaN is refused as the host refuses to fill:
+// with false and the text.
 int clear(lua_State* state) {
-    const auto level = [state](int index, lua_Number otherwise) {
-        const lua_Number wanted = luaL_optnumber(state, index, otherwise);
-        return static_cast<std::uint8_t>(std::isnan(wanted) ? 0 : std::clamp<lua_Number>(wanted, 0, 255));
-    };
-    lua::get<host::Bitmap>(state, 1).clear({level(2, 0), level(3, 0), level(4, 0), level(5, 255)});
+    std::array<std::uint8_t, 4> levels{};
+    for (int channel = 0; channel < 4; ++channel) {
+        const lua_Number wanted = luaL_optnumber(state, channel + 2, channel == 3 ? 255 : 0);
+        if (std::isnan(wanted)) {
+            lua_pushboolean(state, false);
+            lua::push(state, std::string("Error while clearing bitmap."));
+            return 2;
+        }
+        levels[channel] = static_cast<std::uint8_t>(std::clamp<lua_Number>(wanted, 0, 255));
+    }
+    lua::get<host::Bitmap>(state, 1).clear({levels[0], levels[1], levels[2], levels[3]});
     lua_pushboolean(state, true);
     return 1;
 }

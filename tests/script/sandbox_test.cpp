@@ -158,6 +158,10 @@ TEST_F(ScriptTest, APackageCatchesARefusedNumberAndGoesOn) {
             local gl = require 'gl'
             print('enable', pcall(gl.glEnable, 2^32 + gl.GL_BLEND))
             print('framebuffer', (require 'effect_helper').createFramebufferAndTexture(1e5, 16, true))
+            local bitmaps = require 'bitmap'
+            local bitmap = bitmaps.newWithSize(4, 4)
+            print('bitmap', select(2, bitmaps.newWithSize(0/0, 4)), select(2, bitmap:overlay(bitmap, 0/0, 0)),
+                  select(2, bitmap:copyRegion(0, 0, 1/0, 1)), select(2, bitmap:clear(0/0, 0, 0)))
 
             local endless = setmetatable({}, {__len = function() return 2^40 end})
             print('meshes', #(require 'glib').modelFromDef({meshes = endless}).meshes)
@@ -175,6 +179,8 @@ TEST_F(ScriptTest, APackageCatchesARefusedNumberAndGoesOn) {
     EXPECT_TRUE(driver.host.log.contains("add\tfalse"));
     EXPECT_TRUE(driver.host.log.contains("enable\tfalse"));
     EXPECT_TRUE(driver.host.log.contains("framebuffer\tfalse\tFramebuffer is not complete"));
+    EXPECT_TRUE(driver.host.log.contains("bitmap\tParameters width and height should be positive numbers. (0 x 4)\t"
+                                         "Failed to load bitmap\tFailed to load bitmap\tError while clearing bitmap."));
     EXPECT_TRUE(driver.host.log.contains("meshes\t0"));
     EXPECT_TRUE(driver.host.log.contains("lazy\tmany"));
     EXPECT_TRUE(scene::checkGlError("after the package"));
