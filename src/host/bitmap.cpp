@@ -42,7 +42,7 @@ Bitmap::Bitmap(PixelSize size, int bitsPerPixel)
 
 Result<Bitmap> Bitmap::newWithSize(double width, double height, int bitsPerPixel) {
     const PixelSize size{wholePixels(width), wholePixels(height)};
-    if (!(width > 0 && height > 0))
+    if (width <= 0 || height <= 0)
         return failure("Parameters width and height should be positive numbers. ({} x {})", size.width, size.height);
     if (bitsPerPixel != 32 && bitsPerPixel != 8)
         return failure("Unsupported bitmap format, bitsPerPixel={}", bitsPerPixel);

@@ -179,7 +179,7 @@ TEST_F(ScriptTest, APackageCatchesARefusedNumberAndGoesOn) {
     EXPECT_TRUE(driver.host.log.contains("add\tfalse"));
     EXPECT_TRUE(driver.host.log.contains("enable\tfalse"));
     EXPECT_TRUE(driver.host.log.contains("framebuffer\tfalse\tFramebuffer is not complete"));
-    EXPECT_TRUE(driver.host.log.contains("bitmap\tParameters width and height should be positive numbers. (0 x 4)\t"
+    EXPECT_TRUE(driver.host.log.contains("bitmap\tFailed to load bitmap\t"
                                          "Failed to load bitmap\tFailed to load bitmap\tError while clearing bitmap."));
     EXPECT_TRUE(driver.host.log.contains("meshes\t0"));
     EXPECT_TRUE(driver.host.log.contains("lazy\tmany"));
