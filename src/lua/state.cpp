@@ -1,8 +1,34 @@
 #include "lua/state.h"
 
+#include <fmt/format.h>
 #include <lua.hpp>
 
+#include <cstdlib>
+#include <optional>
+
 namespace vosa::lua {
+
+struct Memory {
+    // A request to the allocator.
+    struct Request {
+        const void* block;
+        std::size_t oldSize;
+        std::size_t newSize;
+        bool operator==(const Request&) const = default;
+    };
+
+    // Whether an allocation has failed for good, so that the state is to stop.
+    bool ranOut() const { return refused || retry; }
+
+    std::size_t used = 0;
+    std::size_t limit = 0; // none while 0
+    bool inCall = false;   // limited only then
+    bool refused = false;
+    // Lua collects its garbage after a refusal and asks at once again, and only a refusal of that too is final. Where
+    // it does not ask again, the refusal is final as well.
+    std::optional<Request> retry;
+};
+
 namespace {
 
 // Its address is the registry's key for the life token, a userdata that ends its pointer when it is collected.
@@ -23,13 +49,19 @@ Entry entryOf(lua_State* state) {
 // Instructions run between two looks at the budget.
 constexpr int kHookInterval = 10000;
 
+// Real time, not the host's clock: it bounds how long the app is held, and the host's clock stands still in a call.
+using Clock = std::chrono::steady_clock;
+
 // What a state's calls from C++ may still do.
 struct Budget {
-    std::int64_t instructions = 0; // for each call; none is counted while it is 0
+    std::int64_t instructions = 0;     // for each call; none is counted while it is 0
+    std::chrono::milliseconds time{0}; // for each call; none is timed while it is 0
     std::int64_t left = 0;
+    Clock::time_point deadline;
     int depth = 0; // of calls from C++ within calls from C++
-    bool stopped = false;
-    Callback<void()> whenStopped;
+    std::optional<Stop> stopped;
+    Callback<void(Stop)> whenStopped;
+    Memory* memory = nullptr;
 };
 
 using Token = std::shared_ptr<Budget>;
@@ -48,20 +80,53 @@ Budget* budgetOf(lua_State* state) {
     return token ? token->get() : nullptr;
 }
 
-// Once the budget is spent, every instruction fails, so that a script that catches the error cannot go on.
-void countInstructions(lua_State* state, lua_Debug*) {
-    Budget* budget = budgetOf(state);
-    if (!budget)
-        return;
-    if (!budget->stopped) {
-        budget->left -= kHookInterval;
-        if (budget->left > 0)
-            return;
-        budget->stopped = true;
-        lua_sethook(state, countInstructions, LUA_MASKCOUNT, 1);
+std::string describe(const Budget& budget, Stop why) {
+    switch (why) {
+    case Stop::instructions:
+        return fmt::format("the script ran past its {} instructions and was stopped", budget.instructions);
+    case Stop::time: return fmt::format("the script ran past its {} ms and was stopped", budget.time.count());
+    case Stop::memory:
+        return fmt::format("the script ran past its {} MiB of memory and was stopped",
+                           (budget.memory ? budget.memory->limit : 0) >> 20);
+    case Stop::finaliser: return "the script set a finaliser ('__gc'), which it may not, and was stopped";
     }
-    luaL_error(state, "the script ran past its %I instructions and was stopped",
-               static_cast<LUA_INTEGER>(budget->instructions));
+    return "the script was stopped";
+}
+
+void countInstructions(lua_State* state, lua_Debug*);
+
+// Once the state is stopped, every instruction fails, so that a script that catches the error cannot go on.
+[[noreturn]] void raiseStopped(lua_State* state, const Budget& budget) {
+    lua_sethook(state, countInstructions, LUA_MASKCOUNT, 1);
+    luaL_error(state, "%s", describe(budget, *budget.stopped).c_str());
+    std::abort(); // luaL_error does not return
+}
+
+void charge(lua_State* state, Budget& budget, std::int64_t instructions) {
+    if (budget.depth == 0)
+        return;
+    if (!budget.stopped) {
+        budget.left = instructions < budget.left ? budget.left - instructions : 0;
+        if (budget.instructions > 0 && budget.left <= 0)
+            budget.stopped = Stop::instructions;
+        else if (budget.time.count() > 0 && Clock::now() >= budget.deadline)
+            budget.stopped = Stop::time;
+        else if (budget.memory->ranOut())
+            budget.stopped = Stop::memory;
+        else
+            return;
+    }
+    raiseStopped(state, budget);
+}
+
+void countInstructions(lua_State* state, lua_Debug*) {
+    if (Budget* budget = budgetOf(state))
+        charge(state, *budget, kHookInterval);
+}
+
+// Looks at the budget every so many instructions, on this thread and on the coroutines that it makes from now on.
+void watch(lua_State* state) {
+    lua_sethook(state, countInstructions, LUA_MASKCOUNT, kHookInterval);
 }
 
 struct Protected {
@@ -97,16 +162,52 @@ Result<> callProtected(lua_State* state, void (*function)(lua_State*, void*), vo
     return {};
 }
 
+// Counts what the state holds, and refuses to grow past its limit inside a call.
+void* allocate(void* context, void* block, std::size_t oldSize, std::size_t newSize) {
+    auto& memory = *static_cast<Memory*>(context);
+    if (!block)
+        oldSize = 0; // Lua passes the kind of a new object there
+    if (newSize == 0) {
+        std::free(block);
+        memory.used -= oldSize;
+        return nullptr;
+    }
+    if (newSize > oldSize) {
+        const Memory::Request request{block, oldSize, newSize};
+        const bool retried = memory.retry == request;
+        memory.refused = memory.refused || (memory.retry && !retried);
+        memory.retry.reset();
+        if (memory.inCall && memory.limit > 0 && memory.used - oldSize + newSize > memory.limit) {
+            if (retried)
+                memory.refused = true;
+            else
+                memory.retry = request;
+            return nullptr;
+        }
+    }
+    void* moved = std::realloc(block, newSize);
+    if (moved)
+        memory.used = memory.used - oldSize + newSize;
+    return moved;
+}
+
 } // namespace
 
-State::State() : state_(luaL_newstate()) {
+State::State() : memory_(std::make_unique<Memory>()), state_(luaL_newstate()) {
+    memory_->used = static_cast<std::size_t>(lua_gc(state_, LUA_GCCOUNT)) * 1024 +
+                    static_cast<std::size_t>(lua_gc(state_, LUA_GCCOUNTB));
+    lua_setallocf(state_, allocate, memory_.get());
     auto* token = new (lua_newuserdatauv(state_, sizeof(Token), 0)) Token(std::make_shared<Budget>());
-    (void)token;
+    (*token)->memory = memory_.get();
     lua_newtable(state_);
     lua_pushcfunction(state_, endLife);
     lua_setfield(state_, -2, "__gc");
     lua_setmetatable(state_, -2);
     lua_rawsetp(state_, LUA_REGISTRYINDEX, &kLife);
+}
+
+State::~State() {
+    close();
 }
 
 void State::close() {
@@ -116,12 +217,25 @@ void State::close() {
 
 void State::limitInstructions(std::int64_t instructions) {
     budgetOf(state_)->instructions = instructions;
-    // New coroutines take the hook of the thread that makes them.
-    lua_sethook(state_, countInstructions, LUA_MASKCOUNT, kHookInterval);
+    watch(state_);
 }
 
-void State::whenStopped(Callback<void()> stopped) {
+void State::limitTime(std::chrono::milliseconds time) {
+    budgetOf(state_)->time = time;
+    watch(state_);
+}
+
+void State::limitMemory(std::size_t bytes) {
+    memory_->limit = bytes;
+    watch(state_);
+}
+
+void State::whenStopped(Callback<void(Stop)> stopped) {
     budgetOf(state_)->whenStopped = std::move(stopped);
+}
+
+std::size_t State::memoryInUse() const {
+    return memory_->used;
 }
 
 bool isStopped(lua_State* state) {
@@ -142,20 +256,49 @@ void setEntry(lua_State* state, Entry entry) {
     lua_rawsetp(state, LUA_REGISTRYINDEX, &kEntry);
 }
 
+void spend(lua_State* state, std::int64_t instructions) {
+    if (Budget* budget = budgetOf(state))
+        charge(state, *budget, instructions);
+}
+
+void stop(lua_State* state, Stop why) {
+    Budget* budget = budgetOf(state);
+    if (!budget) {
+        const Budget none;
+        luaL_error(state, "%s", describe(none, why).c_str());
+    }
+    if (!budget->stopped)
+        budget->stopped = why;
+    raiseStopped(state, *budget);
+}
+
 Result<> protect(lua_State* state, void (*function)(lua_State*, void*), void* context) {
     Budget* budget = budgetOf(state);
     if (budget && budget->stopped)
         return tl::unexpected(std::string("the script has been stopped"));
     const bool outermost = budget && budget->depth++ == 0;
-    if (outermost && budget->instructions > 0) {
+    if (outermost) {
         budget->left = budget->instructions;
-        lua_sethook(state, countInstructions, LUA_MASKCOUNT, kHookInterval);
+        budget->deadline = Clock::now() + budget->time;
+        budget->memory->inCall = true;
+        watch(state);
     }
-    const Result<> called = callProtected(state, function, context);
+    Result<> called = callProtected(state, function, context);
     if (budget)
         --budget->depth;
-    if (outermost && budget->stopped)
-        std::exchange(budget->whenStopped, {})();
+    if (!outermost)
+        return called;
+    Memory& memory = *budget->memory;
+    memory.inCall = false;
+    if (!budget->stopped && memory.ranOut())
+        budget->stopped = Stop::memory;
+    if (budget->stopped) {
+        // Lua's own word for a failed allocation does not say which limit it was.
+        const std::string reason = describe(*budget, *budget->stopped);
+        if (!called && called.error().find(reason) == std::string::npos)
+            called = tl::unexpected(fmt::format("{}: {}", reason, called.error()));
+        std::exchange(budget->whenStopped, {})(*budget->stopped);
+    }
     return called;
 }
 

@@ -3,6 +3,8 @@
 #include "base/callback.h"
 #include "base/result.h"
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -10,33 +12,56 @@ struct lua_State;
 
 namespace vosa::lua {
 
+// What a call from C++ into a state ran out of, or broke, when the state was stopped.
+enum class Stop { instructions, time, memory, finaliser };
+
+// What a state holds and may hold, counted by its allocator.
+struct Memory;
+
 // Owns a Lua state. What C++ keeps of it (a Value, a script callback) learns through `isOpen` when it has been closed,
 // and from then on leaves it alone.
 class State {
 public:
     State();
     State(const State&) = delete;
-    ~State() { close(); }
+    ~State();
 
     lua_State* get() const { return state_; }
 
     // Collects everything the scripts held, C++ objects included, and ends the state. It may be called twice.
     void close();
 
-    // Bounds each call from C++ into the state, with all that it calls in turn, to this many instructions of the
-    // scripts, so that one that runs on for ever cannot hang the app. A call that runs past them fails, and from then
-    // on the state is stopped: nothing of it runs any more, as though it had been closed.
+    // Bounds each call from C++ into the state, with all that it calls in turn, so that one that runs on for ever
+    // cannot hold the app: to this many instructions of the scripts (work that C does for them counts through `spend`),
+    // and to this much real time, looked at along with the instructions. A call that runs past either fails, and from
+    // then on the state is stopped: nothing of it runs any more, as though it had been closed.
     void limitInstructions(std::int64_t instructions);
+    void limitTime(std::chrono::milliseconds time);
+
+    // Bounds what the state may hold. Inside a call from C++, an allocation past it fails as a script error and stops
+    // the state; outside one (C++ pushing values, closing the state) every allocation is let through.
+    void limitMemory(std::size_t bytes);
 
     // Told once, after the call that stopped the state has returned.
-    void whenStopped(Callback<void()> stopped);
+    void whenStopped(Callback<void(Stop)> stopped);
+
+    // What the state holds now, in bytes.
+    std::size_t memoryInUse() const;
 
 private:
+    std::unique_ptr<Memory> memory_; // outlives the state, whose last frees it counts
     lua_State* state_;
 };
 
-// Whether the state has been stopped for running too long.
+// Whether the state has been stopped for running too long, or for what it did.
 bool isStopped(lua_State* state);
+
+// Counts work that C does for a script, such as matching a pattern, as this many instructions, and looks at the clock:
+// past the call's budget the state is stopped as it would be by its own instructions, with the budget's error.
+void spend(lua_State* state, std::int64_t instructions);
+
+// Stops the state for what the script tried to do, and raises the error that says so.
+[[noreturn]] void stop(lua_State* state, Stop why);
 
 // A token that lives exactly as long as the state that it was taken from. Empty for a state that no State owns, which
 // is then taken to stay open.

@@ -29,6 +29,25 @@ namespace {
 // small part of a second: a script that runs on past them is stopped, and the app goes on.
 constexpr std::int64_t kInstructionBudget = 50'000'000;
 
+// And it may take this long in real time, C++ work done for it included, so that costly instructions cannot hold the
+// app either and the next frame comes within a second. The longest call of the effects, models and video that the
+// tests build takes under 100 ms, with the address checker too.
+constexpr std::chrono::milliseconds kTimeBudget{500};
+
+// What a package's state may hold: the packages that the tests build hold under 250 KB. Pictures, models on the GPU and
+// video live outside it; the rest leaves room for large model definitions and for garbage not yet collected.
+constexpr std::size_t kMemoryBudget = std::size_t{64} << 20;
+
+const char* whatItDid(lua::Stop why) {
+    switch (why) {
+    case lua::Stop::instructions:
+    case lua::Stop::time: return "ran on for too long";
+    case lua::Stop::memory: return "ran out of memory";
+    case lua::Stop::finaliser: return "set a finaliser";
+    }
+    return "broke a rule";
+}
+
 class Package final : public content::RunningPackage {
 public:
     Package(std::unique_ptr<lua::State> state, std::shared_ptr<scene::Node> node, std::string chunkName)
@@ -45,8 +64,8 @@ public:
 
     // The state and so the callback go with this package.
     void whenStopped(Callback<void()> stopped) override {
-        state_->whenStopped([this, stopped = std::move(stopped)] {
-            host::logError("ERROR: {} ran on for too long and was stopped", chunkName_);
+        state_->whenStopped([this, stopped = std::move(stopped)](lua::Stop why) {
+            host::logError("ERROR: {} {} and was stopped", chunkName_, whatItDid(why));
             stopped();
         });
     }
@@ -60,6 +79,8 @@ private:
 std::unique_ptr<lua::State> openPackageState() {
     auto state = std::make_unique<lua::State>();
     state->limitInstructions(kInstructionBudget);
+    state->limitTime(kTimeBudget);
+    state->limitMemory(kMemoryBudget);
     lua_State* raw = state->get();
     openSandbox(raw);
     bindNodes(raw);

@@ -4,8 +4,10 @@
 #include "host/log.h"
 #include "host/runtime.h"
 #include "lua/stack.h"
+#include "lua/state.h"
 #include "scene/asset_source.h"
 #include "script/binding.h"
+#include "script/pattern.h"
 
 #include <algorithm>
 
@@ -43,6 +45,117 @@ int loadText(lua_State* state) {
     lua_insert(state, 1);
     lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
     return lua_gettop(state);
+}
+
+// Calls the library's own function, the closure's first upvalue, with the arguments, and gives all its results.
+int callLibrary(lua_State* state) {
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
+    return lua_gettop(state);
+}
+
+// Lua runs a message handler with the count hook off when the error came from the hook, that is, when the budget was
+// spent: then the message goes on as it is, and the script's handler does not run.
+int handleMessage(lua_State* state) {
+    if (lua::isStopped(state))
+        return 1;
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_call(state, lua_gettop(state) - 1, 1);
+    return 1;
+}
+
+// The protected call's results after `true`, or `false` and the error. Also where a yield within it comes back. A
+// script that catches the error of a spent budget cannot go on: the error is raised once more.
+int finishCall(lua_State* state, int status, lua_KContext below) {
+    if (status == LUA_OK || status == LUA_YIELD)
+        return lua_gettop(state) - static_cast<int>(below);
+    lua::spend(state, 0);
+    lua_pushboolean(state, false);
+    lua_insert(state, -2);
+    return 2;
+}
+
+int pcall(lua_State* state) {
+    luaL_checkany(state, 1);
+    lua_pushboolean(state, true);
+    lua_insert(state, 1);
+    constexpr int kBelow = 1;
+    return finishCall(state, lua_pcallk(state, lua_gettop(state) - 2, LUA_MULTRET, 0, kBelow, finishCall), kBelow);
+}
+
+// `xpcall(f, handler, ...)`, with the handler behind `handleMessage`.
+int xpcall(lua_State* state) {
+    const int count = lua_gettop(state);
+    luaL_checktype(state, 2, LUA_TFUNCTION);
+    lua_pushvalue(state, 2);
+    lua_pushcclosure(state, handleMessage, 1);
+    lua_replace(state, 2);
+    // The stack becomes: f, the handler, true, f, the arguments.
+    lua_pushboolean(state, true);
+    lua_pushvalue(state, 1);
+    lua_rotate(state, 3, 2);
+    constexpr int kBelow = 2;
+    return finishCall(state, lua_pcallk(state, count - 2, LUA_MULTRET, 2, kBelow, finishCall), kBelow);
+}
+
+// The other ways to catch an error, `coroutine.resume`, `coroutine.close` and `load` with a reader function, whose
+// failure is a false first result: once the budget is spent, they raise its error.
+int catching(lua_State* state) {
+    const int results = callLibrary(state);
+    if (!lua_toboolean(state, 1))
+        lua::spend(state, 0);
+    return results;
+}
+
+void wrapCatching(lua_State* state, const char* name) {
+    lua_getfield(state, -1, name);
+    lua_pushcclosure(state, catching, 1);
+    lua_setfield(state, -2, name);
+}
+
+// Lua runs finalisers with the count hook off, where no budget can stop them, so a script may not set one. A table is
+// marked for finalisation when its metatable is set with any `__gc` in it, so a placeholder counts too.
+int setMetatable(lua_State* state) {
+    if (lua_type(state, 2) == LUA_TTABLE) {
+        lua_pushliteral(state, "__gc");
+        const bool finalises = lua_rawget(state, 2) != LUA_TNIL;
+        lua_pop(state, 1);
+        if (finalises)
+            lua::stop(state, lua::Stop::finaliser);
+    }
+    return callLibrary(state);
+}
+
+// The library's loops that run in C for a count that a script gives, and that no limit of memory bounds, count
+// against the budget, one instruction for each time round, so that `table.move({}, 1, 2^40, 2)` cannot hold the app.
+int move(lua_State* state) {
+    const lua_Integer first = luaL_checkinteger(state, 2);
+    const lua_Integer last = luaL_checkinteger(state, 3);
+    luaL_checkinteger(state, 4);
+    if (last >= first) {
+        const lua_Unsigned count = static_cast<lua_Unsigned>(last) - static_cast<lua_Unsigned>(first);
+        lua::spend(state, static_cast<std::int64_t>(std::min<lua_Unsigned>(count, LUA_MAXINTEGER - 1) + 1));
+    }
+    return callLibrary(state);
+}
+
+// `table.insert` and `table.remove` go along the table's length, which its `__len` may make anything.
+int alongLength(lua_State* state) {
+    if (luaL_getmetafield(state, 1, "__len") != LUA_TNIL) {
+        lua_pop(state, 1);
+        lua::spend(state, std::max<lua_Integer>(luaL_len(state, 1), 0));
+    }
+    return callLibrary(state);
+}
+
+void bound(lua_State* state, const char* library, const char* name, lua_CFunction function) {
+    lua_getfield(state, -1, library);
+    lua_getfield(state, -1, name);
+    lua_pushcclosure(state, function, 1);
+    lua_setfield(state, -2, name);
+    lua_pop(state, 1);
 }
 
 struct Found {
@@ -155,6 +268,21 @@ void openSandbox(lua_State* state) {
     lua_getfield(state, -1, "load");
     lua_pushcclosure(state, loadText, 1);
     lua_setfield(state, -2, "load");
+    wrapCatching(state, "load");
+    lua_getfield(state, -1, LUA_COLIBNAME);
+    wrapCatching(state, "resume");
+    wrapCatching(state, "close");
+    lua_pop(state, 1);
+    bound(state, LUA_TABLIBNAME, "move", move);
+    bound(state, LUA_TABLIBNAME, "insert", alongLength);
+    bound(state, LUA_TABLIBNAME, "remove", alongLength);
+    lua_getfield(state, -1, "setmetatable");
+    lua_pushcclosure(state, setMetatable, 1);
+    lua_setfield(state, -2, "setmetatable");
+    lua_pushcfunction(state, pcall);
+    lua_setfield(state, -2, "pcall");
+    lua_pushcfunction(state, xpcall);
+    lua_setfield(state, -2, "xpcall");
     lua_pushcfunction(state, print);
     lua_setfield(state, -2, "print");
     lua_pushcfunction(state, require);
@@ -165,6 +293,7 @@ void openSandbox(lua_State* state) {
     lua_setfield(state, -2, "__index");
     lua_setmetatable(state, -2);
     lua_pop(state, 1);
+    openStringFunctions(state);
 }
 
 } // namespace vosa::script

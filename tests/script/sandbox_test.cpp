@@ -4,6 +4,7 @@
 #include "scene/rectangle.h"
 #include "script/script_test.h"
 
+#include <chrono>
 #include <filesystem>
 
 namespace vosa::script {
@@ -208,19 +209,49 @@ TEST_F(ScriptTest, ACallbackReadsOnlyFromItsOwnPackage) {
     EXPECT_FALSE(scene::AssetScope::zipfile());
 }
 
-// A callback that never ends, in any of the ways a script may try, is stopped with its package, and the app goes on.
+// A callback that never ends, in any of the ways a script may try, is stopped with its package, and the app goes on:
+// the next frame comes within a second.
 TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
     const struct {
         const char* name;
         const char* step;
+        const char* error;   // what ran out
+        const char* stopped; // the runtime's line
     } cases[] = {
-        {"loop", "while true do end"},
-        {"catching", "while true do pcall(function() while true do end end) end"},
-        {"coroutine", "coroutine.wrap(function() while true do end end)()"},
-        {"sorting", "local t = {} for i = 1, 100 do t[i] = i end table.sort(t, function(a, b) while true do end end)"},
+        {"loop", "while true do end", "ran past its", "ran on for too long"},
+        {"catching", "while true do pcall(function() while true do end end) end", "ran past its",
+         "ran on for too long"},
+        {"coroutine", "coroutine.wrap(function() while true do end end)()", "ran past its", "ran on for too long"},
+        {"sorting", "local t = {} for i = 1, 100 do t[i] = i end table.sort(t, function(a, b) while true do end end)",
+         "ran past its", "ran on for too long"},
+        // The handler runs where the hook is off, once the budget's error is raised.
+        {"handler", "xpcall(function() while true do end end, function(e) while true do end end)", "ran past its",
+         "ran on for too long"},
+        // Finalisers run where the hook is off: a package may set none, not even a placeholder to fill in later.
+        {"finaliser", "setmetatable({}, {__gc = function() while true do end end}) collectgarbage()",
+         "the script set a finaliser ('__gc'), which it may not, and was stopped", "set a finaliser"},
+        {"placeholder", "local m = {__gc = true} setmetatable({}, m) m.__gc = function() while true do end end",
+         "set a finaliser ('__gc')", "set a finaliser"},
+        // Each instruction costs much, so that the time runs out first.
+        {"costly", "while true do pcall(error, 'x') end", "ran past its 500 ms and was stopped", "ran on for too long"},
+        // One call into the string library, which backtracks.
+        {"pattern", "string.find(string.rep('a', 400), '.-.-.-.-b')", "ran past its", "ran on for too long"},
+        {"method", "while true do ('a'):rep(400):gsub('.-.-.-.-b', '') end", "ran past its", "ran on for too long"},
+        {"memory", "local t = {} while true do t[#t + 1] = string.rep('x', 1 << 20) end",
+         "ran past its 64 MiB of memory and was stopped", "ran out of memory"},
+        // A script that catches the failed allocation cannot go on.
+        {"caught", "local t = {} while true do pcall(function() t[#t + 1] = ('x'):rep(1 << 20) end) end",
+         "ran past its 64 MiB of memory and was stopped", "ran out of memory"},
+        {"tables", "local t = {} while true do t[#t + 1] = {} end", "ran past its 64 MiB of memory and was stopped",
+         "ran out of memory"},
+        // The library's loops in C, for as long as a script says; a repeat of nothing is nothing, at once.
+        {"moving", "assert(string.rep('', 2^40) == '') table.move({}, 1, 2^40, 2)", "ran past its",
+         "ran on for too long"},
+        {"length", "table.insert(setmetatable({}, {__len = function() return 2^40 end}), 1, 'x')", "ran past its",
+         "ran on for too long"},
     };
     const auto shown = driver.root().add<scene::Rectangle>(Size{480, 854}, Color{1, 0, 0});
-    for (const auto& [name, step] : cases) {
+    for (const auto& [name, step, error, stopped] : cases) {
         SCOPED_TRACE(name);
         const std::string archive = store({{"main.lua", fmt::format(R"(
             return {{new = function()
@@ -236,15 +267,19 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
                                                                     name, step)}});
         const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
         ASSERT_TRUE(loader->content());
-        driver.host.log.expectError("ran past its 50000000 instructions and was stopped");
-        driver.host.log.expectError(fmt::format("ERROR: zip_object({}):main.lua ran on for too long", archive));
+        driver.host.log.expectError(error);
+        const std::string line = fmt::format("ERROR: zip_object({}):main.lua {} and was stopped", archive, stopped);
+        driver.host.log.expectError(line);
+        driver.frame();
+        const auto start = std::chrono::steady_clock::now();
         driver.frame();
         driver.frame();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
         driver.frame();
         EXPECT_FALSE(loader->parent());
         EXPECT_FALSE(driver.find(name));
-        EXPECT_EQ(driver.host.log.count("ran past its"), 1);
-        EXPECT_EQ(driver.host.log.count("ran on for too long"), 1);
+        EXPECT_EQ(driver.host.log.count(error), 1);
+        EXPECT_EQ(driver.host.log.count(line), 1);
         driver.host.log.clear();
     }
     EXPECT_THAT(pixel(), isColor(kRed));

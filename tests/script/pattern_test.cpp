@@ -1,0 +1,377 @@
+#include "lua/state.h"
+#include "script/pattern.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <random>
+
+namespace vosa::script {
+namespace {
+
+// Runs the same call in a state with the stock string library and in one with our matcher, and tells each outcome as
+// text: "ok" or "error", then the type and value of each result.
+class PatternTest : public testing::Test {
+protected:
+    PatternTest() {
+        for (lua_State* state : {stock_, ours_}) {
+            luaL_openlibs(state);
+            luaL_dostring(state, R"(
+                function show(ok, ...)
+                    local out = {ok and 'ok' or 'error'}
+                    for i = 1, select('#', ...) do
+                        local v = select(i, ...)
+                        out[#out + 1] = type(v) .. ':' .. tostring(v)
+                    end
+                    return table.concat(out, ' ')
+                end
+                function try(f, ...) return show(pcall(f, ...)) end
+                function collect(s, p, init)
+                    local found = {}
+                    for a, b in string.gmatch(s, p, init) do
+                        found[#found + 1] = tostring(a) .. '|' .. tostring(b)
+                        if #found > 100 then break end
+                    end
+                    return table.concat(found, ',')
+                end
+                bytes = {}
+                for i = 0, 255 do bytes[#bytes + 1] = string.char(i) end
+                bytes = table.concat(bytes)
+            )");
+        }
+        openStringFunctions(ours_);
+    }
+
+    ~PatternTest() override {
+        lua_close(stock_);
+        lua_close(ours_);
+    }
+
+    // The outcome of the chunk, whose arguments are the texts given.
+    static std::string outcome(lua_State* state, const std::string& chunk, const std::vector<std::string>& arguments) {
+        if (luaL_loadbuffer(state, chunk.data(), chunk.size(), "=case") != LUA_OK)
+            return lua_tostring(state, -1);
+        for (const std::string& argument : arguments)
+            lua_pushlstring(state, argument.data(), argument.size());
+        if (lua_pcall(state, static_cast<int>(arguments.size()), 1, 0) != LUA_OK)
+            return std::string("uncaught: ") + lua_tostring(state, -1);
+        std::string result = lua_tostring(state, -1);
+        lua_pop(state, 1);
+        return result;
+    }
+
+    void expectSame(const std::string& chunk, const std::vector<std::string>& arguments = {}) {
+        const std::string expected = outcome(stock_, chunk, arguments);
+        const std::string got = outcome(ours_, chunk, arguments);
+        std::string shown = chunk;
+        for (const std::string& argument : arguments)
+            shown += " | " + argument;
+        EXPECT_EQ(got, expected) << shown;
+    }
+
+    lua_State* stock_ = luaL_newstate();
+    lua_State* ours_ = luaL_newstate();
+};
+
+TEST_F(PatternTest, MeansWhatTheStockLibraryMeans) {
+    const char* cases[] = {
+        // Plain text, and where a search starts.
+        "string.find('hello world', 'o w')",
+        "string.find('a.b', '.', 1, true)",
+        "string.find('a+b', '+', 1, true)",
+        "string.find('hello', 'l', 4)",
+        "string.find('hello', 'l', -2)",
+        "string.find('hello', 'l', -10)",
+        "string.find('hello', 'l', 10)",
+        "string.find('hello', '', 6)",
+        "string.find('hello', '', 7)",
+        "string.find('', '')",
+        "string.find('hello', '', 0)",
+        "string.find('hello', 'xyz')",
+        "string.find('a\\0b', '\\0')",
+        "string.find('a\\0b', '[\\0]')",
+        "string.find('a\\0b', '.%z')",
+        "string.find(12345, 3)",
+        "string.find('x.y', '.', 2, false)",
+        "string.find('abab', 'ab', -2, true)",
+        // Anchors.
+        "string.find('hello', '^h')",
+        "string.find('hello', '^e')",
+        "string.find('hello', '^e', 2)",
+        "string.find('aaa', 'a-$')",
+        "string.find('x$y', '$y')",
+        "string.find('x$', 'x$')",
+        "string.find('abc', 'b$')",
+        "string.find('abc', '^$')",
+        "string.find('', '^$')",
+        "string.find('a^b', 'a^b')",
+        "string.match('abc', '^(a)$')",
+        // Classes, each against every byte.
+        "bytes:gsub('[^%a]', '')",
+        "bytes:gsub('[^%c]', '')",
+        "bytes:gsub('[^%d]', '')",
+        "bytes:gsub('[^%g]', '')",
+        "bytes:gsub('[^%l]', '')",
+        "bytes:gsub('[^%p]', '')",
+        "bytes:gsub('[^%s]', '')",
+        "bytes:gsub('[^%u]', '')",
+        "bytes:gsub('[^%w]', '')",
+        "bytes:gsub('[^%x]', '')",
+        "bytes:gsub('%A', '')",
+        "bytes:gsub('%C', '')",
+        "bytes:gsub('%D', '')",
+        "bytes:gsub('%G', '')",
+        "bytes:gsub('%L', '')",
+        "bytes:gsub('%P', '')",
+        "bytes:gsub('%S', '')",
+        "bytes:gsub('%U', '')",
+        "bytes:gsub('%W', '')",
+        "bytes:gsub('%X', '')",
+        "bytes:gsub('.', '')",
+        "bytes:gsub('%z', '')",
+        "bytes:gsub('%q', '')",
+        "bytes:gsub('%.', '')",
+        // Sets.
+        "bytes:gsub('[a-c]', '')",
+        "bytes:gsub('[^a-c]', '')",
+        "string.find('a]b', '[]]')",
+        "string.find(']]a', '[^]]')",
+        "string.find('x-a', '[a-]+')",
+        "string.find('x-a', '[-a]+')",
+        "string.match('_x1 y', '[%a_][%w_]*')",
+        "string.find('a]', '[%]]')",
+        "string.match('a-z', '[a%-z]+')",
+        "string.match('12-3x', '[%d-]+')",
+        "string.find('m', '[z-a]')",
+        "string.find('a.b', '[.]')",
+        "string.match('\\200\\201a', '[\\128-\\255]+')",
+        "string.match('^^a', '[\\^a]+')",
+        "string.match('a^', '[a^]+')",
+        "string.match('%%a', '[%%]+')",
+        // Repetition.
+        "string.match('aaab', 'a*')",
+        "string.match('aaab', 'a+')",
+        "string.match('aaab', 'a-b')",
+        "string.match('aaab', 'a?a?b')",
+        "string.match('xaaab', 'a-')",
+        "string.match('abcbd', '.-b')",
+        "string.match('abcbd', '.*b')",
+        "string.match('b', 'a+')",
+        "string.match('', 'a*')",
+        "string.match('**', '**')",
+        "string.match('a+', 'a+%+')",
+        "string.match('ab', '[ab]*?')",
+        "string.match('aaa', '(a*)(a)')",
+        "string.match('aaa', '(a-)(a)')",
+        "string.match('xyz', '()y()')",
+        // Captures and back-references.
+        "string.find('hello', 'h()e()')",
+        "string.find('hello', '(l)(l)')",
+        "string.find('  x', '^%s*()')",
+        "string.match('key = value', '(%w+)%s*=%s*(%w+)')",
+        "string.match('2024-01-02', '(%d+)-(%d+)-(%d+)')",
+        "string.match('say \"hi\" and \\'yo\\'', '([\"\\'])(.-)%1')",
+        "string.match('aa', '(a)%1')",
+        "string.match('abba', '(a)(b)%2%1')",
+        "string.match('aa', '()%1')",
+        "string.match('abab', '((a)b)%1')",
+        "string.match('hello', '((l)(l))')",
+        "string.match('abc', '(a(b)c)')",
+        "string.match('hello', '.-', 3)",
+        "string.match('hello', '^(h)(.*)$')",
+        "string.match(string.rep('a', 32), string.rep('(a)', 32))",
+        // Balances and frontiers.
+        "string.match('f(a(b)c) d', '%b()')",
+        "string.match('x \"a\" \"b\"', '%b\"\"')",
+        "string.match('a)b(c', '%b)(')",
+        "string.match('(((', '%b()')",
+        "string.match('x(a)', '%b()$')",
+        "string.gsub('THE (quick) fox', '%f[%a]%a+', '<%0>')",
+        "string.gsub('hello world', '%f[%w]', '|')",
+        "string.gsub('hello world', '%f[%W]', '|')",
+        "string.find('abc', '%f[%a]')",
+        "string.find('abc', '%f[%z]')",
+        "string.gsub('a1b2', '%f[%d]', '#')",
+        "string.gsub('aa bb', '%f[^%s]%a', '%0!')",
+        // Iteration.
+        "collect('one two  three', '%a+')",
+        "collect('k=v, a=b', '(%w+)=(%w+)')",
+        "collect('abc', '')",
+        "collect('abc', '.-')",
+        "collect('abc', 'x*')",
+        "collect('^a^a', '^a')",
+        "collect('hello', 'l', 4)",
+        "collect('hello', '.', -2)",
+        "collect('hello', '.', 10)",
+        "collect('abc', '()')",
+        "collect('a,b,,c', '([^,]*)')",
+        "collect('abc', '%f[%w]()')",
+        "collect('', '')",
+        "collect('hello', '', 6)",
+        "collect('hello', '', 7)",
+        // Substitution.
+        "string.gsub('hello world', 'o', '0')",
+        "string.gsub('hello', '', '-')",
+        "string.gsub('abc', '%w', '%0%0')",
+        "string.gsub('abc', '(%w)', '%1-')",
+        "string.gsub('hello world', '(%w+) (%w+)', '%2 %1')",
+        "string.gsub('abc', 'b', '%%')",
+        "string.gsub('abc', 'b', '%1')",
+        "string.gsub('abc', '()b', '%1')",
+        "string.gsub('aaa', 'a', 'b', 2)",
+        "string.gsub('aaa', 'a', 'b', 0)",
+        "string.gsub('aaa', 'a', 'b', -1)",
+        "string.gsub('aaa', '^a', 'b')",
+        "string.gsub('abc', 'x*', '-')",
+        "string.gsub('abc', '%w', 5)",
+        "string.gsub('abc', '%w', 1.5)",
+        "string.gsub('$name is $age', '%$(%w+)', {name = 'x', age = 3})",
+        "string.gsub('abc', '.', {a = 'x', b = false})",
+        "string.gsub('abc', '(.)(.)', {a = 1})",
+        "string.gsub('hello', 'l+', function(s) return #s end)",
+        "string.gsub('abc', '()(.)', function(p, c) "
+        "return c .. p end)",
+        "string.gsub('abc', '.', function() end)",
+        "string.gsub('abc', '.', function() return false end)",
+        "string.gsub('abc', '.', function() return 2^53 end)",
+        "string.gsub(123, 2, 'x')",
+        "string.gsub('abc', '', function(s) return '[' .. s .. ']' end)",
+        "('abc'):gsub('b', 'c')",
+        "string.gsub('a.b', '%.', '%%.')",
+        "string.gsub('x', 'x', 'a%%b%0c')",
+        "string.gsub('', '', 'x')",
+        "string.gsub('abc', '$', '!')",
+        "string.gsub('abc', '^', '!')",
+        "string.gsub('abc', '^$', '!')",
+        // What it refuses.
+        "string.find('a', '[a')",
+        "string.find('a', '%')",
+        "string.find('a', '(%')",
+        "string.find('a', 'a)')",
+        "string.match('a', '(()')",
+        "string.find('a', '%1')",
+        "string.find('a', '(a%2)')",
+        "string.find('a', '%b')",
+        "string.find('a', '%ba')",
+        "string.find('a', '%f')",
+        "string.find('a', '%fa')",
+        "string.find('a', '[%')",
+        "string.find('a', '[^')",
+        "string.find('a', '[]')",
+        "string.match('a', '(')",
+        "string.find('a', '(')",
+        "string.match('a', '(a')",
+        "string.gsub('a', '(a', 'x')",
+        "string.match('a', string.rep('()', 33))",
+        "string.match(string.rep('a', 300), string.rep('a?', 300))",
+        "string.find('a', '%0')",
+        "string.gsub('abc', 'b', '%')",
+        "string.gsub('abc', 'b', '%x')",
+        "string.gsub('abc', 'b', '%2')",
+        "string.gsub('abc', '(b)', '%2')",
+        "string.gsub('abc', 'b', {b = true})",
+        "string.gsub('abc', 'b', {b = {}})",
+        "string.gsub('abc', 'b', function() return {} end)",
+        "string.gsub('x', 'x')",
+        "string.gsub('x', 'x', true)",
+        "string.gsub('x', 'x', {}, 'a')",
+        "string.gsub('x', 'x', nil, 'a')",
+        "string.find(nil, 'x')",
+        "string.find('x', nil)",
+        "string.find('x', 'x', 'a')",
+        "string.find('x', 'x', 1.5)",
+        "string.match({}, 'x')",
+        "string.gmatch('x')",
+        "string.gmatch('x', 'x', 'y')",
+        "string.gsub('abc', '.', function() error('no') end)",
+        "collect('abc', '(')",
+        "collect('abc', '%')",
+        // Repeats.
+        "string.rep('ab', 3, ',')",
+        "string.rep('ab', 3)",
+        "string.rep('x', 0)",
+        "string.rep('x', -1)",
+        "string.rep('', 5)",
+        "string.rep('', 5, ',')",
+        "string.rep('ab', 1, ',')",
+        "string.rep('abc', 7, '--')",
+        "#string.rep('abc', 1000, 'xy')",
+        "string.rep('a', 2^62)",
+        "string.rep('ab', 2^62, 'c')",
+        "string.rep('a', 2^31)",
+        "string.rep('ab', 2^30)",
+        "string.rep('a', 2^30, 'b')",
+        "string.rep(5, 2)",
+        "string.rep('x', 1.5)",
+        "string.rep('x', 3, 7)",
+        "string.rep('x')",
+        "string.rep()",
+        "string.rep('a\\0', 3, '\\0')",
+    };
+    for (const char* expression : cases)
+        expectSame(fmt::format("return try(function() return {} end)", expression));
+}
+
+// Patterns of any shape, from pieces that meet in every way, against short subjects: what one says, the other says.
+TEST_F(PatternTest, MeansTheSameForPatternsMadeAtRandom) {
+    const char* pieces[] = {"a",      "b", ".", "%a", "%d", "[ab]", "[^a]", "[a-c]", "*",   "+",
+                            "-",      "?", "(", ")",  "()", "%1",   "%2",   "%b()",  "^",   "$",
+                            "%f[%a]", "%", "[", "]",  "%s", "1",    " ",    "%w+",   "(a)", "[%d%s]"};
+    const char subjectCharacters[] = "ab1 (c)a";
+    std::mt19937 random(25);
+    const auto pick = [&](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+    const std::string call = "local name, s, p = ... return try(string[name], s, p, name == 'gsub' and '<%0>' or nil)";
+    const std::string iterate = "local s, p = ... return try(collect, s, p)";
+    for (int round = 0; round < 3000; ++round) {
+        std::string pattern;
+        for (std::size_t count = 1 + pick(6); count > 0; --count)
+            pattern += pieces[pick(std::size(pieces))];
+        std::string subject;
+        for (std::size_t count = pick(10); count > 0; --count)
+            subject += subjectCharacters[pick(sizeof subjectCharacters - 1)];
+        for (const char* name : {"find", "match", "gsub"})
+            expectSame(call, {name, subject, pattern});
+        expectSame(iterate, {subject, pattern});
+    }
+}
+
+// Work on a pattern counts against the call's budget, so that one that backtracks without end is stopped.
+TEST(PatternBudget, APatternThatBacktracksIsStopped) {
+    const char* cases[] = {
+        "string.find(string.rep('a', 100), '.-.-.-b')",
+        "string.match(string.rep('a', 100), '(.-)(.-)(.-)b')",
+        "for _ in string.gmatch(string.rep('a', 100), '.-.-.-b') do end",
+        "string.gsub(string.rep('a', 100), '.-.-.-b', '')",
+        "string.find(string.rep('(', 3000), '%b()')",
+        "local s = string.rep('a', 4000) string.find(s, '(' .. s .. ')%1')",
+    };
+    for (const char* code : cases) {
+        SCOPED_TRACE(code);
+        lua::State state;
+        luaL_openlibs(state.get());
+        openStringFunctions(state.get());
+        state.limitInstructions(1'000'000);
+        const auto run = lua::protect(state.get(), [&](lua_State* inner) {
+            luaL_loadstring(inner, code);
+            lua_call(inner, 0, 0);
+        });
+        ASSERT_FALSE(run);
+        EXPECT_THAT(run.error(), testing::HasSubstr("the script ran past its 1000000 instructions and was stopped"));
+        EXPECT_TRUE(lua::isStopped(state.get()));
+    }
+    // What does not backtrack does not run out.
+    lua::State state;
+    luaL_openlibs(state.get());
+    openStringFunctions(state.get());
+    state.limitInstructions(1'000'000);
+    EXPECT_TRUE(lua::protect(state.get(), [](lua_State* inner) {
+        luaL_loadstring(inner, "for i = 1, 1000 do assert(('key = value'):match('^(%w+)%s*=%s*(%w+)$') == 'key') end");
+        lua_call(inner, 0, 0);
+    }));
+}
+
+} // namespace
+} // namespace vosa::script
