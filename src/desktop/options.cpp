@@ -104,6 +104,28 @@ void describeDevice(CLI::App& command, Options& options) {
     command.add_flag("--restored", options.restored, "The system started the app again, to go on where it was");
 }
 
+// Which deployment this program is built for, and how to build another: the choice is made when a build is configured.
+std::string formNote(host::Environment form) {
+    const auto name = [form] {
+        switch (form) {
+        case host::Environment::development: return "development";
+        case host::Environment::staging: return "staging";
+        case host::Environment::live: return "live";
+        }
+        return "";
+    };
+    return fmt::format(
+        "This vosa is the {} form. The forms differ in the servers and the analytics account that they use\n"
+        "without --gateway, --tracker-id and the like:\n"
+        "  development  the operator's development servers\n"
+        "  staging      the staging service of its live servers\n"
+        "  live         its live service, and the app logs nothing after its first line\n"
+        "Each is built apart, with VOSA_ENVIRONMENT set to its name; the live one for instance with\n"
+        "  cmake --preset release -B build/live -DVOSA_ENVIRONMENT=live\n"
+        "  cmake --build build/live --target vosa",
+        name());
+}
+
 Options defaults() {
     std::error_code ignored;
     const char* pictures = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES);
@@ -126,6 +148,7 @@ std::variant<Options, Farewell> parseOptions(int argc, const char* const* argv) 
                     "A file of these options, each line like: screen = \"720x1280\"")
         ->type_name("FILE");
     command.allow_config_extras(false);
+    command.footer(formNote(options.deployment.environment));
     describeApp(command, options);
     describeServers(command, options);
     describeDevice(command, options);

@@ -6,22 +6,31 @@
 
 namespace vosa::scene {
 
-Image::Image(const ImageSource& source) {
-    load(source);
+namespace {
+
+void check(std::string_view label) {
+    if (!label.empty())
+        checkGlError(label);
 }
 
-void Image::load(const ImageSource& source) {
-    checkGlError("image 1");
-    auto loaded = source.load({});
+} // namespace
+
+Image::Image(const ImageSource& source, const ImageChecks& checks) {
+    load(source, checks);
+}
+
+void Image::load(const ImageSource& source, const ImageChecks& checks) {
+    check(checks.started);
+    auto loaded = source.load(checks.complaints);
     identifier = std::move(loaded.identifier);
     texture_ = std::move(loaded.texture);
     failed_ = !texture_;
     if (!texture_)
         return;
     // Made clamped at the edges, with linear filtering.
-    checkGlError("image 4");
+    check(checks.setUp);
     resize(texture_->size().width, texture_->size().height);
-    checkGlError("image 5");
+    check(checks.sized);
 }
 
 void Image::unload() {

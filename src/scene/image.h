@@ -5,11 +5,21 @@
 
 namespace vosa::scene {
 
+// The labels of an image's GL checks as it is made: before the picture is looked for, once it is found and once its
+// texture is made (in `complaints`), once that is set up, and once the node has the picture's size. An empty one checks
+// nothing.
+struct ImageChecks {
+    std::string_view started = "image 1";
+    ImageSource::Complaints complaints;
+    std::string_view setUp = "image 4";
+    std::string_view sized = "image 5";
+};
+
 // A picture, as many layout units large as it has pixels. One that cannot be loaded, or has a side of over 2048, is a
 // grey rectangle of the screen's size.
 class Image : public Quad {
 public:
-    explicit Image(const ImageSource& source);
+    explicit Image(const ImageSource& source, const ImageChecks& checks = {});
 
     // Null if the picture did not load, and once it is unloaded.
     const std::shared_ptr<Texture>& texture() const { return texture_; }
@@ -25,7 +35,7 @@ public:
 protected:
     // For a subclass that has its picture only later, or never.
     Image() = default;
-    void load(const ImageSource& source);
+    void load(const ImageSource& source, const ImageChecks& checks = {});
 
     void paint() override;
     virtual void paintPicture(const Texture& texture) const;

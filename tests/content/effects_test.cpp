@@ -147,6 +147,32 @@ TEST_F(Effects, ACroppedImageShowsOnlyItsShiftedWindow) {
         EXPECT_THAT(pixel(outside), isColor(kBlack));
 }
 
+// Each is made with an invalid-enum error pending from before it, which its first check logs, and only that one.
+TEST_F(Effects, AnErrorLeftBeforeAnOlderImageIsLoggedOnceUnderItsFirstLabel) {
+    constexpr std::string_view kPrefix = "Error: 1280, message: ";
+    driver.host.log.allowError(std::string(kPrefix));
+    const host::Bitmap red = plainPicture({40, 30}, kRed);
+    const auto scope = package({{"red.png", test::pngOf(red)}});
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"2", [&] { makeImageMirrorOld(red); }},
+        {"2", [] { makeImageMirrorOld("red.png"); }},
+        {"image_cropped 1",
+         [] {
+             scene::make<ImageCropped>("red.png", Size{20, 10}, 0);
+         }},
+    };
+    for (const auto& [label, make] : cases) {
+        SCOPED_TRACE(label);
+        driver.host.log.clear();
+        glEnable(0);
+        make();
+        std::vector<std::string> errors;
+        std::ranges::copy_if(driver.host.log.lines(), std::back_inserter(errors),
+                             [&](const std::string& line) { return line.starts_with("Error: "); });
+        EXPECT_THAT(errors, testing::ElementsAre(std::string(kPrefix) + label));
+    }
+}
+
 TEST_F(Effects, TheOlderMirrorFadesWithTheCube) {
     driver.root().add(makeImageMirrorOld(plainPicture({200, 400}, kRed)));
     EXPECT_THAT(pixel({0, -200}), isColor({220, 0, 0}));

@@ -38,5 +38,14 @@ TEST(Options, AMistakeEndsWithOneLineThatNamesIt) {
     EXPECT_EQ(std::get<Farewell>(parse("", {"--help"})).status, 0);
 }
 
+// It is the form that the program's deployment starts out as.
+TEST(Options, TheHelpNamesThisProgramsFormAndHowToBuildAnother) {
+    constexpr const char* kForms[] = {"development", "staging", "live"};
+    const host::Environment built = std::get<Options>(parse("", {})).deployment.environment;
+    const std::string help = std::get<Farewell>(parse("", {"--help"})).text;
+    EXPECT_THAT(help, testing::HasSubstr(fmt::format("This vosa is the {} form.", kForms[static_cast<int>(built)])));
+    EXPECT_THAT(help, testing::HasSubstr("cmake --preset release -B build/live -DVOSA_ENVIRONMENT=live"));
+}
+
 } // namespace
 } // namespace vosa::desktop

@@ -13,7 +13,8 @@ int main(int argc, char** argv) try {
     std::string os = "android";
     std::string size = "480x854";
     std::filesystem::path folder = "tour";
-    CLI::App command("Walks the whole app against the stand-in gateway, and saves a picture of each screen.");
+    CLI::App command("Walks the whole app against the stand-in gateway, and saves a picture of each screen.",
+                     "vosa-tour");
     command.add_option("--language", languages, "The languages to walk in, each in turn")
         ->check(CLI::IsMember({"est", "eng", "rus"}))
         ->capture_default_str();

@@ -53,7 +53,7 @@ void CategoryCard::drawFront() {
         const auto dot = frontcontent_->add<scene::Circle>("person color", Size{kDotSize, kDotSize},
                                                            person->color.value_or(scene::kMissingGrey));
         dot->moveTo(title->left() + kDotSize / 2, title->top() + kDotSize * 0.6);
-        frontcontent_->add<GeoHistory>(*person, title->bottom());
+        frontcontent_->add<GeoHistory>("geofence history", *person, title->bottom());
     }
     if (!record.icon.empty())
         frontcontent_->add(makeIcon(record.icon));

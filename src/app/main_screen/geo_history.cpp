@@ -22,22 +22,24 @@ int iconNumber(const data::Geofence& fence) {
 
 } // namespace
 
-GeoHistory::GeoHistory(const data::Person& person, double titleBottom) : Node("geofence history") {
+GeoHistory::GeoHistory(std::string identifier, const data::Person& person, double titleBottom)
+    : Node(std::move(identifier)) {
     const auto events = data::orEmpty(person.geohistory);
     double y = titleBottom + kBelowTitle;
-    for (const auto& event : events.first(std::min(events.size(), kMostRows))) {
+    for (std::size_t i = 0; i < std::min(events.size(), kMostRows); ++i) {
+        const auto& event = events[i];
         if (const auto fence = data::manager().geofences.getGeofence(event->geofenceId);
             fence && event->transitionTime) {
-            addRow(*event, *fence, y);
+            addRow(i + 1, *event, *fence, y);
             y += kRowStep;
         }
     }
 }
 
-void GeoHistory::addRow(const data::GeofenceEvent& event, const data::Geofence& fence, double y) {
+void GeoHistory::addRow(std::size_t number, const data::GeofenceEvent& event, const data::Geofence& fence, double y) {
     const bool isExit = event.transitionType == "exit";
     const char* transition = isExit ? "exit" : "entry";
-    const auto row = add<scene::Node>(fmt::format("history {}", children().size() + 1));
+    const auto row = add<scene::Node>(fmt::format("history {}", number));
     row->position.y = y;
 
     const auto icon = row->add<scene::Image>(fmt::format("geofences/{}_{}.png", iconNumber(fence), transition));

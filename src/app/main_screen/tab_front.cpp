@@ -27,7 +27,7 @@ void TabFront::reDrawText() {
     const bool isMap = record_.icon == "map" && record_.data.person;
     const auto person = isMap ? data::manager().people.getUser(*record_.data.person) : nullptr;
     if (person && !data::orEmpty(person->geohistory).empty())
-        add<GeoHistory>(*person, title->bottom());
+        add<GeoHistory>("geohistory", *person, title->bottom());
     else if (!record_.icon.empty())
         add(makeIcon(record_.icon));
     contentloaded();

@@ -11,6 +11,9 @@ namespace vosa::content {
 namespace {
 
 constexpr int kLargestSide = 2000;
+// Its construction has no check before the picture is read.
+constexpr scene::ImageChecks kChecks{
+    .started = {}, .complaints = {.found = "2", .uploaded = "3"}, .setUp = "4", .sized = "5"};
 
 constinit const scene::ShaderSource kReflection = pictureShader(R"(
     precision mediump float;
@@ -25,7 +28,7 @@ constinit const scene::ShaderSource kReflection = pictureShader(R"(
 
 class Reflection final : public scene::Image {
 public:
-    using Image::Image;
+    explicit Reflection(const host::Bitmap& picture) : Image(picture, kChecks) {}
 
     void unload() override {
         if (texture())

@@ -108,6 +108,26 @@ TEST(HomeWifi, TheSearchAsksAgainAfterAnUnusableReply) {
     EXPECT_THAT(driver.host.analytics.timings, testing::Contains("Fetch|0|main.home.internet|Wifi list").Times(1));
 }
 
+// An unusable reply that comes late, shortly before the time limit, schedules one more request: it is not sent, since
+// the search has ended when it is due.
+TEST(HomeWifi, NoRequestLeavesOnceTheSearchHasRunOut) {
+    HomeDriver driver;
+    driver.openCard("Home");
+    driver.forgetRequests();
+    driver.answer(kFetch, 200, "<html>");
+    driver.openTab("internet");
+    // The refresh, and a request of the search every two seconds, up to the one at 26 s.
+    driver.passUntil([&] { return driver.count(kFetch) == 14; });
+    driver.releaseRoute(kFetch);
+    driver.traffic().inject(kFetch, {.hold = true, .answer = gateway::Reply{200, "<html>"}, .times = 1});
+    driver.pass(3s);
+    ASSERT_EQ(driver.count(kFetch), 15);
+    driver.releaseRoute(kFetch); // answered at 29 s, which would send the next at 31 s
+    awaitRows(driver);
+    driver.pass(3s); // to past 32 s after the page was built
+    EXPECT_EQ(driver.count(kFetch), 15);
+}
+
 // A refusal, or any other answer that holds no Wi-Fi, is an answer: the rows show what is stored.
 TEST(HomeWifi, ARefusedReadEndsTheSearchAtOnceWithTheStoredStations) {
     for (const auto& [status, body] : {std::pair(503, "<html>"), std::pair(200, R"({"message": "router asleep"})"),

@@ -110,6 +110,35 @@ TEST_F(CardSet, AMemberTheUserAddsJoinsTheMembersAndTheRowGoesToTheirCard) {
     EXPECT_EQ(cards().openPage(), card("Tiit").get());
 }
 
+// A crossing of a fence that is not stored is left out: the rows close up, and keep the numbers of their entries.
+TEST_F(CardSet, AMembersCrossingsAreNumberedAsStoredOnTheirCardAndMapTab) {
+    driver.gateway().edit([](nlohmann::json& state) {
+        for (auto& event : state["geofenceEvents"]) {
+            if (event["deviceId"] == "phone-liis" && event["geofenceId"] == "fence-home" &&
+                event["transitionType"] == "exit")
+                event["geofenceId"] = "fence-gone"; // the second newest of hers
+        }
+    });
+    data::manager().geofences.getGeofenceHistory();
+    driver.pass(1s);
+    driver.openCard("Liis");
+    driver.snapshot("card-history-gap");
+
+    const auto rowsOf = [](const scene::Node& history) {
+        std::vector<std::string> names;
+        for (const auto& row : history.children())
+            names.push_back(row->identifier);
+        return names;
+    };
+    const scene::Node* face = descendant(*card("Liis"), "geofence history");
+    ASSERT_TRUE(face);
+    EXPECT_THAT(rowsOf(*face), ElementsAre("history 1", "history 3"));
+    const scene::Node* tab = descendant(*card("Liis"), "geohistory");
+    ASSERT_TRUE(tab);
+    EXPECT_THAT(rowsOf(*tab), ElementsAre("history 1", "history 3"));
+    EXPECT_EQ(tab->children().at(1)->position.y - tab->children().at(0)->position.y, 150);
+}
+
 // A card whose member the data manager no longer holds shows nothing of them, and still goes when they are removed.
 TEST_F(CardSet, ACardOutlivingItsMemberShowsOnlyTheNameUntilItIsRemoved) {
     const auto jaan = data::manager().people.getUser(data::Id("phone-jaan"));

@@ -54,6 +54,9 @@ HomeWifiView::HomeWifiView(const Context& context)
 
 void HomeWifiView::pollForWifiDevices() {
     const auto ask = [this] {
+        // The search may have ended meanwhile, at its time limit.
+        if (!rows_.empty())
+            return;
         const Timestamp sent = host::timestamp();
         data::manager().wifi.fetchWifiDevices(
             home_, guarded([this, sent](const Ref<data::Wifi>& reply) { searchAnswered(reply != nullptr, sent); }),
