@@ -261,6 +261,31 @@ void spend(lua_State* state, std::int64_t instructions) {
         charge(state, *budget, instructions);
 }
 
+namespace {
+
+// What the compiler reads at a time: small enough that a slice compiles in well under a millisecond.
+constexpr std::size_t kSlice = 64 << 10;
+
+struct Slices {
+    std::string_view left;
+};
+
+const char* readSlice(lua_State* state, void* data, size_t* size) {
+    auto& slices = *static_cast<Slices*>(data);
+    const std::string_view slice = slices.left.substr(0, kSlice);
+    slices.left.remove_prefix(slice.size());
+    spend(state, static_cast<std::int64_t>(slice.size()));
+    *size = slice.size();
+    return slice.empty() ? nullptr : slice.data();
+}
+
+} // namespace
+
+int loadChunk(lua_State* state, std::string_view text, const char* chunkName) {
+    Slices slices{text};
+    return lua_load(state, readSlice, &slices, chunkName, "t");
+}
+
 void stop(lua_State* state, Stop why) {
     Budget* budget = budgetOf(state);
     if (!budget) {

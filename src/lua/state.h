@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 struct lua_State;
 
@@ -59,6 +60,11 @@ bool isStopped(lua_State* state);
 // Counts work that C does for a script, such as matching a pattern, as this many instructions, and looks at the clock:
 // past the call's budget the state is stopped as it would be by its own instructions, with the budget's error.
 void spend(lua_State* state, std::int64_t instructions);
+
+// Compiles the text as a chunk, never a binary one, and leaves it or the error on the stack, as `lua_load` does. It
+// reads the text a slice at a time and charges each slice to the budget, a byte as an instruction, so that compiling a
+// huge text is stopped like any other long call.
+int loadChunk(lua_State* state, std::string_view text, const char* chunkName);
 
 // Stops the state for what the script tried to do, and raises the error that says so.
 [[noreturn]] void stop(lua_State* state, Stop why);

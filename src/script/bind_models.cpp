@@ -171,7 +171,7 @@ void pushModelScript(lua_State* state, const std::string& source) {
         const auto text = zipfile->readAll(source + kScriptSuffix);
         if (!text)
             luaL_error(state, "%s", text.error().c_str());
-        if (luaL_loadbufferx(state, text->data(), text->size(), (kModelChunk + source).c_str(), "t") != LUA_OK)
+        if (lua::loadChunk(state, *text, (kModelChunk + source).c_str()) != LUA_OK)
             lua_error(state);
         lua_call(state, 0, 1);
         return;

@@ -109,7 +109,7 @@ Result<std::shared_ptr<scene::Node>> buildPackage(lua_State* state, const conten
     std::shared_ptr<scene::Node> node;
     const auto built = lua::protect(state, [&](lua_State* inner) {
         const std::string& text = module.source;
-        if (luaL_loadbufferx(inner, text.data(), text.size(), ("=" + module.chunkName).c_str(), "t") != LUA_OK)
+        if (lua::loadChunk(inner, text, ("=" + module.chunkName).c_str()) != LUA_OK)
             lua_error(inner);
         lua_call(inner, 0, 1);
         if (!lua_istable(inner, -1) || lua_getfield(inner, -1, "new") != LUA_TFUNCTION)

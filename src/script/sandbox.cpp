@@ -36,9 +36,47 @@ int print(lua_State* state) {
     return 0;
 }
 
-// Refuses compiled chunks, whatever mode the caller asks for. The environment stays optional.
+// The reader that `load` is given in place of its chunk: the text a slice at a time, or the pieces of the script's own
+// reader, each charged to the budget as it is compiled, so that compiling cannot hold the app either.
+int readCharged(lua_State* state) {
+    constexpr lua_Integer kSlice = 64 << 10;
+    if (lua_type(state, lua_upvalueindex(1)) == LUA_TFUNCTION) {
+        lua_pushvalue(state, lua_upvalueindex(1));
+        lua_call(state, 0, 1);
+    } else {
+        size_t size = 0;
+        const char* text = lua_tolstring(state, lua_upvalueindex(1), &size);
+        const lua_Integer offset = lua_tointeger(state, lua_upvalueindex(2));
+        const lua_Integer length = std::min<lua_Integer>(kSlice, static_cast<lua_Integer>(size) - offset);
+        lua_pushinteger(state, offset + length);
+        lua_replace(state, lua_upvalueindex(2));
+        lua_pushlstring(state, text + offset, static_cast<size_t>(length));
+    }
+    size_t read = 0;
+    if (lua_type(state, -1) == LUA_TSTRING)
+        lua_tolstring(state, -1, &read);
+    lua::spend(state, static_cast<std::int64_t>(read));
+    return 1;
+}
+
+// Refuses compiled chunks, whatever mode the caller asks for, and reads the chunk through `readCharged`. A text keeps
+// its name by default, as the library gives it. The environment stays optional.
 int loadText(lua_State* state) {
     lua_settop(state, lua_gettop(state) > 3 ? 4 : 3);
+    if (lua_type(state, 1) == LUA_TSTRING) {
+        if (lua_isnil(state, 2)) {
+            lua_pushvalue(state, 1);
+            lua_replace(state, 2);
+        }
+        lua_pushvalue(state, 1);
+        lua_pushinteger(state, 0);
+        lua_pushcclosure(state, readCharged, 2);
+        lua_replace(state, 1);
+    } else if (lua_type(state, 1) == LUA_TFUNCTION) {
+        lua_pushvalue(state, 1);
+        lua_pushcclosure(state, readCharged, 1);
+        lua_replace(state, 1);
+    }
     lua_pushliteral(state, "t");
     lua_replace(state, 3);
     lua_pushvalue(state, lua_upvalueindex(1));
@@ -203,7 +241,7 @@ int require(lua_State* state) {
             return 1;
         }
         const std::string& text = *found->text;
-        if (luaL_loadbufferx(state, text.data(), text.size(), ("=" + found->file).c_str(), "t") != LUA_OK)
+        if (lua::loadChunk(state, text, ("=" + found->file).c_str()) != LUA_OK)
             return luaL_error(state, "Loading %s ('%s') failed: %s", name.c_str(), found->file.c_str(),
                               lua_tostring(state, -1));
         lua_call(state, 0, 1);

@@ -249,6 +249,14 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          "ran on for too long"},
         {"length", "table.insert(setmetatable({}, {__len = function() return 2^40 end}), 1, 'x')", "ran past its",
          "ran on for too long"},
+        // Compiling runs in C too: a huge text, whose code outgrows the memory, and a reader that never ends its
+        // comment, which needs none. What each fails with is caught, and goes no further.
+        {"compiling", "local f, e = load(string.rep('a = 1 ', 4e6)) print(e)", "ran past its 64 MiB",
+         "ran out of memory"},
+        {"reading",
+         "local s, opened = ('-'):rep(1 << 20) pcall(load, function() if opened then return s end opened = true "
+         "return '--[[' end)",
+         "ran past its", "ran on for too long"},
     };
     const auto shown = driver.root().add<scene::Rectangle>(Size{480, 854}, Color{1, 0, 0});
     for (const auto& [name, step, error, stopped] : cases) {
