@@ -49,6 +49,10 @@ void TextWebView::setBounds(Rect bounds) {
     layOut();
 }
 
+Rect TextWebView::bounds() const {
+    return bounds_ ? stack().onScreen(*bounds_) : View::bounds();
+}
+
 void TextWebView::cleanup() {
     stopLoading();
     close();

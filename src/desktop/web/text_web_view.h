@@ -52,7 +52,7 @@ private:
     void layOut();
     double scrolled() const { return history_.empty() ? 0 : history_.back().scrolled; }
 
-    Rect bounds() const override { return bounds_.value_or(View::bounds()); }
+    Rect bounds() const override;
     void paint(Painter& painter) override;
     void press(Point point) override { grip_ = point.y; }
     void move(Point point) override;
