@@ -43,7 +43,8 @@ private:
     struct Page {
         std::string address;
         std::string html;
-        double scrolled = 0;
+        double scrolled = 0; // in pixels
+        double density = 1;  // that it was laid out at
     };
 
     void load(const std::string& address, int redirectsLeft);
