@@ -15,6 +15,11 @@ double designHeight(double width, double height) {
     return std::min(height / (width / kDesignWidth), kMaxDesignHeight);
 }
 
+// A surface of nothing would make every scale endless. A window reports one while it is being squeezed.
+Size atLeastAPixel(Size area) {
+    return {std::max(area.width, 1.0), std::max(area.height, 1.0)};
+}
+
 bool isNarrowerThan(const Layout& layout, Size area) {
     return area.width / area.height < layout.screenWidth / layout.screenHeight;
 }
@@ -32,8 +37,8 @@ void fitInside(Layout& layout, Size area) {
     if (layout.layoutScale.x != layout.layoutScale.y) {
         const double scale = std::max(layout.layoutScale.x, layout.layoutScale.y);
         layout.layoutScale = {scale, scale};
-        layout.layoutWidth = std::floor(layout.screenWidth * (1 / scale));
-        layout.layoutHeight = std::floor(layout.screenHeight * (1 / scale));
+        layout.layoutWidth = std::max(std::floor(layout.screenWidth * (1 / scale)), 1.0);
+        layout.layoutHeight = std::max(std::floor(layout.screenHeight * (1 / scale)), 1.0);
     }
     layout.layoutOffset = {(area.width - layout.layoutWidth) / 2, (area.height - layout.layoutHeight) / 2};
 }
@@ -64,6 +69,7 @@ Size Layout::fitSurface(Size surface, SysFunctions& sys) {
         surface = {layoutWidth, layoutHeight};
     log("sys.onSizeChanged({:.14g}, {:.14g}) - {:.14g}, {:.14g}", surface.width, surface.height, layoutWidth,
         layoutHeight);
+    surface = atLeastAPixel(surface);
 
     if (screenResized) {
         fitInside(*this, surface);
@@ -84,6 +90,7 @@ void Layout::changeScreenSize(Size area, StatusBar statusBar, SysFunctions& sys)
     log("sys.changeScreenSize({:.14g}, {:.14g}) - {:.14g}, {:.14g} | {:.14g}, {:.14g}", area.width, area.height,
         layoutWidth, layoutHeight, screenWidth, screenHeight);
     const PixelSize physical = sys.getScreenSize();
+    area = atLeastAPixel(area);
 
     const bool shown = statusBar == StatusBar::shown;
     statusBarActive = isNarrowerThan(*this, area) || shown;
@@ -108,6 +115,15 @@ void Layout::changeScreenSize(Size area, StatusBar statusBar, SysFunctions& sys)
         stretchOver(*this, area);
         layoutOffset = areaOffset;
     }
+}
+
+Rect Layout::viewport() const {
+    return {std::trunc(layoutOffset.x), std::trunc(layoutOffset.y), std::trunc(layoutWidth), std::trunc(layoutHeight)};
+}
+
+Rect Layout::drawnArea(double surfaceHeight) const {
+    const Rect pixels = viewport();
+    return {pixels.x, surfaceHeight - pixels.y - pixels.height, pixels.width, pixels.height};
 }
 
 } // namespace vosa::host

@@ -38,6 +38,13 @@ struct Layout {
     // is asked.
     void changeScreenSize(Size area, StatusBar statusBar, SysFunctions& sys);
 
+    // The pixels that the app's frame covers, whole as GL takes them, with the corner counted from the surface's
+    // bottom as GL counts it.
+    Rect viewport() const;
+
+    // The same pixels, counted from the top of a surface of that height, as a window counts them.
+    Rect drawnArea(double surfaceHeight) const;
+
     Point toLayoutPoint(Point pixel) const {
         return {(pixel.x - layoutOffset.x) * layoutScale.x, (pixel.y - layoutOffset.y) * layoutScale.y};
     }

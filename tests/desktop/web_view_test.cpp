@@ -66,6 +66,23 @@ TEST_F(Web, GoesBackToAPageAsItWasLeft) {
     EXPECT_FALSE(canGoBack);
 }
 
+// Its text has the app's scale, and keeps its place when a resized window changes that.
+TEST_F(Web, FollowsTheScaleOfTheAppsPicture) {
+    std::string page;
+    for (int line = 0; line < 40; ++line)
+        page += fmt::format("<p>Line {}</p>", line);
+    visit(gateway().serve("/lines", page, "text/html"));
+    views.wheel({100, 100}, -2);
+    const auto large = pixels();
+
+    views.setSurface({480, 854});
+    const auto small = pixels();
+    EXPECT_EQ(scrolled(), 120);
+    views.setSurface({960, 1708});
+    EXPECT_EQ(pixels(), large);
+    EXPECT_NE(small, large);
+}
+
 TEST_F(Web, FollowsARedirectWithItsCookies) {
     const std::string target = gateway().serve("/target", "Here", "text/html");
     gateway().traffic().inject(

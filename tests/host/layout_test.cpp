@@ -125,5 +125,32 @@ TEST(Layout, AResizedWindowIsFittedUndistortedEachTime) {
     fitsUndistorted({480, 854}, {0, 0});
 }
 
+// GL counts the viewport's corner from the bottom, in whole pixels; a window counts from the top.
+TEST(Layout, TellsThePixelsThatTheFrameCovers) {
+    test::TestSys sys({}, {720, 1280});
+    Layout layout = Layout::forScreen(sys.screen);
+    layout.fitSurface({720, 1280}, sys);
+    EXPECT_EQ(layout.viewport(), (Rect{0, 0, 719, 1279}));
+    EXPECT_EQ(layout.drawnArea(1280), (Rect{0, 1, 719, 1279}));
+}
+
+// A window that is squeezed may report a surface of nothing, which would make every scale endless.
+TEST(Layout, ASurfaceOfNothingIsLaidOutAsAPixel) {
+    test::TestSys sys({}, {480, 854});
+    Layout layout = Layout::forScreen(sys.screen);
+    layout.fitSurface({480, 854}, sys);
+    for (const PixelSize window : {PixelSize{1, 1}, PixelSize{0, 0}, PixelSize{300, 0}}) {
+        SCOPED_TRACE(window.height);
+        sys.screen = window;
+        layout.fitSurface({double(window.width), double(window.height)}, sys);
+        EXPECT_GE(layout.viewport().width, 1);
+        EXPECT_GE(layout.viewport().height, 1);
+        EXPECT_TRUE(std::isfinite(layout.layoutScale.x) && std::isfinite(layout.layoutScale.y));
+        layout.changeScreenSize({double(window.width), double(window.height)}, StatusBar::hidden, sys);
+        EXPECT_TRUE(std::isfinite(layout.screenHeight) && std::isfinite(layout.layoutScale.y));
+        EXPECT_GE(layout.layoutWidth, 1);
+    }
+}
+
 } // namespace
 } // namespace vosa::host

@@ -6,6 +6,18 @@
 
 #include <gtest/gtest.h>
 
+namespace vosa {
+
+void PrintTo(const Rect& rect, std::ostream* stream) {
+    *stream << fmt::format("{}x{} at ({}, {})", rect.width, rect.height, rect.x, rect.y);
+}
+
+void PrintTo(const PixelSize& size, std::ostream* stream) {
+    *stream << fmt::format("{}x{}", size.width, size.height);
+}
+
+} // namespace vosa
+
 namespace vosa::host {
 
 void PrintTo(const Rgba& color, std::ostream* stream) {

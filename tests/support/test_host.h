@@ -16,6 +16,11 @@ namespace vosa::desktop {
 struct Platform;
 }
 
+namespace vosa {
+void PrintTo(const Rect& rect, std::ostream* stream);
+void PrintTo(const PixelSize& size, std::ostream* stream);
+} // namespace vosa
+
 namespace vosa::host {
 void PrintTo(const Rgba& color, std::ostream* stream);
 }

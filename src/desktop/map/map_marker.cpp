@@ -1,5 +1,7 @@
 #include "desktop/map/map_marker.h"
 
+#include "desktop/views/view_stack.h"
+
 #include <numbers>
 
 namespace vosa::desktop {
@@ -19,18 +21,19 @@ void paintPin(Painter& painter, Rect place) {
 
 } // namespace
 
-MapMarker::MapMarker(std::string markerId, const host::MarkerOptions& given, double density)
+MapMarker::MapMarker(std::string markerId, const host::MarkerOptions& given, const ViewStack& stack)
     : id(std::move(markerId)), options(given), info(InfoWindow::of(given.title, given.snippet)), size_(kPinSize),
-      density_(density) {
+      stack_(&stack) {
     if (const host::Bitmap* icon = std::exchange(options.icon, nullptr)) {
         icon_ = toSurface(*icon);
-        size_ = {icon->width() / density, icon->height() / density};
+        size_ = {icon->width() / stack.density(), icon->height() / stack.density()};
     }
 }
 
 Rect MapMarker::place(const Viewport& viewport) const {
     const Point at = viewport.toView(options.position);
-    const auto onPixel = [this](double length) { return std::round(length * density_) / density_; };
+    const double density = stack_->density();
+    const auto onPixel = [density](double length) { return std::round(length * density) / density; };
     return {onPixel(at.x - options.anchor.x * size_.width), onPixel(at.y - options.anchor.y * size_.height),
             size_.width, size_.height};
 }

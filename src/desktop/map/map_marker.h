@@ -5,10 +5,14 @@
 
 namespace vosa::desktop {
 
-// A marker on the map, with its own copy of its icon, whose pixels are the surface's. Without one it is a plain pin.
+class ViewStack;
+
+// A marker on the map, with its own copy of its icon, whose pixels are those of the app's picture when it was given.
+// From then on the icon keeps its size in layout units, and so follows a window that is resized. Without one it is a
+// plain pin.
 class MapMarker {
 public:
-    MapMarker(std::string markerId, const host::MarkerOptions& given, double density);
+    MapMarker(std::string markerId, const host::MarkerOptions& given, const ViewStack& stack);
 
     // As it would lie with no rotation.
     Rect place(const Viewport& viewport) const;
@@ -22,7 +26,7 @@ public:
 private:
     Surface icon_;
     Size size_;
-    double density_;
+    const ViewStack* stack_;
 };
 
 } // namespace vosa::desktop

@@ -120,7 +120,7 @@ void MapView::removeCircle(const std::string& id) {
 }
 
 void MapView::placeMarker(const std::string& id, const host::MarkerOptions& options) {
-    markers_.emplace_back(id, options, stack().density());
+    markers_.emplace_back(id, options, stack());
     repaint();
 }
 

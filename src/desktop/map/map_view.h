@@ -37,7 +37,7 @@ public:
     void setMarkerCustomData(const std::string& id, const std::string& json) override;
 
     const Viewport& viewport() const { return viewport_; }
-    Rect bounds() const override { return bounds_; }
+    Rect bounds() const override { return stack().onScreen(bounds_); }
 
     // Whether tiles of what it shows are still on their way.
     bool isLoading() const { return ground_ && ground_->isLoading(); }

@@ -99,21 +99,24 @@ std::unique_ptr<host::Picture> PangoWebkitRender::renderHtml(std::string_view ht
         return nullptr;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
 
+    const auto scaled = [this](int length) { return static_cast<int>(std::lround(length * scale_)); };
+    const int margin = scaled(kPageMargin);
     std::vector<LayoutPicture::Paragraph> paragraphs;
-    int y = kPageMargin;
+    int y = margin;
     for (const Block& block : PageReader().read(host::parseHtml(html))) {
         if (std::chrono::steady_clock::now() >= deadline)
             return nullptr;
-        auto layout = fonts_.newLayout(fonts_.getDefaultFont(), block.size);
-        block.text.applyTo(layout.get(), pixelWidth - 2 * kPageMargin - block.indent);
+        auto layout = fonts_.newLayout(fonts_.getDefaultFont(), block.size * scale_);
+        const int indent = scaled(block.indent);
+        block.text.applyTo(layout.get(), pixelWidth - 2 * margin - indent);
         int height = 0;
         pango_layout_get_pixel_size(layout.get(), nullptr, &height);
 
-        y += paragraphs.empty() ? 0 : kParagraphGap;
-        paragraphs.push_back({std::move(layout), {double(kPageMargin + block.indent), double(y)}, host::kOpaqueBlack});
+        y += paragraphs.empty() ? 0 : scaled(kParagraphGap);
+        paragraphs.push_back({std::move(layout), {double(margin + indent), double(y)}, host::kOpaqueBlack});
         y += height;
     }
-    return std::make_unique<LayoutPicture>(std::move(paragraphs), PixelSize{pixelWidth, y + kPageMargin},
+    return std::make_unique<LayoutPicture>(std::move(paragraphs), PixelSize{pixelWidth, y + margin},
                                            host::kOpaqueWhite);
 }
 

@@ -12,7 +12,9 @@ class PangoFonts;
 // It loads nothing and runs nothing, and knows no style sheets.
 class PangoWebkitRender final : public host::WebkitRender, private Lifetime {
 public:
-    PangoWebkitRender(PangoFonts& fonts, host::EventQueue& events) : fonts_(fonts), events_(events) {}
+    // `scale` is the pixels for each of the page's own: a view that lies over the app takes the app's.
+    PangoWebkitRender(PangoFonts& fonts, host::EventQueue& events, double scale = 1)
+        : fonts_(fonts), events_(events), scale_(scale) {}
 
     std::unique_ptr<host::Picture> renderHtml(std::string_view html, int pixelWidth, Milliseconds timeout) override;
 
@@ -23,6 +25,7 @@ public:
 private:
     PangoFonts& fonts_;
     host::EventQueue& events_;
+    double scale_;
     bool inProgress_ = false;
     std::unique_ptr<host::Picture> rendered_;
 };

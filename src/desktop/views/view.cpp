@@ -37,7 +37,7 @@ Size View::size() const {
 }
 
 Rect View::bounds() const {
-    return {0, 0, double(stack_.surface().width), double(stack_.surface().height)};
+    return stack_.screen();
 }
 
 } // namespace vosa::desktop

@@ -35,7 +35,7 @@ protected:
     Size size() const;
     Rect area() const { return {0, 0, size().width, size().height}; }
 
-    // In the surface's pixels: all of them, unless the view says otherwise.
+    // In the surface's pixels: all of the app's picture, unless the view says otherwise.
     virtual Rect bounds() const;
     virtual void paint(Painter& painter) = 0;
 

@@ -1,5 +1,7 @@
 #include "desktop/views/view_stack.h"
 
+#include "host/runtime.h"
+
 namespace vosa::desktop {
 
 void ViewStack::setSurface(PixelSize surface) {
@@ -8,11 +10,29 @@ void ViewStack::setSurface(PixelSize surface) {
         invalidate(*layer.view);
 }
 
+Rect ViewStack::screen() const {
+    if (host::Runtime::hasInstance()) {
+        if (const host::Layout& layout = host::layout(); layout.layoutWidth > 0 && layout.layoutHeight > 0)
+            return layout.drawnArea(surface_.height);
+    }
+    return {0, 0, double(surface_.width), double(surface_.height)};
+}
+
+Rect ViewStack::onScreen(Rect place) const {
+    const Rect within = screen();
+    const double left = std::clamp(std::round(place.x), within.x, within.right());
+    const double top = std::clamp(std::round(place.y), within.y, within.bottom());
+    const double right = std::clamp(std::round(place.right()), left, within.right());
+    const double bottom = std::clamp(std::round(place.bottom()), top, within.bottom());
+    return {left, top, right - left, bottom - top};
+}
+
+// A modal view keeps the pointer from the app in the bars beside the picture too.
 bool ViewStack::press(Point point) {
     View* view = pressed_ = viewAt(point);
     if (view)
         view->press(within(*view, point));
-    return view;
+    return view || modal();
 }
 
 void ViewStack::move(Point point) {
@@ -34,7 +54,7 @@ bool ViewStack::wheel(Point point, double notches) {
     View* view = viewAt(point);
     if (view)
         view->wheel(within(*view, point), notches);
-    return view;
+    return view || modal();
 }
 
 bool ViewStack::key(Key key) {
@@ -53,6 +73,10 @@ bool ViewStack::type(std::string_view text) {
 
 void ViewStack::draw() {
     changed_ = false;
+    if (const Rect now = screen(); std::exchange(paintedScreen_, now) != now) {
+        for (Layer& layer : layers_)
+            layer.overlay.reset();
+    }
     if (!layers_.empty() && !program_)
         program_ = std::make_unique<OverlayProgram>();
     for (Layer& layer : layers_) {

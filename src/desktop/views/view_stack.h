@@ -9,7 +9,8 @@
 namespace vosa::desktop {
 
 // The host's views that are open, bottom first, and what they share. It outlives them. Points are in the surface's
-// pixels, and each kind of input tells whether a view took it.
+// pixels, and each kind of input tells whether a view took it. The views take the place and the scale of the app's
+// picture, which a resized window shows smaller than itself, with bars beside or above it.
 class ViewStack {
 public:
     ViewStack(PangoFonts& sharedFonts, host::EventQueue& queue, Scheduler& alarms, PixelSize surface)
@@ -18,8 +19,15 @@ public:
     PixelSize surface() const { return surface_; }
     void setSurface(PixelSize surface);
 
-    // Pixels for a layout unit.
-    double density() const { return surface_.width / theme::kWidth; }
+    // Where the app's picture lies, on whole pixels: the whole surface until the app has laid itself out.
+    Rect screen() const;
+
+    // Pixels for a layout unit, as the app's picture has them across.
+    double density() const { return screen().width / theme::kWidth; }
+
+    // A place that the app gives in pixels, on whole ones and within its picture, which a view over the app never
+    // overhangs.
+    Rect onScreen(Rect place) const;
 
     bool press(Point point);
     void move(Point point);
@@ -60,6 +68,7 @@ private:
     Point within(const View& view, Point point) const;
 
     PixelSize surface_;
+    Rect paintedScreen_; // that the layers were painted for
     std::vector<Layer> layers_;
     View* pressed_ = nullptr;
     bool changed_ = false;

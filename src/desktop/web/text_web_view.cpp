@@ -49,6 +49,10 @@ void TextWebView::setBounds(Rect bounds) {
     layOut();
 }
 
+Rect TextWebView::bounds() const {
+    return bounds_ ? stack().onScreen(*bounds_) : View::bounds();
+}
+
 void TextWebView::cleanup() {
     stopLoading();
     close();
@@ -103,6 +107,7 @@ void TextWebView::loaded(const std::string& address, const Result<data::HttpResp
 }
 
 void TextWebView::showPage(Page page) {
+    page.density = stack().density();
     history_.push_back(std::move(page));
     layOut();
     onPageFinished.post(stack().events, history_.back().address);
@@ -127,10 +132,15 @@ void TextWebView::runJavaScript(const std::string&) {
 
 // Showing
 
+// The page keeps its place when the window's scale changes, as far down its text as it was.
 void TextWebView::layOut() {
-    if (!history_.empty())
-        picture_ = PangoWebkitRender(stack().fonts, stack().events)
-                       .renderHtml(history_.back().html, host::wholePixels(bounds().width), kLayoutTime);
+    if (!history_.empty()) {
+        Page& page = history_.back();
+        const double density = stack().density();
+        picture_ = PangoWebkitRender(stack().fonts, stack().events, density)
+                       .renderHtml(page.html, host::wholePixels(bounds().width), kLayoutTime);
+        page.scrolled *= density / std::exchange(page.density, density);
+    }
     setScrollPosition({0, scrolled()});
 }
 
@@ -150,6 +160,8 @@ void TextWebView::render() {
 }
 
 void TextWebView::paint(Painter& painter) {
+    if (!history_.empty() && history_.back().density != stack().density())
+        layOut();
     auto seen = host::Bitmap::newWithSize(bounds().width, bounds().height);
     if (!seen)
         return;

@@ -43,7 +43,8 @@ private:
     struct Page {
         std::string address;
         std::string html;
-        double scrolled = 0;
+        double scrolled = 0; // in pixels
+        double density = 1;  // that it was laid out at
     };
 
     void load(const std::string& address, int redirectsLeft);
@@ -52,7 +53,7 @@ private:
     void layOut();
     double scrolled() const { return history_.empty() ? 0 : history_.back().scrolled; }
 
-    Rect bounds() const override { return bounds_.value_or(View::bounds()); }
+    Rect bounds() const override;
     void paint(Painter& painter) override;
     void press(Point point) override { grip_ = point.y; }
     void move(Point point) override;

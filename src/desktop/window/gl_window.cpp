@@ -57,8 +57,13 @@ Result<std::unique_ptr<GlWindow>> GlWindow::open(PixelSize screen, Sync sync) {
     std::unique_ptr<GlWindow> made(new GlWindow);
     made->window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                          size.height, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI));
-    if (made->window_)
+    if (made->window_) {
+        // Smaller still, the app's picture would have hardly a pixel to its name. Not every window manager keeps to
+        // it, and the layout is safe without.
+        SDL_SetWindowMinimumSize(made->window_.get(), std::max(size.width / kSmallestFraction, 1),
+                                 std::max(size.height / kSmallestFraction, 1));
         made->context_.reset(SDL_GL_CreateContext(made->window_.get()));
+    }
     if (!made->context_)
         return failure("Could not open a window with OpenGL ES 2.0: {}", SDL_GetError());
     const int interval = sync == Sync::vertical ? 1 : 0;

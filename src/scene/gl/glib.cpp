@@ -110,9 +110,9 @@ void setBlending(bool on) {
 }
 
 void setViewportToLayout() {
-    const host::Layout& layout = host::layout();
-    glViewport(static_cast<GLint>(layout.layoutOffset.x), static_cast<GLint>(layout.layoutOffset.y),
-               static_cast<GLsizei>(layout.layoutWidth), static_cast<GLsizei>(layout.layoutHeight));
+    const Rect pixels = host::layout().viewport();
+    glViewport(static_cast<GLint>(pixels.x), static_cast<GLint>(pixels.y), static_cast<GLsizei>(pixels.width),
+               static_cast<GLsizei>(pixels.height));
 }
 
 ScopedViewport::ScopedViewport(int x, int y, int width, int height) {

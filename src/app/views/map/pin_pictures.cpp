@@ -51,9 +51,10 @@ void drawCentred(Bitmap& canvas, const Bitmap& picture, double top) {
     draw(canvas, picture, {(canvas.width() - picture.width()) / 2.0, top});
 }
 
+// Never to nothing, however small the window.
 Bitmap scaledToScreen(const Bitmap& pin, double extra = 1) {
     const double factor = host::layout().layoutWidth / kDesignWidth * extra;
-    return required(pin.scale(pin.width() * factor, pin.height() * factor));
+    return required(pin.scale(std::max(pin.width() * factor, 1.0), std::max(pin.height() * factor, 1.0)));
 }
 
 Result<Bitmap> drawText(std::string_view text, scene::RichTextStyle style, const host::Shadow& shadow) {
