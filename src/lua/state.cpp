@@ -46,8 +46,9 @@ Entry entryOf(lua_State* state) {
     return found;
 }
 
-// Instructions run between two looks at the budget.
-constexpr int kHookInterval = 10000;
+// Instructions run between two looks at the budget: few enough that a run of costly ones, such as comparing or joining
+// long texts, cannot hold the app for long between two looks.
+constexpr int kHookInterval = 1000;
 
 // Real time, not the host's clock: it bounds how long the app is held, and the host's clock stands still in a call.
 using Clock = std::chrono::steady_clock;
@@ -119,14 +120,24 @@ void charge(lua_State* state, Budget& budget, std::int64_t instructions) {
     raiseStopped(state, budget);
 }
 
-void countInstructions(lua_State* state, lua_Debug*) {
+// Calls between two looks at the budget: a look costs about as much as a call.
+constexpr unsigned kCallsPerLook = 8;
+
+// A call looks only at the clock and the memory, so that a loop of costly calls into C, each one instruction, or C
+// that calls back into C through metamethods, cannot run on for long between two counts.
+void countInstructions(lua_State* state, lua_Debug* event) {
+    const bool counted = event->event == LUA_HOOKCOUNT;
+    thread_local unsigned calls = 0;
+    if (!counted && ++calls % kCallsPerLook != 0)
+        return;
     if (Budget* budget = budgetOf(state))
-        charge(state, *budget, kHookInterval);
+        charge(state, *budget, counted ? kHookInterval : 0);
 }
 
-// Looks at the budget every so many instructions, on this thread and on the coroutines that it makes from now on.
+// Looks at the budget every so many instructions and calls, on this thread and on the coroutines that it makes
+// from now on.
 void watch(lua_State* state) {
-    lua_sethook(state, countInstructions, LUA_MASKCOUNT, kHookInterval);
+    lua_sethook(state, countInstructions, LUA_MASKCOUNT | LUA_MASKCALL, kHookInterval);
 }
 
 struct Protected {

@@ -34,8 +34,8 @@ public:
 
     // Bounds each call from C++ into the state, with all that it calls in turn, so that one that runs on for ever
     // cannot hold the app: to this many instructions of the scripts (work that C does for them counts through `spend`),
-    // and to this much real time, looked at along with the instructions. A call that runs past either fails, and from
-    // then on the state is stopped: nothing of it runs any more, as though it had been closed.
+    // and to this much real time, looked at along with the instructions and calls. A call that runs past either fails,
+    // and from then on the state is stopped: nothing of it runs any more, as though it had been closed.
     void limitInstructions(std::int64_t instructions);
     void limitTime(std::chrono::milliseconds time);
 

@@ -273,8 +273,10 @@ private:
         return s + length;
     }
 
-    // Just past the single-character item that starts there: a character, an escape or a set.
-    std::size_t itemEnd(std::size_t p) const {
+    // Just past the single-character item that starts there: a character, an escape or a set. Going along a set counts
+    // as a step for each of its characters, as matching against it does.
+    std::size_t itemEnd(std::size_t p) {
+        const std::size_t start = p;
         const char c = pattern_[p++];
         if (c == kEscape) {
             if (p >= size())
@@ -292,10 +294,11 @@ private:
             if (pattern_[p++] == kEscape && p < size())
                 ++p;
         } while (at(p) != ']');
+        step(static_cast<std::int64_t>(p - start));
         return p + 1;
     }
 
-    bool matchesItem(std::size_t s, std::size_t p, std::size_t next) const {
+    bool matchesItem(std::size_t s, std::size_t p, std::size_t next) {
         if (s >= subject_.size())
             return false;
         const auto c = static_cast<unsigned char>(subject_[s]);
@@ -308,7 +311,8 @@ private:
     }
 
     // Whether the character is in the set between the brackets at `open` and `close`.
-    bool inSet(unsigned char c, std::size_t open, std::size_t close) const {
+    bool inSet(unsigned char c, std::size_t open, std::size_t close) {
+        step(static_cast<std::int64_t>(close - open));
         std::size_t p = open + 1;
         const bool complement = pattern_[p] == '^';
         if (complement)

@@ -147,6 +147,49 @@ int catching(lua_State* state) {
     return results;
 }
 
+// The function that `coroutine.wrap` gives, as the library's, except that the coroutine's pending `__close` handlers
+// are left alone once the budget is spent in it: Lua would run them with the hook off, where nothing stops them.
+int resumeWrapped(lua_State* state) {
+    lua_State* thread = lua_tothread(state, lua_upvalueindex(1));
+    const int count = lua_gettop(state);
+    if (!lua_checkstack(thread, count))
+        return luaL_error(state, "too many arguments to resume");
+    lua_xmove(state, thread, count);
+    int results = 0;
+    int status = lua_resume(thread, state, count, &results);
+    if (status == LUA_OK || status == LUA_YIELD) {
+        if (!lua_checkstack(state, results + 1)) {
+            lua_pop(thread, results);
+            return luaL_error(state, "too many results to resume");
+        }
+        lua_xmove(thread, state, results);
+        return results;
+    }
+    lua_xmove(thread, state, 1);
+    lua::spend(state, 0);
+    status = lua_status(thread);
+    if (status != LUA_OK && status != LUA_YIELD) {
+        status = lua_resetthread(thread);
+        lua_pop(state, 1);
+        lua_xmove(thread, state, 1);
+    }
+    if (status != LUA_ERRMEM && lua_type(state, -1) == LUA_TSTRING) {
+        luaL_where(state, 1);
+        lua_insert(state, -2);
+        lua_concat(state, 2);
+    }
+    return lua_error(state);
+}
+
+int wrap(lua_State* state) {
+    luaL_checktype(state, 1, LUA_TFUNCTION);
+    lua_State* thread = lua_newthread(state);
+    lua_pushvalue(state, 1);
+    lua_xmove(state, thread, 1);
+    lua_pushcclosure(state, resumeWrapped, 1);
+    return 1;
+}
+
 void wrapCatching(lua_State* state, const char* name) {
     lua_getfield(state, -1, name);
     lua_pushcclosure(state, catching, 1);
@@ -310,6 +353,8 @@ void openSandbox(lua_State* state) {
     lua_getfield(state, -1, LUA_COLIBNAME);
     wrapCatching(state, "resume");
     wrapCatching(state, "close");
+    lua_pushcfunction(state, wrap);
+    lua_setfield(state, -2, "wrap");
     lua_pop(state, 1);
     bound(state, LUA_TABLIBNAME, "move", move);
     bound(state, LUA_TABLIBNAME, "insert", alongLength);

@@ -209,6 +209,24 @@ TEST_F(ScriptTest, ACallbackReadsOnlyFromItsOwnPackage) {
     EXPECT_FALSE(scene::AssetScope::zipfile());
 }
 
+// A wrapped coroutine is the library's, but for what it leaves once the budget is spent in it.
+TEST_F(ScriptTest, AWrappedCoroutineYieldsFailsAndClosesAsTheLibrarysDoes) {
+    const auto package = show({{"main.lua", checking(R"(
+        local f = coroutine.wrap(function(a) return coroutine.yield(a + 1) * 2 end)
+        assert(f(1) == 2 and f(5) == 10)
+        assert(select(2, pcall(f)) == 'cannot resume dead coroutine')
+        local closed
+        local g = coroutine.wrap(function()
+            local x <close> = setmetatable({}, {__close = function() closed = true end})
+            error('boom')
+        end)
+        local ok, e = pcall(g)
+        assert(not ok and e:find(':%d+: boom$') and closed)
+        assert(not pcall(coroutine.wrap, 1))
+    )")}});
+    EXPECT_TRUE(package);
+}
+
 // A callback that never ends, in any of the ways a script may try, is stopped with its package, and the app goes on:
 // the next frame comes within a second.
 TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
@@ -237,6 +255,23 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
         // One call into the string library, which backtracks.
         {"pattern", "string.find(string.rep('a', 400), '.-.-.-.-b')", "ran past its", "ran on for too long"},
         {"method", "while true do ('a'):rep(400):gsub('.-.-.-.-b', '') end", "ran past its", "ran on for too long"},
+        // A set walked at every place of the subject costs for each of its characters.
+        {"set", "string.find(('b'):rep(1 << 12), '[' .. ('a'):rep(1 << 22) .. ']')", "ran past its",
+         "ran on for too long"},
+        // Costly instructions and calls into C between two counts, and C that calls C through metamethods.
+        {"joining", "local s = ('x'):rep(1 << 22) while true do local u = s .. s end", "ran past its 500 ms",
+         "ran on for too long"},
+        {"calls", "local s = ('x'):rep(1 << 23) while true do local u = s:upper() end", "ran past its 500 ms",
+         "ran on for too long"},
+        {"metamethods",
+         "table.sort(setmetatable({}, {__len = function() return 2^31 - 2 end, __index = tostring, "
+         "__newindex = rawequal}))",
+         "ran past its 500 ms", "ran on for too long"},
+        // A wrapped coroutine's pending closing handler would run with the hook off.
+        {"closing",
+         "coroutine.wrap(function() local x <close> = setmetatable({}, {__close = function() while true do end "
+         "end}) while true do end end)()",
+         "ran past its", "ran on for too long"},
         {"memory", "local t = {} while true do t[#t + 1] = string.rep('x', 1 << 20) end",
          "ran past its 64 MiB of memory and was stopped", "ran out of memory"},
         // A script that catches the failed allocation cannot go on.
