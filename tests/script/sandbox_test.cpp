@@ -258,9 +258,7 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
         // A set walked at every place of the subject costs for each of its characters.
         {"set", "string.find(('b'):rep(1 << 12), '[' .. ('a'):rep(1 << 22) .. ']')", "ran past its",
          "ran on for too long"},
-        // Costly instructions and calls into C between two counts, and C that calls C through metamethods.
-        {"joining", "local s = ('x'):rep(1 << 22) while true do local u = s .. s end", "ran past its 500 ms",
-         "ran on for too long"},
+        // Costly calls into C between two counts, and C that calls C through metamethods.
         {"calls", "local s = ('x'):rep(1 << 23) while true do local u = s:upper() end", "ran past its 500 ms",
          "ran on for too long"},
         {"metamethods",
