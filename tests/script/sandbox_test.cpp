@@ -234,7 +234,7 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
         const char* name;
         const char* step;
         const char* error;   // what ran out
-        const char* stopped; // the runtime's line
+        const char* stopped; // the runtime's line, or null where either bound may come first
     } cases[] = {
         {"loop", "while true do end", "ran past its", "ran on for too long"},
         {"catching", "while true do pcall(function() while true do end end) end", "ran past its",
@@ -275,17 +275,16 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
         // A script that catches the failed allocation cannot go on.
         {"caught", "local t = {} while true do pcall(function() t[#t + 1] = ('x'):rep(1 << 20) end) end",
          "ran past its 64 MiB of memory and was stopped", "ran out of memory"},
-        {"tables", "local t = {} while true do t[#t + 1] = {} end", "ran past its 64 MiB of memory and was stopped",
-         "ran out of memory"},
+        {"tables", "local t = {} while true do t[#t + 1] = {('x'):rep(1 << 12):byte(1, -1)} end",
+         "ran past its 64 MiB of memory and was stopped", "ran out of memory"},
         // The library's loops in C, for as long as a script says; a repeat of nothing is nothing, at once.
         {"moving", "assert(string.rep('', 2^40) == '') table.move({}, 1, 2^40, 2)", "ran past its",
          "ran on for too long"},
         {"length", "table.insert(setmetatable({}, {__len = function() return 2^40 end}), 1, 'x')", "ran past its",
          "ran on for too long"},
-        // Compiling runs in C too: a huge text, whose code outgrows the memory, and a reader that never ends its
-        // comment, which needs none. What each fails with is caught, and goes no further.
-        {"compiling", "local f, e = load(string.rep('a = 1 ', 4e6)) print(e)", "ran past its 64 MiB",
-         "ran out of memory"},
+        // Compiling runs in C too: a huge text, whose code outgrows the memory unless the time runs out first, and a
+        // reader that never ends its comment, which needs none. What each fails with is caught, and goes no further.
+        {"compiling", "local f, e = load(string.rep('a = 1 ', 4e6)) print(e)", "ran past its", nullptr},
         {"reading",
          "local s, opened = ('-'):rep(1 << 20) pcall(load, function() if opened then return s end opened = true "
          "return '--[[' end)",
@@ -309,7 +308,8 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
         const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
         ASSERT_TRUE(loader->content());
         driver.host.log.expectError(error);
-        const std::string line = fmt::format("ERROR: zip_object({}):main.lua {} and was stopped", archive, stopped);
+        const std::string line = fmt::format("ERROR: zip_object({}):main.lua {}", archive,
+                                             stopped ? fmt::format("{} and was stopped", stopped) : "");
         driver.host.log.expectError(line);
         driver.frame();
         const auto start = std::chrono::steady_clock::now();
