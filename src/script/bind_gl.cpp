@@ -230,6 +230,8 @@ int createFramebufferAndTexture(lua_State* state) {
     const auto made = std::make_shared<ScriptTarget>(ScriptTarget{std::move(*target)});
     lua::push(state, made);
     lua::push(state, made->target.texture);
+    const std::size_t bytesPerPixel = channels == scene::Channels::rgba ? 4 : 3;
+    lua::charge(state, {-2, -1}, std::size_t(size.width) * std::size_t(size.height) * bytesPerPixel);
     return 2;
 }
 
@@ -244,12 +246,15 @@ void fillEffectHelper(lua::Table& module) {
 int createTexture(lua_State* state) {
     const auto& bitmap = lua::get<host::Bitmap>(state, 1);
     lua::push(state, scene::createTexture(bitmap, luaL_optstring(state, 2, "glib"), scene::Texture::Wrap::repeat));
+    lua::charge(state, {-1}, bitmap.bytes().size());
     return 1;
 }
 
 // A texture goes with its last holder, and a node may share it still; so this takes its picture now.
-void deleteTexture(scene::Texture& texture) {
-    texture.allocate({0, 0}, GL_RGBA, GL_UNSIGNED_BYTE);
+int deleteTexture(lua_State* state) {
+    lua::get<scene::Texture>(state, 1).allocate({0, 0}, GL_RGBA, GL_UNSIGNED_BYTE);
+    lua::discharge(state, 1);
+    return 0;
 }
 
 // The model as it was uploaded: each mesh's `numTriangles`, and its buffer's name as the one element of `vbo`.
@@ -282,13 +287,20 @@ int modelMeshes(lua_State* state) {
     return 1;
 }
 
+// A bitmap made for the script, whose pixels count in its memory while it holds them.
+int pushBitmap(lua_State* state, host::Bitmap bitmap) {
+    const std::size_t bytes = bitmap.bytes().size();
+    lua::push(state, std::make_shared<host::Bitmap>(std::move(bitmap)));
+    lua::charge(state, {-1}, bytes);
+    return 1;
+}
+
 // Only what a package may have of the system: the clock, the platform, repaints, and pictures from bytes or the app's
 // resources.
 int failedBitmap(lua_State* state, Result<host::Bitmap> bitmap) {
     if (!bitmap)
         return failed(state, "Failed to load bitmap");
-    lua::push(state, std::make_shared<host::Bitmap>(std::move(*bitmap)));
-    return 1;
+    return pushBitmap(state, std::move(*bitmap));
 }
 
 // An empty bitmap of 32 bits a pixel, or of 8 when asked. Each argument is tested in turn, and the first that is
@@ -306,8 +318,7 @@ int newWithSize(lua_State* state) {
     auto made = host::Bitmap::newWithSize(width, height, bitsPerPixel);
     if (!made)
         return failed(state, made.error());
-    lua::push(state, std::make_shared<host::Bitmap>(std::move(*made)));
-    return 1;
+    return pushBitmap(state, std::move(*made));
 }
 
 int loadBitmapFromData(lua_State* state) {
