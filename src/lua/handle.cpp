@@ -89,15 +89,16 @@ void pushSameHandle(lua_State* state, const Type& type, std::shared_ptr<void> ob
 }
 
 void charge(lua_State* state, std::initializer_list<int> indices, std::size_t bytes) {
-    std::vector<Handle*> handles;
+    charge(state, indices, std::make_shared<const MemoryCharge>(state, bytes));
+}
+
+void charge(lua_State* state, std::initializer_list<int> indices, std::shared_ptr<const MemoryCharge> taken) {
     for (const int index : indices) {
-        handles.push_back(toHandle(state, index));
-        if (!handles.back())
+        Handle* handle = toHandle(state, index);
+        if (!handle)
             luaL_error(state, "only a handle is charged for memory");
-    }
-    const auto taken = std::make_shared<const MemoryCharge>(state, bytes);
-    for (Handle* handle : handles)
         handle->charge = taken;
+    }
 }
 
 void discharge(lua_State* state, int index) {

@@ -11,6 +11,8 @@
 // core under Stack and Class, kept out of the templates so that a binding compiles quickly.
 namespace vosa::lua {
 
+class MemoryCharge;
+
 // What is known of a bound C++ type, in any state. Class fills it in.
 struct Type {
     const char* name = "object";
@@ -35,6 +37,9 @@ void pushSameHandle(lua_State* state, const Type& type, std::shared_ptr<void> ob
 // state's memory, as one MemoryCharge (which may stop the state) that the last of them to be collected gives back. It
 // takes the place of a charge that a handle had.
 void charge(lua_State* state, std::initializer_list<int> indices, std::size_t bytes);
+
+// The same with a charge taken before the objects were made, so that one that would pass the limit is never made.
+void charge(lua_State* state, std::initializer_list<int> indices, std::shared_ptr<const MemoryCharge> taken);
 
 // Gives back the charge of the handle at a stack index, once its object has let go of what it held.
 void discharge(lua_State* state, int index);

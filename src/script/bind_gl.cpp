@@ -1,4 +1,5 @@
 #include "host/runtime.h"
+#include "lua/state.h"
 #include "scene/gl/model.h"
 #include "scene/gl/texture.h"
 #include "scene/matrix.h"
@@ -220,6 +221,10 @@ int createFramebufferAndTexture(lua_State* state) {
     const auto channels = lua_toboolean(state, 3) ? scene::Channels::rgba : scene::Channels::rgb;
     const std::string identifier = luaL_optstring(state, 4, "effect_helper");
     const bool possible = std::max(size.width, size.height) <= glInteger(GL_MAX_TEXTURE_SIZE);
+    const std::size_t bytesPerPixel = channels == scene::Channels::rgba ? 4 : 3;
+    const auto charge = possible ? std::make_shared<const lua::MemoryCharge>(
+                                       state, std::size_t(size.width) * std::size_t(size.height) * bytesPerPixel)
+                                 : nullptr;
     auto target = possible ? scene::createFramebufferAndTexture(size, channels, identifier)
                            : Result<scene::RenderTarget>(failure("Framebuffer is not complete"));
     if (!target) {
@@ -230,8 +235,7 @@ int createFramebufferAndTexture(lua_State* state) {
     const auto made = std::make_shared<ScriptTarget>(ScriptTarget{std::move(*target)});
     lua::push(state, made);
     lua::push(state, made->target.texture);
-    const std::size_t bytesPerPixel = channels == scene::Channels::rgba ? 4 : 3;
-    lua::charge(state, {-2, -1}, std::size_t(size.width) * std::size_t(size.height) * bytesPerPixel);
+    lua::charge(state, {-2, -1}, charge);
     return 2;
 }
 
