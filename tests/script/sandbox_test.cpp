@@ -284,6 +284,10 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          "local b, t = require('sys').createBitmap(1024, 1024), {} for i = 1, 100 do t[i] = b:copyRegion(0, 0, 1024, "
          "1024) end",
          "ran past its 64 MiB of memory and was stopped", "ran out of memory"},
+        {"textures",
+         "local b, t = require('bitmap').newWithSize(1024, 1024), {} for i = 1, 100 do t[i] = "
+         "require('glib').createTexture(b) end",
+         "ran past its 64 MiB of memory and was stopped", "ran out of memory"},
         {"framebuffers",
          "local t = {} for i = 1, 100 do t[i] = {require('effect_helper').createFramebufferAndTexture(1024, 1024, "
          "true)} end",
@@ -343,14 +347,18 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
     EXPECT_FALSE(loader->content());
 }
 
-// The collector cannot see what a bitmap holds, so dropped ones are collected when their pixels would pass the limit.
+// The collector cannot see what a bitmap holds, so dropped ones are collected when their pixels would pass the limit;
+// and a texture that is deleted gives its pixels back at once, though it is kept.
 TEST_F(ScriptTest, APackageThatDropsWhatItMakesIsNeverStopped) {
     const std::string archive = store({{"main.lua", R"(
         return {new = function()
             local node = (require 'object').new('dropping')
+            local picture, deleted = require('bitmap').newWithSize(1024, 1024), {}
             function node:step()
                 local bitmap = require('bitmap').newWithSize(2048, 2048)
                 local target, texture = require('effect_helper').createFramebufferAndTexture(512, 512, true)
+                deleted[#deleted + 1] = require('glib').createTexture(picture)
+                require('glib').deleteTexture(deleted[#deleted])
                 frames = (frames or 0) + 1
                 node.frames = frames
             end
