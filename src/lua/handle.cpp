@@ -1,5 +1,7 @@
 #include "lua/handle.h"
 
+#include "lua/state.h"
+
 #include <algorithm>
 
 namespace vosa::lua {
@@ -14,6 +16,7 @@ constexpr char kPinned = 0;
 struct Handle {
     const Type* type;
     std::shared_ptr<void> object;
+    std::shared_ptr<const MemoryCharge> charge; // what the object holds outside Lua, if it is counted
 };
 
 Handle* toHandle(lua_State* state, int index) {
@@ -26,8 +29,10 @@ Handle* toHandle(lua_State* state, int index) {
 
 // Another finaliser may still reach the handle, so it is emptied and not destroyed.
 int release(lua_State* state) {
-    if (Handle* handle = toHandle(state, 1))
+    if (Handle* handle = toHandle(state, 1)) {
         handle->object.reset();
+        handle->charge.reset();
+    }
     return 0;
 }
 
@@ -81,6 +86,24 @@ void pushSameHandle(lua_State* state, const Type& type, std::shared_ptr<void> ob
     }
     lua_replace(state, -3);
     lua_pop(state, 1);
+}
+
+void charge(lua_State* state, std::initializer_list<int> indices, std::size_t bytes) {
+    charge(state, indices, std::make_shared<const MemoryCharge>(state, bytes));
+}
+
+void charge(lua_State* state, std::initializer_list<int> indices, std::shared_ptr<const MemoryCharge> taken) {
+    for (const int index : indices) {
+        Handle* handle = toHandle(state, index);
+        if (!handle)
+            luaL_error(state, "only a handle is charged for memory");
+        handle->charge = taken;
+    }
+}
+
+void discharge(lua_State* state, int index) {
+    if (Handle* handle = toHandle(state, index))
+        handle->charge.reset();
 }
 
 void* toObject(lua_State* state, int index, const Type& type) {

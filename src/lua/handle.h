@@ -2,12 +2,16 @@
 
 #include <lua.hpp>
 
+#include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 // A handle is how a script holds a C++ object: a userdata that shares its ownership. These functions are the untyped
 // core under Stack and Class, kept out of the templates so that a binding compiles quickly.
 namespace vosa::lua {
+
+class MemoryCharge;
 
 // What is known of a bound C++ type, in any state. Class fills it in.
 struct Type {
@@ -28,6 +32,17 @@ void pushHandle(lua_State* state, const Type& type, std::shared_ptr<void> object
 
 // Pushes the handle that the script already has for the object, if any, so that it can serve as a key. Null is nil.
 void pushSameHandle(lua_State* state, const Type& type, std::shared_ptr<void> object);
+
+// Counts what the objects of the handles at these stack indices hold outside Lua, such as a bitmap's pixels, in the
+// state's memory, as one MemoryCharge (which may stop the state) that the last of them to be collected gives back. It
+// takes the place of a charge that a handle had.
+void charge(lua_State* state, std::initializer_list<int> indices, std::size_t bytes);
+
+// The same with a charge taken before the objects were made, so that one that would pass the limit is never made.
+void charge(lua_State* state, std::initializer_list<int> indices, std::shared_ptr<const MemoryCharge> taken);
+
+// Gives back the charge of the handle at a stack index, once its object has let go of what it held.
+void discharge(lua_State* state, int index);
 
 // The object at a stack index, if it is of the type or derives from it. Otherwise null.
 void* toObject(lua_State* state, int index, const Type& type);

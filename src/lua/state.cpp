@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <lua.hpp>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <optional>
 
@@ -20,7 +22,14 @@ struct Memory {
     // Whether an allocation has failed for good, so that the state is to stop.
     bool ranOut() const { return refused || retry; }
 
-    std::size_t used = 0;
+    // Whether this much more would pass the limit.
+    bool passes(std::size_t bytes) const {
+        const std::size_t total = used + held;
+        return inCall && limit > 0 && (total > limit || bytes > limit - total);
+    }
+
+    std::size_t used = 0;  // by Lua
+    std::size_t held = 0;  // by C++ for the scripts
     std::size_t limit = 0; // none while 0
     bool inCall = false;   // limited only then
     bool refused = false;
@@ -188,7 +197,7 @@ void* allocate(void* context, void* block, std::size_t oldSize, std::size_t newS
         const bool retried = memory.retry == request;
         memory.refused = memory.refused || (memory.retry && !retried);
         memory.retry.reset();
-        if (memory.inCall && memory.limit > 0 && memory.used - oldSize + newSize > memory.limit) {
+        if (memory.passes(newSize - oldSize)) {
             if (retried)
                 memory.refused = true;
             else
@@ -246,7 +255,26 @@ void State::whenStopped(Callback<void(Stop)> stopped) {
 }
 
 std::size_t State::memoryInUse() const {
-    return memory_->used;
+    return memory_->used + memory_->held;
+}
+
+MemoryCharge::MemoryCharge(lua_State* state, std::size_t bytes) : bytes_(bytes) {
+    void* context = nullptr;
+    if (lua_getallocf(state, &context) != allocate)
+        return;
+    auto& memory = *static_cast<Memory*>(context);
+    if (memory.passes(bytes))
+        lua_gc(state, LUA_GCCOLLECT);
+    if (memory.passes(bytes))
+        stop(state, Stop::memory);
+    memory.held += bytes;
+    memory_ = &memory;
+    lua_gc(state, LUA_GCSTEP, static_cast<int>(std::min<std::size_t>(bytes >> 10, INT_MAX)));
+}
+
+MemoryCharge::~MemoryCharge() {
+    if (memory_)
+        memory_->held -= bytes_;
 }
 
 bool isStopped(lua_State* state) {

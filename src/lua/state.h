@@ -46,7 +46,7 @@ public:
     // Told once, after the call that stopped the state has returned.
     void whenStopped(Callback<void(Stop)> stopped);
 
-    // What the state holds now, in bytes.
+    // What the state holds now, in bytes, with what C++ holds for it (see MemoryCharge).
     std::size_t memoryInUse() const;
 
 private:
@@ -60,6 +60,23 @@ bool isStopped(lua_State* state);
 // Counts work that C does for a script, such as matching a pattern, as this many instructions, and looks at the clock:
 // past the call's budget the state is stopped as it would be by its own instructions, with the budget's error.
 void spend(lua_State* state, std::int64_t instructions);
+
+// Bytes that C++ holds for a state's scripts, such as a bitmap's pixels, counted in its memory while the charge lives.
+// Inside a call, a charge that would pass the limit first collects the garbage, so that objects the scripts have
+// dropped give their bytes back (the collector cannot see them), and if it still passes stops the state as a failed
+// allocation does. Outside a call nothing is refused. Each charge also speeds the collector on, as the script's own
+// allocation of as many bytes would. A charge must not outlive its state's owner: keep it with a handle of the state
+// (handle.h).
+class MemoryCharge {
+public:
+    MemoryCharge(lua_State* state, std::size_t bytes);
+    MemoryCharge(const MemoryCharge&) = delete;
+    ~MemoryCharge();
+
+private:
+    Memory* memory_ = nullptr; // none for a state that no State owns
+    std::size_t bytes_;
+};
 
 // Compiles the text as a chunk, never a binary one, and leaves it or the error on the stack, as `lua_load` does. It
 // reads the text a slice at a time and charges each slice to the budget, a byte as an instruction, so that compiling a

@@ -1,4 +1,5 @@
 #include "host/runtime.h"
+#include "lua/state.h"
 #include "scene/gl/model.h"
 #include "scene/gl/texture.h"
 #include "scene/matrix.h"
@@ -220,6 +221,10 @@ int createFramebufferAndTexture(lua_State* state) {
     const auto channels = lua_toboolean(state, 3) ? scene::Channels::rgba : scene::Channels::rgb;
     const std::string identifier = luaL_optstring(state, 4, "effect_helper");
     const bool possible = std::max(size.width, size.height) <= glInteger(GL_MAX_TEXTURE_SIZE);
+    const std::size_t bytesPerPixel = channels == scene::Channels::rgba ? 4 : 3;
+    const auto charge = possible ? std::make_shared<const lua::MemoryCharge>(
+                                       state, std::size_t(size.width) * std::size_t(size.height) * bytesPerPixel)
+                                 : nullptr;
     auto target = possible ? scene::createFramebufferAndTexture(size, channels, identifier)
                            : Result<scene::RenderTarget>(failure("Framebuffer is not complete"));
     if (!target) {
@@ -230,6 +235,7 @@ int createFramebufferAndTexture(lua_State* state) {
     const auto made = std::make_shared<ScriptTarget>(ScriptTarget{std::move(*target)});
     lua::push(state, made);
     lua::push(state, made->target.texture);
+    lua::charge(state, {-2, -1}, charge);
     return 2;
 }
 
@@ -244,12 +250,15 @@ void fillEffectHelper(lua::Table& module) {
 int createTexture(lua_State* state) {
     const auto& bitmap = lua::get<host::Bitmap>(state, 1);
     lua::push(state, scene::createTexture(bitmap, luaL_optstring(state, 2, "glib"), scene::Texture::Wrap::repeat));
+    lua::charge(state, {-1}, bitmap.bytes().size());
     return 1;
 }
 
 // A texture goes with its last holder, and a node may share it still; so this takes its picture now.
-void deleteTexture(scene::Texture& texture) {
-    texture.allocate({0, 0}, GL_RGBA, GL_UNSIGNED_BYTE);
+int deleteTexture(lua_State* state) {
+    lua::get<scene::Texture>(state, 1).allocate({0, 0}, GL_RGBA, GL_UNSIGNED_BYTE);
+    lua::discharge(state, 1);
+    return 0;
 }
 
 // The model as it was uploaded: each mesh's `numTriangles`, and its buffer's name as the one element of `vbo`.
@@ -282,13 +291,20 @@ int modelMeshes(lua_State* state) {
     return 1;
 }
 
+// A bitmap made for the script, whose pixels count in its memory while it holds them.
+int pushBitmap(lua_State* state, host::Bitmap bitmap) {
+    const std::size_t bytes = bitmap.bytes().size();
+    lua::push(state, std::make_shared<host::Bitmap>(std::move(bitmap)));
+    lua::charge(state, {-1}, bytes);
+    return 1;
+}
+
 // Only what a package may have of the system: the clock, the platform, repaints, and pictures from bytes or the app's
 // resources.
 int failedBitmap(lua_State* state, Result<host::Bitmap> bitmap) {
     if (!bitmap)
         return failed(state, "Failed to load bitmap");
-    lua::push(state, std::make_shared<host::Bitmap>(std::move(*bitmap)));
-    return 1;
+    return pushBitmap(state, std::move(*bitmap));
 }
 
 // An empty bitmap of 32 bits a pixel, or of 8 when asked. Each argument is tested in turn, and the first that is
@@ -306,8 +322,7 @@ int newWithSize(lua_State* state) {
     auto made = host::Bitmap::newWithSize(width, height, bitsPerPixel);
     if (!made)
         return failed(state, made.error());
-    lua::push(state, std::make_shared<host::Bitmap>(std::move(*made)));
-    return 1;
+    return pushBitmap(state, std::move(*made));
 }
 
 int loadBitmapFromData(lua_State* state) {

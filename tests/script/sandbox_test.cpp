@@ -277,6 +277,21 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          "ran past its 64 MiB of memory and was stopped", "ran out of memory"},
         {"tables", "local t = {} while true do t[#t + 1] = {('x'):rep(1 << 12):byte(1, -1)} end",
          "ran past its 64 MiB of memory and was stopped", "ran out of memory"},
+        // What C++ holds for the script counts too: pixels of bitmaps, made or copied, and of framebuffers.
+        {"bitmaps", "local t = {} for i = 1, 100 do t[i] = require('bitmap').newWithSize(2048, 2048) end",
+         "ran past its 64 MiB of memory and was stopped", "ran out of memory"},
+        {"copies",
+         "local b, t = require('sys').createBitmap(1024, 1024), {} for i = 1, 100 do t[i] = b:copyRegion(0, 0, 1024, "
+         "1024) end",
+         "ran past its 64 MiB of memory and was stopped", "ran out of memory"},
+        {"textures",
+         "local b, t = require('bitmap').newWithSize(1024, 1024), {} for i = 1, 100 do t[i] = "
+         "require('glib').createTexture(b) end",
+         "ran past its 64 MiB of memory and was stopped", "ran out of memory"},
+        {"framebuffers",
+         "local t = {} for i = 1, 100 do t[i] = {require('effect_helper').createFramebufferAndTexture(1024, 1024, "
+         "true)} end",
+         "ran past its 64 MiB of memory and was stopped", "ran out of memory"},
         // The library's loops in C, for as long as a script says; a repeat of nothing is nothing, at once.
         {"moving", "assert(string.rep('', 2^40) == '') table.move({}, 1, 2^40, 2)", "ran past its",
          "ran on for too long"},
@@ -330,6 +345,32 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
     const auto loader = driver.root().add<content::ZipObject>(
         host::documents(store({{"main.lua", "return {new = function() while true do end end}"}})));
     EXPECT_FALSE(loader->content());
+}
+
+// The collector cannot see what a bitmap holds, so dropped ones are collected when their pixels would pass the limit;
+// and a texture that is deleted gives its pixels back at once, though it is kept.
+TEST_F(ScriptTest, APackageThatDropsWhatItMakesIsNeverStopped) {
+    const std::string archive = store({{"main.lua", R"(
+        return {new = function()
+            local node = (require 'object').new('dropping')
+            local picture, deleted = require('bitmap').newWithSize(1024, 1024), {}
+            function node:step()
+                local bitmap = require('bitmap').newWithSize(2048, 2048)
+                local target, texture = require('effect_helper').createFramebufferAndTexture(512, 512, true)
+                deleted[#deleted + 1] = require('glib').createTexture(picture)
+                require('glib').deleteTexture(deleted[#deleted])
+                frames = (frames or 0) + 1
+                node.frames = frames
+            end
+            return node
+        end}
+    )"}});
+    const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
+    ASSERT_TRUE(loader->content());
+    for (int frame = 0; frame < 200; ++frame)
+        driver.frame();
+    EXPECT_TRUE(loader->parent());
+    EXPECT_THAT(driver.host.log.lines(), testing::Not(testing::Contains(HasSubstr("stopped"))));
 }
 
 } // namespace
