@@ -5,6 +5,8 @@
 #include "desktop/views/sign_on_form.h"
 #include "desktop/web/text_web_view.h"
 
+#include <ranges>
+
 namespace vosa::desktop {
 namespace {
 
@@ -135,6 +137,36 @@ TEST_F(ResizedWindow, TheHostsViewsTakeThePlaceAndScaleOfTheAppsPicture) {
     EXPECT_THAT(picked, testing::ElementsAre("Mari"));
     EXPECT_EQ(cancels, 1);
     EXPECT_FALSE(views.press({100, 350}));
+}
+
+// In a small window the views' text keeps its shape wherever it starts: its glyphs are placed on whole pixels once,
+// so that a narrow space between two words cannot close up at some places and not at others.
+TEST_F(ResizedWindow, TextKeepsItsShapeWhereverItStarts) {
+    constexpr double kScale = 337.0 / 480; // the app's picture in a window of 600x600
+    constexpr int kWidth = 60;
+    constexpr int kHeight = 16;
+    const auto inkByColumn = [&](double start) {
+        const Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight));
+        const Cairo cairo(cairo_create(surface.get()));
+        cairo_scale(cairo.get(), kScale, kScale);
+        Painter painter(cairo.get(), views.fonts);
+        painter.label({start, 0, kWidth / kScale, kHeight / kScale}, "Last seen", {.size = 13});
+        cairo_surface_flush(surface.get());
+        const unsigned char* data = cairo_image_surface_get_data(surface.get());
+        const int stride = cairo_image_surface_get_stride(surface.get());
+        std::vector<int> ink(kWidth);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x)
+                ink[x] += data[y * stride + x * 4 + 3];
+        }
+        const auto inked = [](int column) { return column > 0; };
+        ink.erase(std::ranges::find_if(ink | std::views::reverse, inked).base(), ink.end());
+        ink.erase(ink.begin(), std::ranges::find_if(ink, inked));
+        return ink;
+    };
+    const auto first = inkByColumn(0);
+    for (int tenth = 1; tenth < 10; ++tenth)
+        EXPECT_EQ(inkByColumn(tenth / (10 * kScale)), first) << tenth << " tenths of a pixel on";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <cmath>
 #include <numbers>
 
 namespace vosa::desktop {
@@ -12,14 +13,25 @@ namespace {
 constexpr double kQuarterTurn = std::numbers::pi / 2;
 constexpr int kShadowSpread = 8;
 
-Size sizeOf(PangoLayout* layout) {
+} // namespace
+
+// Text is laid out in pixels and drawn from a whole pixel, so that each glyph's place is rounded once. Laid out in
+// units and then scaled, the glyphs would fall between pixels in a way that changes with where the text starts, and at
+// a small scale a narrow space could close up. A transform that turns or stretches keeps the units.
+double Painter::pixelsPerUnit() const {
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cairo_, &matrix);
+    const bool upright = matrix.xy == 0 && matrix.yx == 0 && matrix.xx == matrix.yy && matrix.xx > 0;
+    return upright ? matrix.xx : 1;
+}
+
+Size Painter::sizeOf(PangoLayout* layout) const {
     int width = 0;
     int height = 0;
     pango_layout_get_size(layout, &width, &height);
-    return {pango_units_to_double(width), pango_units_to_double(height)};
+    const double scale = pixelsPerUnit();
+    return {pango_units_to_double(width) / scale, pango_units_to_double(height) / scale};
 }
-
-} // namespace
 
 void Painter::fill(Rect area, host::Rgba color, double corner) {
     trace(area, corner);
@@ -107,14 +119,15 @@ void Painter::clipped(Rect area, const std::function<void()>& draw) {
 }
 
 GPtr<PangoLayout> Painter::layOut(std::string_view text, const TextStyle& style, std::optional<double> width) {
-    auto layout = fonts_.newLayout(fonts_.getDefaultFont(), style.size);
+    const double scale = pixelsPerUnit();
+    auto layout = fonts_.newLayout(fonts_.getDefaultFont(), style.size * scale);
     if (style.weight == Weight::medium) {
         const CPtr<PangoAttrList, pango_attr_list_unref> attributes(pango_attr_list_new());
         pango_attr_list_insert(attributes.get(), pango_attr_weight_new(PANGO_WEIGHT_MEDIUM));
         pango_layout_set_attributes(layout.get(), attributes.get());
     }
     pango_layout_set_text(layout.get(), utf8::repaired(text).c_str(), -1);
-    pango_layout_set_width(layout.get(), width ? pango_units_from_double(*width) : -1);
+    pango_layout_set_width(layout.get(), width ? pango_units_from_double(*width * scale) : -1);
     pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
     pango_layout_set_alignment(layout.get(), style.align == Align::centre ? PANGO_ALIGN_CENTER : PANGO_ALIGN_LEFT);
     return layout;
@@ -122,9 +135,16 @@ GPtr<PangoLayout> Painter::layOut(std::string_view text, const TextStyle& style,
 
 void Painter::show(PangoLayout* layout, Point topLeft, host::Rgba color) {
     setSource(cairo_, color);
-    cairo_move_to(cairo_, topLeft.x, topLeft.y);
-    pango_cairo_show_layout(cairo_, layout);
-    cairo_new_path(cairo_);
+    isolated([&](cairo_t* cairo) {
+        if (pixelsPerUnit() != 1) {
+            cairo_user_to_device(cairo, &topLeft.x, &topLeft.y);
+            cairo_identity_matrix(cairo);
+            topLeft = {std::round(topLeft.x), std::round(topLeft.y)};
+        }
+        cairo_move_to(cairo, topLeft.x, topLeft.y);
+        pango_cairo_show_layout(cairo, layout);
+        cairo_new_path(cairo);
+    });
 }
 
 void Painter::trace(Rect area, double corner) {

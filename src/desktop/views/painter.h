@@ -45,6 +45,8 @@ public:
     void clipped(Rect area, const std::function<void()>& draw);
 
 private:
+    double pixelsPerUnit() const;
+    Size sizeOf(PangoLayout* layout) const;
     GPtr<PangoLayout> layOut(std::string_view text, const TextStyle& style, std::optional<double> width);
     void show(PangoLayout* layout, Point topLeft, host::Rgba color);
     void trace(Rect area, double corner);
