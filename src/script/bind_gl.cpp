@@ -389,9 +389,10 @@ int copyRegion(lua_State* state) {
 // Channels from 0 to 255, opaque unless an alpha is given. A level that is NaN is refused as the host refuses to fill:
 // with false and the text.
 int clear(lua_State* state) {
+    constexpr int kAlpha = 3; // after red, green and blue, from the second argument on
     std::array<std::uint8_t, 4> levels{};
     for (int channel = 0; channel < 4; ++channel) {
-        const lua_Number wanted = luaL_optnumber(state, channel + 2, channel == 3 ? 255 : 0);
+        const lua_Number wanted = luaL_optnumber(state, channel + 2, channel == kAlpha ? 255 : 0);
         if (std::isnan(wanted)) {
             lua_pushboolean(state, false);
             lua::push(state, std::string("Error while clearing bitmap."));

@@ -65,9 +65,13 @@ public:
         return match(start, 0);
     }
 
-    // The captures of the last match as values, or its whole text when it has none and `whole` is set.
-    int pushCaptures(std::size_t begin, std::size_t end, bool whole) {
-        const int count = level_ == 0 && whole ? 1 : level_;
+    // What a match without captures gives: its whole text, as `match` does, or nothing, as `find` does after the
+    // match's ends.
+    enum class Uncaptured { whole, nothing };
+
+    // The captures of the last match as values.
+    int pushCaptures(std::size_t begin, std::size_t end, Uncaptured uncaptured = Uncaptured::whole) {
+        const int count = level_ == 0 && uncaptured == Uncaptured::whole ? 1 : level_;
         luaL_checkstack(state_, count, "too many captures");
         for (int index = 0; index < count; ++index)
             pushCapture(index, begin, end);
@@ -364,7 +368,11 @@ bool isAnchored(std::string_view pattern) {
     return !pattern.empty() && pattern.front() == '^';
 }
 
-int findOrMatch(lua_State* state, bool find) {
+// `find` gives where a match lies, then its captures; `match` only the captures.
+enum class Search { find, match };
+
+int search(lua_State* state, Search kind) {
+    const bool find = kind == Search::find;
     const std::string_view subject = checkText(state, 1);
     std::string_view pattern = checkText(state, 2);
     const std::size_t start = startOf(state, 3, subject.size());
@@ -392,10 +400,10 @@ int findOrMatch(lua_State* state, bool find) {
         if (const auto end = matcher.matchAt(at)) {
             matcher.report();
             if (!find)
-                return matcher.pushCaptures(at, *end, true);
+                return matcher.pushCaptures(at, *end);
             lua_pushinteger(state, static_cast<lua_Integer>(at + 1));
             lua_pushinteger(state, static_cast<lua_Integer>(*end));
-            return 2 + matcher.pushCaptures(at, *end, false);
+            return 2 + matcher.pushCaptures(at, *end, Matcher::Uncaptured::nothing);
         }
         if (anchored || at >= subject.size())
             break;
@@ -406,11 +414,11 @@ int findOrMatch(lua_State* state, bool find) {
 }
 
 int find(lua_State* state) {
-    return findOrMatch(state, true);
+    return search(state, Search::find);
 }
 
 int match(lua_State* state) {
-    return findOrMatch(state, false);
+    return search(state, Search::match);
 }
 
 // Where the next search starts, and where the last match ended, so that an empty match there is not taken again.
@@ -431,7 +439,7 @@ int matchNext(lua_State* state) {
         if (end && *end != iteration.lastEnd) {
             iteration.next = iteration.lastEnd = *end;
             matcher.report();
-            return matcher.pushCaptures(at, *end, true);
+            return matcher.pushCaptures(at, *end);
         }
     }
     iteration.next = subject.size() + 1;
@@ -482,7 +490,7 @@ void addReplacement(lua_State* state, Matcher& matcher, luaL_Buffer& buffer, std
     switch (lua_type(state, kReplacement)) {
     case LUA_TFUNCTION: {
         lua_pushvalue(state, kReplacement);
-        const int count = matcher.pushCaptures(begin, end, true);
+        const int count = matcher.pushCaptures(begin, end);
         lua_call(state, count, 1);
         break;
     }
