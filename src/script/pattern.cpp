@@ -484,8 +484,14 @@ void addText(lua_State* state, Matcher& matcher, luaL_Buffer& buffer, std::strin
     }
 }
 
-void addReplacement(lua_State* state, Matcher& matcher, luaL_Buffer& buffer, std::string_view subject,
-                    std::size_t begin, std::size_t end) {
+// Where a replacement that a function or a table gives waits while the text before it goes into the buffer, which
+// must be on top of the stack for that.
+constexpr int kWaiting = 5;
+
+// Adds the text that the match becomes, after the subject's text that is still pending, unless a function or a table
+// gives false or nil for it: then the match stays as it is, and the pending text grows. Gives whether it replaced.
+bool addReplacement(lua_State* state, Matcher& matcher, luaL_Buffer& buffer, std::string_view subject,
+                    std::size_t pending, std::size_t begin, std::size_t end) {
     const std::string_view whole = subject.substr(begin, end - begin);
     switch (lua_type(state, kReplacement)) {
     case LUA_TFUNCTION: {
@@ -498,18 +504,27 @@ void addReplacement(lua_State* state, Matcher& matcher, luaL_Buffer& buffer, std
         matcher.pushCapture(0, begin, end);
         lua_gettable(state, kReplacement);
         break;
-    default: return addText(state, matcher, buffer, whole, begin);
+    default:
+        luaL_addlstring(&buffer, subject.data() + pending, begin - pending);
+        addText(state, matcher, buffer, whole, begin);
+        return true;
     }
     if (!lua_toboolean(state, -1)) {
         lua_pop(state, 1);
-        luaL_addlstring(&buffer, whole.data(), whole.size());
-    } else if (!lua_isstring(state, -1)) {
-        luaL_error(state, "invalid replacement value (a %s)", luaL_typename(state, -1));
-    } else {
-        luaL_addvalue(&buffer);
+        return false;
     }
+    if (!lua_isstring(state, -1))
+        luaL_error(state, "invalid replacement value (a %s)", luaL_typename(state, -1));
+    lua_replace(state, kWaiting);
+    luaL_addlstring(&buffer, subject.data() + pending, begin - pending);
+    std::size_t length = 0;
+    const char* text = lua_tolstring(state, kWaiting, &length);
+    luaL_addlstring(&buffer, text, length);
+    return true;
 }
 
+// The subject's text goes into the buffer only when a replacement follows it, so a subject in which nothing is
+// replaced is given back itself, uncopied.
 int gsub(lua_State* state) {
     const std::string_view subject = checkText(state, 1);
     std::string_view pattern = checkText(state, 2);
@@ -517,6 +532,7 @@ int gsub(lua_State* state) {
     const lua_Integer most = luaL_optinteger(state, 4, static_cast<lua_Integer>(subject.size()) + 1);
     luaL_argexpected(state, kind == LUA_TNUMBER || kind == LUA_TSTRING || kind == LUA_TFUNCTION || kind == LUA_TTABLE,
                      kReplacement, "string/function/table");
+    lua_settop(state, kWaiting);
     const bool anchored = isAnchored(pattern);
     if (anchored)
         pattern.remove_prefix(1);
@@ -524,24 +540,33 @@ int gsub(lua_State* state) {
     luaL_Buffer buffer;
     luaL_buffinit(state, &buffer);
     std::size_t at = 0;
+    std::size_t pending = 0; // the start of the subject's text that is not in the buffer yet
     std::size_t lastEnd = kNowhere;
+    bool changed = false;
     lua_Integer count = 0;
     while (count < most) {
         const auto end = matcher.matchAt(at);
         if (end && *end != lastEnd) {
             ++count;
-            addReplacement(state, matcher, buffer, subject, at, *end);
+            if (addReplacement(state, matcher, buffer, subject, pending, at, *end)) {
+                changed = true;
+                pending = *end;
+            }
             at = lastEnd = *end;
         } else if (at < subject.size()) {
-            luaL_addchar(&buffer, subject[at++]);
+            ++at;
         } else {
             break;
         }
         if (anchored)
             break;
     }
-    luaL_addlstring(&buffer, subject.data() + at, subject.size() - at);
-    luaL_pushresult(&buffer);
+    if (changed) {
+        luaL_addlstring(&buffer, subject.data() + pending, subject.size() - pending);
+        luaL_pushresult(&buffer);
+    } else {
+        lua_pushvalue(state, 1);
+    }
     lua_pushinteger(state, count);
     matcher.report();
     return 2;

@@ -104,8 +104,9 @@ int handleMessage(lua_State* state) {
     return 1;
 }
 
-// The protected call's results after `true`, or `false` and the error. Also where a yield within it comes back. A
-// script that catches the error of a spent budget cannot go on: the error is raised once more.
+// The protected call's `true` and its results, or `false` and the error; `below` counts the values under that `true`.
+// Also where a yield within it comes back. A script that catches the error of a spent budget cannot go on: the error
+// is raised once more.
 int finishCall(lua_State* state, int status, lua_KContext below) {
     if (status == LUA_OK || status == LUA_YIELD)
         return lua_gettop(state) - static_cast<int>(below);
@@ -115,11 +116,12 @@ int finishCall(lua_State* state, int status, lua_KContext below) {
     return 2;
 }
 
+// The stack becomes: true, f, the arguments; after the call `true` stays below the results.
 int pcall(lua_State* state) {
     luaL_checkany(state, 1);
     lua_pushboolean(state, true);
     lua_insert(state, 1);
-    constexpr int kBelow = 1;
+    constexpr int kBelow = 0;
     return finishCall(state, lua_pcallk(state, lua_gettop(state) - 2, LUA_MULTRET, 0, kBelow, finishCall), kBelow);
 }
 

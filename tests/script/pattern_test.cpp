@@ -1,5 +1,6 @@
 #include "lua/state.h"
 #include "script/pattern.h"
+#include "script/sandbox.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -336,6 +337,75 @@ TEST_F(PatternTest, MeansTheSameForPatternsMadeAtRandom) {
             expectSame(call, {name, subject, pattern});
         expectSame(iterate, {subject, pattern});
     }
+}
+
+// The rest of what a package's state replaces, successes included: its protected calls, which also come back from a
+// yield, and the function that `coroutine.wrap` gives.
+struct ReplacedTest : PatternTest {
+    ReplacedTest() { openSandbox(ours_); }
+};
+
+TEST_F(ReplacedTest, GiveTheStockResultsOnEveryPath) {
+    const char* cases[] = {
+        "return show(pcall(function() return 1, 2 end))",
+        "return show(pcall(function(...) return ... end, 1, nil, 3, nil))",
+        "return select('#', pcall(function() end))",
+        "return show(pcall(error, 'refused', 0))",
+        "return show(pcall(error))",
+        "return show(pcall(nil))",
+        "return try(pcall)",
+        "return show(pcall(pcall, error, 'inner'))",
+        "local co = coroutine.wrap(function() return select('#', pcall(function() coroutine.yield() end)) end)"
+        " co() return co()",
+        "local co = coroutine.create(function() return pcall(function(a) return coroutine.yield(a) + 1, 9 end, 6) end)"
+        " local first = show(coroutine.resume(co)) return first .. ' / ' .. show(coroutine.resume(co, 7))",
+        "local co = coroutine.wrap(function() return xpcall(function() coroutine.yield() return 1, 2 end, print) end)"
+        " co() return show(co())",
+        "return show(xpcall(function(...) return ... end, print, 1, nil, 3))",
+        "return show(xpcall(function() end, print))",
+        "return show(xpcall(error, function(m) return 'handled ' .. m end, 'x', 0))",
+        "return try(xpcall, print)",
+        "return show(('hello world'):gsub('o', '0'))",
+        "return show(('abc'):gsub('x', 'y'))",
+        "return show(('abc'):gsub('%w', {a = 'A'}))",
+        "return try(string.gsub, 'abc', '%w', {b = true})",
+        "return show(('hello'):gsub('l', function() end))",
+        "return show(('hello'):gsub('(l)(l)', function(a, b) return b .. a .. '!' end))",
+        "return show(string.gsub(123, '2', ''))",
+        "return show(string.gsub(123, 'x', ''))",
+        "return show(('abc'):gsub('', '-'))",
+        "return show(('abc'):gsub('b*', 'X', 2))",
+        "return show(('aaa'):gsub('^a', 'b'))",
+        "return show(('abc'):gsub('%w', '%0%0', 0))",
+        "return show(('ab'):rep(3, ','))",
+        "return show(('ab'):rep(1, ','), ('x'):rep(0), ('x'):rep(-1, 'y'), (''):rep(5, ''))",
+        "local f = coroutine.wrap(function(...) return ... end) return show(f(1, nil, 3))",
+        "local f = coroutine.wrap(function() end) f() return try(f)",
+        "return try(coroutine.wrap(function() error('x') end))",
+        "return try(coroutine.wrap(function() error(42) end))",
+        "local f; f = coroutine.wrap(function() return f() end) return try(f)",
+        "return try(coroutine.wrap, 1)",
+    };
+    for (const char* chunk : cases)
+        expectSame(chunk);
+}
+
+// A gsub that replaces nothing makes no copy of its subject.
+TEST_F(ReplacedTest, AGsubThatReplacesNothingGivesItsSubjectUncopied) {
+    const std::string chunk = R"(
+        local s = string.rep('a', 1 << 20)
+        local results = {}
+        for _, replacement in ipairs({'y', function() end, {}}) do
+            collectgarbage()
+            collectgarbage('stop')
+            local before = collectgarbage('count')
+            local r, n = s:gsub(replacement == 'y' and 'x' or 'a', replacement)
+            results[#results + 1] = tostring(r == s) .. ' ' .. n .. ' ' .. tostring(collectgarbage('count') - before < 64)
+            collectgarbage('restart')
+        end
+        return table.concat(results, ', ')
+    )";
+    EXPECT_EQ(outcome(ours_, chunk, {}), "true 0 true, true 1048576 true, true 1048576 true");
 }
 
 // Work on a pattern counts against the call's budget, so that one that backtracks without end is stopped.
