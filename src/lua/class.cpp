@@ -14,18 +14,21 @@ bool pushMember(lua_State* state, int upvalue) {
     return lua_rawget(state, lua_upvalueindex(upvalue)) != LUA_TNIL;
 }
 
-// Getters, then methods, then the fields that the script added.
+// Getters, then the fields that the script added, then methods: a function that a script assigns to a method's name
+// replaces that method on the one object.
 int read(lua_State* state) {
     if (pushMember(state, 1)) {
         lua_pushvalue(state, 1);
         lua_call(state, 1, 1);
-    } else if (!pushMember(state, 2)) {
-        pushFields(state, 1, false);
-        if (lua_istable(state, -1)) {
-            lua_pushvalue(state, 2);
-            lua_rawget(state, -2);
-        }
+        return 1;
     }
+    pushFields(state, 1, false);
+    if (lua_istable(state, -1)) {
+        lua_pushvalue(state, 2);
+        if (lua_rawget(state, -2) != LUA_TNIL)
+            return 1;
+    }
+    pushMember(state, 2);
     return 1;
 }
 

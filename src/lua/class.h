@@ -24,8 +24,9 @@ int fillFields(lua_State* state, const Type& type);
 //
 //     Class<Point>(state, "Point").field("x", &Point::x).method("length", &Point::length);
 //
-// A name is read from the getters, then from the methods, and is nil otherwise. Writing a name that has no setter
-// raises an error. The guard sees every argument and every value written.
+// A name is read from the getters, then from the fields that a script added, then from the methods, and is nil
+// otherwise. Writing a name that has no setter raises an error, unless the class is extensible. The guard sees every
+// argument and every value written.
 template <class T, class Guard = Unguarded>
 class Class {
 public:
@@ -68,6 +69,8 @@ public:
     Class& metamethod(const char* name, auto function) { return add(detail::Member::metamethod, name, function); }
 
     Class& property(const char* name, auto getter) { return add(detail::Member::getter, name, getter); }
+    // A name that is read as a field or a method, but whose writes go through C++ as well.
+    Class& setter(const char* name, auto setter) { return add(detail::Member::setter, name, setter); }
     Class& property(const char* name, auto getter, auto setter) {
         return property(name, getter).add(detail::Member::setter, name, setter);
     }

@@ -82,6 +82,19 @@ void Node::detach(const Node& child) {
         children_.erase(found);
 }
 
+void Node::detachAt(std::size_t index) {
+    if (index < children_.size())
+        children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void Node::setChild(std::size_t index, std::shared_ptr<Node> child) {
+    const bool replaces = index < children_.size();
+    link(std::move(child), index);
+    if (replaces)
+        children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index) + 1);
+    host::requestRepaintUnlessIos();
+}
+
 void Node::unload() {
     onUnload();
     host::requestRepaintUnlessIos();
@@ -155,10 +168,16 @@ void Node::show(Duration time, Callback<void()> completed) {
     anim.animate({to(alpha, 1)}, {.time = time, .ease = inOutQuad, .onComplete = finish});
 }
 
-void Node::passPointer(void (Node::*event)(Point), Point point) {
+Node::Replacements& Node::replacements() {
+    if (!replacements_)
+        replacements_ = std::make_unique<Replacements>();
+    return *replacements_;
+}
+
+void Node::passPointer(const Operation<void, Point>& event, Point point) {
     forEachChildFromTop([&](Node& child) {
         if (child.active)
-            (child.*event)(point);
+            child.perform(event, point);
     });
 }
 
@@ -166,47 +185,48 @@ void Node::press(Point point) {
     if (relativePress)
         relativePress(toRelative(point));
     absolutePress(point);
-    passPointer(&Node::press, point);
+    passPointer(operation::press, point);
 }
 
 void Node::drag(Point point) {
     if (relativeDrag)
         relativeDrag(toRelative(point));
     absoluteDrag(point);
-    passPointer(&Node::drag, point);
+    passPointer(operation::drag, point);
 }
 
 void Node::release(Point point) {
     if (relativeRelease)
         relativeRelease(toRelative(point));
     absoluteRelease(point);
-    passPointer(&Node::release, point);
+    passPointer(operation::release, point);
 }
 
-void Node::passPinch(void (Node::*event)(const Pinch&), const Callback<void(const Pinch&)>& hook, const Pinch& pinch) {
+void Node::passPinch(const Operation<void, const Pinch&>& event, const Callback<void(const Pinch&)>& hook,
+                     const Pinch& pinch) {
     if (!active)
         return;
     if (hook)
         hook({toRelative(pinch.centre), pinch.distance, pinch.angle});
-    forEachChildFromTop([&](Node& child) { (child.*event)(pinch); });
+    forEachChildFromTop([&](Node& child) { child.perform(event, pinch); });
 }
 
 void Node::pinchpress(const Pinch& pinch) {
-    passPinch(&Node::pinchpress, pinchrelativePress, pinch);
+    passPinch(operation::pinchpress, pinchrelativePress, pinch);
 }
 
 void Node::pinchdrag(const Pinch& pinch) {
-    passPinch(&Node::pinchdrag, pinchrelativeDrag, pinch);
+    passPinch(operation::pinchdrag, pinchrelativeDrag, pinch);
 }
 
 void Node::pinchrelease(const Pinch& pinch) {
-    passPinch(&Node::pinchrelease, pinchrelativeRelease, pinch);
+    passPinch(operation::pinchrelease, pinchrelativeRelease, pinch);
 }
 
 bool Node::swipe(Point direction) {
     if (!active)
         return false;
-    forEachChildFromTop([&](Node& child) { child.swipe(direction); });
+    forEachChildFromTop([&](Node& child) { child.perform(operation::swipe, direction); });
     preSwipe(direction);
 
     const double across = std::abs(direction.x);
@@ -219,44 +239,44 @@ bool Node::swipe(Point direction) {
 void Node::resetpress() {
     if (!active)
         return;
-    forEachChildFromTop([](Node& child) { child.resetpress(); });
+    forEachChildFromTop([](Node& child) { child.perform(operation::resetpress); });
     if (Scene::instance().getpointerStealer() != this)
         pointerReset();
 }
 
 void Node::keydown(const host::KeyEvent& key) {
     if (active)
-        forEachChildFromTop([&](Node& child) { child.keydown(key); });
+        forEachChildFromTop([&](Node& child) { child.perform(operation::keydown, key); });
     keyPressed(key);
 }
 
 bool Node::back() {
-    return active && (anyChildFromTop([](Node& child) { return child.back(); }) || backPressed());
+    return active && (anyChildFromTop([](Node& child) { return child.perform(operation::back); }) || backPressed());
 }
 
 void Node::pause() {
     if (!active)
         return;
-    forEachChildFromTop([](Node& child) { child.pause(); });
+    forEachChildFromTop([](Node& child) { child.perform(operation::pause); });
     postPause();
 }
 
 void Node::resume() {
     if (!active && !host::isIos())
         return;
-    forEachChildFromTop([](Node& child) { child.resume(); });
+    forEachChildFromTop([](Node& child) { child.perform(operation::resume); });
     host::requestRepaintUnlessIos();
     postResume();
 }
 
 void Node::activate() {
-    forEachChild([](Node& child) { child.activate(); });
+    forEachChild([](Node& child) { child.perform(operation::activate); });
     active = true;
     postActivate();
 }
 
 void Node::deactivate() {
-    forEachChild([](Node& child) { child.deactivate(); });
+    forEachChild([](Node& child) { child.perform(operation::deactivate); });
     active = false;
     postDeactivate();
 }

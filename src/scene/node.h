@@ -82,7 +82,12 @@ public:
 
     // Take children out at once. They are not told, and are unloaded only when nothing holds them any more.
     void detach(const Node& child);
+    void detachAt(std::size_t index);
     void detachChildren() { children_.clear(); }
+
+    // Puts the child at the index in place of the one there, which is not told, or after the last at the count. This
+    // is how a script edits the list as it would a table.
+    void setChild(std::size_t index, std::shared_ptr<Node> child);
 
     // Releases what the node holds. It runs at the node's removal and again before its deletion.
     virtual void unload();
@@ -146,6 +151,34 @@ public:
     virtual void activate();
     virtual void deactivate();
 
+    // Operations that one instance may replace, as a package does by assigning a function to the member of that name.
+    // The tree's walks and the scene call the replacement in place of the node's own operation, which stays what the
+    // class gives, for the replacement to call on if it likes.
+    struct Replacements {
+        Callback<void(Point)> press, drag, release;
+        Callback<void(const Pinch&)> pinchpress, pinchdrag, pinchrelease;
+        Callback<bool(Point direction)> swipe;
+        Callback<void()> resetpress;
+        Callback<void(const host::KeyEvent&)> keydown;
+        Callback<bool()> back;
+        Callback<void()> pause, resume, activate, deactivate;
+    };
+    Replacements& replacements();
+
+    // An operation as the tree calls it: the replacement's slot, and the node's own.
+    template <class R, class... A>
+    struct Operation {
+        Callback<R(A...)> Replacements::*replacement;
+        R (Node::*own)(A...);
+    };
+
+    template <class R, class... A, class... P>
+    R perform(const Operation<R, A...>& operation, P&&... arguments) {
+        if (replacements_ && (*replacements_).*operation.replacement)
+            return ((*replacements_).*operation.replacement)(std::forward<P>(arguments)...);
+        return (this->*operation.own)(std::forward<P>(arguments)...);
+    }
+
     // The frame. Hidden and inactive nodes are stepped too.
 
     virtual void stepTree();
@@ -157,6 +190,9 @@ public:
     // Makes the node the root of a subtree that is seen through its own camera.
     void setCamera(std::shared_ptr<const Camera> camera);
     std::shared_ptr<const Camera> getCamera() const;
+
+    // Sees the subtree through the camera, unless the node has one of its own.
+    void updateCamera(const std::shared_ptr<const Camera>& camera);
 
     const Camera& camera() const { return *activeCamera_; }
     const Matrix& viewMatrix() const { return viewMatrix_; }
@@ -230,11 +266,12 @@ private:
     void forEachChildFromTop(Visit visit) const;
 
     void link(std::shared_ptr<Node> child, std::size_t index);
-    void updateCamera(const std::shared_ptr<const Camera>& camera);
-    void passPointer(void (Node::*event)(Point), Point point);
-    void passPinch(void (Node::*event)(const Pinch&), const Callback<void(const Pinch&)>& hook, const Pinch& pinch);
+    void passPointer(const Operation<void, Point>& event, Point point);
+    void passPinch(const Operation<void, const Pinch&>& event, const Callback<void(const Pinch&)>& hook,
+                   const Pinch& pinch);
 
     std::weak_ptr<Node> self_;
+    std::unique_ptr<Replacements> replacements_;
     Weak<Node> parent_;
     Children children_;
     Timestamp laststep_;
@@ -246,5 +283,24 @@ private:
     Matrix modelViewMatrix_ = identity();
     bool modelMatrixChanged_ = true;
 };
+
+// The operations that an instance may replace, to run as the tree runs them: `child.perform(operation::press, point)`.
+namespace operation {
+inline constexpr Node::Operation<void, Point> press{&Node::Replacements::press, &Node::press};
+inline constexpr Node::Operation<void, Point> drag{&Node::Replacements::drag, &Node::drag};
+inline constexpr Node::Operation<void, Point> release{&Node::Replacements::release, &Node::release};
+inline constexpr Node::Operation<void, const Pinch&> pinchpress{&Node::Replacements::pinchpress, &Node::pinchpress};
+inline constexpr Node::Operation<void, const Pinch&> pinchdrag{&Node::Replacements::pinchdrag, &Node::pinchdrag};
+inline constexpr Node::Operation<void, const Pinch&> pinchrelease{&Node::Replacements::pinchrelease,
+                                                                  &Node::pinchrelease};
+inline constexpr Node::Operation<bool, Point> swipe{&Node::Replacements::swipe, &Node::swipe};
+inline constexpr Node::Operation<void> resetpress{&Node::Replacements::resetpress, &Node::resetpress};
+inline constexpr Node::Operation<void, const host::KeyEvent&> keydown{&Node::Replacements::keydown, &Node::keydown};
+inline constexpr Node::Operation<bool> back{&Node::Replacements::back, &Node::back};
+inline constexpr Node::Operation<void> pause{&Node::Replacements::pause, &Node::pause};
+inline constexpr Node::Operation<void> resume{&Node::Replacements::resume, &Node::resume};
+inline constexpr Node::Operation<void> activate{&Node::Replacements::activate, &Node::activate};
+inline constexpr Node::Operation<void> deactivate{&Node::Replacements::deactivate, &Node::deactivate};
+} // namespace operation
 
 } // namespace vosa::scene

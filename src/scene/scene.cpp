@@ -179,26 +179,26 @@ void Scene::carryOutRemovals() {
 void Scene::keydown(const host::KeyEvent& key) {
     host::requestRepaint();
     if (const auto root = current())
-        root->keydown(key);
+        root->perform(operation::keydown, key);
 }
 
 void Scene::back() {
     host::requestRepaint();
     if (const auto root = current())
-        root->back();
+        root->perform(operation::back);
 }
 
 void Scene::pause() {
     host::log("SCREEN PAUSED");
     if (const auto root = current())
-        root->pause();
+        root->perform(operation::pause);
 }
 
 void Scene::resume() {
     host::log("SCREEN RESUMED");
     host::requestRepaint();
     if (const auto root = current())
-        root->resume();
+        root->perform(operation::resume);
 }
 
 void Scene::screenSizeChanged(Size size) {
@@ -210,7 +210,7 @@ void Scene::stealPointers(Node& node) {
     host::log("stealPointers\t{}", node.identifier);
     touch_.pointerStealer = node.shared();
     if (const auto root = current())
-        root->resetpress();
+        root->perform(operation::resetpress);
 }
 
 void Scene::addFboUpdate(FboObject& layer) {

@@ -40,7 +40,7 @@ void TouchDispatch::touch(std::span<const host::TouchRecord> records, const std:
     const host::TouchRecord& last = records.back();
     const Point point = host::layout().toLayoutPoint({last.x, last.y});
     if (last.action == TouchAction::withdraw)
-        target->resetpress();
+        target->perform(operation::resetpress);
     if (records.size() > 1)
         pinch(*target, records);
     else if (last.action == TouchAction::press)
@@ -58,8 +58,8 @@ void TouchDispatch::press(Node& target, Point point) {
     pointerTimestamp_ = host::timestamp();
     lastPointerPosition_ = point;
     pointerDirection_ = pointerTargetDirection_ = {};
-    target.press(point);
-    target.drag(point);
+    target.perform(operation::press, point);
+    target.perform(operation::drag, point);
 }
 
 void TouchDispatch::move(Node& target, Point point) {
@@ -68,17 +68,17 @@ void TouchDispatch::move(Node& target, Point point) {
     pointerTargetDirection_ = {moved.x / frames, moved.y / frames};
     pointerDirection_ = {keptSpeed(pointerDirection_.x, pointerTargetDirection_.x),
                          keptSpeed(pointerDirection_.y, pointerTargetDirection_.y)};
-    target.drag(point);
+    target.perform(operation::drag, point);
     pointerTimestamp_ = host::timestamp();
 }
 
 void TouchDispatch::release(Node& target, Point point) {
     const Point fling{std::clamp(pointerDirection_.x / (kFullFlingAcross * screenWidth()), -1.0, 1.0),
                       std::clamp(pointerDirection_.y / (kFullFlingAlong * screenHeight()), -1.0, 1.0)};
-    if (target.swipe(fling))
-        target.resetpress();
+    if (target.perform(operation::swipe, fling))
+        target.perform(operation::resetpress);
     else
-        target.release(point);
+        target.perform(operation::release, point);
     pointerStealer = nullptr;
 }
 
@@ -90,16 +90,16 @@ void TouchDispatch::pinch(Node& target, std::span<const host::TouchRecord> recor
 
     switch (records.back().action) {
     case TouchAction::press:
-        target.pinchpress(pinch);
-        target.pinchdrag(pinch);
+        target.perform(operation::pinchpress, pinch);
+        target.perform(operation::pinchdrag, pinch);
         break;
-    case TouchAction::move: target.pinchdrag(pinch); break;
+    case TouchAction::move: target.perform(operation::pinchdrag, pinch); break;
     case TouchAction::cancel:
         if (!host::isIos())
-            target.pinchrelease(pinch);
+            target.perform(operation::pinchrelease, pinch);
         break;
     case TouchAction::withdraw:
-    case TouchAction::release: target.pinchrelease(pinch); break;
+    case TouchAction::release: target.perform(operation::pinchrelease, pinch); break;
     }
 }
 

@@ -35,14 +35,10 @@ struct ViewportKeeper {
     GLint slot[4] = {};
 };
 
-// A GL name: a number, a texture, a program or a framebuffer.
+// A GL name: a number, or the texture of a node.
 GLuint nameArgument(lua_State* state, int index) {
     if (const auto* texture = static_cast<scene::Texture*>(lua::toObject(state, index, lua::typeOf<scene::Texture>)))
         return texture->name();
-    if (const auto* program = static_cast<LinkedProgram*>(lua::toObject(state, index, lua::typeOf<LinkedProgram>)))
-        return program->handle.name();
-    if (const auto* target = static_cast<ScriptTarget*>(lua::toObject(state, index, lua::typeOf<ScriptTarget>)))
-        return target->target.framebuffer.name();
     return lua_isnoneornil(state, index) ? 0 : lua::checked<GLuint>(state, index);
 }
 
@@ -156,11 +152,14 @@ int failed(lua_State* state, const std::string& message) {
     return 2;
 }
 
+// The program's name; it lasts as long as the package.
 int createProgram(lua_State* state) {
     auto program = scene::createProgram(luaL_checkstring(state, 1), luaL_checkstring(state, 2));
     if (!program)
         return failed(state, program.error());
+    const GLuint name = program->name();
     lua::push(state, std::make_shared<LinkedProgram>(std::move(*program)));
+    keepNamed(state, Named::program, name);
     return 1;
 }
 
@@ -168,7 +167,7 @@ int createProgram(lua_State* state) {
 int loadProgram(lua_State* state) {
     if (createProgram(state) == 2)
         return 2;
-    const GLuint program = lua::get<LinkedProgram>(state, -1).handle.name();
+    const auto program = static_cast<GLuint>(lua_tointeger(state, -1));
     lua_newtable(state);
     lua_insert(state, -2);
     lua_setfield(state, -2, "program");
@@ -234,8 +233,10 @@ int createFramebufferAndTexture(lua_State* state) {
     }
     const auto made = std::make_shared<ScriptTarget>(ScriptTarget{std::move(*target)});
     lua::push(state, made);
+    keepNamed(state, Named::framebuffer, made->target.framebuffer.name());
     lua::push(state, made->target.texture);
-    lua::charge(state, {-2, -1}, charge);
+    lua::charge(state, {-1}, charge);
+    keepNamed(state, Named::texture, made->target.texture->name());
     return 2;
 }
 
@@ -246,18 +247,47 @@ void fillEffectHelper(lua::Table& module) {
         .function("getViewportHelper", [] { return std::make_shared<ViewportKeeper>(); });
 }
 
-// A texture of the bitmap, repeated beyond its edges, left bound.
+// A texture of the bitmap, repeated beyond its edges, left bound; its name goes to the package.
 int createTexture(lua_State* state) {
     const auto& bitmap = lua::get<host::Bitmap>(state, 1);
-    lua::push(state, scene::createTexture(bitmap, luaL_optstring(state, 2, "glib"), scene::Texture::Wrap::repeat));
+    const auto texture = scene::createTexture(bitmap, luaL_optstring(state, 2, "glib"), scene::Texture::Wrap::repeat);
+    lua::push(state, texture);
     lua::charge(state, {-1}, bitmap.bytes().size());
+    keepNamed(state, Named::texture, texture->name());
     return 1;
 }
 
-// A texture goes with its last holder, and a node may share it still; so this takes its picture now.
+// Lets go of the framebuffer that draws into the texture, if the package made one: it cannot draw into another.
+void forgetFramebufferOf(lua_State* state, const scene::Texture& texture) {
+    pushNames(state, Named::framebuffer);
+    for (lua_pushnil(state); lua_next(state, -2); lua_pop(state, 1)) {
+        const auto& made = lua::get<ScriptTarget>(state, -1);
+        if (made.target.texture.get() == &texture) {
+            forgetNamed(state, Named::framebuffer, made.target.framebuffer.name());
+            lua_pop(state, 2);
+            break;
+        }
+    }
+    lua_pop(state, 1);
+}
+
+// A texture goes with its last holder, and a node may share it still; so this takes its picture now. A name that no
+// texture of the package has is passed over, as GL does, so that an `unload` may run twice; the app's own textures
+// are out of its reach.
 int deleteTexture(lua_State* state) {
-    lua::get<scene::Texture>(state, 1).allocate({0, 0}, GL_RGBA, GL_UNSIGNED_BYTE);
-    lua::discharge(state, 1);
+    if (lua_type(state, 1) != LUA_TNUMBER) {
+        lua::get<scene::Texture>(state, 1).allocate({0, 0}, GL_RGBA, GL_UNSIGNED_BYTE);
+        lua::discharge(state, 1);
+        return 0;
+    }
+    const auto name = lua::checked<GLuint>(state, 1);
+    pushNamed(state, Named::texture, name);
+    if (auto* texture = static_cast<scene::Texture*>(lua::toObject(state, -1, lua::typeOf<scene::Texture>))) {
+        texture->allocate({0, 0}, GL_RGBA, GL_UNSIGNED_BYTE);
+        lua::discharge(state, -1);
+        forgetNamed(state, Named::texture, name);
+        forgetFramebufferOf(state, *texture);
+    }
     return 0;
 }
 
@@ -523,12 +553,9 @@ void bindGl(lua_State* state) {
                       return std::vector<double>{model.position.x, model.position.y, model.position.z};
                   })
         .property("meshes", modelMeshes);
-    lua::Class<LinkedProgram>(state, "program").property("name", [](const LinkedProgram& program) {
-        return program.handle.name();
-    });
-    lua::Class<ScriptTarget>(state, "framebuffer").property("name", [](const ScriptTarget& made) {
-        return made.target.framebuffer.name();
-    });
+    // Scripts see them by their names alone.
+    lua::Class<LinkedProgram>(state, "program");
+    lua::Class<ScriptTarget>(state, "framebuffer");
     lua::Class<ViewportKeeper>(state, "viewport_helper")
         .method("setViewport",
                 [](lua_State* state) {

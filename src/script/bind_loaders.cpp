@@ -193,6 +193,13 @@ void fillLazyZipRequire2(lua::Table& module) {
     module.function("new", newPlaceholder<ZipPlaceholder::Source::archiveModule>);
 }
 
+// What an archive gives for what it cannot read: nothing, and true for the failure.
+int failedRead(lua_State* state) {
+    lua_pushnil(state);
+    lua_pushboolean(state, true);
+    return 2;
+}
+
 Result<std::string> readEntry(scene::Archive& archive, const std::string& name) {
     return archive.readAll(name);
 }
@@ -208,19 +215,17 @@ void bindLoaders(lua_State* state) {
         .method("readAll",
                 [](lua_State* inner) {
                     const auto text = readEntry(lua::get<scene::Archive>(inner, 1), luaL_checkstring(inner, 2));
-                    if (!text) {
-                        lua_pushnil(inner);
-                        lua::push(inner, text.error());
-                        return 2;
-                    }
+                    if (!text)
+                        return failedRead(inner);
                     lua::push(inner, *text);
-                    return 1;
+                    lua_pushboolean(inner, false);
+                    return 2;
                 })
         .method("list", [](lua_State* inner) {
             auto* zip = dynamic_cast<data::Zip*>(&lua::get<scene::Archive>(inner, 1));
             const auto names = zip ? zip->list() : Result<std::vector<std::string>>();
-            if (!zip || !names)
-                return lua_pushnil(inner), 1;
+            if (!zip || !names || names->empty())
+                return failedRead(inner);
             lua_createtable(inner, static_cast<int>(names->size()), 0);
             for (std::size_t index = 0; index < names->size(); ++index) {
                 lua::push(inner, (*names)[index]);

@@ -29,19 +29,84 @@ Mat4 glCopy(const Matrix& matrix) {
     return Mat4(matrix);
 }
 
-int children(lua_State* state) {
-    const Node& node = lua::get<Node>(state, 1);
-    lua_createtable(state, static_cast<int>(node.children().size()), 0);
-    for (std::size_t index = 0; index < node.children().size(); ++index) {
-        lua::push(state, node.children()[index]);
-        lua_rawseti(state, -2, static_cast<lua_Integer>(index) + 1);
-    }
+// The node's own list of children, which a script edits as it would a table of them, with `table.remove`,
+// `table.insert`, indexing and `#`. A child taken out that way is not told, and goes when nothing holds it.
+struct ChildList {
+    std::shared_ptr<Node> node;
+};
+
+// The child at a position counted from 1, or nil.
+int childAt(lua_State* state) {
+    const Node& node = *lua::get<ChildList>(state, 1).node;
+    const lua_Integer position = lua_isinteger(state, 2) ? lua_tointeger(state, 2) : 0;
+    if (position < 1 || position > static_cast<lua_Integer>(node.children().size()))
+        return lua_pushnil(state), 1;
+    lua::push(state, node.children()[static_cast<std::size_t>(position) - 1]);
     return 1;
 }
 
-// Giving it a list, as a rule an empty one, drops every child at once.
-void setChildren(Node& node, const lua::Value&) {
+// A node may go at a position of the list or just after its end, and nil only at its end, so that the list has no
+// holes.
+int setChildAt(lua_State* state) {
+    Node& node = *lua::get<ChildList>(state, 1).node;
+    const auto count = static_cast<lua_Integer>(node.children().size());
+    const auto position = lua::checked<lua_Integer>(state, 2, {1, count + 1});
+    if (lua_isnil(state, 3)) {
+        lua::require(position == count, "only the last child may be set to nil");
+        node.detachAt(static_cast<std::size_t>(count) - 1);
+        return 0;
+    }
+    const auto child = lua::get<std::shared_ptr<Node>>(state, 3);
+    lua::require(child.get() != &node, "a node cannot be its own child");
+    node.setChild(static_cast<std::size_t>(position) - 1, child);
+    return 0;
+}
+
+int childCount(lua_State* state) {
+    lua_pushinteger(state, static_cast<lua_Integer>(lua::get<ChildList>(state, 1).node->children().size()));
+    return 1;
+}
+
+int nextChild(lua_State* state) {
+    const lua_Integer position = luaL_optinteger(state, 2, 0) + 1;
+    lua_pushinteger(state, position);
+    lua_pushinteger(state, position);
+    childAt(state);
+    if (lua_isnil(state, -1))
+        return 1;
+    lua_replace(state, -2);
+    return 2;
+}
+
+int childPairs(lua_State* state) {
+    lua_pushcfunction(state, nextChild);
+    lua_pushvalue(state, 1);
+    lua_pushinteger(state, 0);
+    return 3;
+}
+
+int children(lua_State* state) {
+    lua::push(state, ChildList{lua::get<Node>(state, 1).shared()});
+    return 1;
+}
+
+// Giving it a list, as a rule an empty one, drops every child at once and takes the list's nodes in their place.
+int setChildren(lua_State* state) {
+    Node& node = lua::get<Node>(state, 1);
+    std::vector<std::shared_ptr<Node>> given;
+    if (const auto* list = static_cast<ChildList*>(lua::toObject(state, 2, lua::typeOf<ChildList>))) {
+        given = list->node->children();
+    } else {
+        luaL_checktype(state, 2, LUA_TTABLE);
+        for (lua_Integer position = 1; lua_rawgeti(state, 2, position) != LUA_TNIL; ++position) {
+            given.push_back(lua::get<std::shared_ptr<Node>>(state, -1));
+            lua_pop(state, 1);
+        }
+    }
     node.detachChildren();
+    for (auto& child : given)
+        node.setChild(node.children().size(), std::move(child));
+    return 0;
 }
 
 int add(lua_State* state) {
@@ -55,6 +120,32 @@ int add(lua_State* state) {
         parent.addAt(lua::checked<std::size_t>(state, 3, {1, LUA_MAXINTEGER}) - 1, child);
     lua::push(state, child);
     return 1;
+}
+
+// A camera goes to a script as a record that it may read and hand back to a node, never change: nodes share it.
+std::shared_ptr<Camera> cameraRecord(const std::shared_ptr<const Camera>& camera) {
+    return std::const_pointer_cast<Camera>(camera);
+}
+
+std::shared_ptr<const Camera> given(std::shared_ptr<Camera> camera) {
+    lua::require(camera != nullptr, "a camera is needed");
+    return camera;
+}
+
+template <void (Node::*pinch)(const Pinch&)>
+void pinchOperation(Node& node, double x, double y, double distance, double angle) {
+    (node.*pinch)({{x, y}, distance, angle});
+}
+
+// A key as the host gives it: a record of its `code` and the `text` that it typed.
+int keydown(lua_State* state) {
+    Node& node = lua::get<Node>(state, 1);
+    luaL_checktype(state, 2, LUA_TTABLE);
+    lua_getfield(state, 2, "code");
+    lua_getfield(state, 2, "text");
+    const host::KeyEvent key{lua::checked<int>(state, -2), luaL_optstring(state, -1, "")};
+    node.keydown(key);
+    return 0;
 }
 
 // `show` and `hide` take milliseconds and a function to call at the end.
@@ -83,6 +174,19 @@ int setTimervalue(lua_State* state) {
 }
 
 void bindNode(lua_State* state) {
+    lua::Class<ChildList>(state, "children")
+        .metamethod("__index", childAt)
+        .metamethod("__newindex", setChildAt)
+        .metamethod("__len", childCount)
+        .metamethod("__pairs", childPairs);
+    lua::Class<Camera>(state, "camera")
+        .property("near", [](const Camera& camera) { return camera.near; })
+        .property("far", [](const Camera& camera) { return camera.far; })
+        .property("width", [](const Camera& camera) { return camera.size.width; })
+        .property("height", [](const Camera& camera) { return camera.size.height; })
+        .property("translateScale", [](const Camera& camera) { return camera.translateScale; })
+        .property("projectionMatrix", [](const Camera& camera) { return glCopy(camera.projectionMatrix); })
+        .property("viewMatrix", [](const Camera& camera) { return glCopy(camera.viewMatrix); });
     lua::Class<AxesProperty> axes(state, "axes");
     number(axes, "x", &AxesProperty::x);
     number(axes, "y", &AxesProperty::y);
@@ -99,23 +203,47 @@ void bindNode(lua_State* state) {
         .field("size", &Node::size)
         .field("anim", &Node::anim)
         .property("children", children, setChildren)
+        .property("parent", [](const Node& object) { return object.parent() ? object.parent()->shared() : nullptr; })
         .property("timervalue", timervalue, setTimervalue)
-        .property("width", &Node::width)
-        .property("height", &Node::height)
-        .property("top", &Node::top)
-        .property("bottom", &Node::bottom)
-        .property("left", &Node::left)
-        .property("right", &Node::right)
-        .property("absolutex", &Node::absolutex)
-        .property("absolutey", &Node::absolutey)
-        .property("absolutescalex", &Node::absolutescalex)
-        .property("absolutescaley", &Node::absolutescaley)
-        .property("absolutealpha", &Node::absolutealpha)
         .property("projectionMat4", [](const Node& object) { return glCopy(object.camera().projectionMatrix); })
         .property("viewMat4", [](const Node& object) { return glCopy(object.viewMatrix()); })
         .property("modelMat4", [](const Node& object) { return glCopy(object.modelMatrix()); })
         .method("add", add)
         .method("removeSelf", &Node::removeSelf)
+        .method("getCamera", [](const Node& object) { return cameraRecord(object.getCamera()); })
+        .method("setCamera", [](Node& object, std::shared_ptr<Camera> camera) { object.setCamera(given(camera)); })
+        .method("updateCamera",
+                [](Node& object, std::shared_ptr<Camera> camera) { object.updateCamera(given(camera)); })
+        .method("hit",
+                [](const Node& object, double x, double y) {
+                    return object.hit({x, y});
+                })
+        .method("absolutehit",
+                [](const Node& object, double x, double y) {
+                    return object.absolutehit({x, y});
+                })
+        .method("depth", &Node::depth)
+        .method("press",
+                [](Node& object, double x, double y) {
+                    object.press({x, y});
+                })
+        .method("drag",
+                [](Node& object, double x, double y) {
+                    object.drag({x, y});
+                })
+        .method("release",
+                [](Node& object, double x, double y) {
+                    object.release({x, y});
+                })
+        .method("pinchpress", pinchOperation<&Node::pinchpress>)
+        .method("pinchdrag", pinchOperation<&Node::pinchdrag>)
+        .method("pinchrelease", pinchOperation<&Node::pinchrelease>)
+        .method("swipe", [](Node& object, Point direction) { return object.swipe(direction); })
+        .method("keydown", keydown)
+        .method("back", &Node::back)
+        .method("pause", &Node::pause)
+        .method("resume", &Node::resume)
+        .method("resetpress", &Node::resetpress)
         .method("activate", &Node::activate)
         .method("deactivate", &Node::deactivate)
         .method("show", fadeNode<&Node::show>)
@@ -125,6 +253,20 @@ void bindNode(lua_State* state) {
         .method("setScale", &Node::setScale)
         .method("unload", &Node::unload)
         .method("printObjectTree", [](const Node& object) { object.printObjectTree(); });
+    for (const auto& [name, operation] : {std::pair{"x", &Node::x},
+                                          {"y", &Node::y},
+                                          {"width", &Node::width},
+                                          {"height", &Node::height},
+                                          {"top", &Node::top},
+                                          {"bottom", &Node::bottom},
+                                          {"left", &Node::left},
+                                          {"right", &Node::right},
+                                          {"absolutex", &Node::absolutex},
+                                          {"absolutey", &Node::absolutey},
+                                          {"absolutescalex", &Node::absolutescalex},
+                                          {"absolutescaley", &Node::absolutescaley},
+                                          {"absolutealpha", &Node::absolutealpha}})
+        node.method(name, operation);
     number(node, "alpha", &Node::alpha);
     for (const auto& [name, flag] : {std::pair{"active", &Node::active},
                                      {"visible", &Node::visible},
@@ -157,6 +299,13 @@ void bindNode(lua_State* state) {
     auto fbo = nodeClass<FboObject, Quad>(state, "fbo_object");
     fbo.property("texture_id", &FboObject::texture)
         .method("updateFbo", &FboObject::updateFbo)
+        .method("bypassFbo", [](FboObject& layer, bool bypass) { layer.bypassFbo(bypass); })
+        .property(
+            "updateInterval", [](const FboObject& layer) { return static_cast<double>(layer.updateInterval.count()); },
+            [](lua_State* inner) {
+                lua::get<FboObject>(inner, 1).updateInterval = lua::checkDuration(inner, 2);
+                return 0;
+            })
         .property("objectContainer", [](const FboObject& layer) { return layer.objectContainer().shared(); });
     for (const auto& [name, flag] : {std::pair{"dobypassFbo", &FboObject::dobypassFbo},
                                      {"fboUpdatesDisabled", &FboObject::fboUpdatesDisabled},
@@ -177,7 +326,8 @@ void bindNode(lua_State* state) {
         });
     lua::Class<Scene>(state, "scene")
         .method("stealPointers", [](Scene& scene, Node& node) { scene.stealPointers(node); })
-        .property("scenestack", [](const Scene& scene) { return scene.scenestack(); });
+        .property("scenestack", [](const Scene& scene) { return scene.scenestack(); })
+        .property("camera", [](const Scene& scene) { return cameraRecord(scene.camera); });
 }
 
 void fillObject(lua::Table& module) {
@@ -266,13 +416,14 @@ void fillFonts(lua::Table& module) {
         });
 }
 
-// Colours of rich text come packed as the host's, alpha over red, green and blue, signed or not: -1 is white.
+// Colours of rich text come packed as the host's, alpha over blue, green and red, signed or not: -1 is white and
+// -16777216 black.
 host::Rgba packedColor(lua_State* state, int index, lua_Integer otherwise) {
     constexpr lua::Range kPacked{std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::uint32_t>::max()};
     const auto packed = static_cast<std::uint32_t>(
         lua_isnoneornil(state, index) ? otherwise : lua::checkInteger(state, index, kPacked));
     const auto byte = [packed](int shift) { return static_cast<std::uint8_t>((packed >> shift) & 0xFF); };
-    return {byte(16), byte(8), byte(0), byte(24)};
+    return {byte(0), byte(8), byte(16), byte(24)};
 }
 
 std::optional<host::Gravity> gravityArgument(lua_State* state, int index) {
@@ -284,33 +435,64 @@ std::optional<host::Gravity> gravityArgument(lua_State* state, int index) {
     return std::nullopt;
 }
 
-// (text, pixel width, colour, background, size, font, line spacing, shadow radius, shadow x, shadow y, shadow colour,
-// gravity) -> a picture, or nil and why not.
-int renderHtmlWithShadow(lua_State* state) {
+// A font, or a font set whose `default` is one.
+host::Font htmlFontArgument(lua_State* state, int index) {
+    if (!lua_istable(state, index))
+        return fontArgument(state, index);
+    lua_getfield(state, index, "default");
+    const host::Font font = fontArgument(state, -1);
+    lua_pop(state, 1);
+    return font;
+}
+
+// The renderer's operations take, from `first` on: text, pixel width, colour, background, size, font and line
+// spacing; with a shadow, then its radius, x, y and colour, and the gravity. They give a picture, or nil and why not.
+enum class Shadowed { no, yes };
+
+template <Shadowed shadowed>
+int renderRichText(lua_State* state, int first) {
     constexpr lua_Integer kBlack = -16777216;
-    const RichTextStyle style{.pixelWidth = luaL_checknumber(state, 2),
-                              .fgColor = packedColor(state, 3, kBlack),
-                              .bgColor = packedColor(state, 4, 0),
-                              .textSize = luaL_optnumber(state, 5, 12),
-                              .font = FontSet(fontArgument(state, 6)),
-                              .lineSpacing = luaL_optnumber(state, 7, 1),
-                              .shadow = {.radius = luaL_optnumber(state, 8, 0),
-                                         .dx = luaL_optnumber(state, 9, 0),
-                                         .dy = luaL_optnumber(state, 10, 0),
-                                         .color = packedColor(state, 11, 0)},
-                              .gravity = gravityArgument(state, 12)};
-    auto picture = textRenderer().renderHtmlWithShadow(lua::get<std::string>(state, 1), style);
-    if (!picture) {
-        lua_pushnil(state);
-        lua::push(state, picture.error());
-        return 2;
+    constexpr lua_Integer kWhite = -1;
+    if (lua_isnoneornil(state, first))
+        return lua_pushnil(state), lua::push(state, std::string("Parameter html is nil")), 2;
+    const auto argument = [first](int offset) { return first + offset; };
+    RichTextStyle style{.pixelWidth = luaL_checknumber(state, argument(1)),
+                        .fgColor = packedColor(state, argument(2), kBlack),
+                        .bgColor = packedColor(state, argument(3), kWhite),
+                        .textSize = luaL_optnumber(state, argument(4), 12),
+                        .font = FontSet(htmlFontArgument(state, argument(5))),
+                        .lineSpacing = luaL_optnumber(state, argument(6), 1)};
+    if constexpr (shadowed == Shadowed::yes) {
+        style.shadow = {.radius = luaL_optnumber(state, argument(7), 0),
+                        .dx = luaL_optnumber(state, argument(8), 0),
+                        .dy = luaL_optnumber(state, argument(9), 0),
+                        .color = packedColor(state, argument(10), 0)};
+        style.gravity = gravityArgument(state, argument(11));
     }
+    const std::string html = lua::get<std::string>(state, first);
+    const TextRenderer renderer = olderTextRenderer();
+    auto picture =
+        shadowed == Shadowed::yes ? renderer.renderHtmlWithShadow(html, style) : renderer.renderHtml(html, style);
+    if (!picture)
+        return lua_pushnil(state), lua::push(state, std::string("Error while rendering HTML.")), 2;
     lua::push(state, std::shared_ptr<host::Picture>(std::move(*picture)));
     return 1;
 }
 
+// The renderer object that `new` gives, whose operations are methods; the module's own `renderHtmlWithShadow` is the
+// same without it.
+struct RichTextRenderer {};
+
+void bindRichText(lua_State* state) {
+    lua::Class<RichTextRenderer>(state, "textview_render")
+        .method("renderHtml", [](lua_State* inner) { return renderRichText<Shadowed::no>(inner, 2); })
+        .method("renderHtmlWithShadow", [](lua_State* inner) { return renderRichText<Shadowed::yes>(inner, 2); });
+}
+
 void fillTextViewRender(lua::Table& module) {
-    module.function("renderHtmlWithShadow", renderHtmlWithShadow);
+    module.function("new", [] { return RichTextRenderer{}; }).function("renderHtmlWithShadow", [](lua_State* state) {
+        return renderRichText<Shadowed::yes>(state, 1);
+    });
 }
 
 void fillFboObject(lua::Table& module) {
@@ -341,7 +523,9 @@ void fillScene(lua::Table& module) {
 } // namespace
 
 void bindNodes(lua_State* state) {
+    lua::bindColorRecord(state);
     bindNode(state);
+    bindRichText(state);
     addModule(state, "object", fillObject);
     addModule(state, "quad", fillQuad);
     addModule(state, "focusable", fillFocusable);

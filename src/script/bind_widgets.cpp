@@ -92,13 +92,31 @@ void fillLoading(lua::Table& module) {
     });
 }
 
-// Reads the document from the package that is being built, or else from the assets. Nil for one that is missing or
-// not JSON.
+// A package writes no files, so its documents cannot be saved.
+int refuseSave(lua_State* state) {
+    return luaL_error(state, "a package may not save files");
+}
+
+// Reads the document from the package's archive, or else from the assets. Nil for one that is missing or not JSON.
+// `open` gives the document record, with the name and the document.
 void fillJsonFile(lua::Table& module) {
-    module.function("read", [](lua_State* state) {
-        pushJson(state, data::JsonFile::open(luaL_checkstring(state, 1)).json);
-        return 1;
-    });
+    module
+        .function("read",
+                  [](lua_State* state) {
+                      pushJson(state, data::JsonFile::open(luaL_checkstring(state, 1)).json);
+                      return 1;
+                  })
+        .function("open", [](lua_State* state) {
+            const data::JsonFile document = data::JsonFile::open(luaL_checkstring(state, 1));
+            lua_createtable(state, 0, 3);
+            lua::push(state, document.filename);
+            lua_setfield(state, -2, "filename");
+            pushJson(state, document.json);
+            lua_setfield(state, -2, "json");
+            lua_pushcfunction(state, refuseSave);
+            lua_setfield(state, -2, "save");
+            return 1;
+        });
 }
 
 } // namespace

@@ -2,7 +2,62 @@
 
 namespace vosa::lua {
 
+namespace {
+
+constexpr std::pair<const char*, double Color::*> kChannels[] = {
+    {"red", &Color::red}, {"green", &Color::green}, {"blue", &Color::blue}};
+
+// The channel that a key of a colour record names, by name or by its place from 1.
+double Color::*channelOf(lua_State* state, int index) {
+    if (lua_isinteger(state, index)) {
+        const lua_Integer place = lua_tointeger(state, index);
+        return place >= 1 && place <= 3 ? kChannels[place - 1].second : nullptr;
+    }
+    if (lua_type(state, index) != LUA_TSTRING)
+        return nullptr;
+    const std::string_view name = lua_tostring(state, index);
+    for (const auto& [channel, member] : kChannels) {
+        if (name == channel)
+            return member;
+    }
+    return nullptr;
+}
+
+int readChannel(lua_State* state) {
+    const auto* color = static_cast<Color*>(checkObject(state, 1, typeOf<Color>));
+    const auto channel = channelOf(state, 2);
+    channel ? pushNumber(state, color->*channel) : lua_pushnil(state);
+    return 1;
+}
+
+int writeChannel(lua_State* state) {
+    auto* color = static_cast<Color*>(checkObject(state, 1, typeOf<Color>));
+    const auto channel = channelOf(state, 2);
+    luaL_argcheck(state, channel != nullptr, 2, "a colour has red, green and blue");
+    color->*channel = luaL_checknumber(state, 3);
+    return 0;
+}
+
+} // namespace
+
+void bindColorRecord(lua_State* state) {
+    typeOf<Color>.name = "color";
+    newMetatable(state, typeOf<Color>);
+    lua_pushcfunction(state, readChannel);
+    lua_setfield(state, -2, "__index");
+    lua_pushcfunction(state, writeChannel);
+    lua_setfield(state, -2, "__newindex");
+    lua_pop(state, 1);
+}
+
+template <>
+void pushInPlace<Color>(lua_State* state, const std::shared_ptr<void>& owner, Color& member) {
+    pushHandle(state, typeOf<Color>, {owner, &member});
+}
+
 Color Stack<Color>::get(lua_State* state, int index) {
+    if (const auto* record = static_cast<Color*>(toObject(state, index, typeOf<Color>)))
+        return *record;
     if (lua_type(state, index) == LUA_TSTRING) {
         const auto color = parseColor(lua::get<std::string>(state, index));
         luaL_argcheck(state, color.has_value(), index, "a colour is \"#\" and six hexadecimal digits");
@@ -40,9 +95,55 @@ Point Stack<Point>::get(lua_State* state, int index) {
     return point;
 }
 
+std::shared_ptr<scene::Texture> Stack<std::shared_ptr<scene::Texture>>::get(lua_State* state, int index) {
+    if (lua_isnoneornil(state, index))
+        return nullptr;
+    if (lua_type(state, index) != LUA_TNUMBER)
+        return {ownerOf(state, index), static_cast<scene::Texture*>(checkObject(state, index, typeOf<scene::Texture>))};
+    script::pushNamed(state, script::Named::texture, checked<GLuint>(state, index));
+    if (lua_isnil(state, -1))
+        luaL_argerror(state, index, "no texture of this package has that name");
+    auto texture = get(state, -1);
+    lua_pop(state, 1);
+    return texture;
+}
+
+void Stack<std::shared_ptr<scene::Texture>>::push(lua_State* state, const std::shared_ptr<scene::Texture>& texture) {
+    pushSameHandle(state, typeOf<scene::Texture>, texture);
+}
+
+bool Stack<scene::Texture>::is(lua_State* state, int index) {
+    return lua_type(state, index) == LUA_TNUMBER || toObject(state, index, typeOf<scene::Texture>) != nullptr;
+}
+
+// One that comes by name is held by its handle in the registry, throughout the call.
+scene::Texture& Stack<scene::Texture>::get(lua_State* state, int index) {
+    const auto texture = lua::get<std::shared_ptr<scene::Texture>>(state, index);
+    if (!texture)
+        luaL_typeerror(state, index, typeOf<scene::Texture>.name);
+    return *texture;
+}
+
 } // namespace vosa::lua
 
 namespace vosa::script {
+namespace {
+
+// The registry's keys of the tables from the names of each kind to the handles.
+constexpr char kNamed[3] = {};
+
+} // namespace
+
+void pushNames(lua_State* state, Named kind) {
+    const void* key = &kNamed[static_cast<int>(kind)];
+    if (lua_rawgetp(state, LUA_REGISTRYINDEX, key) == LUA_TTABLE)
+        return;
+    lua_pop(state, 1);
+    lua_newtable(state);
+    lua_pushvalue(state, -1);
+    lua_rawsetp(state, LUA_REGISTRYINDEX, key);
+}
+
 namespace {
 
 int openModule(lua_State* state) {
@@ -60,6 +161,27 @@ void addModule(lua_State* state, const char* name, void (*fill)(lua::Table& modu
     lua_pushlightuserdata(state, reinterpret_cast<void*>(fill));
     lua_pushcclosure(state, openModule, 1);
     lua_setfield(state, -2, name);
+    lua_pop(state, 1);
+}
+
+void keepNamed(lua_State* state, Named kind, GLuint name) {
+    pushNames(state, kind);
+    lua_insert(state, -2);
+    lua_rawseti(state, -2, name);
+    lua_pop(state, 1);
+    lua_pushinteger(state, name);
+}
+
+void pushNamed(lua_State* state, Named kind, GLuint name) {
+    pushNames(state, kind);
+    lua_rawgeti(state, -1, name);
+    lua_remove(state, -2);
+}
+
+void forgetNamed(lua_State* state, Named kind, GLuint name) {
+    pushNames(state, kind);
+    lua_pushnil(state);
+    lua_rawseti(state, -2, name);
     lua_pop(state, 1);
 }
 

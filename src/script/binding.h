@@ -30,11 +30,34 @@ struct Stack<std::shared_ptr<T>> {
     }
 };
 
-// "#" and six hexadecimal digits, or a table of three channels from 0 to 1, by index or by name.
+// "#" and six hexadecimal digits, a colour record of a node, or a table of three channels from 0 to 1, by index or by
+// name.
 template <>
 struct Stack<Color> {
     static Color get(lua_State* state, int index);
     static void push(lua_State* state, Color color);
+};
+
+// A colour member of a node goes out as its own record, so that `r.color.blue = 1` and a tween of it change what is
+// drawn. Any field of type Color that a class binds is one.
+template <>
+void pushInPlace<Color>(lua_State* state, const std::shared_ptr<void>& owner, Color& member);
+
+// Makes the colour records' metatable in the state.
+void bindColorRecord(lua_State* state);
+
+// A texture comes from its handle, from a node that shows one, or from the GL name under which the package made it
+// (see `keepNamed`).
+template <>
+struct Stack<std::shared_ptr<scene::Texture>> {
+    static std::shared_ptr<scene::Texture> get(lua_State* state, int index);
+    static void push(lua_State* state, const std::shared_ptr<scene::Texture>& texture);
+};
+
+template <>
+struct Stack<scene::Texture> {
+    static bool is(lua_State* state, int index);
+    static scene::Texture& get(lua_State* state, int index);
 };
 
 template <>
@@ -76,6 +99,13 @@ void plain(lua::Class<T>& bound, const char* name, M C::*member) {
         name, [member](T& object) { return object.*member; }, [member](T& object, M value) { object.*member = value; });
 }
 
+// A swipe's direction goes to a script as a record of `x` and `y`, where a point goes as two numbers.
+struct Direction {
+    Direction(Point speed) : x(speed.x), y(speed.y) {} // NOLINT(google-explicit-constructor): a point becomes one
+    double x;
+    double y;
+};
+
 namespace detail {
 
 inline int pushArguments(lua_State*) {
@@ -89,6 +119,18 @@ int pushArguments(lua_State* state, const A& first, const Rest&... rest) {
         lua::push(state, first.x);
         lua::push(state, first.y);
         count = 2;
+    } else if constexpr (std::is_same_v<A, Direction>) {
+        lua_createtable(state, 0, 2);
+        lua::pushNumber(state, first.x);
+        lua_setfield(state, -2, "x");
+        lua::pushNumber(state, first.y);
+        lua_setfield(state, -2, "y");
+    } else if constexpr (std::is_same_v<A, host::KeyEvent>) {
+        lua_createtable(state, 0, 2);
+        lua_pushinteger(state, first.code);
+        lua_setfield(state, -2, "code");
+        lua::push(state, first.text);
+        lua_setfield(state, -2, "text");
     } else if constexpr (std::is_same_v<A, scene::Pinch>) {
         for (const double value : {first.centre.x, first.centre.y, first.distance, first.angle})
             lua::push(state, value);
@@ -124,20 +166,52 @@ Callback<R(A...)> methodCall(T& node, lua::Value function, const char* name) {
     };
 }
 
-// A callback of the node that a script may set to a function of its own, and read back. It is called as a method.
-template <class T, class R, class... A, class C>
+namespace detail {
+
+// Sets the callback to call the function at stack index 2 as a method of the node, with the arguments pushed as these
+// types, or empties it for nil. The script reads the function back.
+template <class T, class R, class... Pushed, class Slot>
+void setCallback(lua_State* state, T& node, Slot& slot, const char* name) {
+    if (!lua_isnil(state, 2))
+        luaL_checktype(state, 2, LUA_TFUNCTION);
+    slot = lua_isnil(state, 2) ? Slot() : Slot(methodCall<T, R, Pushed...>(node, lua::Value(state, 2), name));
+    keepHook(state, name);
+}
+
+} // namespace detail
+
+// A callback of the node that a script may set to a function of its own, and read back. It is called as a method,
+// with the callback's arguments, or with them pushed as the types given first.
+template <class... Pushed, class T, class R, class... A, class C>
 void hook(lua::Class<T>& bound, const char* name, Callback<R(A...)> C::*member) {
     bound.property(
         name, [name](lua_State* state) { return detail::readHook(state, name); },
         [member, name](lua_State* state) {
             T& node = lua::get<T>(state, 1);
-            node.*member = lua_isnil(state, 2) ? nullptr : methodCall<T, R, A...>(node, lua::Value(state, 2), name);
-            detail::keepHook(state, name);
+            if constexpr (sizeof...(Pushed) == 0)
+                detail::setCallback<T, R, A...>(state, node, node.*member, name);
+            else
+                detail::setCallback<T, R, Pushed...>(state, node, node.*member, name);
             return 0;
         });
 }
 
-// The node's hooks that every node has.
+// An operation of the node that a script may replace on one instance by assigning a function to its name: the tree
+// and the scene call that in place of the node's own. Reading the name gives the replacement, or else the method.
+template <class... Pushed, class T, class R, class... A>
+void replaceable(lua::Class<T>& bound, const char* name, Callback<R(A...)> scene::Node::Replacements::*member) {
+    bound.setter(name, [member, name](lua_State* state) {
+        T& node = lua::get<T>(state, 1);
+        if constexpr (sizeof...(Pushed) == 0)
+            detail::setCallback<T, R, A...>(state, node, node.replacements().*member, name);
+        else
+            detail::setCallback<T, R, Pushed...>(state, node, node.replacements().*member, name);
+        return 0;
+    });
+}
+
+// The node's hooks that every node has, and the operations that a script may replace on one of them. The classes bound
+// after it through `nodeClass` take them over.
 template <class T>
 void nodeHooks(lua::Class<T>& bound) {
     using scene::Node;
@@ -166,12 +240,32 @@ void nodeHooks(lua::Class<T>& bound) {
                                        {"swipeUp", &Node::swipeUp},
                                        {"swipeDown", &Node::swipeDown}})
         hook(bound, name, member);
+    hook<Direction>(bound, "preSwipe", &Node::preSwipe);
+    hook(bound, "keyPressed", &Node::keyPressed);
     hook(bound, "step", &Node::step);
     hook(bound, "fbostep", &Node::fbostep);
     hook(bound, "backPressed", &Node::backPressed);
     hook(bound, "pinchrelativePress", &Node::pinchrelativePress);
     hook(bound, "pinchrelativeDrag", &Node::pinchrelativeDrag);
     hook(bound, "pinchrelativeRelease", &Node::pinchrelativeRelease);
+
+    using Slots = Node::Replacements;
+    for (const auto& [name, member] :
+         {std::pair{"press", &Slots::press}, {"drag", &Slots::drag}, {"release", &Slots::release}})
+        replaceable(bound, name, member);
+    for (const auto& [name, member] : {std::pair{"pinchpress", &Slots::pinchpress},
+                                       {"pinchdrag", &Slots::pinchdrag},
+                                       {"pinchrelease", &Slots::pinchrelease}})
+        replaceable(bound, name, member);
+    for (const auto& [name, member] : {std::pair{"resetpress", &Slots::resetpress},
+                                       {"pause", &Slots::pause},
+                                       {"resume", &Slots::resume},
+                                       {"activate", &Slots::activate},
+                                       {"deactivate", &Slots::deactivate}})
+        replaceable(bound, name, member);
+    replaceable<Direction>(bound, "swipe", &Slots::swipe);
+    replaceable(bound, "keydown", &Slots::keydown);
+    replaceable(bound, "back", &Slots::back);
 }
 
 // The factors that GL can blend what is drawn into with. What is drawn may also have GL_SRC_ALPHA_SATURATE.
@@ -198,8 +292,25 @@ void bindModels(lua_State* state);
 // The archive of the package that is being built, or nil.
 void pushZipfile(lua_State* state);
 
-// A texture goes out as a handle that shares it, and comes back from one or from a node that shows one.
+// A texture goes out as a handle that shares it, and comes back from one, from a node that shows one or from its name.
 std::shared_ptr<scene::Texture> textureArgument(lua_State* state, int index);
+
+// The GL objects that a package makes go to it as their names, as GL gives them. Each kind of name leads back to the
+// handles of what it made, which keep the objects and the memory charged for them until the state closes, or until
+// the package deletes a texture.
+enum class Named { texture, program, framebuffer };
+
+// Pushes the table from the names of that kind to the handles.
+void pushNames(lua_State* state, Named kind);
+
+// Keeps the handle on top of the stack under the name, and leaves the name there in its place.
+void keepNamed(lua_State* state, Named kind, GLuint name);
+
+// Pushes the handle kept under the name, or nil when the package made no such object.
+void pushNamed(lua_State* state, Named kind, GLuint name);
+
+// Lets go of the handle kept under the name, if any.
+void forgetNamed(lua_State* state, Named kind, GLuint name);
 
 // The source of a picture: a bitmap of the package's own (its kind "bitmap"), or else the name of an entry of the
 // package, or of an asset. It is good for as long as the bitmap stays on the stack.

@@ -68,7 +68,7 @@ TEST_F(ScriptModels, GlibUploadsAPictureAndAModelDefinition) {
             local glib, sys = require 'glib', require 'sys'
             local bitmap = assert(sys.loadBitmapFromData(zipfile:readAll('green.png')))
             local texture = glib.createTexture(bitmap, 'green')
-            print('texture', bitmap.width, texture.width)
+            print('texture', bitmap.width, math.type(texture))
             print('bad bitmap', sys.loadBitmapFromData('not a picture'))
             local model = glib.modelFromDef(require 'tri')
             print('model', #model.meshes, model.meshes[1].numTriangles, model.meshes[1].vbo[1] > 0)
@@ -76,7 +76,8 @@ TEST_F(ScriptModels, GlibUploadsAPictureAndAModelDefinition) {
             print('obj', loaded.type, #loaded.ibo.values, loaded.ibo_partitions[1].mode, #loaded.model.meshes[1].faces)
             print('bad obj', pcall((require 'obj_loader').load, 'bad.obj'))
             glib.deleteTexture(texture)
-            print('deleted', texture.width)
+            glib.deleteTexture(texture)
+            print('deleted', select('#', glib.deleteTexture(texture)))
             return (require 'object').new()
         end}
     )"},
@@ -84,7 +85,7 @@ TEST_F(ScriptModels, GlibUploadsAPictureAndAModelDefinition) {
                                {"bad.obj", "v 0 0\n"}});
     ASSERT_TRUE(package);
     const auto& log = driver.host.log;
-    EXPECT_TRUE(log.contains("texture\t4\t4"));
+    EXPECT_TRUE(log.contains("texture\t4\tinteger"));
     EXPECT_TRUE(log.contains("bad bitmap\tnil\tFailed to load bitmap"));
     EXPECT_TRUE(log.contains("model\t1\t1\ttrue"));
     EXPECT_TRUE(log.contains("obj\tmesh\t3\ttriangles\t1"));

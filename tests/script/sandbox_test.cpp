@@ -348,7 +348,7 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
 }
 
 // The collector cannot see what a bitmap holds, so dropped ones are collected when their pixels would pass the limit;
-// and a texture that is deleted gives its pixels back at once, though it is kept.
+// and a texture that is deleted by its name gives its pixels back at once, with the framebuffer that draws into it.
 TEST_F(ScriptTest, APackageThatDropsWhatItMakesIsNeverStopped) {
     const std::string archive = store({{"main.lua", R"(
         return {new = function()
@@ -357,6 +357,7 @@ TEST_F(ScriptTest, APackageThatDropsWhatItMakesIsNeverStopped) {
             function node:step()
                 local bitmap = require('bitmap').newWithSize(2048, 2048)
                 local target, texture = require('effect_helper').createFramebufferAndTexture(512, 512, true)
+                require('glib').deleteTexture(texture)
                 deleted[#deleted + 1] = require('glib').createTexture(picture)
                 require('glib').deleteTexture(deleted[#deleted])
                 frames = (frames or 0) + 1
