@@ -56,7 +56,20 @@ bool inClass(unsigned char c, unsigned char letter) {
 class Matcher {
 public:
     Matcher(lua_State* state, std::string_view subject, std::string_view pattern)
-        : state_(state), subject_(subject), pattern_(pattern) {}
+        : state_(state), subject_(subject), pattern_(pattern), first_(firstCharacter(pattern)) {}
+
+    // The first place from `start` on at which a match can begin. A pattern whose first item is a plain character
+    // that it cannot leave out begins only at that character, so the places before the next one are passed over,
+    // each counted as a step as though it had been tried.
+    std::size_t nextStart(std::size_t start) {
+        if (!first_ || start >= subject_.size())
+            return start;
+        const void* found = std::memchr(subject_.data() + start, *first_, subject_.size() - start);
+        const std::size_t next =
+            found ? static_cast<std::size_t>(static_cast<const char*>(found) - subject_.data()) : subject_.size();
+        step(static_cast<std::int64_t>(next - start));
+        return next;
+    }
 
     // Where a match that starts there ends, if there is one.
     std::optional<std::size_t> matchAt(std::size_t start) {
@@ -114,6 +127,15 @@ private:
         std::size_t start = 0;
         std::ptrdiff_t length = kOpen;
     };
+
+    static std::optional<char> firstCharacter(std::string_view pattern) {
+        constexpr std::string_view kOptional = "*-?";
+        if (pattern.empty() || kSpecials.find(pattern[0]) != std::string_view::npos || pattern[0] == ')')
+            return std::nullopt;
+        if (pattern.size() > 1 && kOptional.find(pattern[1]) != std::string_view::npos)
+            return std::nullopt;
+        return pattern[0];
+    }
 
     std::size_t size() const { return pattern_.size(); }
     char at(std::size_t p) const { return p < pattern_.size() ? pattern_[p] : '\0'; }
@@ -342,6 +364,7 @@ private:
     std::string_view subject_;
     std::string_view pattern_;
     Capture captures_[kMostCaptures];
+    std::optional<char> first_;
     int level_ = 0;
     int depth_ = 0;
     std::int64_t steps_ = 0;
@@ -397,6 +420,8 @@ int search(lua_State* state, Search kind) {
         pattern.remove_prefix(1);
     Matcher matcher(state, subject, pattern);
     for (std::size_t at = start;; ++at) {
+        if (!anchored)
+            at = matcher.nextStart(at);
         if (const auto end = matcher.matchAt(at)) {
             matcher.report();
             if (!find)
@@ -435,6 +460,7 @@ int matchNext(lua_State* state) {
     auto& iteration = *static_cast<Iteration*>(lua_touserdata(state, lua_upvalueindex(3)));
     Matcher matcher(state, subject, {text, length});
     for (std::size_t at = iteration.next; at <= subject.size(); ++at) {
+        at = matcher.nextStart(at);
         const auto end = matcher.matchAt(at);
         if (end && *end != iteration.lastEnd) {
             iteration.next = iteration.lastEnd = *end;
@@ -545,6 +571,8 @@ int gsub(lua_State* state) {
     bool changed = false;
     lua_Integer count = 0;
     while (count < most) {
+        if (!anchored)
+            at = matcher.nextStart(at);
         const auto end = matcher.matchAt(at);
         if (end && *end != lastEnd) {
             ++count;
