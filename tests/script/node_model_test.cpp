@@ -8,8 +8,9 @@ using testing::HasSubstr;
 constexpr host::Rgba kBackground{0, 0, 0};
 
 // A package written as the app's own screens are: a container whose `add` sends children into an inner node, a child
-// taken out of `children` by hand, geometry read through the node's operations, and a colour tweened in place.
-TEST_F(ScriptTest, APackageReplacesAddEditsItsChildrenAndTweensAColour) {
+// taken out of `children` by hand, geometry read through the node's operations, a colour tweened in place, and
+// protected calls whose success it tests.
+TEST_F(ScriptTest, APackageReplacesAddEditsItsChildrenTweensAColourAndTestsAPcall) {
     const auto package = show({{"main.lua", R"(
         local object = require 'object'
         local rectangle = require 'rectangle'
@@ -23,6 +24,7 @@ TEST_F(ScriptTest, APackageReplacesAddEditsItsChildrenAndTweensAColour) {
 
             local cover = root:add(rectangle.new(60, 60, '#00ff00'))
             table.remove(root.children, #root.children)
+            table.insert(root.children, 1, object.new('under'))
 
             local tinted = root:add(rectangle.new(40, 40, '#000000'))
             tinted.position.x = -100
@@ -36,13 +38,21 @@ TEST_F(ScriptTest, APackageReplacesAddEditsItsChildrenAndTweensAColour) {
             print('geometry', red:width(), red:x(), red:y(), red:absolutex(), red:right(), box:top(), red:depth())
             red.scale.x = 2
             print('scaled', red:width(), red:left(), red:absolutescalex())
+
+            local ok, one, two = pcall(function() return 1, 2 end)
+            local resumed = coroutine.wrap(function()
+                return select('#', pcall(function() coroutine.yield() end))
+            end)
+            resumed()
+            print('pcall', ok, one, two, select('#', pcall(function() end)), resumed())
             return root
         end}
     )"}});
     ASSERT_TRUE(package);
-    EXPECT_TRUE(driver.host.log.contains("tree\ttrue\ttrue\tnil\t2\tbox,rectangle(40x40)\t1\ttrue"));
+    EXPECT_TRUE(driver.host.log.contains("tree\ttrue\ttrue\tnil\t3\tunder,box,rectangle(40x40)\t1\ttrue"));
     EXPECT_TRUE(driver.host.log.contains("geometry\t40\t0\t0\t100\t20\t-100\t4"));
     EXPECT_TRUE(driver.host.log.contains("scaled\t80\t-40\t2"));
+    EXPECT_TRUE(driver.host.log.contains("pcall\ttrue\t1\t2\t1\t1"));
     EXPECT_THAT(pixel({100, 0}), isColor(kRed));
     EXPECT_THAT(pixel(), isColor(kBackground));
     EXPECT_THAT(pixel({-100, 0}), isColor({0, 0, 255}));
