@@ -62,6 +62,13 @@ void Node::insert(std::shared_ptr<Node> child, std::size_t index) {
     host::requestRepaintUnlessIos();
 }
 
+void Node::offer(std::shared_ptr<Node> child, std::size_t index) {
+    if (replacements_ && replacements_->add)
+        replacements_->add(std::move(child), index);
+    else
+        insert(std::move(child), index);
+}
+
 void Node::link(std::shared_ptr<Node> child, std::size_t index) {
     child->parent_ = this;
     if (getCamera() || child->activeCamera_ != activeCamera_)

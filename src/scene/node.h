@@ -58,10 +58,13 @@ public:
     const Children& children() const { return children_; }
     int depth() const;
 
+    // The index past the last child.
+    static constexpr std::size_t kOnTop = static_cast<std::size_t>(-1);
+
     // Puts a child on top of the others, and gives it back.
     template <class T>
     std::shared_ptr<T> add(std::shared_ptr<T> child) {
-        insert(child, kOnTop);
+        offer(child, kOnTop);
         return child;
     }
 
@@ -73,9 +76,12 @@ public:
     // Index 0 is beneath all the others.
     template <class T>
     std::shared_ptr<T> addAt(std::size_t index, std::shared_ptr<T> child) {
-        insert(child, index);
+        offer(child, index);
         return child;
     }
+
+    // What `add` does as the class gives it, whether or not the instance replaced it.
+    void attach(std::shared_ptr<Node> child, std::size_t index) { insert(std::move(child), index); }
 
     // Stops the node's animator and hides it now. At the end of the frame its subtree is unloaded and it is detached.
     virtual void removeSelf();
@@ -155,6 +161,7 @@ public:
     // The tree's walks and the scene call the replacement in place of the node's own operation, which stays what the
     // class gives, for the replacement to call on if it likes.
     struct Replacements {
+        Callback<void(std::shared_ptr<Node> child, std::size_t index)> add;
         Callback<void(Point)> press, drag, release;
         Callback<void(const Pinch&)> pinchpress, pinchdrag, pinchrelease;
         Callback<bool(Point direction)> swipe;
@@ -241,8 +248,6 @@ public:
     Callback<void()> onUnload;
 
 protected:
-    static constexpr std::size_t kOnTop = static_cast<std::size_t>(-1);
-
     // What `add` does. A container sends the child on to an inner node.
     virtual void insert(std::shared_ptr<Node> child, std::size_t index);
 
@@ -265,6 +270,7 @@ private:
     template <class Visit>
     void forEachChildFromTop(Visit visit) const;
 
+    void offer(std::shared_ptr<Node> child, std::size_t index);
     void link(std::shared_ptr<Node> child, std::size_t index);
     void passPointer(const Operation<void, Point>& event, Point point);
     void passPinch(const Operation<void, const Pinch&>& event, const Callback<void(const Pinch&)>& hook,

@@ -106,6 +106,12 @@ struct Direction {
     double y;
 };
 
+// Where a child goes, to a script: its position from 1, or nil for on top of the others.
+struct ChildPosition {
+    ChildPosition(std::size_t index) : index(index) {} // NOLINT(google-explicit-constructor): an index becomes one
+    std::size_t index;
+};
+
 namespace detail {
 
 inline int pushArguments(lua_State*) {
@@ -125,6 +131,11 @@ int pushArguments(lua_State* state, const A& first, const Rest&... rest) {
         lua_setfield(state, -2, "x");
         lua::pushNumber(state, first.y);
         lua_setfield(state, -2, "y");
+    } else if constexpr (std::is_same_v<A, ChildPosition>) {
+        if (first.index == scene::Node::kOnTop)
+            lua_pushnil(state);
+        else
+            lua_pushinteger(state, static_cast<lua_Integer>(first.index) + 1);
     } else if constexpr (std::is_same_v<A, host::KeyEvent>) {
         lua_createtable(state, 0, 2);
         lua_pushinteger(state, first.code);
@@ -263,6 +274,7 @@ void nodeHooks(lua::Class<T>& bound) {
                                        {"activate", &Slots::activate},
                                        {"deactivate", &Slots::deactivate}})
         replaceable(bound, name, member);
+    replaceable<std::shared_ptr<Node>, ChildPosition>(bound, "add", &Slots::add);
     replaceable<Direction>(bound, "swipe", &Slots::swipe);
     replaceable(bound, "keydown", &Slots::keydown);
     replaceable(bound, "back", &Slots::back);

@@ -61,8 +61,9 @@ TEST_F(ScriptTest, APackageReplacesAddEditsItsChildrenTweensAColourAndTestsAPcal
     look();
 }
 
-// What the app calls on a node, from a finger, the back key, a key or a pause, reaches the function that the package
-// put in place of the operation; one that calls the operation it replaced passes the event on, and nil restores it.
+// What the app calls on a node, from a finger, the back key, a key, a pause or its own code, reaches the function that
+// the package put in place of the operation; one that calls the operation it replaced passes the event on, and nil
+// restores it.
 TEST_F(ScriptTest, TheAppCallsTheOperationsThatANodeReplaced) {
     const auto package = show({{"main.lua", R"(
         local object = require 'object'
@@ -88,6 +89,10 @@ TEST_F(ScriptTest, TheAppCallsTheOperationsThatANodeReplaced) {
             function closed:keydown(key) print('key', key.code, key.text) end
             function closed:pause() error('no pausing here') end
             function root:resume() print('resume', self.identifier) end
+            function root:add(child, position)
+                print('add', child.identifier, position)
+                return child
+            end
             root.anim:animate(root, {timervalue = 1, time = 2000, onComplete = function()
                 closed.press = nil
                 print('restored', closed.press == own)
@@ -96,6 +101,11 @@ TEST_F(ScriptTest, TheAppCallsTheOperationsThatANodeReplaced) {
         end}
     )"}});
     ASSERT_TRUE(package);
+    package->node()->add(scene::make<scene::Node>("from the app"));
+    package->node()->addAt(0, scene::make<scene::Node>("below"));
+    EXPECT_TRUE(driver.host.log.contains("add\tfrom the app\tnil"));
+    EXPECT_TRUE(driver.host.log.contains("add\tbelow\t1"));
+    EXPECT_EQ(package->node()->children().size(), 2u);
     driver.host.log.expectError("no pausing here");
     driver.tap(kCentre + Point{10, 5});
     EXPECT_TRUE(driver.host.log.contains("press\tclosed\t250\t432"));
