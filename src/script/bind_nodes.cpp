@@ -45,17 +45,19 @@ int childAt(lua_State* state) {
     return 1;
 }
 
-// A node may go at a position of the list or just after its end, and nil only at its end, so that the list has no
-// holes.
+// A node may go at a position of the list or just after its end, and nil takes out the last one, so that the list has
+// no holes. Nil anywhere beyond the list changes nothing, as in a table.
 int setChildAt(lua_State* state) {
     Node& node = *lua::get<ChildList>(state, 1).node;
     const auto count = static_cast<lua_Integer>(node.children().size());
-    const auto position = lua::checked<lua_Integer>(state, 2, {1, count + 1});
     if (lua_isnil(state, 3)) {
-        lua::require(position == count, "only the last child may be set to nil");
-        node.detachAt(static_cast<std::size_t>(count) - 1);
+        const lua_Integer position = lua_isinteger(state, 2) ? lua_tointeger(state, 2) : 0;
+        lua::require(position < 1 || position >= count, "only the last child may be set to nil");
+        if (count > 0 && position == count)
+            node.detachAt(static_cast<std::size_t>(count) - 1);
         return 0;
     }
+    const auto position = lua::checked<lua_Integer>(state, 2, {1, count + 1});
     const auto child = lua::get<std::shared_ptr<Node>>(state, 3);
     lua::require(child.get() != &node, "a node cannot be its own child");
     node.setChild(static_cast<std::size_t>(position) - 1, child);

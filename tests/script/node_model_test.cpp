@@ -25,6 +25,7 @@ TEST_F(ScriptTest, APackageReplacesAddEditsItsChildrenTweensAColourAndTestsAPcal
             local cover = root:add(rectangle.new(60, 60, '#00ff00'))
             table.remove(root.children, #root.children)
             table.insert(root.children, 1, object.new('under'))
+            table.remove(object.new().children)
 
             local tinted = root:add(rectangle.new(40, 40, '#000000'))
             tinted.position.x = -100
