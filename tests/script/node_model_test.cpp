@@ -88,6 +88,7 @@ TEST_F(ScriptTest, TheAppCallsTheOperationsThatANodeReplaced) {
             end
             function closed:back() print('back') return true end
             function closed:keydown(key) print('key', key.code, key.text) end
+            function passing:keyPressed(key) print('keyPressed', key.code, key.text) end
             function closed:pause() error('no pausing here') end
             function root:resume() print('resume', self.identifier) end
             function root:add(child, position)
@@ -120,6 +121,7 @@ TEST_F(ScriptTest, TheAppCallsTheOperationsThatANodeReplaced) {
     EXPECT_TRUE(driver.host.log.contains("back"));
     driver.key({.code = 29, .text = "a"});
     EXPECT_TRUE(driver.host.log.contains("key\t29\ta"));
+    EXPECT_TRUE(driver.host.log.contains("keyPressed\t29\ta"));
     driver.pause();
     EXPECT_TRUE(driver.host.log.contains("ERROR: in pause:"));
     driver.resume();
