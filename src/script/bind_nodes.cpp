@@ -35,6 +35,12 @@ struct ChildList {
     std::shared_ptr<Node> node;
 };
 
+// A node given as a child, its type checked before its owner is looked up.
+std::shared_ptr<Node> childArgument(lua_State* state, int index) {
+    lua::get<Node>(state, index);
+    return lua::get<std::shared_ptr<Node>>(state, index);
+}
+
 // The child at a position counted from 1, or nil.
 int childAt(lua_State* state) {
     const Node& node = *lua::get<ChildList>(state, 1).node;
@@ -58,7 +64,7 @@ int setChildAt(lua_State* state) {
         return 0;
     }
     const auto position = lua::checked<lua_Integer>(state, 2, {1, count + 1});
-    const auto child = lua::get<std::shared_ptr<Node>>(state, 3);
+    const auto child = childArgument(state, 3);
     lua::require(child.get() != &node, "a node cannot be its own child");
     node.setChild(static_cast<std::size_t>(position) - 1, child);
     return 0;
@@ -101,7 +107,7 @@ int setChildren(lua_State* state) {
     } else {
         luaL_checktype(state, 2, LUA_TTABLE);
         for (lua_Integer position = 1; lua_rawgeti(state, 2, position) != LUA_TNIL; ++position) {
-            given.push_back(lua::get<std::shared_ptr<Node>>(state, -1));
+            given.push_back(childArgument(state, -1));
             lua_pop(state, 1);
         }
     }

@@ -98,8 +98,10 @@ Point Stack<Point>::get(lua_State* state, int index) {
 std::shared_ptr<scene::Texture> Stack<std::shared_ptr<scene::Texture>>::get(lua_State* state, int index) {
     if (lua_isnoneornil(state, index))
         return nullptr;
-    if (lua_type(state, index) != LUA_TNUMBER)
-        return {ownerOf(state, index), static_cast<scene::Texture*>(checkObject(state, index, typeOf<scene::Texture>))};
+    if (lua_type(state, index) != LUA_TNUMBER) {
+        auto* texture = static_cast<scene::Texture*>(checkObject(state, index, typeOf<scene::Texture>));
+        return {ownerOf(state, index), texture};
+    }
     script::pushNamed(state, script::Named::texture, checked<GLuint>(state, index));
     if (lua_isnil(state, -1))
         luaL_argerror(state, index, "no texture of this package has that name");
