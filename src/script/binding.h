@@ -7,6 +7,7 @@
 #include "lua/table.h"
 #include "scene/gl/texture.h"
 #include "scene/image_source.h"
+#include "scene/matrix.h"
 #include "scene/node.h"
 
 #include <concepts>
@@ -194,6 +195,9 @@ void bindWidgets(lua_State* state);
 void bindContent(lua_State* state);
 void bindLoaders(lua_State* state);
 void bindModels(lua_State* state);
+void bindDrawing(lua_State* state);
+void bindScrollers(lua_State* state);
+void bindHelpers(lua_State* state);
 
 // The archive of the package that is being built, or nil.
 void pushZipfile(lua_State* state);
@@ -208,6 +212,9 @@ scene::ImageSource imageArgument(lua_State* state, int index);
 // A model definition as a script gives it: `meshes`, each with `faces`, each a list of vertex records with `vertex`,
 // `normal` and `texture`, whose numbers come as lists.
 content::ModelDefinition modelDefinition(lua_State* state, int index);
+
+// The columns of a matrix of `matrix2`, a list of four lists of four numbers, each a column from its top row.
+scene::Matrix matrixColumns(lua_State* state, int index);
 
 // The model parser, whose `parse` calls a script's handlers of a model file's statements.
 void fillObjParser(lua::Table& module);

@@ -87,9 +87,12 @@ std::unique_ptr<lua::State> openPackageState() {
     bindAnimator(raw);
     bindGl(raw);
     bindWidgets(raw);
+    bindScrollers(raw);
     bindContent(raw);
     bindLoaders(raw);
     bindModels(raw);
+    bindDrawing(raw);
+    bindHelpers(raw);
     return state;
 }
 

@@ -57,8 +57,7 @@ bool Scrollable::intersectsScreen(const Node& node) const {
 void Scrollable::insert(std::shared_ptr<Node> child, std::size_t index) {
     if (!child)
         return;
-    auto* lazy = dynamic_cast<LazyContent*>(child.get());
-    child->step = guarded([this, &row = *child, lazy] { stepChild(row, lazy); });
+    child->step = guarded([this, &row = *child] { stepChild(row); });
     Scroller::insert(std::move(child), index);
 }
 
@@ -102,8 +101,13 @@ void Scrollable::advance(double milliseconds) {
         loadMoreContent();
 }
 
-void Scrollable::stepChild(Node& child, LazyContent* lazy) {
+LazyContent* Scrollable::lazyContentOf(Node& child) {
+    return dynamic_cast<LazyContent*>(&child);
+}
+
+void Scrollable::stepChild(Node& child) {
     const double distance = std::hypot(child.absolutex(), child.absolutey());
+    LazyContent* lazy = lazyContentOf(child);
     if (lazy && autoload)
         loadByDistance(*lazy, distance);
     child.visible = distance < visibledistance;

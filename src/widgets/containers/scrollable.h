@@ -68,11 +68,15 @@ protected:
     // What a child's distance means beyond its loading and its visibility.
     virtual void noteDistance(Node& child, double distance);
 
+    // Looked up in every frame: the content that a child loads and unloads, by default the child itself if it is a
+    // LazyContent. It is used at once, before any other child's.
+    virtual LazyContent* lazyContentOf(Node& child);
+
     bool parentHoldsPointer() const;
     void endDrag();
 
 private:
-    void stepChild(Node& child, LazyContent* lazy);
+    void stepChild(Node& child);
     void loadByDistance(LazyContent& lazy, double distance) const;
 
     Size screenAtCreation_ = scene::screenSize();
