@@ -49,7 +49,7 @@ void writeMatrix(lua_State* state, int matrix, const Matrix& elements) {
             lua_rawseti(state, -3, column + 1);
         }
         for (int row = 0; row < 4; ++row) {
-            lua_pushnumber(state, elements[column][row]);
+            lua::pushNumber(state, elements[column][row]);
             lua_rawseti(state, -2, row + 1);
         }
         lua_pop(state, 1);

@@ -1,4 +1,5 @@
 #include "script/script_test.h"
+#include "widgets/containers/scrollable.h"
 
 namespace vosa::script {
 namespace {
@@ -112,6 +113,194 @@ TEST_F(ScriptTest, FontsMeasureAndDrawIntoABitmapWhosePixelsAScriptReads) {
                                   {"white text", "drawn\t2048\ttrue"},
                                   {"a pixel set and read", "pixel\t-16776961\t0\t2048"},
                                   {"the array's elements", "array\t4\t-5\t-1\t0"}});
+}
+
+// A sheet of 4 x 2 cells of 20 x 20 pixels, each of its own shade of red, from 10 for the first to 80 for the last.
+std::string shadedSheet() {
+    auto sheet = test::plainPicture({80, 40}, {0, 0, 0});
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 80; ++x)
+            sheet.setPixel(x, y, {static_cast<std::uint8_t>(10 * (1 + x / 20 + 4 * (y / 20))), 0, 0});
+    }
+    return test::pngOf(sheet);
+}
+
+TEST_F(ScriptTest, ASpriteCutFromASheetPlaysItsFramesOnce) {
+    const auto package = show({{"sheet.png", shadedSheet()}, {"main.lua", R"(
+        local sprite = require 'sprite'
+        return {new = function()
+            local root = (require 'object').new()
+            root:add((require 'rectangle').new(480, 854, '#0000ff'))
+            local sheet = sprite.newSheet('sheet.png', 4, 2)
+            print('sheet', #sheet.frames, sheet.spritewidth, sheet.spriteheight, sheet.name)
+            local once = root:add(sprite.newFromSheet(sheet, false, 4, 3))
+            once:setScale(10, 10)
+            print('sprite', once.identifier, once.size.width, #once.children)
+            local looping = sprite.new('sheet.png', 4, 2)
+            print('looping', #looping.sheet.frames, looping.sheet.name)
+            local starter = root:add((require 'focusable').new('starter', 480, 854))
+            function starter:click() once:start() end
+            return root
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    expectLines(driver.host.log, {{"the sheet", "sheet\t8\t20\t20\tsheet.png"},
+                                  {"a part of it", "sprite\tspritesheet sheet.png\t20\t4"},
+                                  {"made at once", "looping\t8\tsheet.png"}});
+    // Frames 3 to 6 of the sheet, 35 ms each. The first waits for `start`, and nothing follows the last.
+    EXPECT_THAT(pixel(), isColor({30, 0, 0}));
+    driver.pass(200ms);
+    EXPECT_THAT(pixel(), isColor({30, 0, 0}));
+    driver.tap(kCentre);
+    std::vector<int> shown;
+    for (int frame = 0; frame < 15; ++frame) {
+        const host::Rgba now = pixel();
+        const int shade = now.blue == 255 ? 0 : now.red;
+        if (shown.empty() || shown.back() != shade)
+            shown.push_back(shade);
+    }
+    EXPECT_THAT(shown, testing::ElementsAre(30, 40, 50, 60, 0));
+}
+
+TEST_F(ScriptTest, ASpinnerTellsWhenItStartedAndFadesOutWhenStopped) {
+    driver.host.log.allowError("image could not be loaded: icons/loading.png");
+    const auto package = show({{"main.lua", R"(
+        local loading = require 'loading'
+        return {new = function()
+            local root = (require 'object').new()
+            local spinner = root:add(loading.new('Wait', true, false))
+            print('started', spinner.startTime == (require 'sys').timestamp(), spinner.loading, spinner.bg,
+                  spinner.text ~= nil, spinner.img ~= nil)
+            local turns = 0
+            function spinner:postspin() turns = turns + 1 end
+            spinner:stop(true, function(self)
+                print('faded', turns, self.visible, self == spinner, self.loading)
+                self:removeSelf()
+            end)
+            print('stopping', spinner.loading)
+            return root
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    expectLines(driver.host.log, {{"at once", "started\ttrue\ttrue\tnil\ttrue\ttrue"}, {"stopped", "stopping\tfalse"}});
+    driver.pass(1400ms);
+    EXPECT_FALSE(driver.host.log.contains("faded"));
+    driver.pass(700ms);
+    expectLines(driver.host.log, {{"after a turn and a fade", "faded\t1\tfalse\ttrue\tfalse"}});
+}
+
+// Rows 1000 units apart, of which only those near the centre hold their content.
+TEST_F(ScriptTest, AScrollContainerLoadsThePackagesOwnRowsNearTheCentre) {
+    const auto package = show({{"main.lua", R"(
+        local scrollable = require 'scrollable'
+        return {new = function()
+            local list = scrollable.new('rows', 480, 854)
+            list.contentsize = {width = 480, height = 3000}
+            list.loaddistance, list.unloaddistance = 500, 600
+            for i = 1, 3 do
+                local row = list:add((require 'object').new('row ' .. i, 480, 100))
+                row.position.y = (i - 1) * 1000
+                row.loaded = false
+                function row:load_content()
+                    self.loaded = true
+                    self.content = self:add((require 'rectangle').new(480, 100, '#ff0000'))
+                    print('load', i)
+                end
+                function row:unload_content()
+                    self.loaded = false
+                    self.content:removeSelf()
+                    print('unload', i)
+                end
+                row.inview = false
+                function row:isinView() print('seen', i) end
+            end
+            local plain = list:add((require 'object').new('plain', 480, 100))
+            plain.position.y = 0
+            function plain:load_content() print('plain loaded') end
+            list.root = list
+            return list
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    driver.frame();
+    driver.frame();
+    EXPECT_EQ(driver.host.log.count("load\t1"), 1);
+    EXPECT_FALSE(driver.host.log.contains("load\t2"));
+    EXPECT_EQ(driver.host.log.count("seen\t1"), 1);
+    EXPECT_THAT(pixel(), isColor(kRed));
+    EXPECT_FALSE(driver.host.log.contains("plain loaded"));
+    auto* list = dynamic_cast<widgets::Scrollable*>(package->node().get());
+    ASSERT_TRUE(list);
+    list->movetoy(-1000, widgets::Arrival::instant);
+    driver.frame();
+    driver.frame();
+    expectLines(driver.host.log,
+                {{"the second row", "load\t2"}, {"the first row", "unload\t1"}, {"in view", "seen\t2"}});
+    EXPECT_FALSE(driver.host.log.contains("load\t3"));
+    EXPECT_THAT(pixel(), isColor(kRed));
+}
+
+TEST_F(ScriptTest, TheMainScriptsHelpersCopyCompareAndFormat) {
+    const auto package = show({{"main.lua", R"(
+        return {new = function()
+            local record = {name = 'Mari', colors = {1, 2, {deep = true}}}
+            local copy = shallowCopy(record)
+            copy.colors[3].deep = false
+            print('copy', copy ~= record, copy.colors ~= record.colors, record.colors[3].deep, copy.name,
+                  shallowCopy(5), shallowCopy(nil))
+            local kind = {}
+            print('compare', recursive_compare(nil, nil), recursive_compare('a', 'a'), recursive_compare({a = {1}}, {a = {1}}),
+                  recursive_compare({a = {1}}, {a = {1, 2}}), recursive_compare(setmetatable({}, kind), {}),
+                  recursive_compare(setmetatable({}, {}), setmetatable({}, {})), recursive_compare({}, 1))
+            print('hex', rgb2hex({red = 1, green = 0.5, blue = 0}), rgb2hex({red = 0.999, green = 0.1, blue = 0.2}))
+            print('trim', ('  two  words \n'):trim() .. '|', string.trim(5), ('\t'):trim() .. '|')
+            print('upper', string.uppercase('õun ja äädikas, öö ja üks'))
+            print_r({list = {1}}, '>')
+            return (require 'object').new()
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    expectLines(driver.host.log, {{"a deep copy", "copy\ttrue\ttrue\ttrue\tMari\t5\tnil"},
+                                  {"deep equality", "compare\tfalse\ttrue\ttrue\tfalse\tfalse\ttrue\tfalse"},
+                                  {"a colour's digits", "hex\tFF7F00\tFE1933"},
+                                  {"trimmed texts", "trim\ttwo  words|\t5\t|"},
+                                  {"upper case", "upper\tÕUN JA ÄÄDIKAS, ÖÖ JA ÜKS"},
+                                  {"a dump", ">list -> 1\t1"}});
+}
+
+// The node matrices' twin, copied into the shaders' form.
+TEST_F(ScriptTest, AMatrixOfTablesBecomesAShadersBuffer) {
+    const auto package = show({{"main.lua", R"(
+        local matrix2, mat4, vec4 = require 'matrix2', require 'mat4', require 'vec4'
+        return {new = function()
+            local m = matrix2.fromRows({1, 0, 0, 5}, {2, 1, 0, 6}, {0, 0, 1, 7}, {0, 0, 0, 1})
+            print('rows', m.cols[1][2], m.cols[4][1], m.cols[4][3])
+            local turn = matrix2.identity()
+            matrix2.rotateZ(turn, math.pi / 2)
+            print('turn', math.floor(turn.cols[1][2] + 0.5), math.floor(turn.cols[2][1] + 0.5))
+            local moved = matrix2.identity()
+            matrix2.translate(moved, 1, 2, 3)
+            matrix2.mul(moved, m)
+            print('moved', moved.cols[4][1], moved.cols[4][2], moved.cols[1][2])
+            local same = matrix2.copy(m)
+            matrix2.set(same, moved)
+            print('set', same.cols[4][1], same ~= moved)
+            local buffer = mat4.zero()
+            mat4.set(buffer, m.cols)
+            print('buffer', buffer.cols[0][1], buffer.cols[3][0], buffer.cols[3][2])
+            local colour = vec4.one()
+            colour.cols[2] = 0.5
+            print('vec4', #colour.cols, colour.cols[0], colour.cols[2], vec4.zero().cols[3])
+            return (require 'object').new()
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    expectLines(driver.host.log, {{"rows become columns", "rows\t2\t5\t7"},
+                                  {"x turns to y", "turn\t1\t-1"},
+                                  {"a product in place", "moved\t6\t8\t2"},
+                                  {"a copy", "set\t6\ttrue"},
+                                  {"single precision, from 0", "buffer\t2\t5\t7"},
+                                  {"four floats", "vec4\t4\t1\t0.5\t0"}});
 }
 
 // Each refusal is the script's error, which it can catch, and the package goes on.
