@@ -8,13 +8,6 @@ namespace {
 
 using namespace widgets;
 
-// Pushes the handle of a package's child and then the table of its fields, if it has one.
-bool pushChildFields(lua_State* state, scene::Node& child) {
-    lua::push(state, child.shared());
-    lua::pushFields(state, -1, false);
-    return lua_istable(state, -1);
-}
-
 // A package's own child of a scroll container, as its fields describe it. Near the centre a child that has
 // `load_content` and whose `loaded` is false is loaded; far from it, one that has `unload_content` too and whose
 // `loaded` is true is unloaded. Each hook is called as a method, and sets `loaded` itself.
@@ -26,7 +19,7 @@ public:
         child_ = &child;
         bool lazy = false;
         const auto read = lua::protect(state, [&](lua_State* inner) {
-            if (!pushChildFields(inner, child))
+            if (!pushNodeFields(inner, child))
                 return;
             const int fields = lua_gettop(inner);
             lua_getfield(inner, fields, "loaded");
@@ -47,7 +40,7 @@ public:
 private:
     void call(const char* hook) {
         const auto called = lua::protect(state_, [&](lua_State* inner) {
-            if (!pushChildFields(inner, *child_))
+            if (!pushNodeFields(inner, *child_))
                 return;
             lua_getfield(inner, -1, hook);
             lua_pushvalue(inner, -3);
@@ -87,7 +80,7 @@ private:
             return;
         bool seen = false;
         const auto noted = lua::protect(state, [&](lua_State* inner) {
-            if (!pushChildFields(inner, child))
+            if (!pushNodeFields(inner, child))
                 return;
             const int fields = lua_gettop(inner);
             lua::pushNumber(inner, distance);
@@ -114,7 +107,7 @@ private:
 
     void callIsinView(lua_State* state, scene::Node& child) {
         const auto called = lua::protect(state, [&](lua_State* inner) {
-            if (!pushChildFields(inner, child))
+            if (!pushNodeFields(inner, child))
                 return;
             lua_getfield(inner, -1, "isinView");
             lua_pushvalue(inner, -3);
@@ -133,18 +126,13 @@ void fillScroller(lua::Table& module) {
     module.function("new", [](lua_State* state) {
         const Size size{luaL_optnumber(state, 2, scene::screenWidth()),
                         luaL_optnumber(state, 3, scene::screenHeight())};
-        lua::push(state, scene::make<PackageScroller<T>>(state, luaL_optstring(state, 1, "scrollable"), size));
+        lua::push(state, makeAppWidget<PackageScroller<T>>(state, luaL_optstring(state, 1, "scrollable"), size));
         return 1;
     });
 }
 
 int contentsize(lua_State* state) {
-    const Size size = lua::get<Scroller>(state, 1).contentsize;
-    lua_createtable(state, 0, 2);
-    lua::pushNumber(state, size.width);
-    lua_setfield(state, -2, "width");
-    lua::pushNumber(state, size.height);
-    lua_setfield(state, -2, "height");
+    pushSize(state, lua::get<Scroller>(state, 1).contentsize);
     return 1;
 }
 

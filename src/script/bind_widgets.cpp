@@ -145,7 +145,7 @@ void fillLoading(lua::Table& module) {
         Loading::Options options{.text = luaL_optstring(state, 1, "Loading")};
         options.start = lua_isnoneornil(state, 2) || lua_toboolean(state, 2);
         options.withbg = lua_isnoneornil(state, 3) || lua_toboolean(state, 3);
-        lua::push(state, scene::make<Loading>(options));
+        lua::push(state, makeAppWidget<Loading>(options));
         return 1;
     });
 }

@@ -88,6 +88,7 @@ std::unique_ptr<lua::State> openPackageState() {
     bindGl(raw);
     bindWidgets(raw);
     bindScrollers(raw);
+    bindControls(raw);
     bindContent(raw);
     bindLoaders(raw);
     bindModels(raw);

@@ -1,5 +1,6 @@
 #include "script/script_test.h"
 #include "widgets/containers/scrollable.h"
+#include "widgets/fonts.h"
 
 namespace vosa::script {
 namespace {
@@ -163,7 +164,6 @@ TEST_F(ScriptTest, ASpriteCutFromASheetPlaysItsFramesOnce) {
 }
 
 TEST_F(ScriptTest, ASpinnerTellsWhenItStartedAndFadesOutWhenStopped) {
-    driver.host.log.allowError("image could not be loaded: icons/loading.png");
     const auto package = show({{"main.lua", R"(
         local loading = require 'loading'
         return {new = function()
@@ -301,6 +301,132 @@ TEST_F(ScriptTest, AMatrixOfTablesBecomesAShadersBuffer) {
                                   {"a copy", "set\t6\ttrue"},
                                   {"single precision, from 0", "buffer\t2\t5\t7"},
                                   {"four floats", "vec4\t4\t1\t0.5\t0"}});
+}
+
+TEST_F(ScriptTest, ACarouselWrapsThePackagesItemsAndLoadsThemNearTheCentre) {
+    const auto package = show({{"main.lua", R"(
+        local carousel = require 'carousel'
+        return {new = function()
+            local row = carousel.new('pages', 480, 854)
+            print('sets', carousel.coverflow.name, #carousel.coverflow.show, carousel.reveal.reverse_draw,
+                  carousel.coverflow.show[1].target, carousel.coverflow.show[1].func == (require 'animator2').linear)
+            row:setTransition(carousel.basic_move)
+            for i = 1, 3 do
+                local item = row:add((require 'rectangle').new(480, 854, i == 2 and '#ff0000' or '#0000ff'))
+                function item:load_content()
+                    self.content = true
+                    print('load', i)
+                end
+                function item:unload_content()
+                    self.content = nil
+                    print('unload', i)
+                end
+            end
+            print('items', row:getItem(2).itemposition, row:getItem(2).child ~= nil, row:getItem(4), row.contentsize.width)
+            function row.carouselmoved(self, number) print('moved', number) end
+            row:moveto(1, true)
+            return row
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    driver.frame();
+    expectLines(driver.host.log, {{"the module's transitions", "sets\tcoverflow\t3\ttrue\tposition.x\ttrue"},
+                                  {"item containers", "items\t1\ttrue\tnil\t1440"},
+                                  {"a move", "moved\t1"},
+                                  {"the centred item", "load\t2"}});
+    EXPECT_FALSE(driver.host.log.contains("load\t1"));
+    EXPECT_THAT(pixel(), isColor(kRed));
+    driver.drag(kCentre, kCentre - Point{300, 0});
+    driver.pass(2s);
+    expectLines(driver.host.log,
+                {{"a release on the next", "moved\t3"}, {"the next", "load\t3"}, {"left", "unload\t2"}});
+    EXPECT_THAT(pixel(), isColor({0, 0, 255}));
+}
+
+TEST_F(ScriptTest, ATogglesRecordFollowsItsFace) {
+    const auto package = show({{"main.lua", R"(
+        local togglebutton = require 'togglebutton'
+        return {new = function()
+            local root = (require 'object').new()
+            local switch = root:add(togglebutton.new({status = false}, 'switch'))
+            function switch.hasClicked(item) print('clicked', item.status) end
+            local settings = togglebutton.new({status = 'UNDONE'}, 'settings')
+            settings:changeStatus(false)
+            print('settings', settings.item.status)
+            settings:changeStatus({status = 'UNDONE'})
+            print('settings', settings.item.status)
+            local plain = togglebutton.new({}, 'settings')
+            plain:changeStatus(true)
+            print('plain', plain.item.status)
+            print('tick', select(2, pcall(togglebutton.new, {}, 'tick')))
+            return root
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    driver.tap(kCentre);
+    driver.pass(1100ms);
+    driver.tap(kCentre);
+    expectLines(driver.host.log, {{"on", "clicked\ttrue"},
+                                  {"and off", "clicked\tfalse"},
+                                  {"a text status", "settings\tDONE"},
+                                  {"back", "settings\tUNDONE"},
+                                  {"none", "plain\tUNDONE"},
+                                  {"a tick", "a tick needs the family's records"}});
+}
+
+TEST_F(ScriptTest, ADropdownFoldsItsPanelOutUnderItsButton) {
+    const auto package = show({{"main.lua", R"(
+        return {new = function()
+            local root = (require 'object').new()
+            local button = (require 'focusable').new('button', 480, 100)
+            button:add((require 'rectangle').new(480, 100, '#0000ff'))
+            local fold = root:add((require 'dropdown').new(button, (require 'rectangle').new(480, 200, '#ff0000'), false, 100))
+            print('heights', fold.closeHeight, fold.openHeight, fold.moving)
+            return root
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    expectLines(driver.host.log, {{"its heights", "heights\t100\t300\tfalse"}});
+    EXPECT_THAT(pixel({0, 150}), isColor({0, 0, 0}));
+    driver.tap(kCentre);
+    driver.pass(200ms);
+    EXPECT_THAT(pixel({0, 150}), isColor(kRed));
+}
+
+TEST_F(ScriptTest, TheDialogsTellTheirOwnerWhatWasChosen) {
+    const widgets::FontLibrary library;
+    auto package = show({{"main.lua", R"(
+        return {new = function()
+            local parent = {translations = {cancel = 'Loobu'}, fonts = {}}
+            local root = (require 'object').new()
+            local options = {{title = 'First', number = 1}, {title = 'Second', number = 2}}
+            local list = root:add((require 'multi_choice_alert').new(parent, 'Pick one', options))
+            print('options', #options, options[3].title, options[3].action)
+            list.hasClicked = function(row) print('row', row.index, row.data.title, row.data.number) end
+            return root
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    expectLines(driver.host.log, {{"the cancel row", "options\t3\tLoobu\tcancel"}});
+    driver.tapText("Second");
+    driver.tapText("Loobu");
+    expectLines(driver.host.log, {{"a row", "row\t2\tSecond\t2"}, {"cancel", "row\t3\tLoobu\tnil"}});
+
+    package = show({{"main.lua", R"(
+        return {new = function()
+            local notice = (require 'full_alert').new({}, 'No connection', 'Exit', 'Retry')
+            notice.optionChosen = function(label, index)
+                print('chosen', label, index)
+                notice.newText('Trying again')
+            end
+            return notice
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    driver.tapText("RETRY");
+    driver.frame();
+    expectLines(driver.host.log, {{"the second button", "chosen\tRetry\t2"}});
+    EXPECT_TRUE(driver.findIf([](const scene::Node& node) { return node.shownText() == "Trying again"; }));
 }
 
 // Each refusal is the script's error, which it can catch, and the package goes on.
