@@ -10,6 +10,8 @@
 #include "widgets/dialogs/multi_choice_alert.h"
 #include "widgets/fonts.h"
 
+#include <cmath>
+
 // The controls, carousels and dialogs of the widgets that a package may use: none of them reaches a store, a file, a
 // request or a device.
 namespace vosa::script {
@@ -40,6 +42,15 @@ void callField(const lua::Value& anchor, scene::Node& node, const char* name, F 
     });
     if (!called)
         detail::logFailure(name, called.error());
+}
+
+// A number that picks an item, so that a fraction would pick one that was not meant.
+int itemNumber(lua_State* state, int index, lua::Range range) {
+    luaL_argcheck(state,
+                  !lua_isnumber(state, index) || lua_isinteger(state, index) ||
+                      std::floor(lua_tonumber(state, index)) == lua_tonumber(state, index),
+                  index, "a whole number");
+    return lua::checked<int>(state, index, range);
 }
 
 // ---- Transitions: tables of `name`, `show` and `hide` lists of entries, and `reverse_draw`.
@@ -200,9 +211,8 @@ int addToCarousel(lua_State* state) {
     auto& carousel = lua::get<Carousel>(state, 1);
     const auto child = lua::get<std::shared_ptr<scene::Node>>(state, 2);
     lua::require(child != nullptr, "a node is needed");
-    const auto item = lua_isnoneornil(state, 3)
-                          ? carousel.add(child)
-                          : carousel.addAt(lua::checked<std::size_t>(state, 3, {1, LUA_MAXINTEGER}) - 1, child);
+    const auto item = lua_isnoneornil(state, 3) ? carousel.add(child)
+                                                : carousel.addAt(itemNumber(state, 3, {1, LUA_MAXINTEGER}) - 1, child);
     item->lazy = std::make_shared<ScriptItemContent>(stateAnchor(state), *item);
     lua::push(state, item);
     return 1;
@@ -260,12 +270,18 @@ void bindCarousels(lua_State* state) {
     plain(row, "moveToSelectedItem", &Carousel::moveToSelectedItem);
     row.method("add", addToCarousel)
         .method("moveto",
-                [](Carousel& carousel, lua_Integer slot, std::optional<bool> instant) {
-                    carousel.moveto(static_cast<int>(slot), arrivalOf(instant));
+                [](lua_State* inner) {
+                    lua::get<Carousel>(inner, 1).moveto(itemNumber(inner, 2, {}),
+                                                        arrivalOf(lua::get<std::optional<bool>>(inner, 3)));
+                    return 0;
                 })
         .method("selected", &Carousel::selected)
-        .method("getItem", [](const Carousel& carousel, lua_Integer number) {
-            return number < 1 || number > carousel.itemCount() ? nullptr : carousel.getItem(static_cast<int>(number));
+        // Nothing outside the row.
+        .method("getItem", [](lua_State* inner) {
+            const auto& carousel = lua::get<Carousel>(inner, 1);
+            const int number = itemNumber(inner, 2, {});
+            lua::push(inner, number < 1 || number > carousel.itemCount() ? nullptr : carousel.getItem(number));
+            return 1;
         });
     auto item = nodeClass<CarouselItem, scene::Focusable>(state, "carousel_item");
     item.property("child", [](const CarouselItem& wrapper) { return wrapper.child; })
@@ -273,8 +289,10 @@ void bindCarousels(lua_State* state) {
 
     nodeClass<CarouselVertical, CarouselBase>(state, "carousel_vertical")
         .method("moveto",
-                [](CarouselVertical& carousel, lua_Integer index, std::optional<bool> instant) {
-                    carousel.moveto(static_cast<int>(index), arrivalOf(instant));
+                [](lua_State* inner) {
+                    lua::get<CarouselVertical>(inner, 1).moveto(itemNumber(inner, 2, {}),
+                                                                arrivalOf(lua::get<std::optional<bool>>(inner, 3)));
+                    return 0;
                 })
         .method("selected", &CarouselVertical::selected);
 

@@ -408,6 +408,7 @@ TEST_F(ScriptTest, TheDialogsTellTheirOwnerWhatWasChosen) {
     )"}});
     ASSERT_TRUE(package);
     expectLines(driver.host.log, {{"the cancel row", "options\t3\tLoobu\tcancel"}});
+    look("TheOptionList");
     driver.tapText("Second");
     driver.tapText("Loobu");
     expectLines(driver.host.log, {{"a row", "row\t2\tSecond\t2"}, {"cancel", "row\t3\tLoobu\tnil"}});
@@ -427,6 +428,150 @@ TEST_F(ScriptTest, TheDialogsTellTheirOwnerWhatWasChosen) {
     driver.frame();
     expectLines(driver.host.log, {{"the second button", "chosen\tRetry\t2"}});
     EXPECT_TRUE(driver.findIf([](const scene::Node& node) { return node.shownText() == "Trying again"; }));
+    look();
+}
+
+// A package as the app's own screens are written, which uses each of these modules once.
+TEST_F(ScriptTest, APackageInTheAppsOwnStyleShowsTheWidgetsAndDrawingModules) {
+    const std::string photo = test::pngOf(test::plainPicture({120, 80}, {255, 160, 0}));
+    const auto package = show({{"sheet.png", shadedSheet()}, {"photo.png", photo}, {"main.lua", R"(
+        local object, rectangle, image = require 'object', require 'rectangle', require 'image'
+        local circle, circle_outline = require 'circle', require 'circle_outline'
+        local image_ref, image_copy, image_mirror = require 'image_ref', require 'image_copy', require 'image_mirror'
+        local fbo_object, fbo_ref = require 'fbo_object', require 'fbo_ref'
+        local button, button_ref = require 'button', require 'button_ref'
+        local sprite, loading, scrollable = require 'sprite', require 'loading', require 'scrollable'
+        local masked_scrollable, carousel, dropdown = require 'masked_scrollable', require 'carousel', require 'dropdown'
+        local togglebutton, fonts, bitmap, arrays = require 'togglebutton', require 'fonts', require 'bitmap', require 'arrays'
+        local matrix2, mat4, vec4 = require 'matrix2', require 'mat4', require 'vec4'
+
+        local M = {}
+
+        local function place(node, x, y)
+            node.position.x, node.position.y = x, y
+            return node
+        end
+
+        function M.new()
+            local self = object.new('showcase')
+            self:add(rectangle.new(screenWidth, screenHeight, '#1f0f20'))
+
+            local ok = self:add(circle.new('OK button', 100, 100, '#00CC66', true))
+            place(ok, -150, -330)
+            local face = self:add(circle.new('face', 120, 120, {red = 0.9, green = 0.4, blue = 0.6}, false, true))
+            face.position.y = -330
+            local ring = self:add(circle_outline.new('Unseen', 60, 60, '#ffffff', false))
+            ring.position.x = 150
+            ring.position.y = -330
+
+            local sheet = sprite.newSheet('sheet.png', 4, 2)
+            local once = self:add(sprite.newFromSheet(sheet, false))
+            once:setScale(2, 2)
+            place(once, -200, -180)
+            once:start()
+            place(self:add(sprite.new('sheet.png', 4, 2)), -130, -180):setScale(2, 2)
+
+            local picture = image.new('photo.png')
+            local shared = self:add(image_ref.new(picture))
+            place(shared, -20, -190)
+            local flipped = self:add(image_copy.new(picture))
+            flipped.setScale(flipped, 0.5, 0.5)
+            place(flipped, 100, -210)
+
+            local label = bitmap.newWithSize(160, 40)
+            label:clear(40, 40, 90)
+            fonts.renderText('pixels', 8, 30, fonts.defaultFont(), 28, label)
+            local pixels = label:getPixelData()
+            local copy = arrays.newIntArray(pixels.length)
+            local white = 0
+            for i = 0, pixels.length - 1 do
+                copy.data[i] = pixels.data[i]
+                if pixels.data[i] == -1 then white = white + 1 end
+            end
+            print('pixels read', white > 0, copy.data[0] == pixels.data[0])
+            local mirrored = self:add(image_mirror.new(label))
+            place(mirrored, 150, -120)
+            place(self:add(image.new(label)), 150, -160)
+
+            local layer = fbo_object.new('layer', 80, 80)
+            layer:add(circle.new('dot', 60, 60, '#FF6319'))
+            layer:updateFbo()
+            layer.fboUpdatesDisabled = true
+            local view = self:add(fbo_ref.new(layer))
+            place(view, -170, -60)
+            self.layer = layer
+
+            local icon = self:add(button.new(picture))
+            icon:setScale(0.4, 0.4)
+            place(icon, -60, -60)
+            local dimmed = self:add(button_ref.new(icon))
+            dimmed:setScale(0.4, 0.4)
+            dimmed.blackness = 0.4
+            place(dimmed, 0, -60)
+
+            self.spinner = self:add(loading.new('Loading', true, false))
+            place(self.spinner, 120, -40)
+
+            local pages = self:add(carousel.new('pages', 480, 160))
+            pages.position.y = 110
+            pages:setTransition(carousel.coverflow)
+            for i, colour in ipairs({'#00B38B', '#FF6319', '#C7C2BA'}) do
+                local page = pages:add(rectangle.new(300, 140, colour))
+                page.index = i
+                function page:load_content() self.content = true end
+                function page:unload_content() self.content = nil end
+            end
+            pages.itemsize = 240
+            pages:moveto(1, true)
+
+            local list = self:add(scrollable.new('list', 200, 160))
+            place(list, -120, 300)
+            list.contentsize = {width = 200, height = 400}
+            for i = 1, 4 do
+                local row = list:add(object.new('row ' .. i, 200, 90))
+                row.position.y = -35 + (i - 1) * 100
+                row.loaded = false
+                function row:load_content()
+                    self.loaded = true
+                    self:add(rectangle.new(180, 80, shallowCopy({red = 0.2 * i, green = 0.3, blue = 0.8})))
+                end
+                function row:unload_content() self.loaded = false end
+            end
+
+            local fading = self:add(masked_scrollable.new('fading', 120, 160))
+            place(fading, 60, 300)
+            fading:add(rectangle.new(120, 160, '#' .. rgb2hex({red = 1, green = 1, blue = 1})))
+
+            local settings = self:add(togglebutton.new({status = true}, 'switch'))
+            place(settings, 180, 250)
+            function settings.hasClicked(item) print('switched', item.status) end
+
+            local head = (require 'focusable').new('head', 120, 40)
+            head:add(rectangle.new(120, 40, '#00CC66'))
+            local fold = self:add(dropdown.new(head, rectangle.new(120, 60, '#FF6319')))
+            place(fold, 170, 330)
+
+            local m = matrix2.identity()
+            matrix2.translate(m, 1, 2, 3)
+            local buffer = mat4.zero()
+            mat4.set(buffer, m.cols)
+            print('helpers', buffer.cols[3][1], vec4.one().cols[3], recursive_compare(shallowCopy(m), m),
+                  string.uppercase(('  ok  '):trim()))
+            return self
+        end
+
+        return M
+    )"}});
+    ASSERT_TRUE(package);
+    driver.pass(1s);
+    expectLines(driver.host.log, {{"a pixel read through getPixelData", "pixels read\ttrue\ttrue"},
+                                  {"the helpers", "helpers\t2\t1\ttrue\tOK"}});
+    // The sprite has played once and shows nothing now; its place shows the background.
+    EXPECT_THAT(pixel({-200, -180}), isColor({31, 15, 32}));
+    driver.tap(kCentre + Point{180, 250});
+    expectLines(driver.host.log, {{"the switch", "switched\tfalse"}});
+    driver.pass(300ms);
+    look();
 }
 
 // Each refusal is the script's error, which it can catch, and the package goes on.
@@ -451,6 +596,7 @@ TEST_F(ScriptTest, TheNewModulesRefuseWhatTheyCannotDo) {
         {"sprite.newSheet('none.png', 64, 64)", "a sheet of at most 1024 frames"},
         {"sprite.newFromSheet(sprite.newSheet('none.png', 1, 1), true, 1, 0)", "bad argument #4 to 'newFromSheet'"},
         {"matrix2.mul(matrix2.identity(), {cols = {{1}}})", "four columns of four numbers"},
+        {"(require 'carousel').new():getItem(1.5)", "to 'getItem' (a whole number)"},
         {"rgb2hex({red = 2, green = 0, blue = 0})", "red should be a number from 0 to 255"},
         {"local t = {} t.t = t shallowCopy(t)", "tables nested more than 200 deep"},
         {"local a, b = {}, {} a.a, b.a = a, b recursive_compare(a, b)", "tables nested more than 200 deep"},
