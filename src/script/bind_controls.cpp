@@ -2,6 +2,7 @@
 #include "script/binding.h"
 #include "widgets/containers/carousel.h"
 #include "widgets/containers/carousel_item.h"
+#include "widgets/containers/carousel_timepicker.h"
 #include "widgets/containers/carousel_vertical.h"
 #include "widgets/containers/dropdown.h"
 #include "widgets/containers/transitions.h"
@@ -227,6 +228,10 @@ void fillCarousel(lua::Table& module) {
         return 1;
     });
     addTransitions(module, std::is_same_v<T, Carousel> ? kHorizontal : kVertical);
+    if constexpr (std::is_same_v<T, CarouselTimepicker>) {
+        pushTransition(module.state(), transitions::vertical::timepicker());
+        module.popInto("timepicker");
+    }
 }
 
 Arrival arrivalOf(std::optional<bool> instant) {
@@ -296,8 +301,14 @@ void bindCarousels(lua_State* state) {
                 })
         .method("selected", &CarouselVertical::selected);
 
+    auto wheel = nodeClass<CarouselTimepicker, CarouselVertical>(state, "carousel_timepicker");
+    plain(wheel, "singleTouch", &CarouselTimepicker::singleTouch);
+    plain(wheel, "parentPosition", &CarouselTimepicker::parentPosition);
+    hook(wheel, "deactivate_focusable", &CarouselTimepicker::deactivate_focusable);
+
     addModule(state, "carousel", fillCarousel<Carousel>);
     addModule(state, "carousel_vertical", fillCarousel<CarouselVertical>);
+    addModule(state, "carousel_timepicker", fillCarousel<CarouselTimepicker>);
 }
 
 // ---- The fold-out dropdown.

@@ -1,6 +1,7 @@
 #include "lua/state.h"
 #include "script/binding.h"
 #include "widgets/containers/masked_scrollable.h"
+#include "widgets/containers/plain_scrollable.h"
 #include "widgets/containers/scrollable.h"
 
 namespace vosa::script {
@@ -197,6 +198,16 @@ void bindScrollers(lua_State* state) {
     auto masked = nodeClass<MaskedScrollable, Scrollable>(state, "masked_scrollable");
     plain(masked, "activedistance", &MaskedScrollable::activedistance);
 
+    // The older one keeps its children's own steps, and loads nothing.
+    nodeClass<PlainScrollable, Scroller>(state, "scrollable_");
+    addModule(state, "scrollable_", [](lua::Table& module) {
+        module.function("new", [](lua_State* inner) {
+            const Size size{luaL_optnumber(inner, 2, scene::screenWidth()),
+                            luaL_optnumber(inner, 3, scene::screenHeight())};
+            lua::push(inner, scene::make<PlainScrollable>(luaL_optstring(inner, 1, "scrollable"), size));
+            return 1;
+        });
+    });
     addModule(state, "scrollable", fillScroller<Scrollable>);
     addModule(state, "masked_scrollable", fillScroller<MaskedScrollable>);
 }

@@ -325,6 +325,17 @@ TEST_F(ScriptTest, ACarouselWrapsThePackagesItemsAndLoadsThemNearTheCentre) {
             print('items', row:getItem(2).itemposition, row:getItem(2).child ~= nil, row:getItem(4), row.contentsize.width)
             function row.carouselmoved(self, number) print('moved', number) end
             row:moveto(1, true)
+
+            local column = (require 'carousel_vertical').new('column', 480, 854)
+            column:add((require 'object').new())
+            column:add((require 'object').new())
+            column:moveto(1, true)
+            local wheel = (require 'carousel_timepicker').new('hours', 100, 300)
+            wheel.parentPosition = 0
+            local older = (require 'scrollable_').new('older', 480, 854)
+            older.contentsize = {width = 480, height = 1000}
+            print('others', column:selected(), column.transition.name, (require 'carousel_timepicker').timepicker.name,
+                  getmetatable(wheel), older.contentsize.height)
             return row
         end}
     )"}});
@@ -333,6 +344,7 @@ TEST_F(ScriptTest, ACarouselWrapsThePackagesItemsAndLoadsThemNearTheCentre) {
     expectLines(driver.host.log, {{"the module's transitions", "sets\tcoverflow\t3\ttrue\tposition.x\ttrue"},
                                   {"item containers", "items\t1\ttrue\tnil\t1440"},
                                   {"a move", "moved\t1"},
+                                  {"the other carousels", "others\t1\tmove in\ttimepicker\tcarousel_timepicker\t1000"},
                                   {"the centred item", "load\t2"}});
     EXPECT_FALSE(driver.host.log.contains("load\t1"));
     EXPECT_THAT(pixel(), isColor(kRed));
