@@ -70,16 +70,29 @@ Matrix readMatrix(lua_State* state, int matrix) {
     return elements;
 }
 
+// The numbers of so many arguments from a stack index on.
+template <int count>
+std::array<double, count> numbersFrom(lua_State* state, int first) {
+    std::array<double, count> numbers{};
+    for (int at = 0; at < count; ++at)
+        numbers[at] = luaL_checknumber(state, first + at);
+    return numbers;
+}
+
 // An operation that changes the matrix that it is given first.
 template <auto operation, int count>
 int inPlace(lua_State* state) {
     Matrix matrix = readMatrix(state, 1);
-    std::array<double, count> given{};
-    for (int at = 0; at < count; ++at)
-        given[at] = luaL_checknumber(state, at + 2);
-    std::apply([&matrix](auto... numbers) { operation(matrix, numbers...); }, given);
+    std::apply([&matrix](auto... numbers) { operation(matrix, numbers...); }, numbersFrom<count>(state, 2));
     writeMatrix(state, 1, matrix);
     return 0;
+}
+
+// A new matrix, made of so many numbers.
+template <auto make, int count>
+int made(lua_State* state) {
+    pushMatrix(state, std::apply(make, numbersFrom<count>(state, 1)));
+    return 1;
 }
 
 std::array<glm::dvec4, 4> rowsOf(lua_State* state) {
@@ -118,30 +131,9 @@ void fillMatrix2(lua::Table& module) {
                       pushMatrix(state, readMatrix(state, 1));
                       return 1;
                   })
-        .function("createProjection",
-                  [](lua_State* state) {
-                      pushMatrix(state,
-                                 scene::createProjection(luaL_checknumber(state, 1), luaL_checknumber(state, 2),
-                                                         luaL_checknumber(state, 3), luaL_checknumber(state, 4)));
-                      return 1;
-                  })
-        .function("createOrthographicProjection",
-                  [](lua_State* state) {
-                      double sides[6];
-                      for (int side = 0; side < 6; ++side)
-                          sides[side] = luaL_checknumber(state, side + 1);
-                      pushMatrix(state, scene::createOrthographicProjection(sides[0], sides[1], sides[2], sides[3],
-                                                                            sides[4], sides[5]));
-                      return 1;
-                  })
-        .function("createWeirdProjection",
-                  [](lua_State* state) {
-                      double given[5];
-                      for (int at = 0; at < 5; ++at)
-                          given[at] = luaL_checknumber(state, at + 1);
-                      pushMatrix(state, scene::createWeirdProjection(given[0], given[1], given[2], given[3], given[4]));
-                      return 1;
-                  })
+        .function("createProjection", made<scene::createProjection, 4>)
+        .function("createOrthographicProjection", made<scene::createOrthographicProjection, 6>)
+        .function("createWeirdProjection", made<scene::createWeirdProjection, 5>)
         .function("mul",
                   [](lua_State* state) {
                       writeMatrix(state, 1, readMatrix(state, 1) * readMatrix(state, 2));

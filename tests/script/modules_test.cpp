@@ -288,6 +288,8 @@ TEST_F(ScriptTest, AMatrixOfTablesBecomesAShadersBuffer) {
             local buffer = mat4.zero()
             mat4.set(buffer, m.cols)
             print('buffer', buffer.cols[0][1], buffer.cols[3][0], buffer.cols[3][2])
+            local camera = matrix2.createProjection(1, 2, 3, 100)
+            print('projection', camera.cols[1][1], camera.cols[2][2], ('%.7f'):format(camera.cols[4][3]), camera.cols[3][4])
             local colour = vec4.one()
             colour.cols[2] = 0.5
             print('vec4', #colour.cols, colour.cols[0], colour.cols[2], vec4.zero().cols[3])
@@ -299,6 +301,7 @@ TEST_F(ScriptTest, AMatrixOfTablesBecomesAShadersBuffer) {
                                   {"x turns to y", "turn\t1\t-1"},
                                   {"a product in place", "moved\t6\t8\t2"},
                                   {"a copy", "set\t6\ttrue"},
+                                  {"a camera", "projection\t3\t1.5\t-6.1855670\t-1"},
                                   {"single precision, from 0", "buffer\t2\t5\t7"},
                                   {"four floats", "vec4\t4\t1\t0.5\t0"}});
 }
