@@ -360,12 +360,18 @@ int newToggle(lua_State* state) {
     keepItem(state, -1, 1);
     // A tap writes the new state into the record that the toggle has then, and hands it on.
     toggle->hasClicked = [anchor = stateAnchor(state), &button = *toggle](bool status) {
-        callField(anchor, button, "hasClicked", [status](lua_State* inner, int fields) {
+        if (lua_State* main = anchor.state()) {
+            const auto written = lua::protect(main, [&](lua_State* inner) {
+                if (pushNodeFields(inner, button) && lua_getfield(inner, -1, "item") == LUA_TTABLE) {
+                    lua_pushboolean(inner, status);
+                    lua_setfield(inner, -2, "status");
+                }
+            });
+            if (!written)
+                detail::logFailure("hasClicked", written.error());
+        }
+        callField(anchor, button, "hasClicked", [](lua_State* inner, int fields) {
             lua_getfield(inner, fields, "item");
-            if (lua_istable(inner, -1)) {
-                lua_pushboolean(inner, status);
-                lua_setfield(inner, -2, "status");
-            }
             return 1;
         });
     };

@@ -11,6 +11,8 @@
 #include "scene/text/text_renderer.h"
 #include "script/binding.h"
 
+#include <cmath>
+
 namespace vosa::script {
 namespace {
 
@@ -285,14 +287,17 @@ void fillText(lua::Table& module) {
 
 host::Rgba packedColor(lua_State* state, int index, lua_Integer otherwise);
 
-// A text that a font measures or draws. Each byte costs the package's budget, and a text longer than a whole book is
-// refused before any is measured.
-std::string_view fontText(lua_State* state, int index) {
-    constexpr std::size_t kLongestText = std::size_t{1} << 20;
+// What the host's measuring or drawing of a text costs, in the budget's instructions, as measured on the desktop: a
+// good deal for each time it lays a text out, and more than an instruction's time for each byte.
+constexpr std::int64_t kLayoutCost = 2000;
+constexpr std::int64_t kByteCost = 50;
+
+// A text that a font measures or draws, and pays for. One longer than a whole book is refused before any is measured.
+std::string_view fontText(lua_State* state, int index, std::size_t longest = std::size_t{1} << 20) {
     std::size_t length = 0;
     const char* text = luaL_checklstring(state, index, &length);
-    luaL_argcheck(state, length <= kLongestText, index, "a text of at most a million bytes");
-    lua::spend(state, static_cast<std::int64_t>(length));
+    luaL_argcheck(state, length <= longest, index, fmt::format("a text of at most {} bytes", longest).c_str());
+    lua::spend(state, kLayoutCost + kByteCost * static_cast<std::int64_t>(length));
     return {text, length};
 }
 
@@ -337,13 +342,16 @@ void fillFonts(lua::Table& module) {
                       return pushMetrics(state, host::measureSubText(text, start - 1, length, fontArgument(state, 4),
                                                                      fontSize(state, 5)));
                   })
-        // It measures a longer start for each character that fits, so it pays for each of those again.
+        // It measures a longer start for each character that fits, so it pays for each of those. It serves a single
+        // word that is wider than a line.
         .function("getCharacterCount",
                   [](lua_State* state) {
-                      const std::string_view text = fontText(state, 1);
+                      constexpr std::size_t kLongestWord = 1024;
+                      const std::string_view text = fontText(state, 1, kLongestWord);
                       const double width = luaL_checknumber(state, 4);
-                      const auto fitting = static_cast<std::int64_t>(std::clamp(width, 0.0, double(text.size())));
-                      lua::spend(state, static_cast<std::int64_t>(text.size()) * fitting);
+                      luaL_argcheck(state, !std::isnan(width), 4, "a width in pixels");
+                      const auto length = static_cast<std::int64_t>(text.size());
+                      lua::spend(state, length * kLayoutCost + kByteCost * length * length / 2);
                       lua::push(state,
                                 host::getCharacterCount(text, fontArgument(state, 2), fontSize(state, 3), width));
                       return 1;

@@ -364,12 +364,14 @@ TEST_F(ScriptTest, ATogglesRecordFollowsItsFace) {
         return {new = function()
             local root = (require 'object').new()
             local switch = root:add(togglebutton.new({status = false}, 'switch'))
-            function switch.hasClicked(item) print('clicked', item.status) end
             local settings = togglebutton.new({status = 'UNDONE'}, 'settings')
             settings:changeStatus(false)
             print('settings', settings.item.status)
             settings:changeStatus({status = 'UNDONE'})
             print('settings', settings.item.status)
+            local quiet = root:add(togglebutton.new({status = true}, 'switch'))
+            quiet.position.y = 200
+            function switch.hasClicked(item) print('clicked', item.status, quiet.item.status) end
             local plain = togglebutton.new({}, 'settings')
             plain:changeStatus(true)
             print('plain', plain.item.status)
@@ -380,9 +382,10 @@ TEST_F(ScriptTest, ATogglesRecordFollowsItsFace) {
     ASSERT_TRUE(package);
     driver.tap(kCentre);
     driver.pass(1100ms);
+    driver.tap(kCentre + Point{0, 200});
     driver.tap(kCentre);
-    expectLines(driver.host.log, {{"on", "clicked\ttrue"},
-                                  {"and off", "clicked\tfalse"},
+    expectLines(driver.host.log, {{"on", "clicked\ttrue\ttrue"},
+                                  {"and off, as the one whose owner is not told", "clicked\tfalse\tfalse"},
                                   {"a text status", "settings\tDONE"},
                                   {"back", "settings\tUNDONE"},
                                   {"none", "plain\tUNDONE"},
@@ -604,7 +607,9 @@ TEST_F(ScriptTest, TheNewModulesRefuseWhatTheyCannotDo) {
         {"print('refused', arrays.newIntArray('4'))", "refused\tnil\tParameter #1 should be a number."},
         {"fonts.measureText('x', nil, 1/0)", "bad argument #3 to 'measureText'"},
         {"fonts.renderText('x', 0, 0, nil, 1e6, bitmap.newWithSize(2, 2))", "bad argument #5 to 'renderText'"},
-        {"fonts.getCharacterCount(('x'):rep(2 << 20), nil, 20, 100)", "a text of at most a million bytes"},
+        {"fonts.measureText(('x'):rep(2 << 20), nil, 20)", "a text of at most 1048576 bytes"},
+        {"fonts.getCharacterCount(('x'):rep(1025), nil, 20, 100)", "a text of at most 1024 bytes"},
+        {"fonts.getCharacterCount('x', nil, 20, 0/0)", "bad argument #4 to 'getCharacterCount' (a width in pixels)"},
         {"fonts.measureSubText('x', 0, 1, nil, 20)", "bad argument #2 to 'measureSubText'"},
         {"fonts.copyWithStyle(fonts.defaultFont(), 4)", "bad argument #2 to 'copyWithStyle'"},
         {"sprite.newSheet('none.png', 2000, 1)", "bad argument #2 to 'newSheet'"},
