@@ -182,7 +182,7 @@ void addTransitions(lua::Table& module, TransitionSet set) {
 // the item has no `content`, and far from it `unload_content` while it has one. Each is called as a method.
 class ScriptItemContent final : public LazyContent {
 public:
-    ScriptItemContent(lua::Value anchor, CarouselItem& item) : anchor_(std::move(anchor)), item_(item) {}
+    ScriptItemContent(lua::Value anchor, scene::Node& item) : anchor_(std::move(anchor)), item_(item) {}
 
     void load_content() override { run("load_content"); }
     void unload_content() override { run("unload_content"); }
@@ -205,7 +205,25 @@ private:
     }
 
     lua::Value anchor_;
-    CarouselItem& item_; // which owns this
+    scene::Node& item_; // which outlives this
+};
+
+// A vertical carousel or wheel of a package's, whose own children may hold lazy content as the package describes it.
+template <class Base>
+class PackageColumn final : public Base {
+public:
+    PackageColumn(lua_State* state, std::string identifier, Size size)
+        : Base(std::move(identifier), size), anchor_(stateAnchor(state)) {}
+
+private:
+    LazyContent* lazyContentOf(scene::Node& child) override {
+        if (LazyContent* own = Base::lazyContentOf(child))
+            return own;
+        return contents_.emplace_back(std::make_unique<ScriptItemContent>(anchor_, child)).get();
+    }
+
+    lua::Value anchor_;
+    std::vector<std::unique_ptr<ScriptItemContent>> contents_; // one for each child ever added
 };
 
 int addToCarousel(lua_State* state) {
@@ -224,7 +242,11 @@ void fillCarousel(lua::Table& module) {
     module.function("new", [](lua_State* state) {
         const Size size{luaL_optnumber(state, 2, scene::screenWidth()),
                         luaL_optnumber(state, 3, scene::screenHeight())};
-        lua::push(state, scene::make<T>(luaL_optstring(state, 1, "carousel"), size));
+        const std::string identifier = luaL_optstring(state, 1, "carousel");
+        if constexpr (std::is_same_v<T, Carousel>)
+            lua::push(state, scene::make<Carousel>(identifier, size));
+        else
+            lua::push(state, scene::make<PackageColumn<T>>(state, identifier, size));
         return 1;
     });
     addTransitions(module, std::is_same_v<T, Carousel> ? kHorizontal : kVertical);

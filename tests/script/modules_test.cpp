@@ -217,7 +217,13 @@ TEST_F(ScriptTest, AScrollContainerLoadsThePackagesOwnRowsNearTheCentre) {
             local plain = list:add((require 'object').new('plain', 480, 100))
             plain.position.y = 0
             function plain:load_content() print('plain loaded') end
-            list.root = list
+            local masked = list:add((require 'masked_scrollable').new('masked', 480, 200))
+            local row = masked:add((require 'object').new('masked row', 480, 100))
+            row.loaded = false
+            function row:load_content() self.loaded = true print('masked load') end
+            print('swipe', list.swipefunc == (require 'animator2').inQuad, pcall(function() list.swipefunc = print end))
+            list.swipefunc = (require 'animator2').linear
+            print('swipe', list.swipefunc == (require 'animator2').linear)
             return list
         end}
     )"}});
@@ -227,6 +233,8 @@ TEST_F(ScriptTest, AScrollContainerLoadsThePackagesOwnRowsNearTheCentre) {
     EXPECT_EQ(driver.host.log.count("load\t1"), 1);
     EXPECT_FALSE(driver.host.log.contains("load\t2"));
     EXPECT_EQ(driver.host.log.count("seen\t1"), 1);
+    EXPECT_EQ(driver.host.log.count("masked load"), 1);
+    expectLines(driver.host.log, {{"its fling's easing", "swipe\ttrue\tfalse"}, {"another", "swipe\ttrue"}});
     EXPECT_THAT(pixel(), isColor(kRed));
     EXPECT_FALSE(driver.host.log.contains("plain loaded"));
     auto* list = dynamic_cast<widgets::Scrollable*>(package->node().get());
@@ -330,8 +338,13 @@ TEST_F(ScriptTest, ACarouselWrapsThePackagesItemsAndLoadsThemNearTheCentre) {
             row:moveto(1, true)
 
             local column = (require 'carousel_vertical').new('column', 480, 854)
-            column:add((require 'object').new())
-            column:add((require 'object').new())
+            for i = 1, 2 do
+                local cell = column:add((require 'object').new())
+                function cell:load_content()
+                    self.content = true
+                    print('column load', i)
+                end
+            end
             column:moveto(1, true)
             local wheel = (require 'carousel_timepicker').new('hours', 100, 300)
             wheel.parentPosition = 0
@@ -339,7 +352,10 @@ TEST_F(ScriptTest, ACarouselWrapsThePackagesItemsAndLoadsThemNearTheCentre) {
             older.contentsize = {width = 480, height = 1000}
             print('others', column:selected(), column.transition.name, (require 'carousel_timepicker').timepicker.name,
                   getmetatable(wheel), older.contentsize.height)
-            return row
+            local root = (require 'object').new()
+            root:add(column)
+            root:add(row)
+            return root
         end}
     )"}});
     ASSERT_TRUE(package);
@@ -348,7 +364,8 @@ TEST_F(ScriptTest, ACarouselWrapsThePackagesItemsAndLoadsThemNearTheCentre) {
                                   {"item containers", "items\t1\ttrue\tnil\t1440"},
                                   {"a move", "moved\t1"},
                                   {"the other carousels", "others\t1\tmove in\ttimepicker\tcarousel_timepicker\t1000"},
-                                  {"the centred item", "load\t2"}});
+                                  {"the centred item", "load\t2"},
+                                  {"the centred item of a column", "column load\t2"}});
     EXPECT_FALSE(driver.host.log.contains("load\t1"));
     EXPECT_THAT(pixel(), isColor(kRed));
     driver.drag(kCentre, kCentre - Point{300, 0});
