@@ -226,10 +226,13 @@ struct CircleArguments {
 
 CircleArguments circleArguments(lua_State* state) {
     const int first = lua_type(state, 1) == LUA_TSTRING ? 2 : 1;
-    const Size size{luaL_optnumber(state, first, screenWidth()), luaL_optnumber(state, first + 1, screenHeight())};
-    CircleArguments given{.identifier =
-                              first == 2 ? lua::get<std::string>(state, 1)
-                                         : fmt::format("circle {}x{}", lua_tostring(state, 1), lua_tostring(state, 2)),
+    // Without the identifier, the size is needed to name it.
+    const Size size = first == 2
+                          ? Size{luaL_optnumber(state, 2, screenWidth()), luaL_optnumber(state, 3, screenHeight())}
+                          : Size{luaL_checknumber(state, 1), luaL_checknumber(state, 2)};
+    CircleArguments given{.identifier = first == 2
+                                            ? lua::get<std::string>(state, 1)
+                                            : fmt::format("circle {}x{}", lua::textOf(state, 1), lua::textOf(state, 2)),
                           .size = size,
                           .shadow = lua_toboolean(state, first + 3) != 0};
     const int color = first + 2;
@@ -296,7 +299,8 @@ constexpr std::int64_t kByteCost = 50;
 std::string_view fontText(lua_State* state, int index, std::size_t longest = std::size_t{1} << 20) {
     std::size_t length = 0;
     const char* text = luaL_checklstring(state, index, &length);
-    luaL_argcheck(state, length <= longest, index, fmt::format("a text of at most {} bytes", longest).c_str());
+    if (length > longest)
+        luaL_argerror(state, index, lua_pushfstring(state, "a text of at most %I bytes", lua_Integer(longest)));
     lua::spend(state, kLayoutCost + kByteCost * static_cast<std::int64_t>(length));
     return {text, length};
 }

@@ -633,6 +633,7 @@ TEST_F(ScriptTest, TheNewModulesRefuseWhatTheyCannotDo) {
         {"sprite.newSheet('none.png', 64, 64)", "a sheet of at most 1024 frames"},
         {"sprite.newFromSheet(sprite.newSheet('none.png', 1, 1), true, 1, 0)", "bad argument #4 to 'newFromSheet'"},
         {"matrix2.mul(matrix2.identity(), {cols = {{1}}})", "four columns of four numbers"},
+        {"(require 'circle').new()", "bad argument #1 to 'new' (number expected, got no value)"},
         {"(require 'carousel').new():getItem(1.5)", "to 'getItem' (a whole number)"},
         {"rgb2hex({red = 2, green = 0, blue = 0})", "red should be a number from 0 to 255"},
         {"local t = {} t.t = t shallowCopy(t)", "tables nested more than 200 deep"},
