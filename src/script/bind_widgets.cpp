@@ -47,10 +47,16 @@ std::shared_ptr<scene::Texture> sharedTexture(lua_State* state, int index) {
     return textureArgument(state, index);
 }
 
+// A button that shows the picture of the node at a stack index, at the node's size.
+std::shared_ptr<Button> viewOf(lua_State* state, int index) {
+    const auto& node = *static_cast<scene::Node*>(lua::checkObject(state, index, lua::typeOf<scene::Node>));
+    return scene::make<Button>(node.identifier, sharedTexture(state, index), Size(node.size));
+}
+
 void fillButton(lua::Table& module) {
     module.function("new", [](lua_State* state) {
-        if (const auto* node = static_cast<scene::Node*>(lua::toObject(state, 1, lua::typeOf<scene::Node>)))
-            lua::push(state, scene::make<Button>(node->identifier, sharedTexture(state, 1), Size(node->size)));
+        if (lua::toObject(state, 1, lua::typeOf<scene::Node>))
+            lua::push(state, viewOf(state, 1));
         else
             lua::push(state, scene::make<Button>(imageArgument(state, 1)));
         return 1;
@@ -134,8 +140,7 @@ void fillSprite(lua::Table& module) {
 
 void fillButtonRef(lua::Table& module) {
     module.function("new", [](lua_State* state) {
-        const auto* node = static_cast<scene::Node*>(lua::checkObject(state, 1, lua::typeOf<scene::Node>));
-        lua::push(state, scene::make<Button>(node->identifier, sharedTexture(state, 1), Size(node->size)));
+        lua::push(state, viewOf(state, 1));
         return 1;
     });
 }
