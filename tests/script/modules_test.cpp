@@ -661,3 +661,27 @@ TEST_F(ScriptTest, TheNewModulesRefuseWhatTheyCannotDo) {
 
 } // namespace
 } // namespace vosa::script
+
+namespace vosa::script {
+namespace {
+
+// The work of these modules counts in the package's budget: the host's layouts of a text, and the elements of arrays.
+TEST_F(ScriptTest, TheModulesWorkCountsInThePackagesBudget) {
+    constexpr std::pair<const char*, const char*> kCases[] = {
+        {"(require 'fonts').measureText(('x'):rep(1 << 20), nil, 20)", "ran past its"},
+        {"local t = {} for i = 1, 40 do t[i] = (require 'fonts').getCharacterCount(('x'):rep(1024), nil, 20, 1/0) end",
+         "ran past its"},
+        {"(require 'arrays').newIntArray(20e6)", "ran past its 64 MiB of memory"},
+        {"local b = (require 'bitmap').newWithSize(2048, 2048) local t = {} for i = 1, 8 do t[i] = b:getPixelData() "
+         "end",
+         "ran past its 64 MiB of memory"},
+    };
+    for (const auto& [body, error] : kCases) {
+        const auto running = run({{"main.lua", fmt::format("return {{new = function() {} end}}", body)}});
+        ASSERT_FALSE(running) << body;
+        EXPECT_THAT(running.error(), testing::HasSubstr(error)) << body;
+    }
+}
+
+} // namespace
+} // namespace vosa::script
