@@ -444,6 +444,18 @@ int newFullAlert(lua_State* state) {
     FullAlert::Options options{
         .message = luaL_optstring(state, 2, ""), .option1 = optionalText(state, 3), .option2 = optionalText(state, 4)};
     const auto alert = makeAppWidget<FullAlert>(options);
+    // Its owner reaches the buttons as `alert.alertbox.option2`.
+    const auto keep = [state](const std::shared_ptr<scene::Node>& holder, const char* name, const auto& node) {
+        lua::push(state, holder);
+        lua::pushFields(state, -1, true);
+        lua::push(state, node);
+        lua_setfield(state, -2, name);
+        lua_pop(state, 2);
+    };
+    keep(alert->alertbox(), "option1", alert->option1);
+    keep(alert->alertbox(), "option2", alert->option2);
+    keep(alert->alert(), "alertbox", alert->alertbox());
+    keep(alert, "alert", alert->alert());
     lua::push(state, alert);
     alert->optionChosen = [anchor = stateAnchor(state), &notice = *alert, options](Choice choice) {
         callField(anchor, notice, "optionChosen", [&](lua_State* inner, int) {

@@ -451,6 +451,7 @@ TEST_F(ScriptTest, TheDialogsTellTheirOwnerWhatWasChosen) {
     package = show({{"main.lua", R"(
         return {new = function()
             local notice = (require 'full_alert').new({}, 'No connection', 'Exit', 'Retry')
+            print('buttons', notice.alert.alertbox.option2 == notice.option2, notice.alert.alertbox.option1.identifier)
             notice.optionChosen = function(label, index)
                 print('chosen', label, index)
                 notice.newText('Trying again')
@@ -461,7 +462,8 @@ TEST_F(ScriptTest, TheDialogsTellTheirOwnerWhatWasChosen) {
     ASSERT_TRUE(package);
     driver.tapText("RETRY");
     driver.frame();
-    expectLines(driver.host.log, {{"the second button", "chosen\tRetry\t2"}});
+    expectLines(driver.host.log, {{"the buttons where the owner looks", "buttons\ttrue\timage(Exit button)"},
+                                  {"the second button", "chosen\tRetry\t2"}});
     EXPECT_TRUE(driver.findIf([](const scene::Node& node) { return node.shownText() == "Trying again"; }));
     look();
 }
