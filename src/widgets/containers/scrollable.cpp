@@ -103,7 +103,8 @@ void Scrollable::advance(double milliseconds) {
 }
 
 void Scrollable::stepChild(Node& child, LazyContent* lazy) {
-    const double distance = std::hypot(child.absolutex(), child.absolutey());
+    const Point at = child.absolutePosition();
+    const double distance = std::hypot(at.x, at.y);
     if (lazy && autoload)
         loadByDistance(*lazy, distance);
     child.visible = distance < visibledistance;
