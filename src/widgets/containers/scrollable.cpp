@@ -57,7 +57,7 @@ bool Scrollable::intersectsScreen(const Node& node) const {
 void Scrollable::insert(std::shared_ptr<Node> child, std::size_t index) {
     if (!child)
         return;
-    child->step = guarded([this, &row = *child] { stepChild(row); });
+    child->step = guarded([this, &row = *child, own = dynamic_cast<LazyContent*>(child.get())] { stepChild(row, own); });
     Scroller::insert(std::move(child), index);
 }
 
@@ -101,13 +101,14 @@ void Scrollable::advance(double milliseconds) {
         loadMoreContent();
 }
 
-LazyContent* Scrollable::lazyContentOf(Node& child) {
-    return dynamic_cast<LazyContent*>(&child);
+LazyContent* Scrollable::lazyContentOf(Node&) {
+    return nullptr;
 }
 
-void Scrollable::stepChild(Node& child) {
-    const double distance = std::hypot(child.absolutex(), child.absolutey());
-    LazyContent* lazy = lazyContentOf(child);
+void Scrollable::stepChild(Node& child, LazyContent* own) {
+    const Point at = child.absolutePosition();
+    const double distance = std::hypot(at.x, at.y);
+    LazyContent* lazy = own ? own : lazyContentOf(child);
     if (lazy && autoload)
         loadByDistance(*lazy, distance);
     child.visible = distance < visibledistance;
