@@ -7,7 +7,8 @@
 namespace vosa::host {
 namespace {
 
-// What is nested deeper is left out, so that no page can use up the stack.
+// What is nested deeper is left out before the parser sees it, so that no page can use up the stack or hold the parser
+// for long.
 constexpr int kMaxDepth = 200;
 
 std::span<const GumboNode* const> childrenOf(const GumboNode& element) {
@@ -38,7 +39,7 @@ std::string HtmlNode::allText() const {
 
 HtmlNode parseHtml(std::string_view html) {
     // Before the body has begun, the parser drops white space.
-    const std::string page = "<body>" + std::string(html);
+    const std::string page = "<body>" + boundNesting(html, kMaxDepth);
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0;
     GumboOutput* output = gumbo_parse_with_options(&options, page.data(), page.size());

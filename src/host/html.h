@@ -16,7 +16,12 @@ struct HtmlNode {
     std::string allText() const;
 };
 
-// The body of a page or of a piece of one, read as forgivingly as a browser does.
+// The body of a page or of a piece of one, read as forgivingly as a browser does. What is nested very deep is left out,
+// and its text kept.
 HtmlNode parseHtml(std::string_view html);
+
+// The page without the tags that would open elements deeper than `depth`, in time that follows its length. The tree
+// that a parser builds of the rest is at most a few times as deep.
+std::string boundNesting(std::string_view page, std::size_t depth);
 
 } // namespace vosa::host

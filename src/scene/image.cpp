@@ -4,6 +4,8 @@
 #include "scene/gl/shaders.h"
 #include "scene/gl/texture.h"
 
+#include <typeinfo>
+
 namespace vosa::scene {
 
 namespace {
@@ -54,6 +56,11 @@ void Image::paintPicture(const Texture& texture) const {
     if (texture.opaque() && absolutealpha() >= 1)
         setBlending(false);
     paintTexture(shaders::kTextured, texture, kWhite);
+}
+
+bool Image::paintsOpaquely() const {
+    // Subclasses draw their pictures in other ways.
+    return typeid(*this) == typeid(Image) && !failed_ && texture_ && texture_->opaque() && absolutealpha() >= 1;
 }
 
 void ImageMirror::paintPicture(const Texture& texture) const {

@@ -39,6 +39,7 @@ protected:
 
     void paint() override;
     virtual void paintPicture(const Texture& texture) const;
+    bool paintsOpaquely() const override;
 
 private:
     std::shared_ptr<Texture> texture_;

@@ -135,6 +135,12 @@ double Node::absolutey() const {
     return y() + (parent() ? parent()->absolutey() : 0);
 }
 
+Point Node::absolutePosition() const {
+    // Summed in the order that the two above sum, to the same bits.
+    const Point above = parent() ? parent()->absolutePosition() : Point{};
+    return {x() + above.x, y() + above.y};
+}
+
 double Node::absolutescalex() const {
     return scale.x * (parent() ? parent()->absolutescalex() : 1);
 }
@@ -315,12 +321,30 @@ void Node::drawTree() {
     preDraw();
     paint();
 
-    const auto draw = [](Node& child) { child.drawTree(); };
     if (reverseDrawOrder)
-        forEachChildFromTop(draw);
+        forEachChildFromTop([](Node& child) { child.drawTree(); });
     else
-        forEachChild(draw);
+        drawChildren();
     postDraw();
+}
+
+void Node::drawChildren() {
+    Occlusion& occlusion = Scene::instance().occlusion();
+    if (!occlusion.collecting() || children_.size() < 2) {
+        forEachChild([](Node& child) { child.drawTree(); });
+        return;
+    }
+    // What a later child paints opaquely need not be drawn beneath it first.
+    const std::size_t depth = occlusion.depth();
+    for (std::size_t i = children_.size(); i-- > 1;) {
+        if (const auto cover = children_[i]->opaqueCover())
+            occlusion.push(*cover, *children_[i]);
+    }
+    forEachChild([&](Node& child) {
+        occlusion.reach(child);
+        child.drawTree();
+    });
+    occlusion.popTo(depth);
 }
 
 void Node::update() {
@@ -334,12 +358,16 @@ void Node::update() {
     glDisable(GL_DEPTH_TEST);
     setBlending(blend);
 
+    bringMatricesUpToDate();
+    if (!children_.empty())
+        modelViewMatrix_ = viewMatrix_ * modelMatrix_;
+}
+
+void Node::bringMatricesUpToDate() {
     const Node* above = parent();
     viewMatrix_ = above ? above->modelViewMatrix_ : camera().viewMatrix;
     if (std::exchange(modelMatrixChanged_, false))
         updateModelMatrix();
-    if (!children_.empty())
-        modelViewMatrix_ = viewMatrix_ * modelMatrix_;
 }
 
 void Node::updateModelMatrix() {

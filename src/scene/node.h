@@ -7,6 +7,7 @@
 #include "scene/animator.h"
 #include "scene/camera.h"
 #include "scene/make.h"
+#include "scene/occlusion.h"
 
 #include <string>
 #include <vector>
@@ -126,6 +127,7 @@ public:
     // Plain sums and products up the tree: an ancestor's scale does not move an absolute position.
     double absolutex() const;
     double absolutey() const;
+    Point absolutePosition() const; // both, in one walk
     double absolutescalex() const;
     double absolutescaley() const;
     double absolutealpha() const;
@@ -254,6 +256,13 @@ protected:
     // Draws the node itself, beneath its children.
     virtual void paint() {}
 
+    // The pixels of the window that `paint` will set when the node's turn comes in this frame, without reading what
+    // lies beneath them, if it is such a node. Asked while its parent draws its children.
+    virtual std::optional<PixelBox> opaqueCover() { return std::nullopt; }
+
+    // What `update` does to the matrices, which may be done before it.
+    void bringMatricesUpToDate();
+
     virtual void updateModelMatrix();
 
 private:
@@ -272,6 +281,7 @@ private:
 
     void offer(std::shared_ptr<Node> child, std::size_t index);
     void link(std::shared_ptr<Node> child, std::size_t index);
+    void drawChildren();
     void passPointer(const Operation<void, Point>& event, Point point);
     void passPinch(const Operation<void, const Pinch&>& event, const Callback<void(const Pinch&)>& hook,
                    const Pinch& pinch);

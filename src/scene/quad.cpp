@@ -2,6 +2,8 @@
 
 #include "scene/gl/gl_resources.h"
 #include "scene/gl/shaders.h"
+#include "scene/gl/texture.h"
+#include "scene/scene.h"
 
 namespace vosa::scene {
 
@@ -30,7 +32,7 @@ void Quad::paintColor(Color color) const {
     setBlending(blends);
     const Program& program = useProgram(shaders::kSolid);
     program.set("u_color", color, opacity);
-    drawQuad(program);
+    drawVisiblePart(program);
 }
 
 void Quad::paintTexture(const ShaderSource& source, const Texture& texture, Color tint) const {
@@ -67,8 +69,43 @@ void Quad::paintTexture(const ShaderSource& source, const Texture& texture, Colo
     checked();
     program.set("u_model", quadModelMatrix_);
     checked();
-    drawQuad(program);
+    if (drawnTexelForPixel(texture)) {
+        const Texture::NearestSampling nearest(texture);
+        drawVisiblePart(program);
+    } else {
+        drawVisiblePart(program);
+    }
     checked();
+}
+
+bool Quad::drawnTexelForPixel(const Texture& texture) const {
+    if (!Scene::instance().nearestTexels)
+        return false;
+    const auto box = Occlusion::onWholePixels(QuadCorners(camera().projectionMatrix * viewMatrix() * quadModelMatrix_));
+    return box && box->right - box->left == texture.size().width && box->top - box->bottom == texture.size().height;
+}
+
+std::optional<PixelBox> Quad::opaqueCover() {
+    const Occlusion& occlusion = Scene::instance().occlusion();
+    // A hook that runs before the paint may change what it paints.
+    if (!visible || preUpdate || postUpdate || preDraw || !paintsOpaquely())
+        return std::nullopt;
+    bringMatricesUpToDate();
+    return Occlusion::coveredBy(QuadCorners(camera().projectionMatrix * viewMatrix() * quadModelMatrix_), drawBackside,
+                                occlusion.viewport());
+}
+
+void Quad::drawVisiblePart(const Program& program) const {
+    const QuadCorners corners(camera().projectionMatrix * viewMatrix() * quadModelMatrix_);
+    const auto part = Scene::instance().occlusion().visiblePart(corners);
+    if (!part.any)
+        return;
+    if (!part.within) {
+        drawQuad(program);
+        return;
+    }
+    const ScopedScissor scissor(*part.within);
+    drawQuad(program);
 }
 
 } // namespace vosa::scene

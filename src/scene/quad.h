@@ -21,6 +21,14 @@ protected:
 
     void updateModelMatrix() override;
 
+    // Whether `paint`, as it stands now, sets every pixel of the quad without reading what lies beneath.
+    virtual bool paintsOpaquely() const { return false; }
+    std::optional<PixelBox> opaqueCover() override;
+
+    // Draws the quad with the program, but nothing of it that lies outside the picture or that opaque nodes drawn later
+    // in this frame will cover.
+    void drawVisiblePart(const Program& program) const;
+
     // Makes the program current, with this node's three matrices set.
     const Program& useProgram(const ShaderSource& source) const;
 
@@ -38,6 +46,10 @@ protected:
     void paintTexture(const ShaderSource& source, const Texture& texture, Color tint) const;
 
 private:
+    // Whether each pixel's centre falls on the centre of a texel, where the nearest texel is what linear filtering
+    // gives too, for a quarter of the reads.
+    bool drawnTexelForPixel(const Texture& texture) const;
+
     Matrix quadModelMatrix_ = identity();
 };
 

@@ -2,6 +2,8 @@
 
 #include "scene/gl/glib.h"
 
+#include <typeinfo>
+
 namespace vosa::scene {
 
 Rectangle::Rectangle(Size size, Color color)
@@ -12,6 +14,11 @@ Rectangle::Rectangle(Size size, Color color)
     this->color = color;
     checkGlError("rectangle 2");
     blend = false;
+}
+
+bool Rectangle::paintsOpaquely() const {
+    // At full alpha even a blended colour replaces what lies beneath. A subclass may paint otherwise.
+    return typeid(*this) == typeid(Rectangle) && absolutealpha() >= 1;
 }
 
 } // namespace vosa::scene

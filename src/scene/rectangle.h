@@ -13,6 +13,7 @@ public:
 
 protected:
     void paint() override { paintColor(color); }
+    bool paintsOpaquely() const override;
 };
 
 } // namespace vosa::scene

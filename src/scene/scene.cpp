@@ -128,7 +128,10 @@ void Scene::draw() {
 
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    runPasses();
+    {
+        const Occlusion::WindowPass pass(occlusion_);
+        runPasses();
+    }
 
     carryOutRemovals();
     while (const auto node = unpark())

@@ -2,6 +2,7 @@
 
 #include "base/instance.h"
 #include "base/signal.h"
+#include "scene/occlusion.h"
 #include "scene/touch_dispatch.h"
 
 namespace vosa::scene {
@@ -51,6 +52,13 @@ public:
     // How many nodes there are, in a tree or not.
     std::size_t nodeCount() const { return nodeCount_; }
 
+    // What opaque nodes still to be drawn cover, in the draw pass into the window.
+    Occlusion& occlusion() { return occlusion_; }
+
+    // Whether a picture that is drawn texel for pixel is read at its nearest texels, which gives the same pixels as
+    // linear filtering at a quarter of the reads. A setting, so that tests can draw a scene both ways and compare.
+    bool nearestTexels = true;
+
     const std::shared_ptr<const Camera> camera;
     Duration switchtime = 250ms;
     bool traceFrames = false; // logs every node that a frame visits
@@ -73,6 +81,7 @@ private:
     void carryOutRemovals();
 
     std::unique_ptr<GlResources> gl_;
+    Occlusion occlusion_;
     std::vector<std::unique_ptr<Node>> parked_;
     std::size_t nodeCount_ = 0;
 

@@ -141,6 +141,25 @@ void fillAnimator(lua::Table& module) {
 
 } // namespace
 
+const scene::Easing* easingArgument(lua_State* state, int index) {
+    index = lua_absindex(state, index);
+    lua_rawgetp(state, LUA_REGISTRYINDEX, &kEasings);
+    lua_pushvalue(state, index);
+    lua_rawget(state, -2);
+    const auto* easing =
+        lua_islightuserdata(state, -1) ? static_cast<const Easing*>(lua_touserdata(state, -1)) : nullptr;
+    lua_pop(state, 2);
+    return easing;
+}
+
+void pushEasingFunction(lua_State* state, const scene::Easing& easing) {
+    const auto known =
+        std::ranges::find_if(kCurves, [&](const auto& curve) { return curve.second->curve == easing.curve; });
+    lua_rawgetp(state, LUA_REGISTRYINDEX, &kEasings);
+    lua_getfield(state, -1, known == std::end(kCurves) ? "linear" : known->first);
+    lua_remove(state, -2);
+}
+
 void bindAnimator(lua_State* state) {
     lua::Class<scene::Animator>(state, "animator2")
         .method("animate", animate)

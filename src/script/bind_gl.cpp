@@ -4,6 +4,7 @@
 #include "scene/gl/texture.h"
 #include "scene/matrix.h"
 #include "script/binding.h"
+#include "script/int_array.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -132,17 +133,28 @@ void fillMatrix(lua::Table& module) {
         .function("printMatrix", [](const Mat4& matrix) { scene::printMatrix(Matrix(matrix)); });
 }
 
+// The buffers that a node hands its shaders: `set` copies a `matrix2` matrix's columns in.
 void fillMat4(lua::Table& module) {
-    module.function("Mat4", [] { return Mat4(0); });
+    module.function("Mat4", [] { return Mat4(0); })
+        .function("zero", [] { return Mat4(0); })
+        .function("set",
+                  [](lua_State* state) {
+                      lua::get<Mat4>(state, 1) = Mat4(matrixColumns(state, 2));
+                      return 0;
+                  })
+        .function("printMatrix", [](const Mat4& matrix) { scene::printMatrix(Matrix(matrix)); });
 }
 
-void fillVec2(lua::Table& module) {
-    module.function("zero", [] { return Vec2(0); }).function("one", [] { return Vec2(1); });
+template <class Vector>
+void fillVector(lua::Table& module) {
+    module.function("zero", [] { return Vector(0); }).function("one", [] { return Vector(1); });
 }
 
+template <class Vector>
 int vectorColumns(lua_State* state) {
-    Vec2& vector = lua::get<Vec2>(state, 1);
-    lua::push(state, lua::Array::inPlace<float>(lua::ownerOf(state, 1), std::span(glm::value_ptr(vector), 2)));
+    Vector& vector = lua::get<Vector>(state, 1);
+    lua::push(state,
+              lua::Array::inPlace<float>(lua::ownerOf(state, 1), std::span(glm::value_ptr(vector), Vector::length())));
     return 1;
 }
 
@@ -435,6 +447,26 @@ int clear(lua_State* state) {
     return 1;
 }
 
+// A colour packed as `getPixelData` gives it, alpha over red, green and blue, signed or not. A pixel outside the
+// bitmap is left alone.
+int setPixel(lua_State* state) {
+    constexpr lua::Range kPacked{std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::uint32_t>::max()};
+    auto& bitmap = lua::get<host::Bitmap>(state, 1);
+    const int x = lua::checked<int>(state, 2);
+    const int y = lua::checked<int>(state, 3);
+    const auto packed = static_cast<std::uint32_t>(lua::checkInteger(state, 4, kPacked));
+    const auto byte = [packed](int shift) { return static_cast<std::uint8_t>((packed >> shift) & 0xFF); };
+    bitmap.setPixel(x, y, {byte(16), byte(8), byte(0), byte(24)});
+    return 0;
+}
+
+// Every pixel, row by row from the top left, in a new integer array.
+int getPixelData(lua_State* state) {
+    const auto& bitmap = lua::get<host::Bitmap>(state, 1);
+    auto taken = chargeIntArray(state, std::size_t(bitmap.width()) * std::size_t(bitmap.height()));
+    return pushIntArray(state, bitmap.getPixelData(), std::move(taken));
+}
+
 GLenum capability(lua_State* state, int index) {
     return oneOf(state, index,
                  {GL_BLEND, GL_CULL_FACE, GL_DEPTH_TEST, GL_DITHER, GL_POLYGON_OFFSET_FILL, GL_SAMPLE_ALPHA_TO_COVERAGE,
@@ -538,7 +570,8 @@ void fillGl(lua::Table& module) {
 
 void bindGl(lua_State* state) {
     lua::Class<Mat4>(state, "Mat4").property("cols", columns);
-    lua::Class<Vec2>(state, "Vec2").property("cols", vectorColumns);
+    lua::Class<Vec2>(state, "Vec2").property("cols", vectorColumns<Vec2>);
+    lua::Class<glm::vec4>(state, "Vec4").property("cols", vectorColumns<glm::vec4>);
     lua::Class<host::Bitmap>(state, "bitmap")
         .property("width", &host::Bitmap::width)
         .property("height", &host::Bitmap::height)
@@ -546,6 +579,8 @@ void bindGl(lua_State* state) {
         .method("scale", scaled)
         .method("copyRegion", copyRegion)
         .method("clear", clear)
+        .method("setPixel", setPixel)
+        .method("getPixelData", getPixelData)
         .method("texImage", texImage);
     lua::Class<scene::Model>(state, "model")
         .property("position",
@@ -573,7 +608,8 @@ void bindGl(lua_State* state) {
         });
     addModule(state, "matrix", fillMatrix);
     addModule(state, "mat4", fillMat4);
-    addModule(state, "vec2", fillVec2);
+    addModule(state, "vec2", fillVector<Vec2>);
+    addModule(state, "vec4", fillVector<glm::vec4>);
     addModule(state, "sys", fillSys);
     addModule(state, "bitmap", fillBitmap);
     addModule(state, "glib", fillGlib);

@@ -1,4 +1,5 @@
 #include "host/fonts.h"
+#include "lua/state.h"
 #include "scene/circle.h"
 #include "scene/fbo_object.h"
 #include "scene/focusable.h"
@@ -9,6 +10,8 @@
 #include "scene/scene.h"
 #include "scene/text/text_renderer.h"
 #include "script/binding.h"
+
+#include <cmath>
 
 namespace vosa::script {
 namespace {
@@ -370,10 +373,48 @@ void fillRectangle(lua::Table& module) {
     });
 }
 
+// (identifier, width, height, colour, shadow), or without the identifier, which then tells the size. A colour is a
+// "#" text or a table with `red`; anything else is none.
+struct CircleArguments {
+    std::string identifier;
+    Size size;
+    std::optional<Color> color;
+    bool shadow = false;
+};
+
+CircleArguments circleArguments(lua_State* state) {
+    const int first = lua_type(state, 1) == LUA_TSTRING ? 2 : 1;
+    // Without the identifier, the size is needed to name it.
+    const Size size = first == 2
+                          ? Size{luaL_optnumber(state, 2, screenWidth()), luaL_optnumber(state, 3, screenHeight())}
+                          : Size{luaL_checknumber(state, 1), luaL_checknumber(state, 2)};
+    CircleArguments given{.identifier = first == 2
+                                            ? lua::get<std::string>(state, 1)
+                                            : fmt::format("circle {}x{}", lua::textOf(state, 1), lua::textOf(state, 2)),
+                          .size = size,
+                          .shadow = lua_toboolean(state, first + 3) != 0};
+    const int color = first + 2;
+    if (lua_type(state, color) == LUA_TSTRING)
+        given.color = parseColor(lua_tostring(state, color));
+    else if (lua_istable(state, color) && lua_getfield(state, color, "red") != LUA_TNIL)
+        given.color = lua::get<Color>(state, color);
+    return given;
+}
+
 void fillCircle(lua::Table& module) {
     module.function("new", [](lua_State* state) {
-        const Color color = lua_isnoneornil(state, 4) ? kMissingGrey : lua::get<Color>(state, 4);
-        lua::push(state, make<Circle>(identifierArgument(state, 1, "circle"), sizeArgument(state, 2), color));
+        const CircleArguments given = circleArguments(state);
+        const CircleShadows shadows{.shadow = given.shadow, .innershadow = lua_toboolean(state, 6) != 0};
+        lua::push(state, make<Circle>(given.identifier, given.size, given.color.value_or(kMissingGrey), shadows));
+        return 1;
+    });
+}
+
+// Without a colour it is a plain black square.
+void fillCircleOutline(lua::Table& module) {
+    module.function("new", [](lua_State* state) {
+        const CircleArguments given = circleArguments(state);
+        lua::push(state, make<CircleOutline>(given.identifier, given.size, given.color, CircleShadows{given.shadow}));
         return 1;
     });
 }
@@ -386,7 +427,10 @@ void fillImage(lua::Table& module) {
 }
 
 void fillImageMirror(lua::Table& module) {
-    module.function("new", [](const std::string& source) { return make<ImageMirror>(source); });
+    module.function("new", [](lua_State* state) {
+        lua::push(state, make<ImageMirror>(imageArgument(state, 1)));
+        return 1;
+    });
 }
 
 host::Font fontArgument(lua_State* state, int index) {
@@ -402,15 +446,93 @@ void fillText(lua::Table& module) {
     });
 }
 
+host::Rgba packedColor(lua_State* state, int index, lua_Integer otherwise);
+
+// What the host's measuring or drawing of a text costs, in the budget's instructions, as measured on the desktop: a
+// good deal for each time it lays a text out, and more than an instruction's time for each byte.
+constexpr std::int64_t kLayoutCost = 2000;
+constexpr std::int64_t kByteCost = 50;
+
+// A text that a font measures or draws, and pays for. One longer than a whole book is refused before any is measured.
+std::string_view fontText(lua_State* state, int index, std::size_t longest = std::size_t{1} << 20) {
+    std::size_t length = 0;
+    const char* text = luaL_checklstring(state, index, &length);
+    if (length > longest)
+        luaL_argerror(state, index, lua_pushfstring(state, "a text of at most %I bytes", lua_Integer(longest)));
+    lua::spend(state, kLayoutCost + kByteCost * static_cast<std::int64_t>(length));
+    return {text, length};
+}
+
+// Pixels, with the fraction cut off. None is larger than a texture can be.
+double fontSize(lua_State* state, int index) {
+    constexpr lua_Integer kLargest = 2048;
+    return static_cast<double>(lua::checked<int>(state, index, {0, kLargest}));
+}
+
+int pushMetrics(lua_State* state, const host::TextMetrics& metrics) {
+    for (const int value : {metrics.width, metrics.height, metrics.baseline})
+        lua_pushinteger(state, value);
+    return 3;
+}
+
+host::FontStyle fontStyle(lua_State* state, int index) {
+    return static_cast<host::FontStyle>(lua_isnoneornil(state, index) ? 1 : lua::checked<int>(state, index, {1, 3}));
+}
+
 void fillFonts(lua::Table& module) {
     module.constant("NORMAL", static_cast<int>(host::FontStyle::normal))
+        .constant("BOLD", static_cast<int>(host::FontStyle::bold))
+        .constant("ITALIC", static_cast<int>(host::FontStyle::italic))
+        .function("defaultFont", [] { return host::defaultFont(); })
+        .function("copyWithStyle",
+                  [](lua_State* state) {
+                      const auto copy = host::copyWithStyle(lua::get<host::Font>(state, 1), fontStyle(state, 2));
+                      if (!copy) {
+                          lua_pushnil(state);
+                          lua::push(state, std::string("Could not copy font."));
+                          return 2;
+                      }
+                      lua::push(state, *copy);
+                      return 1;
+                  })
+        // The range starts at a byte counted from 1.
+        .function("measureSubText",
+                  [](lua_State* state) {
+                      const std::string_view text = fontText(state, 1);
+                      const auto start = lua::checked<std::size_t>(state, 2, {1, LUA_MAXINTEGER});
+                      const auto length = lua::checked<std::size_t>(state, 3, {0, LUA_MAXINTEGER});
+                      return pushMetrics(state, host::measureSubText(text, start - 1, length, fontArgument(state, 4),
+                                                                     fontSize(state, 5)));
+                  })
+        // It measures a longer start for each character that fits, so it pays for each of those. It serves a single
+        // word that is wider than a line.
+        .function("getCharacterCount",
+                  [](lua_State* state) {
+                      constexpr std::size_t kLongestWord = 1024;
+                      const std::string_view text = fontText(state, 1, kLongestWord);
+                      const double width = luaL_checknumber(state, 4);
+                      luaL_argcheck(state, !std::isnan(width), 4, "a width in pixels");
+                      const auto length = static_cast<std::int64_t>(text.size());
+                      lua::spend(state, length * kLayoutCost + kByteCost * length * length / 2);
+                      lua::push(state,
+                                host::getCharacterCount(text, fontArgument(state, 2), fontSize(state, 3), width));
+                      return 1;
+                  })
+        // Into a bitmap of the package's, from the left edge and the baseline, in white unless a colour is given.
+        .function("renderText",
+                  [](lua_State* state) {
+                      const std::string_view text = fontText(state, 1);
+                      const double x = lua::checked<int>(state, 2);
+                      const double y = lua::checked<int>(state, 3);
+                      const double size = fontSize(state, 5);
+                      auto& target = lua::get<host::Bitmap>(state, 6);
+                      host::renderText(text, x, y, fontArgument(state, 4), size, target, packedColor(state, 7, -1));
+                      return 0;
+                  })
         .function("measureText",
                   [](lua_State* state) {
-                      const auto metrics = host::measureText(lua::get<std::string>(state, 1), fontArgument(state, 2),
-                                                             luaL_checknumber(state, 3));
-                      for (const int value : {metrics.width, metrics.height, metrics.baseline})
-                          lua_pushinteger(state, value);
-                      return 3;
+                      const std::string_view text = fontText(state, 1);
+                      return pushMetrics(state, host::measureText(text, fontArgument(state, 2), fontSize(state, 3)));
                   })
         .function("systemFont", [](lua_State* state) {
             const auto font = host::systemFont(lua::get<std::string>(state, 1));
@@ -539,6 +661,7 @@ void bindNodes(lua_State* state) {
     addModule(state, "focusable", fillFocusable);
     addModule(state, "rectangle", fillRectangle);
     addModule(state, "circle", fillCircle);
+    addModule(state, "circle_outline", fillCircleOutline);
     addModule(state, "image", fillImage);
     addModule(state, "image_mirror", fillImageMirror);
     addModule(state, "text", fillText);

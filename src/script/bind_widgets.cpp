@@ -1,6 +1,5 @@
 #include "data/files/json_file.h"
 #include "script/binding.h"
-#include "widgets/containers/scrollable.h"
 #include "widgets/containers/sprite.h"
 #include "widgets/controls/button.h"
 #include "widgets/controls/circle_button.h"
@@ -39,10 +38,25 @@ void pushJson(lua_State* state, const nlohmann::json& json) {
     }
 }
 
+// A texture to share: an image's or a button's, or one that a script has.
+std::shared_ptr<scene::Texture> sharedTexture(lua_State* state, int index) {
+    if (const auto* button = static_cast<Button*>(lua::toObject(state, index, lua::typeOf<Button>)))
+        return button->texture();
+    if (const auto* image = static_cast<scene::Image*>(lua::toObject(state, index, lua::typeOf<scene::Image>)))
+        return image->texture();
+    return textureArgument(state, index);
+}
+
+// A button that shows the picture of the node at a stack index, at the node's size.
+std::shared_ptr<Button> viewOf(lua_State* state, int index) {
+    const auto& node = *static_cast<scene::Node*>(lua::checkObject(state, index, lua::typeOf<scene::Node>));
+    return scene::make<Button>(node.identifier, sharedTexture(state, index), Size(node.size));
+}
+
 void fillButton(lua::Table& module) {
     module.function("new", [](lua_State* state) {
-        if (const auto* image = static_cast<scene::Image*>(lua::toObject(state, 1, lua::typeOf<scene::Image>)))
-            lua::push(state, scene::make<Button>(*image));
+        if (lua::toObject(state, 1, lua::typeOf<scene::Node>))
+            lua::push(state, viewOf(state, 1));
         else
             lua::push(state, scene::make<Button>(imageArgument(state, 1)));
         return 1;
@@ -62,22 +76,71 @@ void fillCircleButton(lua::Table& module) {
     });
 }
 
-void fillSprite(lua::Table& module) {
-    // The sheet is cut into at least one column and one row.
-    module.function("newSheet", [](lua_State* state) {
-        const auto cells = [state](int index) {
-            return lua_isnoneornil(state, index) ? 1 : lua::checked<int>(state, index, {1, LUA_MAXINTEGER});
-        };
-        lua::push(state, scene::make<Sprite>(lua::get<std::string>(state, 1), cells(2), cells(3)));
-        return 1;
-    });
+// The cells of a sheet: at least one column and one row, and no more frames than a long animation has, since each
+// becomes a texture.
+std::pair<int, int> sheetCells(lua_State* state, int index) {
+    constexpr int kMostFrames = 1024;
+    const auto cells = [state](int at) {
+        return lua_isnoneornil(state, at) ? 1 : lua::checked<int>(state, at, {1, kMostFrames});
+    };
+    const int columns = cells(index);
+    const int rows = cells(index + 1);
+    luaL_argcheck(state, columns * rows <= kMostFrames, index, "a sheet of at most 1024 frames");
+    return {columns, rows};
 }
 
-void fillScrollable(lua::Table& module) {
+// The frames' pixels count in the package's memory for as long as the sheet's handle lives.
+std::size_t sheetBytes(const SpriteSheet& sheet) {
+    std::size_t bytes = 0;
+    for (const auto& frame : sheet.frames) {
+        if (frame->texture())
+            bytes += std::size_t(frame->texture()->size().width) * std::size_t(frame->texture()->size().height) * 4;
+    }
+    return bytes;
+}
+
+// (loop, count, first) from a stack index: it loops unless `loop` is false, and plays from frame `first` (from 1) at
+// most `count` frames.
+SpriteOptions spriteOptions(lua_State* state, int index) {
+    SpriteOptions options{.loop = !(lua_isboolean(state, index) && !lua_toboolean(state, index))};
+    if (!lua_isnoneornil(state, index + 1))
+        options.count = lua::checked<int>(state, index + 1, {0, LUA_MAXINTEGER});
+    if (!lua_isnoneornil(state, index + 2))
+        options.first = lua::checked<int>(state, index + 2, {1, LUA_MAXINTEGER});
+    return options;
+}
+
+void fillSprite(lua::Table& module) {
+    module
+        .function("newSheet",
+                  [](lua_State* state) {
+                      const auto [columns, rows] = sheetCells(state, 2);
+                      auto sheet = std::make_shared<SpriteSheet>(
+                          SpriteSheet::newSheet(lua::get<std::string>(state, 1), columns, rows));
+                      const std::size_t bytes = sheetBytes(*sheet);
+                      lua::push(state, std::move(sheet));
+                      lua::charge(state, {-1}, bytes);
+                      return 1;
+                  })
+        .function("newFromSheet",
+                  [](lua_State* state) {
+                      const auto& sheet = lua::get<SpriteSheet>(state, 1);
+                      lua::push(state, scene::make<Sprite>(sheet, spriteOptions(state, 2)));
+                      return 1;
+                  })
+        .function("new", [](lua_State* state) {
+            const auto [columns, rows] = sheetCells(state, 2);
+            auto sheet = SpriteSheet::newSheet(lua::get<std::string>(state, 1), columns, rows);
+            const std::size_t bytes = sheetBytes(sheet);
+            lua::push(state, scene::make<Sprite>(std::move(sheet), spriteOptions(state, 4)));
+            lua::charge(state, {-1}, bytes);
+            return 1;
+        });
+}
+
+void fillButtonRef(lua::Table& module) {
     module.function("new", [](lua_State* state) {
-        const Size size{luaL_optnumber(state, 2, scene::screenWidth()),
-                        luaL_optnumber(state, 3, scene::screenHeight())};
-        lua::push(state, scene::make<Scrollable>(luaL_optstring(state, 1, "scrollable"), size));
+        lua::push(state, viewOf(state, 1));
         return 1;
     });
 }
@@ -87,7 +150,7 @@ void fillLoading(lua::Table& module) {
         Loading::Options options{.text = luaL_optstring(state, 1, "Loading")};
         options.start = lua_isnoneornil(state, 2) || lua_toboolean(state, 2);
         options.withbg = lua_isnoneornil(state, 3) || lua_toboolean(state, 3);
-        lua::push(state, scene::make<Loading>(options));
+        lua::push(state, makeAppWidget<Loading>(options));
         return 1;
     });
 }
@@ -122,39 +185,57 @@ void fillJsonFile(lua::Table& module) {
 } // namespace
 
 void bindWidgets(lua_State* state) {
-    nodeClass<Button, scene::Focusable>(state, "button");
+    auto button = nodeClass<Button, scene::Focusable>(state, "button");
+    button.property(
+        "texture_id", [](const Button& shown) { return shown.texture(); },
+        [](lua_State* inner) {
+            lua::get<Button>(inner, 1).setPicture(sharedTexture(inner, 2));
+            return 0;
+        });
+    number(button, "blackness", &Button::blackness);
+    lua::Class<SpriteSheet>(state, "sprite_sheet")
+        .property("frames",
+                  [](lua_State* inner) {
+                      const auto& sheet = lua::get<SpriteSheet>(inner, 1);
+                      lua_createtable(inner, static_cast<int>(sheet.frames.size()), 0);
+                      for (std::size_t index = 0; index < sheet.frames.size(); ++index) {
+                          lua::push(inner, sheet.frames[index]);
+                          lua_rawseti(inner, -2, static_cast<lua_Integer>(index) + 1);
+                      }
+                      return 1;
+                  })
+        .property("spritewidth", [](const SpriteSheet& sheet) { return sheet.spritewidth; })
+        .property("spriteheight", [](const SpriteSheet& sheet) { return sheet.spriteheight; })
+        .property("name", [](const SpriteSheet& sheet) { return sheet.name; });
     nodeClass<CircleButton, scene::Circle>(state, "circle_button").method("newText", &CircleButton::newText);
     nodeClass<Sprite, scene::Focusable>(state, "sprite")
         .method("start", &Sprite::start)
         .method("stop", &Sprite::stop)
-        .method("restart", &Sprite::restart);
-    auto scroller = nodeClass<Scroller, scene::Focusable>(state, "scroller");
-    scroller.property(
-        "contentsize",
-        [](lua_State* inner) {
-            const Size size = lua::get<Scroller>(inner, 1).contentsize;
-            lua_createtable(inner, 0, 2);
-            lua::pushNumber(inner, size.width);
-            lua_setfield(inner, -2, "width");
-            lua::pushNumber(inner, size.height);
-            lua_setfield(inner, -2, "height");
-            return 1;
-        },
-        [](lua_State* inner) {
-            auto& list = lua::get<Scroller>(inner, 1);
-            luaL_checktype(inner, 2, LUA_TTABLE);
-            lua_getfield(inner, 2, "width");
-            lua_getfield(inner, 2, "height");
-            list.contentsize = {luaL_checknumber(inner, -2), luaL_checknumber(inner, -1)};
-            return 0;
-        });
-    nodeClass<Scrollable, Scroller>(state, "scrollable");
-    nodeClass<Loading, scene::Node>(state, "loading");
+        .method("restart", &Sprite::restart)
+        .property("sheet", [](const Sprite& sprite) { return std::make_shared<SpriteSheet>(sprite.sheet); });
+    auto loading = nodeClass<Loading, scene::Node>(state, "loading");
+    loading.method("start", &Loading::start)
+        .method("stop",
+                [](lua_State* inner) {
+                    Loading& spinner = lua::get<Loading>(inner, 1);
+                    const auto fade = lua_toboolean(inner, 2) ? Loading::Fade::yes : Loading::Fade::no;
+                    Callback<void()> completed;
+                    if (lua_isfunction(inner, 3))
+                        completed = methodCall<Loading, void>(spinner, lua::Value(inner, 3), "completefunc");
+                    spinner.stop(fade, std::move(completed));
+                    return 0;
+                })
+        .property("loading", &Loading::loading)
+        .property("startTime", [](const Loading& spinner) { return toEpochMs(spinner.startTime()); })
+        .property("bg", [](const Loading& spinner) { return spinner.bg; })
+        .property("img", [](const Loading& spinner) { return spinner.img; })
+        .property("text", [](const Loading& spinner) { return spinner.text; });
+    hook(loading, "postspin", &Loading::postspin);
 
     addModule(state, "button", fillButton);
+    addModule(state, "button_ref", fillButtonRef);
     addModule(state, "circle_button", fillCircleButton);
     addModule(state, "sprite", fillSprite);
-    addModule(state, "scrollable", fillScrollable);
     addModule(state, "loading", fillLoading);
     addModule(state, "jsonfile", fillJsonFile);
 }

@@ -201,6 +201,20 @@ void detail::keepHook(lua_State* state, const char* name) {
     lua_pop(state, 1);
 }
 
+void pushSize(lua_State* state, Size size) {
+    lua_createtable(state, 0, 2);
+    lua::pushNumber(state, size.width);
+    lua_setfield(state, -2, "width");
+    lua::pushNumber(state, size.height);
+    lua_setfield(state, -2, "height");
+}
+
+bool pushNodeFields(lua_State* state, scene::Node& node) {
+    lua::push(state, node.shared());
+    lua::pushFields(state, -1, false);
+    return lua_istable(state, -1);
+}
+
 void detail::logFailure(const std::string& hook, const std::string& error) {
     host::logError("ERROR: in {}: {}", hook, error);
 }

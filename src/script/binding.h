@@ -5,8 +5,11 @@
 #include "host/log.h"
 #include "lua/class.h"
 #include "lua/table.h"
+#include "scene/asset_source.h"
+#include "scene/easing.h"
 #include "scene/gl/texture.h"
 #include "scene/image_source.h"
+#include "scene/matrix.h"
 #include "scene/node.h"
 
 #include <concepts>
@@ -68,6 +71,13 @@ struct Stack<Point> {
 } // namespace vosa::lua
 
 namespace vosa::script {
+
+// Makes one of the app's own widgets, whose own pictures come from the app's assets also while a package is built.
+template <class T, class... A>
+std::shared_ptr<T> makeAppWidget(A&&... arguments) {
+    const scene::AssetScope appAssets(nullptr);
+    return scene::make<T>(std::forward<A>(arguments)...);
+}
 
 // Makes a module that `require` finds in the preload table: `fill` gets its table.
 void addModule(lua_State* state, const char* name, void (*fill)(lua::Table& module));
@@ -280,6 +290,19 @@ void nodeHooks(lua::Class<T>& bound) {
     replaceable(bound, "back", &Slots::back);
 }
 
+// A table of `width` and `height`.
+void pushSize(lua_State* state, Size size);
+
+// Pushes the handle of a package's node and then the table of the fields that the package gave it: true when it has
+// one, which is on top.
+bool pushNodeFields(lua_State* state, scene::Node& node);
+
+// The curve of one of animator2's easing functions at a stack index, or null for any other value.
+const scene::Easing* easingArgument(lua_State* state, int index);
+
+// Pushes animator2's easing function of a curve.
+void pushEasingFunction(lua_State* state, const scene::Easing& easing);
+
 // The factors that GL can blend what is drawn into with. What is drawn may also have GL_SRC_ALPHA_SATURATE.
 inline constexpr GLenum kBlendFactors[] = {GL_ZERO,           GL_ONE,
                                            GL_SRC_COLOR,      GL_ONE_MINUS_SRC_COLOR,
@@ -300,6 +323,10 @@ void bindWidgets(lua_State* state);
 void bindContent(lua_State* state);
 void bindLoaders(lua_State* state);
 void bindModels(lua_State* state);
+void bindDrawing(lua_State* state);
+void bindScrollers(lua_State* state);
+void bindHelpers(lua_State* state);
+void bindControls(lua_State* state);
 
 // The archive of the package that is being built, or nil.
 void pushZipfile(lua_State* state);
@@ -331,6 +358,9 @@ scene::ImageSource imageArgument(lua_State* state, int index);
 // A model definition as a script gives it: `meshes`, each with `faces`, each a list of vertex records with `vertex`,
 // `normal` and `texture`, whose numbers come as lists.
 content::ModelDefinition modelDefinition(lua_State* state, int index);
+
+// The columns of a matrix of `matrix2`, a list of four lists of four numbers, each a column from its top row.
+scene::Matrix matrixColumns(lua_State* state, int index);
 
 // The model parser, whose `parse` calls a script's handlers of a model file's statements.
 void fillObjParser(lua::Table& module);

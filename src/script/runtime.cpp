@@ -87,9 +87,13 @@ std::unique_ptr<lua::State> openPackageState() {
     bindAnimator(raw);
     bindGl(raw);
     bindWidgets(raw);
+    bindScrollers(raw);
+    bindControls(raw);
     bindContent(raw);
     bindLoaders(raw);
     bindModels(raw);
+    bindDrawing(raw);
+    bindHelpers(raw);
     return state;
 }
 

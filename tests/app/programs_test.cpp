@@ -69,6 +69,13 @@ TEST(Programs, TheWebViewTrialDrawsThePageInPlaceOfItsPicture) {
     EXPECT_TRUE(driver.waitUntil([&] { return driver.picture().pixel(400, 427) == host::kOpaqueWhite; }));
     EXPECT_THAT(driver.picture().pixel(140, 427), isColor({255, 0, 0}));
     driver.snapshot("program-web");
+
+    // In a larger window of another shape the page keeps to the trial's picture, and to its scale.
+    driver.host.sys.screen = {1280, 1024};
+    views.setSurface(driver.host.sys.screen);
+    driver.host.sys.onSizeChanged.fire(driver.host.sys.screen);
+    EXPECT_NEAR(views.density(), 1024.0 / 854, 0.01);
+    EXPECT_EQ(views.screen(), (Rect{352, 0, 575, 1024}));
     driver.stop();
 }
 

@@ -66,6 +66,32 @@ TEST_F(Pickers, APhotoComesUprightAndShrunkAndSurvivesARestore) {
     EXPECT_FALSE(photos->getBitmap() || std::filesystem::exists(library.keptPick));
 }
 
+// Thumbnails made in a small window are made again when it grows, as sharp as those of a picker opened there.
+TEST_F(Pickers, ThumbnailsFollowAGrowingWindow) {
+    auto stripes = host::Bitmap::newWithSize(400, 400).value();
+    for (int x = 0; x < 400; x += 8) {
+        auto stripe = host::Bitmap::newWithSize(4, 400).value();
+        stripe.clear(rgb(0x000000));
+        stripes = stripes.overlay(stripe, {double(x), 0}).value();
+    }
+    host.documents.write("photos/stripes.png", *host.handOver.bitmaps.encode(stripes, host::ImageFormat::png));
+    const auto shown = [&] {
+        photos->snapshot();
+        host.runEventsUntil([&] { return !photos->isLoading(); });
+        return photos->snapshot().value().getPixelData();
+    };
+
+    openPhotos();
+    browse();
+    const auto sharp = shown();
+
+    views.setSurface({240, 427});
+    openPhotos();
+    browse();
+    views.setSurface({960, 1708});
+    EXPECT_EQ(shown(), sharp);
+}
+
 TEST_F(Pickers, ABrokenPhotoAndEscBothFail) {
     openPhotos();
     browse();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The program as a user meets it: its refusals, a real window on a virtual X server, and the way from the choice of
-# language to the main screen with the mouse and the keys. Its arguments are the program and the stand-in gateway.
+# The program as a user meets it: its refusals, a real window on a virtual X server under a window manager, and the way
+# from the choice of language to the main screen with the mouse and the keys, in a window that is resized, maximised
+# and made full screen on the way. Its arguments are the program and the stand-in gateway.
 set -euo pipefail
 vosa=$1
 gateway=$2
@@ -29,13 +30,20 @@ mkfifo "$home/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset 3>"$home/display" 2>/dev/null &
 read -r number <"$home/display"
 export DISPLAY=:$number
+# A bare X server ignores what a window asks of its size. The manager tells when it has taken the screen.
+mkfifo "$home/manager"
+openbox --sm-disable --startup "sh -c 'echo >$home/manager'" 2>/dev/null &
+read -r <"$home/manager"
 
-# The monitor is too low for the whole screen.
+# The monitor is too low for the whole screen. The window can be resized down to a quarter of that each way, and up
+# to any size.
 for signal in TERM INT; do
     "$vosa" 2>"$home/log" &
     app=$!
     window=$(timeout 60 xdotool search --sync --onlyvisible --all --pid "$app" --name '^V\.OSA$') || fail "No window"
     [[ $(xdotool getwindowgeometry "$window") == *"405x720" ]] || fail "The window does not fit the monitor"
+    hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+    [[ $hints == *"minimum size: 101 by 180"* && $hints != *"maximum size"* ]] || fail "Its size hints: $hints"
     kill "-$signal" "$app"
     wait "$app" || fail "SIG$signal did not end it cleanly"
 done
@@ -48,7 +56,6 @@ documents=$home/documents
 "$vosa" --documents "$documents" --ca-bundle "$home/gateway/ca.pem" --gateway "$origin" --push "$origin/push" \
     2>"$home/log" &
 window=$(timeout 60 xdotool search --sync --onlyvisible --all --pid "$!" --name '^V\.OSA$') || fail "No window"
-width=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
 
 # shows SCREEN: reads the app's reports of the screens that it shows, until that one comes.
 views=$documents/host/analytics.jsonl
@@ -78,16 +85,36 @@ until_shown() {
     fail "It never showed $screen"
 }
 
-# click X Y, in the app's layout units, which are 480 to the screen's width.
+# click X Y, in the app's layout units, which are 480 to the screen's width: in a window of another shape the screen is
+# as large as it fits, in the middle.
 click() {
-    xdotool mousemove --window "$window" $(($1 * width / 480)) $(($2 * width / 480)) click 1
+    local size
+    size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+    xdotool mousemove --window "$window" $(awk -v size="$size" -v x="$1" -v y="$2" 'BEGIN {
+        split(size, window, " "); scale = window[1] / 480; if (window[2] / 854 < scale) scale = window[2] / 854
+        printf "%d %d", (window[1] - 480 * scale) / 2 + x * scale, (window[2] - 854 * scale) / 2 + y * scale }') click 1
+}
+
+# becomes SIZE WMCTRL-ARGUMENTS...: asks the window manager for a change, and waits until the window has that size.
+becomes() {
+    local try
+    wmctrl -i -r "$window" "${@:2}"
+    for try in {1..1000}; do
+        [[ $(xdotool getwindowgeometry "$window") == *" $1" ]] && return
+    done
+    fail "The window never became $1"
 }
 
 shows setup.language
+xdotool windowsize --sync "$window" 700 600
 until_shown setup.login click 240 427 # English, in the middle of the three
+becomes 1024x749 -b add,maximized_vert,maximized_horz
 xdotool windowfocus --sync "$window" type --delay 20 mari
-xdotool key Tab type --delay 20 demo
+click 240 465 # the password
+xdotool windowfocus --sync "$window" type --delay 20 demo
 xdotool key Return
 shows setup.tutorial
+becomes 1024x768 -b add,fullscreen
 xdotool key Escape # only once: on the main screen it would end the app
 shows main
+until_shown main.user click 100 700 # the first member's card

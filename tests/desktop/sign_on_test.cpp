@@ -1,5 +1,6 @@
 #include "desktop/desktop_test.h"
 #include "desktop/views/sign_on_form.h"
+#include "support/processor_time.h"
 
 #include <nlohmann/json.hpp>
 
@@ -7,6 +8,8 @@ namespace vosa::desktop {
 namespace {
 
 constexpr const char* kLogin = "POST /sso2/UI/Login";
+
+using test::processorTime;
 
 struct SignOn : DesktopTest {
     void open(const host::SignOnRequest& request) {
@@ -67,6 +70,24 @@ TEST_F(SignOn, ThePasswordIsMasked) {
     };
     EXPECT_TRUE(lookWith("aaaa") == lookWith("WõWЯ"));
     EXPECT_FALSE(lookWith("aaaa") == lookWith("aaaaa"));
+}
+
+// A note is laid out when it comes, and a word in it that is wider than a line is broken quickly.
+TEST_F(SignOn, AKeyIsAnsweredAtOnceUnderANoteOfAHundredThousandLetters) {
+    const nlohmann::json page{{"note", {{"en", "Note: " + std::string(100'000, 'w')}}}};
+    gateway().traffic().inject("GET /sso2/UI/Login", {.answer = gateway::Reply{.body = page.dump()}});
+    open({.locale = "en"});
+    host.runEventsUntil([&] { return !form->note().empty(); });
+    const auto before = processorTime();
+    look(*form, "sign_on_long_note");
+    EXPECT_LT(processorTime() - before, 3s);
+
+    for (const char* letter : {"m", "a", "r", "i"}) {
+        const auto typed = processorTime();
+        views.type(letter);
+        (void)form->snapshot();
+        EXPECT_LT(processorTime() - typed, 100ms);
+    }
 }
 
 TEST_F(SignOn, NothingIsSentToAServerWithTheWrongCertificate) {

@@ -1,8 +1,11 @@
 #include "desktop/desktop_test.h"
 #include "desktop/web/text_web_view.h"
+#include "support/processor_time.h"
 
 namespace vosa::desktop {
 namespace {
+
+using test::processorTime;
 
 struct Web : DesktopTest {
     Web() {
@@ -81,6 +84,23 @@ TEST_F(Web, FollowsTheScaleOfTheAppsPicture) {
     views.setSurface({960, 1708});
     EXPECT_EQ(pixels(), large);
     EXPECT_NE(small, large);
+}
+
+// A word wider than the line is broken as quickly as any text, and a page nested deeper than any reader could follow
+// is shown with its text.
+TEST_F(Web, ShowsALongWordAndADeepPageAtOnce) {
+    const auto blank = pixels();
+    std::string deep;
+    for (int level = 0; level < 400'000; ++level)
+        deep += "<svg>";
+    for (const std::string& page : {"<p>" + std::string(100'000, 'w') + "</p>", deep + "Deep inside"}) {
+        const std::string address = gateway().serve("/page", page, "text/html");
+        const auto before = processorTime();
+        visit(address);
+        const auto shown = pixels();
+        EXPECT_LT(processorTime() - before, 3s);
+        EXPECT_NE(shown, blank);
+    }
 }
 
 TEST_F(Web, FollowsARedirectWithItsCookies) {

@@ -103,7 +103,7 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
         {checking("(require 'particles').new({image = 'circle.png', fadeoutTime = -1})"), "fadeoutTime should be"},
         {checking("(require 'particles').new({image = 'circle.png', frequency = 0/0})"), "frequency should be"},
         {checking("(require 'sprite').newSheet('circle.png', 2^32 + 2, 1)"),
-         "out of range: 4294967298.0 is not from 1 to 2147483647"},
+         "out of range: 4294967298.0 is not from 1 to 1024"},
         {checking("(require 'sprite').newSheet('circle.png', 2, 0)"), "out of range: 0 is not from 1 to"},
         {checking("(require 'effect_helper').createFramebufferAndTexture(2^32 + 16, 16, true)"), "out of range"},
         {checking("(require 'effect_helper').createFramebufferAndTexture(16, -16, true)"), "out of range: -16"},

@@ -3,7 +3,7 @@
 namespace vosa::app {
 namespace {
 
-constexpr Rect kViewBounds{1, 10, 800, 1116};
+constexpr Rect kViewBounds{1, 10, 800, 1116}; // in the pixels of the screen that it starts on
 constexpr double kPictureShift = 150;
 
 constexpr scene::ShaderSource kShader{.vertex = R"(
@@ -35,6 +35,17 @@ T orThrow(Result<T> result) {
     return std::move(*result);
 }
 
+// Where a place on the screen that the trial starts on lies in the app's picture as the layout has it now, in the
+// surface's pixels.
+Rect onPicture(Rect onStartScreen) {
+    const host::Layout& layout = host::layout();
+    const double units = layout.screenWidth / std::max(layout.startScreen.width, 1);
+    const Point topLeft = layout.layoutOffset +
+                          Point{onStartScreen.x / layout.layoutScale.x, onStartScreen.y / layout.layoutScale.y} * units;
+    return {topLeft.x, topLeft.y, onStartScreen.width * units / layout.layoutScale.x,
+            onStartScreen.height * units / layout.layoutScale.y};
+}
+
 } // namespace
 
 WebViewTrial::WebViewTrial(const host::HandOver& handOver)
@@ -52,9 +63,14 @@ WebViewTrial::WebViewTrial(const host::HandOver& handOver)
     };
     webview_->onRenderFinished = [this] { takeSnapshot(); };
 
+    // Like the app, it draws in the middle of a window of another shape than its screen, and the view lies and scales
+    // with its picture.
     host::sys().onSizeChanged = [this](PixelSize surface) {
-        surface_ = surface;
-        glViewport(0, 0, surface.width, surface.height);
+        runtime_.layout.fitSurface({double(surface.width), double(surface.height)}, host::sys());
+        picture_ = runtime_.layout.viewport();
+        glViewport(static_cast<GLint>(picture_.x), static_cast<GLint>(picture_.y), static_cast<GLsizei>(picture_.width),
+                   static_cast<GLsizei>(picture_.height));
+        webview_->setBounds(onPicture(kViewBounds));
     };
     host::sys().onRepaint = [this] { draw(); };
 }
@@ -74,11 +90,18 @@ void WebViewTrial::takeSnapshot() {
 }
 
 void WebViewTrial::draw() const {
-    glClearColor(1, 0, 0, 1);
+    // Black beside its picture, as beside the app's.
+    glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(picture_.x), static_cast<GLint>(picture_.y), static_cast<GLsizei>(picture_.width),
+              static_cast<GLsizei>(picture_.height));
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
 
-    scene::Matrix matrix = scene::createOrthographicProjection(0, surface_.width, 0, surface_.height, -1, 1);
-    scene::translate(matrix, surface_.width / 2.0 + kPictureShift, surface_.height / 2.0, 0);
+    scene::Matrix matrix = scene::createOrthographicProjection(0, picture_.width, 0, picture_.height, -1, 1);
+    scene::translate(matrix, picture_.width / 2.0 + kPictureShift, picture_.height / 2.0, 0);
     scene::scale(matrix, image_.width / 2.0, image_.height / 2.0, 1);
     program_.use();
     program_.set("u_model_view", matrix);

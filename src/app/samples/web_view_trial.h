@@ -25,7 +25,7 @@ private:
     scene::Program program_;
     std::shared_ptr<scene::Texture> texture_;
     PixelSize image_;
-    PixelSize surface_;
+    Rect picture_; // that the layout gives it within the surface, in GL's pixels
 };
 
 } // namespace vosa::app

@@ -33,11 +33,7 @@ bool isBlock(std::string_view tag) {
                                              "section", "article", "header", "footer"});
 }
 
-struct Block {
-    StyledText text;
-    double size = kTextSize;
-    int indent = 0;
-};
+using Block = PageText::Block;
 
 // Flattens a page into its blocks of text, from top to bottom.
 class PageReader {
@@ -88,13 +84,22 @@ private:
             blocks_.push_back({.size = outer.size, .indent = outer.indent});
     }
 
-    std::vector<Block> blocks_{Block{}};
+    std::vector<Block> blocks_{Block{.size = kTextSize}};
 };
 
 } // namespace
 
+PageText PageText::read(std::string_view html) {
+    return {PageReader().read(host::parseHtml(html))};
+}
+
 std::unique_ptr<host::Picture> PangoWebkitRender::renderHtml(std::string_view html, int pixelWidth,
                                                              Milliseconds timeout) {
+    return pixelWidth > 0 ? render(PageText::read(html), pixelWidth, timeout) : nullptr;
+}
+
+std::unique_ptr<host::Picture> PangoWebkitRender::render(const PageText& page, int pixelWidth,
+                                                         Milliseconds timeout) const {
     if (pixelWidth <= 0)
         return nullptr;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -103,7 +108,7 @@ std::unique_ptr<host::Picture> PangoWebkitRender::renderHtml(std::string_view ht
     const int margin = scaled(kPageMargin);
     std::vector<LayoutPicture::Paragraph> paragraphs;
     int y = margin;
-    for (const Block& block : PageReader().read(host::parseHtml(html))) {
+    for (const Block& block : page.blocks) {
         if (std::chrono::steady_clock::now() >= deadline)
             return nullptr;
         auto layout = fonts_.newLayout(fonts_.getDefaultFont(), block.size * scale_);

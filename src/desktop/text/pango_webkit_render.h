@@ -1,12 +1,26 @@
 #pragma once
 
 #include "base/lifetime.h"
+#include "desktop/text/styled_text.h"
 #include "host/event_queue.h"
 #include "host/webkit_render.h"
 
 namespace vosa::desktop {
 
 class PangoFonts;
+
+// The text of a page, read once, in the blocks that it is laid out in at any width and scale.
+struct PageText {
+    struct Block {
+        StyledText text;
+        double size = 0; // of its letters, in the page's pixels
+        int indent = 0;
+    };
+
+    static PageText read(std::string_view html);
+
+    std::vector<Block> blocks;
+};
 
 // Renders the text of a page as a reader's view would: headings, paragraphs, lists and emphasis, black on white.
 // It loads nothing and runs nothing, and knows no style sheets.
@@ -17,6 +31,7 @@ public:
         : fonts_(fonts), events_(events), scale_(scale) {}
 
     std::unique_ptr<host::Picture> renderHtml(std::string_view html, int pixelWidth, Milliseconds timeout) override;
+    std::unique_ptr<host::Picture> render(const PageText& page, int pixelWidth, Milliseconds timeout) const;
 
     bool startRenderHtml(std::string_view html, int pixelWidth) override;
     bool isRenderingInProgress() const override { return inProgress_; }

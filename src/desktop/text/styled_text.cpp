@@ -3,6 +3,7 @@
 #include "base/c_ptr.h"
 #include "base/strings.h"
 #include "base/utf8.h"
+#include "desktop/text/wrapping.h"
 #include "host/html.h"
 
 namespace vosa::desktop {
@@ -87,12 +88,14 @@ void StyledText::append(std::string_view words, RunStyle style) {
 }
 
 void StyledText::applyTo(PangoLayout* layout, int pixelWidth) const {
-    const CPtr<PangoAttrList, pango_attr_list_unref> attributes(pango_attr_list_new());
+    const WrappedText wrapped = WrappedText::setOn(layout, text_, std::clamp(pixelWidth, 1, kMaxPixelWidth));
+    const CPtr<PangoAttrList, pango_attr_list_unref> attributes(
+        pango_attr_list_copy(pango_layout_get_attributes(layout)));
     pango_attr_list_insert(attributes.get(), pango_attr_insert_hyphens_new(FALSE));
     for (const Run& run : runs_) {
         const auto add = [&](PangoAttribute* attribute) {
-            attribute->start_index = run.start;
-            attribute->end_index = run.end;
+            attribute->start_index = wrapped.moved(run.start);
+            attribute->end_index = wrapped.moved(run.end);
             pango_attr_list_insert(attributes.get(), attribute);
         };
         if (run.style.bold)
@@ -102,10 +105,7 @@ void StyledText::applyTo(PangoLayout* layout, int pixelWidth) const {
         if (run.style.underline)
             add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     }
-    pango_layout_set_text(layout, text_.c_str(), -1);
     pango_layout_set_attributes(layout, attributes.get());
-    pango_layout_set_width(layout, std::clamp(pixelWidth, 1, kMaxPixelWidth) * PANGO_SCALE);
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
 }
 
 StyledText parseMarkup(std::string_view markup) {

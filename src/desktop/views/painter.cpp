@@ -1,6 +1,7 @@
 #include "desktop/views/painter.h"
 
 #include "base/utf8.h"
+#include "desktop/text/wrapping.h"
 
 #include <pango/pangocairo.h>
 
@@ -104,6 +105,25 @@ double Painter::heightOf(std::string_view text, double width, const TextStyle& s
     return sizeOf(layOut(text, style, width).get()).height;
 }
 
+double Painter::paragraph(Rect area, Paragraph& paragraph) {
+    PangoLayout* layout = laidOut(paragraph, area.width);
+    show(layout, {area.x, area.y}, paragraph.style_.color);
+    return sizeOf(layout).height;
+}
+
+double Painter::heightOf(Paragraph& paragraph, double width) {
+    return sizeOf(laidOut(paragraph, width)).height;
+}
+
+PangoLayout* Painter::laidOut(Paragraph& paragraph, double width) {
+    if (!paragraph.layout_ || paragraph.width_ != width || paragraph.scale_ != pixelsPerUnit()) {
+        paragraph.layout_ = layOut(paragraph.text_, paragraph.style_, width);
+        paragraph.width_ = width;
+        paragraph.scale_ = pixelsPerUnit();
+    }
+    return paragraph.layout_.get();
+}
+
 void Painter::isolated(const std::function<void(cairo_t*)>& draw) {
     cairo_save(cairo_);
     draw(cairo_);
@@ -126,9 +146,7 @@ GPtr<PangoLayout> Painter::layOut(std::string_view text, const TextStyle& style,
         pango_attr_list_insert(attributes.get(), pango_attr_weight_new(PANGO_WEIGHT_MEDIUM));
         pango_layout_set_attributes(layout.get(), attributes.get());
     }
-    pango_layout_set_text(layout.get(), utf8::repaired(text).c_str(), -1);
-    pango_layout_set_width(layout.get(), width ? pango_units_from_double(*width * scale) : -1);
-    pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+    WrappedText::setOn(layout.get(), utf8::repaired(text), width ? std::optional(*width * scale) : std::nullopt);
     pango_layout_set_alignment(layout.get(), style.align == Align::centre ? PANGO_ALIGN_CENTER : PANGO_ALIGN_LEFT);
     return layout;
 }

@@ -16,6 +16,28 @@ struct TextStyle {
     Align align = Align::left;
 };
 
+// A wrapped text that a view keeps from one painting to the next. It is laid out again only when it changes, or its
+// width or scale does.
+class Paragraph {
+public:
+    explicit Paragraph(const TextStyle& style) : style_(style) {}
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text) {
+        text_ = std::move(text);
+        layout_.reset();
+    }
+
+private:
+    friend class Painter;
+
+    std::string text_;
+    TextStyle style_;
+    GPtr<PangoLayout> layout_;
+    double width_ = 0;
+    double scale_ = 0;
+};
+
 // The few strokes that the host's views are made of.
 class Painter {
 public:
@@ -39,6 +61,8 @@ public:
     // Wrapped at the area's width, from its top. Both give the height that it takes.
     double paragraph(Rect area, std::string_view text, const TextStyle& style);
     double heightOf(std::string_view text, double width, const TextStyle& style);
+    double paragraph(Rect area, Paragraph& paragraph);
+    double heightOf(Paragraph& paragraph, double width);
 
     // Whatever `draw` does to the clip or the transform ends with it.
     void isolated(const std::function<void(cairo_t*)>& draw);
@@ -48,6 +72,7 @@ private:
     double pixelsPerUnit() const;
     Size sizeOf(PangoLayout* layout) const;
     GPtr<PangoLayout> layOut(std::string_view text, const TextStyle& style, std::optional<double> width);
+    PangoLayout* laidOut(Paragraph& paragraph, double width);
     void show(PangoLayout* layout, Point topLeft, host::Rgba color);
     void trace(Rect area, double corner);
     void trace(std::initializer_list<Point> points);

@@ -56,12 +56,8 @@ PhotoPicker::PhotoPicker(ViewStack& stack, PhotoLibrary& library)
 
 void PhotoPicker::startPickingPhoto(PixelSize atMost) {
     atMost_ = atMost;
-    // A cell shows the middle square, for which a photo's longer side must be the larger.
-    const int side = static_cast<int>(1.5 * kCellSize * stack().density());
-    thumbnails_.emplace(stack().events, stack().scheduler, [side](const std::string& file, const std::stop_token&) {
-        return loadPhoto(file, {side, side});
-    });
-    thumbnails_->changed = [this] { repaint(); };
+    thumbnailSide_ = 0;
+    makeThumbnails();
 
     searching_ = true;
     showItems(std::nullopt, library_.folder);
@@ -75,6 +71,21 @@ void PhotoPicker::startPickingPhoto(PixelSize atMost) {
         if (auto files = findPhotos(library_.folder, stop); !stop.stop_requested())
             stack().events.post(std::bind_front(show, std::move(files)));
     });
+}
+
+void PhotoPicker::makeThumbnails() {
+    // A cell shows the middle square, for which a photo's longer side must be the larger.
+    const int side = static_cast<int>(1.5 * kCellSize * stack().density());
+    if (side <= thumbnailSide_)
+        return;
+    if (thumbnailSide_ > 0)
+        softer_ = std::move(thumbnails_);
+    thumbnailSide_ = side;
+    thumbnails_ = std::make_unique<PictureCache>(stack().events, stack().scheduler,
+                                                 [side](const std::string& file, const std::stop_token&) {
+                                                     return loadPhoto(file, {side, side});
+                                                 });
+    thumbnails_->changed = [this] { repaint(); };
 }
 
 void PhotoPicker::cleanup() {
@@ -95,6 +106,7 @@ void PhotoPicker::restorePhoto() {
 void PhotoPicker::paint(Painter& painter) {
     if (!thumbnails_)
         return;
+    makeThumbnails();
     painted_.clear();
     Picker::paint(painter);
     thumbnails_->want(painted_);
@@ -106,6 +118,8 @@ void PhotoPicker::paintItem(Painter& painter, int index, Rect cell, bool highlig
     painter.fill(frame, theme::kTint);
     if (cairo_surface_t* thumbnail = thumbnails_->find(file))
         painter.cover(frame, thumbnail);
+    else if (cairo_surface_t* softer = softer_ ? softer_->find(file) : nullptr)
+        painter.cover(frame, softer);
     else if (thumbnails_->hasFailed(file))
         painter.label(inset(frame, 10), fs::path(file).filename().string(),
                       {.size = 15, .color = theme::kDim, .align = Align::centre});
@@ -116,6 +130,7 @@ void PhotoPicker::paintItem(Painter& painter, int index, Rect cell, bool highlig
 void PhotoPicker::chosen(std::optional<int> index) {
     searching_ = false;
     thumbnails_.reset();
+    softer_.reset();
     if (!index)
         return onPhotoPicked.post(stack().events, false);
 

@@ -33,13 +33,17 @@ private:
     void paint(Painter& painter) override;
     void paintItem(Painter& painter, int index, Rect cell, bool highlighted) override;
     void chosen(std::optional<int> index) override;
+    // Decoded for the scale that the view has now. Those of a smaller one are shown until these come.
+    void makeThumbnails();
 
     PhotoLibrary& library_;
     PixelSize atMost_;
     bool searching_ = false;
     std::vector<std::string> files_;
     std::vector<std::string> painted_;
-    std::optional<PictureCache> thumbnails_;
+    std::unique_ptr<PictureCache> thumbnails_;
+    std::unique_ptr<PictureCache> softer_;
+    int thumbnailSide_ = 0; // in pixels
     std::optional<host::Bitmap> picked_;
     std::jthread worker_;
 };

@@ -40,7 +40,8 @@ Surface loadPicture(const char* asset) {
 
 } // namespace
 
-SignOnForm::SignOnForm(ViewStack& stack, SignOnServer server) : Form(stack, kControls), server_(std::move(server)) {}
+SignOnForm::SignOnForm(ViewStack& stack, SignOnServer server)
+    : Form(stack, kControls), server_(std::move(server)), note_(kNoteStyle) {}
 
 void SignOnForm::logout(const std::string&) {
     if (!token_.empty())
@@ -66,7 +67,7 @@ void SignOnForm::showNextRequest() {
 
     const auto show = guarded([this, round = round_](const std::string& note) {
         if (round == round_)
-            note_ = note;
+            note_.setText(note);
         repaint();
     });
     noteFetch_ = std::jthread([this, show, locale = stack().say(kLocale)](const std::stop_token& stop) {
@@ -120,7 +121,7 @@ void SignOnForm::finish() {
     signOn_.request_stop();
     waiting_ = false;
     complaint_ = nullptr;
-    note_.clear();
+    note_.setText({});
     account_.clear();
     password_.clear();
     scenery_.reset();
@@ -158,11 +159,10 @@ void SignOnForm::paint(Painter& painter) {
                 Emphasis::primary);
     paintButton(painter, kCancel, row(10, kButtonHeight - 8), views.say(kCancelCaption), Emphasis::plain);
 
-    if (!note_.empty()) {
-        const Rect card =
-            row(18, painter.heightOf(note_, kColumnWidth - 2 * kNotePadding, kNoteStyle) + 2 * kNotePadding);
+    if (!note_.text().empty()) {
+        const Rect card = row(18, painter.heightOf(note_, kColumnWidth - 2 * kNotePadding) + 2 * kNotePadding);
         painter.fill(card, theme::kTint, theme::kCorner);
-        painter.paragraph(inset(card, kNotePadding), note_, kNoteStyle);
+        painter.paragraph(inset(card, kNotePadding), note_);
     }
 }
 

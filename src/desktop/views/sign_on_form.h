@@ -19,7 +19,7 @@ public:
     void logout(const std::string& locale) override;
 
     // What it tells the user, besides its fixed texts.
-    const std::string& note() const { return note_; }
+    const std::string& note() const { return note_.text(); }
     std::string complaint() const;
 
 private:
@@ -44,7 +44,7 @@ private:
     int round_ = 0; // tells the answers that come for a form which has closed since
     TextField account_{TextField::Echo::plain};
     TextField password_{TextField::Echo::masked};
-    std::string note_;
+    Paragraph note_;
     const Phrase* complaint_ = nullptr;
     bool waiting_ = false;
     std::string token_;

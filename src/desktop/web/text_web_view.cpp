@@ -77,7 +77,7 @@ void TextWebView::load(const std::string& address, int redirectsLeft) {
     onLoadPage.post(stack().events, address);
     const std::string host = hostOf(address);
     if (host.empty())
-        return showPage({address, kErrorPage});
+        return showPage(address, kErrorPage);
 
     HttpRequest request{.url = address};
     if (const auto cookie = cookies_.headerFor(host, asciiLower(address).starts_with("https:")); !cookie.empty())
@@ -93,22 +93,21 @@ void TextWebView::load(const std::string& address, int redirectsLeft) {
 
 void TextWebView::loaded(const std::string& address, const Result<data::HttpResponse>& response, int redirectsLeft) {
     if (!response)
-        return showPage({address, kErrorPage});
+        return showPage(address, kErrorPage);
     for (const std::string& cookie : valuesOf(*response, "set-cookie"))
         cookies_.receive(hostOf(address), cookie);
 
     const auto locations = valuesOf(*response, "location");
     if (response->status / 100 != 3 || locations.empty())
-        showPage({address, response->body});
+        showPage(address, response->body);
     else if (redirectsLeft > 0)
         load(resolve(address, locations.front()), redirectsLeft - 1);
     else
-        showPage({address, kErrorPage});
+        showPage(address, kErrorPage);
 }
 
-void TextWebView::showPage(Page page) {
-    page.density = stack().density();
-    history_.push_back(std::move(page));
+void TextWebView::showPage(const std::string& address, std::string_view html) {
+    history_.push_back({address, PageText::read(html)});
     layOut();
     onPageFinished.post(stack().events, history_.back().address);
 }
@@ -118,6 +117,7 @@ void TextWebView::goBack() {
         return;
     stopLoading();
     history_.pop_back();
+    history_.back().width = 0;
     layOut();
     onPageFinished.post(stack().events, history_.back().address);
 }
@@ -137,9 +137,13 @@ void TextWebView::layOut() {
     if (!history_.empty()) {
         Page& page = history_.back();
         const double density = stack().density();
-        picture_ = PangoWebkitRender(stack().fonts, stack().events, density)
-                       .renderHtml(page.html, host::wholePixels(bounds().width), kLayoutTime);
-        page.scrolled *= density / std::exchange(page.density, density);
+        const int width = host::wholePixels(bounds().width);
+        if (width != page.width || density != page.density) {
+            picture_ = PangoWebkitRender(stack().fonts, stack().events, density).render(page.text, width, kLayoutTime);
+            page.scrolled *= density / page.density;
+            page.density = density;
+            page.width = width;
+        }
     }
     setScrollPosition({0, scrolled()});
 }
@@ -160,8 +164,7 @@ void TextWebView::render() {
 }
 
 void TextWebView::paint(Painter& painter) {
-    if (!history_.empty() && history_.back().density != stack().density())
-        layOut();
+    layOut();
     auto seen = host::Bitmap::newWithSize(bounds().width, bounds().height);
     if (!seen)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/net/http.h"
+#include "desktop/text/pango_webkit_render.h"
 #include "desktop/views/view.h"
 #include "desktop/web/cookie_jar.h"
 #include "host/picture.h"
@@ -42,14 +43,16 @@ public:
 private:
     struct Page {
         std::string address;
-        std::string html;
+        PageText text;
         double scrolled = 0; // in pixels
         double density = 1;  // that it was laid out at
+        int width = 0;       // in pixels, that it was laid out at
     };
 
     void load(const std::string& address, int redirectsLeft);
     void loaded(const std::string& address, const Result<data::HttpResponse>& response, int redirectsLeft);
-    void showPage(Page page);
+    void showPage(const std::string& address, std::string_view html);
+    // Lays the page out again where its width or scale has changed, or it has not been laid out.
     void layOut();
     double scrolled() const { return history_.empty() ? 0 : history_.back().scrolled; }
 

@@ -56,10 +56,12 @@ Result<std::unique_ptr<GlWindow>> GlWindow::open(PixelSize screen, Sync sync) {
     const PixelSize size = fitToMonitor(screen);
     std::unique_ptr<GlWindow> made(new GlWindow);
     made->window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                                         size.height, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI));
+                                         size.height,
+                                         SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE));
     if (made->window_) {
-        // Smaller still, the app's picture would have hardly a pixel to its name. Not every window manager keeps to
-        // it, and the layout is safe without.
+        // A window manager can make it any size from this up, maximise it and show it full screen. Smaller still, the
+        // app's picture would have hardly a pixel to its name. Not every window manager keeps to it, and the layout is
+        // safe without.
         SDL_SetWindowMinimumSize(made->window_.get(), std::max(size.width / kSmallestFraction, 1),
                                  std::max(size.height / kSmallestFraction, 1));
         made->context_.reset(SDL_GL_CreateContext(made->window_.get()));

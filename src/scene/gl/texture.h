@@ -25,6 +25,17 @@ public:
     bool opaque() const { return opaque_; }
 
     void bind(int unit = 0) const;
+
+    // While it lives, the texture, which must stay bound, is read at its nearest texel.
+    class NearestSampling {
+    public:
+        explicit NearestSampling(const Texture& texture);
+        NearestSampling(const NearestSampling&) = delete;
+        ~NearestSampling();
+
+    private:
+        const Texture& texture_;
+    };
     void upload(const host::Bitmap& bitmap);
 
     // Storage with no content yet.

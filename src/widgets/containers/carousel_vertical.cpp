@@ -32,8 +32,8 @@ CarouselVertical::CarouselVertical(std::string identifier, Size size)
 
 void CarouselVertical::insert(std::shared_ptr<Node> child, std::size_t index) {
     child->visible = false;
-    child->step = guarded([this, &item = *child, lazy = dynamic_cast<LazyContent*>(child.get()),
-                           itemposition = itemaddposition_, posedAt = std::optional<double>()]() mutable {
+    child->step = guarded([this, &item = *child, lazy = lazyContentOf(*child), itemposition = itemaddposition_,
+                           posedAt = std::optional<double>()]() mutable {
         const double distance = distanceOf(itemposition);
         loadByDistance(lazy, distance);
         place(item, distance, posedAt);

@@ -41,6 +41,10 @@ public:
 protected:
     void insert(std::shared_ptr<Node> child, std::size_t index) override;
     bool canMove() const override { return alwaysmove || contentsize.height != size.height; }
+
+    // Asked once, as a child is added: the content that it loads and unloads, by default the child itself if it is a
+    // LazyContent. It must live as long as the carousel.
+    virtual LazyContent* lazyContentOf(Node& child) { return dynamic_cast<LazyContent*>(&child); }
     Motion motion() const override;
 
     // `shift` is added to the point, and to the offset at which a moving carousel is caught.

@@ -57,8 +57,7 @@ bool Scrollable::intersectsScreen(const Node& node) const {
 void Scrollable::insert(std::shared_ptr<Node> child, std::size_t index) {
     if (!child)
         return;
-    auto* lazy = dynamic_cast<LazyContent*>(child.get());
-    child->step = guarded([this, &row = *child, lazy] { stepChild(row, lazy); });
+    child->step = guarded([this, &row = *child, own = dynamic_cast<LazyContent*>(child.get())] { stepChild(row, own); });
     Scroller::insert(std::move(child), index);
 }
 
@@ -102,8 +101,14 @@ void Scrollable::advance(double milliseconds) {
         loadMoreContent();
 }
 
-void Scrollable::stepChild(Node& child, LazyContent* lazy) {
-    const double distance = std::hypot(child.absolutex(), child.absolutey());
+LazyContent* Scrollable::lazyContentOf(Node&) {
+    return nullptr;
+}
+
+void Scrollable::stepChild(Node& child, LazyContent* own) {
+    const Point at = child.absolutePosition();
+    const double distance = std::hypot(at.x, at.y);
+    LazyContent* lazy = own ? own : lazyContentOf(child);
     if (lazy && autoload)
         loadByDistance(*lazy, distance);
     child.visible = distance < visibledistance;

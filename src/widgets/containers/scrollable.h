@@ -68,11 +68,15 @@ protected:
     // What a child's distance means beyond its loading and its visibility.
     virtual void noteDistance(Node& child, double distance);
 
+    // Looked up in every frame for a child that is no LazyContent itself: the content that it loads and unloads, by
+    // default none. It is used at once, before any other child's.
+    virtual LazyContent* lazyContentOf(Node& child);
+
     bool parentHoldsPointer() const;
     void endDrag();
 
 private:
-    void stepChild(Node& child, LazyContent* lazy);
+    void stepChild(Node& child, LazyContent* own);
     void loadByDistance(LazyContent& lazy, double distance) const;
 
     Size screenAtCreation_ = scene::screenSize();

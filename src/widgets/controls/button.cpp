@@ -16,9 +16,10 @@ Button::Button(const scene::ImageSource& source) {
         resize(texture_->size().width, texture_->size().height);
 }
 
-Button::Button(const scene::Image& picture)
-    : Focusable(fmt::format("image_reference({})", picture.identifier), picture.size), texture_(picture.texture()),
-      failed_(!texture_) {}
+Button::Button(const scene::Image& picture) : Button(picture.identifier, picture.texture(), picture.size) {}
+
+Button::Button(const std::string& source, std::shared_ptr<scene::Texture> texture, Size size)
+    : Focusable(fmt::format("image_reference({})", source), size), texture_(std::move(texture)), failed_(!texture_) {}
 
 void Button::unload() {
     texture_ = nullptr;

@@ -14,8 +14,12 @@ public:
     // Shares an image node's texture, at the size that the node has before scaling.
     explicit Button(const scene::Image& picture);
 
+    // Shares a texture at a size, as a view of the node named.
+    Button(const std::string& source, std::shared_ptr<scene::Texture> texture, Size size);
+
     // Shows another picture at the same size.
-    void setPicture(const scene::Image& picture) { texture_ = picture.texture(); }
+    void setPicture(const scene::Image& picture) { setPicture(picture.texture()); }
+    void setPicture(std::shared_ptr<scene::Texture> texture) { texture_ = std::move(texture); }
     const std::shared_ptr<scene::Texture>& texture() const { return texture_; }
 
     void unload() override;

@@ -27,6 +27,10 @@ public:
     std::shared_ptr<CircleButton> option1;
     std::shared_ptr<CircleButton> option2;
 
+    // What holds the picture, and within it what holds the message and the buttons.
+    const std::shared_ptr<Node>& alert() const { return content_; }
+    const std::shared_ptr<Node>& alertbox() const { return alertbox_; }
+
 private:
     std::shared_ptr<CircleButton> addOption(Choice choice, const std::string& title);
     void showMessage(std::string message, double width);

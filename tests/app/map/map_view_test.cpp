@@ -242,6 +242,39 @@ TEST(MapAndroid, FollowsTheLayoutOfAResizedWindow) {
     EXPECT_EQ(driver.map().bounds, (Rect{60, 134, 480, 720}));
 }
 
+// The pins' pictures follow the app's scale: drawn again when it changes, and the same again at the same scale, even
+// after a refresh in a window shrunk to a pixel.
+TEST(MapAndroid, DrawsItsPinsAgainForTheScaleOfAResizedWindow) {
+    MapDriver driver;
+    driver.openMapOf("Home");
+    const auto icons = [&] {
+        std::vector<std::pair<int, int>> sizes;
+        for (const auto& [id, marker] : driver.map().markers)
+            sizes.emplace_back(marker.icon->width(), marker.icon->height());
+        std::ranges::sort(sizes);
+        return sizes;
+    };
+    const auto resize = [&](PixelSize window) {
+        driver.host.sys.screen = window;
+        driver.host.sys.onSizeChanged.fire(window);
+        driver.frame();
+    };
+    const auto phone = icons();
+    ASSERT_EQ(phone.size(), 6 + 4);
+
+    resize({1, 1});
+    driver.poll();
+    resize({960, 1708});
+    const auto twice = icons();
+    ASSERT_EQ(twice.size(), phone.size());
+    for (std::size_t i = 0; i < phone.size(); ++i) {
+        EXPECT_NEAR(twice[i].first, 2 * phone[i].first, 1);
+        EXPECT_NEAR(twice[i].second, 2 * phone[i].second, 1);
+    }
+    resize({480, 854});
+    EXPECT_EQ(icons(), phone);
+}
+
 TEST(MapAndroid, LeavesNoViewBehindWhenItIsClosedWhileOpening) {
     MapDriver driver;
     driver.startSignedIn();

@@ -4,6 +4,7 @@
 #include "app/views/map/pin_pictures.h"
 #include "data/data_manager.h"
 #include "data/member_colors.h"
+#include "scene/scene.h"
 
 namespace vosa::app {
 namespace {
@@ -90,9 +91,17 @@ host::LatLng GeofencePin::position() const {
     return {data.latitude.value_or(unknown.latitude), data.longitude.value_or(unknown.longitude)};
 }
 
+Pins::Pins(const NativeMap& map)
+    : map_(map), scaleChanged_(scene::Scene::instance().sizeChanged.connect([this](Size) {
+          if (host::layout().layoutWidth != drawnFor_)
+              redrawAll();
+      })) {}
+
 void Pins::filterMarkers(std::span<const Id> activeDevices) {
     if (!map_.view())
         return;
+    activeDevices_.assign(activeDevices.begin(), activeDevices.end());
+    drawnFor_ = host::layout().layoutWidth;
     if (host::isIos())
         data::manager().positions.getMyLocation();
 
@@ -110,6 +119,26 @@ std::string Pins::addMarker(const char* category, host::MarkerOptions options) {
         options.category = category;
     ++nextMarker_;
     return map_.view()->addMarker(options);
+}
+
+// Every picture of a pin, drawn again for the scale that the app has now.
+void Pins::redrawAll() {
+    if (!map_.view())
+        return;
+    drawnFor_ = host::layout().layoutWidth;
+    for (const auto& pin : geofences_) {
+        if (pin->bare)
+            place(*pin, drawEmptyMarker(), kNewGeofenceAnchor);
+        else
+            redraw(*pin);
+    }
+    for (const MemberPin& pin : members_) {
+        map_.view()->removeMarker(pin.id);
+        if (pin.circle)
+            map_.view()->removeCircle(*pin.circle);
+    }
+    members_.clear();
+    addMissingMembers(activeDevices_);
 }
 
 // Geofences
@@ -140,12 +169,14 @@ Ref<GeofencePin> Pins::addNewGeofence(host::LatLng position) {
     fence.type = kGeofenceTypes.back();
     fence.extra["status"] = R"("new")";
 
-    const auto pin = geofences_.emplace_back(std::make_shared<GeofencePin>(GeofencePin{.data = pinData(fence)}));
+    const auto pin =
+        geofences_.emplace_back(std::make_shared<GeofencePin>(GeofencePin{.data = pinData(fence), .bare = true}));
     place(*pin, drawEmptyMarker(), kNewGeofenceAnchor);
     return pin;
 }
 
 void Pins::redraw(GeofencePin& pin) {
+    pin.bare = false;
     place(pin, drawGeofenceIcon(pin.data), kGeofenceAnchor);
 }
 

@@ -12,6 +12,7 @@ struct GeofencePin {
     std::string id;        // on the host's map; it changes whenever the pin is drawn anew
     data::Geofence data;   // its own copy, which no poll refreshes; with no `id` until the gateway has stored it
     bool inEditor = false; // no filter takes it off the map
+    bool bare = false;     // drawn as the plain pin of a geofence that is being made
 
     host::LatLng position() const;
 };
@@ -19,7 +20,8 @@ struct GeofencePin {
 // What stands on the host's map: a pin and an accuracy circle for each member, and a pin for each geofence.
 class Pins {
 public:
-    explicit Pins(const NativeMap& map) : map_(map) {}
+    // Its pictures are drawn for the app's scale, and drawn again whenever that changes.
+    explicit Pins(const NativeMap& map);
 
     // Brings the map in step with the members who are switched on, their positions and their geofences.
     void filterMarkers(std::span<const Id> activeDevices);
@@ -60,11 +62,15 @@ private:
     std::string addCircle(const data::Person& member, const Sighting& sighting);
 
     std::string addMarker(const char* category, host::MarkerOptions options);
+    void redrawAll();
 
     const NativeMap& map_;
     List<GeofencePin> geofences_;
     std::vector<MemberPin> members_;
     int nextMarker_ = 0;
+    std::vector<Id> activeDevices_; // as the last filter had them
+    double drawnFor_ = 0;           // the width of the app's picture, in pixels, that the pictures were drawn for
+    Connection scaleChanged_;
 };
 
 } // namespace vosa::app

@@ -1,0 +1,559 @@
+#include "lua/state.h"
+#include "script/binding.h"
+#include "widgets/containers/carousel.h"
+#include "widgets/containers/carousel_item.h"
+#include "widgets/containers/carousel_timepicker.h"
+#include "widgets/containers/carousel_vertical.h"
+#include "widgets/containers/dropdown.h"
+#include "widgets/containers/transitions.h"
+#include "widgets/controls/toggle_button.h"
+#include "widgets/dialogs/full_alert.h"
+#include "widgets/dialogs/multi_choice_alert.h"
+#include "widgets/fonts.h"
+
+#include <cmath>
+
+// The controls, carousels and dialogs of the widgets that a package may use: none of them reaches a store, a file, a
+// request or a device.
+namespace vosa::script {
+namespace {
+
+using namespace widgets;
+
+// A value that stands for the package's state, nil once that is closed or stopped.
+lua::Value stateAnchor(lua_State* state) {
+    lua_pushboolean(state, true);
+    lua::Value anchor(state, -1);
+    lua_pop(state, 1);
+    return anchor;
+}
+
+// Calls a function that the package keeps in a field of the node as a plain function, with the arguments that
+// `pushArguments` pushes. Nothing when there is none; a failure is logged.
+template <class F>
+void callField(const lua::Value& anchor, scene::Node& node, const char* name, F pushArguments) {
+    lua_State* state = anchor.state();
+    if (!state)
+        return;
+    const auto called = lua::protect(state, [&](lua_State* inner) {
+        if (!pushNodeFields(inner, node) || lua_getfield(inner, -1, name) != LUA_TFUNCTION)
+            return;
+        const int fields = lua_gettop(inner) - 1;
+        lua_call(inner, pushArguments(inner, fields), 0);
+    });
+    if (!called)
+        detail::logFailure(name, called.error());
+}
+
+// A number that picks an item, so that a fraction would pick one that was not meant.
+int itemNumber(lua_State* state, int index, lua::Range range) {
+    luaL_argcheck(state,
+                  !lua_isnumber(state, index) || lua_isinteger(state, index) ||
+                      std::floor(lua_tonumber(state, index)) == lua_tonumber(state, index),
+                  index, "a whole number");
+    return lua::checked<int>(state, index, range);
+}
+
+// ---- Transitions: tables of `name`, `show` and `hide` lists of entries, and `reverse_draw`.
+
+constexpr std::pair<const char*, Transition::Target> kTargets[] = {
+    {"position.x", Pose::x},     {"position.y", Pose::y},
+    {"position.z", Pose::z},     {"scale.x", Pose::scaleX},
+    {"scale.y", Pose::scaleY},   {"rotate.x", Pose::rotateX},
+    {"rotate.y", Pose::rotateY}, {"rotate.z", Pose::rotateZ},
+    {"alpha", Pose::alpha},      {"transition_value", Pose::transitionValue}};
+
+// Each entry is worked out for each item in every frame, so a list is no longer than a pose can use.
+constexpr lua_Integer kMostEntries = 64;
+
+std::vector<Transition::Entry> entriesOf(lua_State* state, int transition, const char* list) {
+    std::vector<Transition::Entry> entries;
+    if (lua_getfield(state, transition, list) != LUA_TTABLE) {
+        lua_pop(state, 1);
+        return entries;
+    }
+    const int table = lua_gettop(state);
+    const lua_Integer length = static_cast<lua_Integer>(lua_rawlen(state, table));
+    if (length > kMostEntries)
+        luaL_error(state, "a transition's %s has at most %d entries", list, int(kMostEntries));
+    for (lua_Integer at = 1; at <= length; ++at) {
+        lua_rawgeti(state, table, at);
+        const int entry = lua_gettop(state);
+        luaL_argexpected(state, lua_istable(state, entry), 1, "a transition whose entries are tables");
+        lua_getfield(state, entry, "target");
+        const char* target = lua_tostring(state, -1);
+        const auto known = std::ranges::find_if(
+            kTargets, [target](const auto& pair) { return target && std::string_view(pair.first) == target; });
+        lua_getfield(state, entry, "startposition");
+        lua_getfield(state, entry, "endposition");
+        lua_getfield(state, entry, "func");
+        const scene::Easing* easing = lua_isnil(state, -1) ? &scene::linear : easingArgument(state, -1);
+        if (!easing)
+            luaL_error(state, "a transition's func should be one of the easing functions of animator2");
+        // One of another target is passed over.
+        if (known != std::end(kTargets))
+            entries.push_back({known->second, luaL_checknumber(state, -3), luaL_checknumber(state, -2), *easing});
+        lua_settop(state, table);
+    }
+    lua_pop(state, 1);
+    return entries;
+}
+
+Transition transitionArgument(lua_State* state, int index) {
+    luaL_checktype(state, index, LUA_TTABLE);
+    Transition transition;
+    lua_getfield(state, index, "name");
+    transition.name = lua_isstring(state, -1) ? lua_tostring(state, -1) : "";
+    lua_getfield(state, index, "reverse_draw");
+    transition.reverse_draw = lua_toboolean(state, -1);
+    lua_pop(state, 2);
+    transition.show = entriesOf(state, index, "show");
+    transition.hide = entriesOf(state, index, "hide");
+    return transition;
+}
+
+void pushEntries(lua_State* state, const std::vector<Transition::Entry>& entries) {
+    lua_createtable(state, static_cast<int>(entries.size()), 0);
+    for (std::size_t at = 0; at < entries.size(); ++at) {
+        const auto& entry = entries[at];
+        lua_createtable(state, 0, 4);
+        const auto named =
+            std::ranges::find_if(kTargets, [&](const auto& pair) { return pair.second == entry.target; });
+        lua_pushstring(state, named->first);
+        lua_setfield(state, -2, "target");
+        lua::pushNumber(state, entry.startposition);
+        lua_setfield(state, -2, "startposition");
+        lua::pushNumber(state, entry.endposition);
+        lua_setfield(state, -2, "endposition");
+        pushEasingFunction(state, entry.func);
+        lua_setfield(state, -2, "func");
+        lua_rawseti(state, -2, static_cast<lua_Integer>(at) + 1);
+    }
+}
+
+void pushTransition(lua_State* state, const Transition& transition) {
+    lua_createtable(state, 0, 4);
+    lua::push(state, transition.name);
+    lua_setfield(state, -2, "name");
+    pushEntries(state, transition.show);
+    lua_setfield(state, -2, "show");
+    pushEntries(state, transition.hide);
+    lua_setfield(state, -2, "hide");
+    if (transition.reverse_draw) {
+        lua_pushboolean(state, true);
+        lua_setfield(state, -2, "reverse_draw");
+    }
+}
+
+using TransitionSet = std::initializer_list<std::pair<const char*, Transition (*)()>>;
+
+constexpr TransitionSet kHorizontal = {{"reflection", transitions::horizontal::reflection},
+                                       {"basic_move", transitions::horizontal::basic_move},
+                                       {"move_in", transitions::horizontal::move_in},
+                                       {"reveal", transitions::horizontal::reveal},
+                                       {"object_push", transitions::horizontal::object_push},
+                                       {"coverflow", transitions::horizontal::coverflow},
+                                       {"perspective", transitions::horizontal::perspective},
+                                       {"dissolve", transitions::dissolve},
+                                       {"scale", transitions::scale},
+                                       {"zoom", transitions::zoom},
+                                       {"revolve", transitions::horizontal::revolve}};
+
+constexpr TransitionSet kVertical = {{"basic_move", transitions::vertical::basic_move},
+                                     {"move_in", transitions::vertical::move_in},
+                                     {"reveal", transitions::vertical::reveal},
+                                     {"object_push", transitions::vertical::object_push},
+                                     {"coverflow", transitions::vertical::coverflow},
+                                     {"dissolve", transitions::dissolve},
+                                     {"scale", transitions::scale},
+                                     {"zoom", transitions::zoom},
+                                     {"revolve", transitions::vertical::revolve}};
+
+void addTransitions(lua::Table& module, TransitionSet set) {
+    for (const auto& [name, make] : set) {
+        pushTransition(module.state(), make());
+        module.popInto(name);
+    }
+}
+
+// ---- Carousels.
+
+// An item of a package's carousel, whose content its own fields describe: near the centre, `load_content` runs while
+// the item has no `content`, and far from it `unload_content` while it has one. Each is called as a method.
+class ScriptItemContent final : public LazyContent {
+public:
+    ScriptItemContent(lua::Value anchor, scene::Node& item) : anchor_(std::move(anchor)), item_(item) {}
+
+    void load_content() override { run("load_content"); }
+    void unload_content() override { run("unload_content"); }
+
+private:
+    void run(const char* hook) {
+        callField(anchor_, item_, hook, [](lua_State* inner, int fields) {
+            lua_pushvalue(inner, fields - 1);
+            return 1;
+        });
+        lua_State* state = anchor_.state();
+        const auto read = state ? lua::protect(state,
+                                               [&](lua_State* inner) {
+                                                   loaded = pushNodeFields(inner, item_) &&
+                                                            lua_getfield(inner, -1, "content") != LUA_TNIL;
+                                               })
+                                : Result<>();
+        if (!read)
+            detail::logFailure(hook, read.error());
+    }
+
+    lua::Value anchor_;
+    scene::Node& item_; // which outlives this
+};
+
+// A vertical carousel or wheel of a package's, whose own children may hold lazy content as the package describes it.
+template <class Base>
+class PackageColumn final : public Base {
+public:
+    PackageColumn(lua_State* state, std::string identifier, Size size)
+        : Base(std::move(identifier), size), anchor_(stateAnchor(state)) {}
+
+private:
+    LazyContent* lazyContentOf(scene::Node& child) override {
+        if (LazyContent* own = Base::lazyContentOf(child))
+            return own;
+        return contents_.emplace_back(std::make_unique<ScriptItemContent>(anchor_, child)).get();
+    }
+
+    lua::Value anchor_;
+    std::vector<std::unique_ptr<ScriptItemContent>> contents_; // one for each child ever added
+};
+
+int addToCarousel(lua_State* state) {
+    auto& carousel = lua::get<Carousel>(state, 1);
+    const auto child = lua::get<std::shared_ptr<scene::Node>>(state, 2);
+    lua::require(child != nullptr, "a node is needed");
+    const auto item = lua_isnoneornil(state, 3) ? carousel.add(child)
+                                                : carousel.addAt(itemNumber(state, 3, {1, LUA_MAXINTEGER}) - 1, child);
+    item->lazy = std::make_shared<ScriptItemContent>(stateAnchor(state), *item);
+    lua::push(state, item);
+    return 1;
+}
+
+template <class T>
+void fillCarousel(lua::Table& module) {
+    module.function("new", [](lua_State* state) {
+        const Size size{luaL_optnumber(state, 2, scene::screenWidth()),
+                        luaL_optnumber(state, 3, scene::screenHeight())};
+        const std::string identifier = luaL_optstring(state, 1, "carousel");
+        if constexpr (std::is_same_v<T, Carousel>)
+            lua::push(state, scene::make<Carousel>(identifier, size));
+        else
+            lua::push(state, scene::make<PackageColumn<T>>(state, identifier, size));
+        return 1;
+    });
+    addTransitions(module, std::is_same_v<T, Carousel> ? kHorizontal : kVertical);
+    if constexpr (std::is_same_v<T, CarouselTimepicker>) {
+        pushTransition(module.state(), transitions::vertical::timepicker());
+        module.popInto("timepicker");
+    }
+}
+
+Arrival arrivalOf(std::optional<bool> instant) {
+    return instant.value_or(false) ? Arrival::instant : Arrival::eased;
+}
+
+void bindCarousels(lua_State* state) {
+    auto base = nodeClass<CarouselBase, scene::Focusable>(state, "carousel_base");
+    for (const auto& [name, member] : {std::pair{"itemsize", &CarouselBase::itemsize},
+                                       {"movespeed", &CarouselBase::movespeed},
+                                       {"movethreshold", &CarouselBase::movethreshold},
+                                       {"inertia", &CarouselBase::inertia},
+                                       {"unload_distance", &CarouselBase::unload_distance}})
+        plain(base, name, member);
+    plain(base, "alwaysmove", &CarouselBase::alwaysmove);
+    plain(base, "nevermove", &CarouselBase::nevermove);
+    base.method("setTransition",
+                [](lua_State* inner) {
+                    lua::get<CarouselBase>(inner, 1).setTransition(transitionArgument(inner, 2));
+                    return 0;
+                })
+        .property("transition",
+                  [](lua_State* inner) {
+                      pushTransition(inner, lua::get<CarouselBase>(inner, 1).transition());
+                      return 1;
+                  })
+        .method("prepare", &CarouselBase::prepare)
+        .property("instance", [](const CarouselBase& row) { return std::shared_ptr<scene::Node>(row.instance); })
+        .property("itemcontainer",
+                  [](const CarouselBase& row) { return std::shared_ptr<scene::Node>(row.itemcontainer); })
+        .property("contentsize", [](lua_State* inner) {
+            pushSize(inner, lua::get<CarouselBase>(inner, 1).contentsize);
+            return 1;
+        });
+    hook(base, "carouselmoved", &CarouselBase::carouselmoved);
+
+    auto row = nodeClass<Carousel, CarouselBase>(state, "carousel");
+    plain(row, "swipespeed", &Carousel::swipespeed);
+    plain(row, "wrap", &Carousel::wrap);
+    plain(row, "bounceOnWrap", &Carousel::bounceOnWrap);
+    plain(row, "moveToSelectedItem", &Carousel::moveToSelectedItem);
+    row.method("add", addToCarousel)
+        .method("moveto",
+                [](lua_State* inner) {
+                    lua::get<Carousel>(inner, 1).moveto(itemNumber(inner, 2, {}),
+                                                        arrivalOf(lua::get<std::optional<bool>>(inner, 3)));
+                    return 0;
+                })
+        .method("selected", &Carousel::selected)
+        // Nothing outside the row.
+        .method("getItem", [](lua_State* inner) {
+            const auto& carousel = lua::get<Carousel>(inner, 1);
+            const int number = itemNumber(inner, 2, {});
+            lua::push(inner, number < 1 || number > carousel.itemCount() ? nullptr : carousel.getItem(number));
+            return 1;
+        });
+    auto item = nodeClass<CarouselItem, scene::Focusable>(state, "carousel_item");
+    item.property("child", [](const CarouselItem& wrapper) { return wrapper.child; })
+        .property("itemposition", &CarouselItem::itemposition);
+
+    nodeClass<CarouselVertical, CarouselBase>(state, "carousel_vertical")
+        .method("moveto",
+                [](lua_State* inner) {
+                    lua::get<CarouselVertical>(inner, 1).moveto(itemNumber(inner, 2, {}),
+                                                                arrivalOf(lua::get<std::optional<bool>>(inner, 3)));
+                    return 0;
+                })
+        .method("selected", &CarouselVertical::selected);
+
+    auto wheel = nodeClass<CarouselTimepicker, CarouselVertical>(state, "carousel_timepicker");
+    plain(wheel, "singleTouch", &CarouselTimepicker::singleTouch);
+    plain(wheel, "parentPosition", &CarouselTimepicker::parentPosition);
+    hook(wheel, "deactivate_focusable", &CarouselTimepicker::deactivate_focusable);
+
+    addModule(state, "carousel", fillCarousel<Carousel>);
+    addModule(state, "carousel_vertical", fillCarousel<CarouselVertical>);
+    addModule(state, "carousel_timepicker", fillCarousel<CarouselTimepicker>);
+}
+
+// ---- The fold-out dropdown.
+
+void fillDropdown(lua::Table& module) {
+    module.function("new", [](lua_State* state) {
+        auto button = lua::get<std::shared_ptr<scene::Focusable>>(state, 1);
+        auto panel = lua::get<std::shared_ptr<scene::Node>>(state, 2);
+        lua::require(button && panel, "a dropdown needs a button that can be touched and a panel");
+        DropdownOptions options{.useautomove = lua_toboolean(state, 3) != 0};
+        if (!lua_isnoneornil(state, 4))
+            options.openspeed = lua::checkDuration(state, 4);
+        options.openpad = luaL_optnumber(state, 5, 0);
+        lua::push(state, scene::make<Dropdown>(std::move(button), std::move(panel), options));
+        return 1;
+    });
+}
+
+// ---- The toggle button, bound to a record of the package's whose `status` it keeps.
+
+// A record's `status` shows the ON face when it is false or "DONE", and the OFF face otherwise.
+bool showsOn(lua_State* state, int value) {
+    return (lua_isboolean(state, value) && !lua_toboolean(state, value)) ||
+           (lua_type(state, value) == LUA_TSTRING && lua_tostring(state, value) == std::string_view("DONE"));
+}
+
+void keepItem(lua_State* state, int toggle, int item) {
+    lua::pushFields(state, toggle, true);
+    lua_pushvalue(state, item);
+    lua_setfield(state, -2, "item");
+    lua_pop(state, 1);
+}
+
+int newToggle(lua_State* state) {
+    luaL_checktype(state, 1, LUA_TTABLE);
+    const std::string_view kind = luaL_optstring(state, 2, "switch");
+    luaL_argcheck(state, kind != "tick", 2, "a tick needs the family's records, which a package cannot reach");
+    luaL_argcheck(state, kind == "switch" || kind == "settings", 2, "\"switch\" or \"settings\"");
+    lua_getfield(state, 1, "status");
+    const bool on = lua_isnil(state, -1) || lua_toboolean(state, -1);
+    lua_getfield(state, 1, "allow");
+    const bool allow = !(lua_isboolean(state, -1) && !lua_toboolean(state, -1));
+    lua_pop(state, 2);
+    const auto toggle = makeAppWidget<ToggleButton>(
+        ToggleButton::Options{.kind = kind == "switch" ? ToggleButton::Kind::onOffSwitch : ToggleButton::Kind::settings,
+                              .status = on,
+                              .allow = allow});
+    lua::push(state, toggle);
+    keepItem(state, -1, 1);
+    // A tap writes the new state into the record that the toggle has then, and hands it on.
+    toggle->hasClicked = [anchor = stateAnchor(state), &button = *toggle](bool status) {
+        if (lua_State* main = anchor.state()) {
+            const auto written = lua::protect(main, [&](lua_State* inner) {
+                if (pushNodeFields(inner, button) && lua_getfield(inner, -1, "item") == LUA_TTABLE) {
+                    lua_pushboolean(inner, status);
+                    lua_setfield(inner, -2, "status");
+                }
+            });
+            if (!written)
+                detail::logFailure("hasClicked", written.error());
+        }
+        callField(anchor, button, "hasClicked", [](lua_State* inner, int fields) {
+            lua_getfield(inner, fields, "item");
+            return 1;
+        });
+    };
+    return 1;
+}
+
+// Sets the face with no tap: a record stands for its `status`, which then follows the face, as a boolean if it was one.
+int changeStatus(lua_State* state) {
+    auto& toggle = lua::get<ToggleButton>(state, 1);
+    lua_settop(state, 2);
+    if (lua_istable(state, 2))
+        lua_getfield(state, 2, "status");
+    const bool on = showsOn(state, -1);
+    toggle.changeStatus(!on);
+    lua::pushFields(state, 1, true);
+    if (lua_getfield(state, -1, "item") == LUA_TTABLE) {
+        lua_getfield(state, -1, "status");
+        if (lua_isboolean(state, -1))
+            lua_pushboolean(state, on);
+        else
+            lua_pushstring(state, on ? "DONE" : "UNDONE");
+        lua_setfield(state, -3, "status");
+    }
+    return 0;
+}
+
+// ---- The dialogs, which draw in the app's own faces and read their texts from the parent context.
+
+void requireFonts() {
+    lua::require(FontLibrary::hasInstance(), "the app's fonts are not loaded");
+}
+
+std::optional<std::string> optionalText(lua_State* state, int index) {
+    return lua_isnoneornil(state, index) ? std::nullopt : std::optional<std::string>(luaL_checkstring(state, index));
+}
+
+// Called as a plain function, as the notice's owners call it: (text, fade).
+int newText(lua_State* state) {
+    auto& alert = lua::get<FullAlert>(state, lua_upvalueindex(1));
+    if (lua_type(state, 1) == LUA_TSTRING)
+        alert.newText(lua_tostring(state, 1), lua_toboolean(state, 2) ? FullAlert::Fade::yes : FullAlert::Fade::no);
+    return 0;
+}
+
+int newFullAlert(lua_State* state) {
+    requireFonts();
+    luaL_checktype(state, 1, LUA_TTABLE);
+    FullAlert::Options options{
+        .message = luaL_optstring(state, 2, ""), .option1 = optionalText(state, 3), .option2 = optionalText(state, 4)};
+    const auto alert = makeAppWidget<FullAlert>(options);
+    // Its owner reaches the buttons as `alert.alertbox.option2`.
+    const auto keep = [state](const std::shared_ptr<scene::Node>& holder, const char* name, const auto& node) {
+        lua::push(state, holder);
+        lua::pushFields(state, -1, true);
+        lua::push(state, node);
+        lua_setfield(state, -2, name);
+        lua_pop(state, 2);
+    };
+    keep(alert->alertbox(), "option1", alert->option1);
+    keep(alert->alertbox(), "option2", alert->option2);
+    keep(alert->alert(), "alertbox", alert->alertbox());
+    keep(alert, "alert", alert->alert());
+    lua::push(state, alert);
+    alert->optionChosen = [anchor = stateAnchor(state), &notice = *alert, options](Choice choice) {
+        callField(anchor, notice, "optionChosen", [&](lua_State* inner, int) {
+            lua::push(inner, choice == Choice::first ? *options.option1 : *options.option2);
+            lua_pushinteger(inner, choice == Choice::first ? 1 : 2);
+            return 2;
+        });
+    };
+    return 1;
+}
+
+// A row's colour: "#" and six digits, or a packed opaque colour of blue, green and red bytes, held from black to white.
+Color rowColor(lua_State* state, int index) {
+    if (lua_isnoneornil(state, index))
+        return rgb(0x00CC66);
+    if (lua_type(state, index) == LUA_TSTRING)
+        return lua::get<Color>(state, index);
+    const auto packed =
+        static_cast<std::uint32_t>(std::clamp<lua_Integer>(lua::checked<lua_Integer>(state, index), -16777216, -1));
+    const auto level = [packed](int shift) { return double((packed >> shift) & 0xFF) / 255; };
+    return {level(0), level(8), level(16)};
+}
+
+// Each option is a table with its `title`; the cancel row's option is added to the caller's list.
+int newMultiChoiceAlert(lua_State* state) {
+    requireFonts();
+    lua_settop(state, 4);
+    luaL_checktype(state, 1, LUA_TTABLE);
+    if (!lua_istable(state, 3)) {
+        lua::push(state, scene::make<scene::Focusable>("Alert"));
+        return 1;
+    }
+    lua_getfield(state, 1, "translations");
+    luaL_argexpected(state, lua_istable(state, -1), 1, "a parent context with translations");
+    lua_getfield(state, -1, "cancel");
+    const std::string cancel = luaL_checkstring(state, -1);
+    constexpr lua_Integer kMostRows = 256;
+    const auto count = static_cast<lua_Integer>(lua_rawlen(state, 3));
+    luaL_argcheck(state, count < kMostRows, 3, "at most 255 options");
+    MultiChoiceAlert::Options options{
+        .message = luaL_optstring(state, 2, ""), .cancel = cancel, .color = rowColor(state, 4)};
+    for (lua_Integer at = 1; at <= count; ++at) {
+        lua_rawgeti(state, 3, at);
+        luaL_argexpected(state, lua_istable(state, -1), 3, "a list of options with titles");
+        lua_getfield(state, -1, "title");
+        options.options.emplace_back(luaL_checkstring(state, -1));
+        lua_pop(state, 2);
+    }
+    lua_createtable(state, 0, 2);
+    lua::push(state, cancel);
+    lua_setfield(state, -2, "title");
+    lua_pushstring(state, "cancel");
+    lua_setfield(state, -2, "action");
+    lua_rawseti(state, 3, count + 1);
+
+    const auto alert = makeAppWidget<MultiChoiceAlert>(options);
+    lua::push(state, alert);
+    // The owner reads a row's `index`, from 1, and its `data`, the option that the row shows.
+    alert->hasClicked = [anchor = stateAnchor(state), list = lua::Value(state, 3), &dialog = *alert](std::size_t row) {
+        callField(anchor, dialog, "hasClicked", [&](lua_State* inner, int) {
+            lua_createtable(inner, 0, 2);
+            lua_pushinteger(inner, static_cast<lua_Integer>(row) + 1);
+            lua_setfield(inner, -2, "index");
+            list.push(inner);
+            lua_rawgeti(inner, -1, static_cast<lua_Integer>(row) + 1);
+            lua_setfield(inner, -3, "data");
+            lua_pop(inner, 1);
+            return 1;
+        });
+    };
+    return 1;
+}
+
+} // namespace
+
+void bindControls(lua_State* state) {
+    bindCarousels(state);
+
+    auto dropdown = nodeClass<Dropdown, scene::Node>(state, "dropdown");
+    dropdown.property("openHeight", [](const Dropdown& fold) { return fold.openHeight; })
+        .property("closeHeight", [](const Dropdown& fold) { return fold.closeHeight; })
+        .property("moving", &Dropdown::moving);
+    addModule(state, "dropdown", fillDropdown);
+
+    nodeClass<ToggleButton, scene::Focusable>(state, "togglebutton").method("changeStatus", changeStatus);
+    addModule(state, "togglebutton", [](lua::Table& module) { module.function("new", newToggle); });
+
+    nodeClass<FullAlert, scene::Focusable>(state, "full_alert")
+        .property("option1", [](const FullAlert& alert) { return alert.option1; })
+        .property("option2", [](const FullAlert& alert) { return alert.option2; })
+        .property("newText", [](lua_State* inner) {
+            lua_pushvalue(inner, 1);
+            lua_pushcclosure(inner, newText, 1);
+            return 1;
+        });
+    addModule(state, "full_alert", [](lua::Table& module) { module.function("new", newFullAlert); });
+    nodeClass<MultiChoiceAlert, scene::Focusable>(state, "multi_choice_alert");
+    addModule(state, "multi_choice_alert", [](lua::Table& module) { module.function("new", newMultiChoiceAlert); });
+}
+
+} // namespace vosa::script

@@ -1,0 +1,189 @@
+#include "host/log.h"
+#include "scene/circle.h"
+#include "scene/fbo_ref.h"
+#include "scene/image_ref.h"
+#include "scene/matrix.h"
+#include "script/binding.h"
+#include "script/int_array.h"
+
+namespace vosa::script {
+namespace {
+
+using scene::Matrix;
+
+// A view of an image node's picture, which shares its texture.
+template <class T>
+void fillImageView(lua::Table& module) {
+    module.function("new", [](lua_State* state) {
+        lua::push(state, scene::make<T>(lua::get<scene::Image>(state, 1)));
+        return 1;
+    });
+}
+
+void fillFboRef(lua::Table& module) {
+    module.function("new", [](lua_State* state) {
+        lua::push(state, scene::make<scene::FboRef>(lua::get<scene::FboObject>(state, 1)));
+        return 1;
+    });
+}
+
+// The list of a matrix's columns at a stack index, made when it is missing, with its four columns.
+void pushColumns(lua_State* state, int matrix) {
+    if (lua_getfield(state, matrix, "cols") != LUA_TTABLE) {
+        lua_pop(state, 1);
+        lua_createtable(state, 4, 0);
+        lua_pushvalue(state, -1);
+        lua_setfield(state, matrix, "cols");
+    }
+}
+
+// Writes the elements into the matrix table at a stack index, in place.
+void writeMatrix(lua_State* state, int matrix, const Matrix& elements) {
+    luaL_checktype(state, matrix, LUA_TTABLE);
+    pushColumns(state, matrix);
+    for (int column = 0; column < 4; ++column) {
+        if (lua_rawgeti(state, -1, column + 1) != LUA_TTABLE) {
+            lua_pop(state, 1);
+            lua_createtable(state, 4, 0);
+            lua_pushvalue(state, -1);
+            lua_rawseti(state, -3, column + 1);
+        }
+        for (int row = 0; row < 4; ++row) {
+            lua::pushNumber(state, elements[column][row]);
+            lua_rawseti(state, -2, row + 1);
+        }
+        lua_pop(state, 1);
+    }
+    lua_pop(state, 1);
+}
+
+void pushMatrix(lua_State* state, const Matrix& elements) {
+    lua_createtable(state, 0, 1);
+    writeMatrix(state, lua_gettop(state), elements);
+}
+
+Matrix readMatrix(lua_State* state, int matrix) {
+    luaL_checktype(state, matrix, LUA_TTABLE);
+    lua_getfield(state, matrix, "cols");
+    const Matrix elements = matrixColumns(state, lua_gettop(state));
+    lua_pop(state, 1);
+    return elements;
+}
+
+// The numbers of so many arguments from a stack index on.
+template <int count>
+std::array<double, count> numbersFrom(lua_State* state, int first) {
+    std::array<double, count> numbers{};
+    for (int at = 0; at < count; ++at)
+        numbers[at] = luaL_checknumber(state, first + at);
+    return numbers;
+}
+
+// An operation that changes the matrix that it is given first.
+template <auto operation, int count>
+int inPlace(lua_State* state) {
+    Matrix matrix = readMatrix(state, 1);
+    std::apply([&matrix](auto... numbers) { operation(matrix, numbers...); }, numbersFrom<count>(state, 2));
+    writeMatrix(state, 1, matrix);
+    return 0;
+}
+
+// A new matrix, made of so many numbers.
+template <auto make, int count>
+int made(lua_State* state) {
+    pushMatrix(state, std::apply(make, numbersFrom<count>(state, 1)));
+    return 1;
+}
+
+std::array<glm::dvec4, 4> rowsOf(lua_State* state) {
+    std::array<glm::dvec4, 4> rows;
+    for (int row = 0; row < 4; ++row) {
+        luaL_checktype(state, row + 1, LUA_TTABLE);
+        for (int column = 0; column < 4; ++column) {
+            lua_rawgeti(state, row + 1, column + 1);
+            rows[row][column] = luaL_checknumber(state, -1);
+            lua_pop(state, 1);
+        }
+    }
+    return rows;
+}
+
+// The node matrices' twin in double precision: a table with `cols`, four lists of four numbers, one for each column.
+void fillMatrix2(lua::Table& module) {
+    module
+        .function("identity",
+                  [](lua_State* state) {
+                      pushMatrix(state, scene::identity());
+                      return 1;
+                  })
+        .function("fromRows",
+                  [](lua_State* state) {
+                      pushMatrix(state, scene::fromRows(rowsOf(state)));
+                      return 1;
+                  })
+        .function("set",
+                  [](lua_State* state) {
+                      writeMatrix(state, 1, readMatrix(state, 2));
+                      return 0;
+                  })
+        .function("copy",
+                  [](lua_State* state) {
+                      pushMatrix(state, readMatrix(state, 1));
+                      return 1;
+                  })
+        .function("createProjection", made<scene::createProjection, 4>)
+        .function("createOrthographicProjection", made<scene::createOrthographicProjection, 6>)
+        .function("createWeirdProjection", made<scene::createWeirdProjection, 5>)
+        .function("mul",
+                  [](lua_State* state) {
+                      writeMatrix(state, 1, readMatrix(state, 1) * readMatrix(state, 2));
+                      return 0;
+                  })
+        .function("translate", inPlace<scene::translate, 3>)
+        .function("scale", inPlace<scene::scale, 3>)
+        .function("rotateX", inPlace<scene::rotateX, 1>)
+        .function("rotateY", inPlace<scene::rotateY, 1>)
+        .function("rotateZ", inPlace<scene::rotateZ, 1>)
+        .function("transpose", inPlace<scene::transpose, 0>)
+        .function("printMatrix", [](lua_State* state) {
+            scene::printMatrix(readMatrix(state, 1));
+            return 0;
+        });
+}
+
+} // namespace
+
+Matrix matrixColumns(lua_State* state, int index) {
+    luaL_checktype(state, index, LUA_TTABLE);
+    Matrix elements(0);
+    for (int column = 0; column < 4; ++column) {
+        lua_rawgeti(state, index, column + 1);
+        luaL_argexpected(state, lua_istable(state, -1), index, "four columns of four numbers");
+        for (int row = 0; row < 4; ++row) {
+            lua_rawgeti(state, -1, row + 1);
+            luaL_argexpected(state, lua_isnumber(state, -1), index, "four columns of four numbers");
+            elements[column][row] = lua_tonumber(state, -1);
+            lua_pop(state, 1);
+        }
+        lua_pop(state, 1);
+    }
+    return elements;
+}
+
+void bindDrawing(lua_State* state) {
+    nodeClass<scene::CircleOutline, scene::Circle>(state, "circle_outline");
+    auto view = nodeClass<scene::ImageRef, scene::Quad>(state, "image_ref");
+    number(view, "blackness", &scene::ImageRef::blackness);
+    nodeClass<scene::ImageCopy, scene::ImageRef>(state, "image_copy");
+    auto layerView = nodeClass<scene::FboRef, scene::Focusable>(state, "fbo_ref");
+    number(layerView, "blackness", &scene::FboRef::blackness);
+    hook(layerView, "objkilled", &scene::FboRef::objkilled);
+
+    addModule(state, "image_ref", fillImageView<scene::ImageRef>);
+    addModule(state, "image_copy", fillImageView<scene::ImageCopy>);
+    addModule(state, "fbo_ref", fillFboRef);
+    addModule(state, "matrix2", fillMatrix2);
+    bindArrays(state);
+}
+
+} // namespace vosa::script

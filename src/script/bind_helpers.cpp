@@ -1,0 +1,176 @@
+#include "base/strings.h"
+#include "base/utf8.h"
+#include "host/log.h"
+#include "lua/state.h"
+#include "script/binding.h"
+
+#include <cmath>
+
+// The helpers that every module of the app can call, as a package's modules can too: copies and comparisons of plain
+// tables, a colour's hexadecimal form, and two more text functions of `string`.
+namespace vosa::script {
+namespace {
+
+// Tables nested deeper than this are refused, so that one that holds itself ends in an error and not in a crash.
+constexpr int kDeepest = 200;
+
+void enter(lua_State* state, int depth) {
+    if (depth > kDeepest)
+        luaL_error(state, "tables nested more than %d deep", kDeepest);
+    luaL_checkstack(state, 8, "tables nested too deep");
+}
+
+// Leaves the copy of the value at a stack index on the stack: a new table for a table, whose values that are tables
+// are copied in turn; any other value as it is. Keys are taken over, and so is no metatable.
+void pushCopy(lua_State* state, int index, int depth) {
+    index = lua_absindex(state, index);
+    if (!lua_istable(state, index)) {
+        lua_pushvalue(state, index);
+        return;
+    }
+    enter(state, depth);
+    lua_newtable(state);
+    for (lua_pushnil(state); lua_next(state, index); lua_pop(state, 1)) {
+        lua::spend(state, 1);
+        lua_pushvalue(state, -2);
+        pushCopy(state, -2, depth + 1);
+        lua_rawset(state, -5);
+    }
+}
+
+int shallowCopy(lua_State* state) {
+    lua_settop(state, 1);
+    pushCopy(state, 1, 0);
+    return 1;
+}
+
+bool equal(lua_State* state, int a, int b, int depth);
+
+// Every key of the table at `a` has a value that equals the one under that key at `b`.
+bool covers(lua_State* state, int a, int b, int depth) {
+    for (lua_pushnil(state); lua_next(state, a); lua_pop(state, 1)) {
+        lua::spend(state, 1);
+        lua_pushvalue(state, -2);
+        lua_rawget(state, b);
+        const bool same = equal(state, -2, -1, depth + 1);
+        lua_pop(state, 1);
+        if (!same) {
+            lua_pop(state, 2);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Nil equals nothing, not even nil. Tables are equal when their metatables are (or neither has one) and each key of
+// either has equal values in both.
+bool equal(lua_State* state, int a, int b, int depth) {
+    a = lua_absindex(state, a);
+    b = lua_absindex(state, b);
+    if (lua_isnil(state, a) || lua_isnil(state, b))
+        return false;
+    if (lua_rawequal(state, a, b))
+        return true;
+    if (!lua_istable(state, a) || !lua_istable(state, b))
+        return false;
+    enter(state, depth);
+    const bool kindA = lua_getmetatable(state, a);
+    const bool kindB = lua_getmetatable(state, b);
+    if (kindA != kindB) {
+        lua_pop(state, int(kindA) + int(kindB));
+        return false;
+    }
+    if (kindA) {
+        const bool sameKind = equal(state, -2, -1, depth + 1);
+        lua_pop(state, 2);
+        if (!sameKind)
+            return false;
+    }
+    return covers(state, a, b, depth) && covers(state, b, a, depth);
+}
+
+int recursiveCompare(lua_State* state) {
+    lua_settop(state, 2);
+    lua_pushboolean(state, equal(state, 1, 2, 0));
+    return 1;
+}
+
+// Six upper-case hexadecimal digits, two for each channel from 0 to 1, in the order red, green and blue.
+int rgb2hex(lua_State* state) {
+    luaL_checktype(state, 1, LUA_TTABLE);
+    std::array<int, 3> levels{};
+    for (int channel = 0; channel < 3; ++channel) {
+        const char* name = std::array{"red", "green", "blue"}[channel];
+        lua_getfield(state, 1, name);
+        levels[channel] = lua::checked<int>(std::floor(luaL_checknumber(state, -1) * 255), name, {0, 255});
+        lua_pop(state, 1);
+    }
+    lua::push(state, fmt::format("{:02X}{:02X}{:02X}", levels[0], levels[1], levels[2]));
+    return 1;
+}
+
+// Logs what a table holds, key by key, with the keys of the tables that hold it before each one.
+void dump(lua_State* state, int index, const std::string& prefix, int depth) {
+    enter(state, depth);
+    index = lua_absindex(state, index);
+    for (lua_pushnil(state); lua_next(state, index); lua_pop(state, 1)) {
+        lua::spend(state, 1);
+        const std::string key = lua::textOf(state, -2);
+        if (lua_istable(state, -1))
+            dump(state, -1, prefix + key + " -> ", depth + 1);
+        else
+            host::log("{}{}\t{}", prefix, key, lua::textOf(state, -1));
+    }
+}
+
+int printR(lua_State* state) {
+    if (!lua_istable(state, 1)) {
+        host::log("{}", lua_isnoneornil(state, 1) ? std::string("nil") : lua::textOf(state, 1));
+        return 0;
+    }
+    dump(state, 1, luaL_optstring(state, 2, ""), 0);
+    return 0;
+}
+
+// A text without its leading and trailing white space; any other value as it is.
+int trimmed(lua_State* state) {
+    lua_settop(state, 1);
+    if (lua_type(state, 1) != LUA_TSTRING)
+        return 1;
+    std::size_t length = 0;
+    const char* text = lua_tolstring(state, 1, &length);
+    lua::spend(state, static_cast<std::int64_t>(length));
+    const std::string_view inner = trim({text, length});
+    lua_pushlstring(state, inner.data(), inner.size());
+    return 1;
+}
+
+// Upper case, the Estonian and Russian letters among them.
+int uppercase(lua_State* state) {
+    std::size_t length = 0;
+    const char* text = luaL_checklstring(state, 1, &length);
+    lua::spend(state, static_cast<std::int64_t>(length));
+    lua::push(state, utf8::uppercase({text, length}));
+    return 1;
+}
+
+} // namespace
+
+void bindHelpers(lua_State* state) {
+    constexpr luaL_Reg kGlobals[] = {{"shallowCopy", shallowCopy},
+                                     {"recursive_compare", recursiveCompare},
+                                     {"rgb2hex", rgb2hex},
+                                     {"print_r", printR}};
+    for (const auto& [name, function] : kGlobals) {
+        lua::pushFunction(state, function);
+        lua_setglobal(state, name);
+    }
+    lua_getglobal(state, LUA_STRLIBNAME);
+    lua::pushFunction(state, trimmed);
+    lua_setfield(state, -2, "trim");
+    lua::pushFunction(state, uppercase);
+    lua_setfield(state, -2, "uppercase");
+    lua_pop(state, 1);
+}
+
+} // namespace vosa::script

@@ -1,0 +1,115 @@
+#include "host/html.h"
+
+#include <gmock/gmock.h>
+#include <gumbo.h>
+
+namespace vosa::host {
+namespace {
+
+constexpr std::size_t kDepth = 200;
+
+std::string repeated(std::string_view piece, std::size_t times) {
+    std::string all;
+    all.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        all += piece;
+    return all;
+}
+
+// With each copy of the piece numbered where it says "#", so that no two are alike.
+std::string numbered(std::string_view piece, std::size_t times) {
+    std::string all;
+    for (std::size_t i = 0; i < times; ++i) {
+        std::string copy(piece);
+        for (std::size_t at = copy.find('#'); at != std::string::npos; at = copy.find('#'))
+            copy.replace(at, 1, std::to_string(i));
+        all += copy;
+    }
+    return all;
+}
+
+// How deep the parser's own tree of the page goes, counted without recursion.
+std::size_t parsedDepth(const std::string& page) {
+    const std::string whole = "<body>" + page;
+    GumboOutput* output = gumbo_parse(whole.c_str());
+    std::size_t deepest = 0;
+    std::vector<std::pair<const GumboNode*, std::size_t>> left{{output->root, 1}};
+    while (!left.empty()) {
+        const auto [node, depth] = left.back();
+        left.pop_back();
+        deepest = std::max(deepest, depth);
+        if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE)
+            continue;
+        const GumboVector& children = node->v.element.children;
+        for (unsigned i = 0; i < children.length; ++i)
+            left.emplace_back(static_cast<const GumboNode*>(children.data[i]), depth + 1);
+    }
+    // Freed as the parser frees it, which only a shallow tree survives.
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    return deepest;
+}
+
+// Pages that nest deep, plainly or by the ways in which a parser closes and opens elements of its own accord.
+TEST(Html, NoPageNestsMuchDeeperThanTheBoundForTheParser) {
+    const std::vector<std::string> pages{
+        repeated("<div>", 60'000),
+        repeated("<svg>", 100'000),
+        repeated("<div/>", 20'000),
+        repeated("<span><div></span>", 5'000),
+        repeated("<b><div></b>", 5'000),
+        repeated("<a><div>", 5'000),
+        numbered("<p><b id=#>x</p>", 3'000),
+        numbered("<li><i class=#>x", 3'000),
+        numbered("<dd><u title=#>x<dt>", 3'000),
+        repeated("<table><td><select><td>" + repeated("<span>", 50) + "</select>", 200),
+        repeated("<select><span><input>" + repeated("<abbr>", 50) + "</span>", 200),
+        repeated("<div><svg></div><div/>", 5'000),
+        repeated("<body>" + repeated("<span>", 50) + "</body>", 200),
+        repeated("<form>" + repeated("<div>", 50) + "</form>", 200),
+        repeated("<head>" + repeated("<em>", 50) + "</head>", 200),
+        repeated("<td>" + repeated("<span>", 50) + "</td>", 200),
+        repeated("<svg><style><g>", 5'000),
+        repeated("<math><annotation-xml><input>", 5'000),
+        repeated("<math><annotation-xml encoding=text/html><div>", 5'000),
+        repeated("<svg><font color=red><svg>", 5'000),
+        repeated("<table><tr><td>", 5'000),
+        repeated("<template>", 5'000),
+        repeated("<option><b>x", 5'000),
+        repeated("<div title='>' class=\"a>\">", 20'000),
+        repeated("<!-- a --!><div>", 20'000),
+        repeated("<colgroup><div></colgroup>", 5'000),
+        repeated("<ruby><rb><rt>", 5'000),
+    };
+    for (const std::string& page : pages)
+        EXPECT_LE(parsedDepth(boundNesting(page, kDepth)), 3 * kDepth) << page.substr(0, 80);
+}
+
+// What ordinary pages leave open or close out of turn is followed, and nothing is left out of them.
+TEST(Html, OrdinaryPagesKeepEveryTag) {
+    const std::vector<std::string> pages{
+        "<table>" + numbered("<tr><td><p>cell #<td><b>bold</b>", 2'000) + "</table><p>after",
+        "<ul>" + numbered("<li>item #", 2'000) + "</ul>",
+        "<dl>" + numbered("<dt>term #<dd>what it means", 2'000) + "</dl>",
+        numbered("<p>paragraph #", 2'000),
+        "<select>" + numbered("<option>choice #", 2'000) + "</select>",
+        repeated("<p><svg viewBox='0 0 1 1'><path d='M0 0'/><circle r='1'/><g><path/></g></svg> icon", 2'000),
+        repeated("<b><i>misnested</b></i>", 2'000),
+        repeated("<div><span>text<br><img src=x></span></div>", 2'000),
+        repeated("<script>if (a < b) document.write('<div><div>')</script><style>p > a {}</style>", 2'000),
+        repeated("<!-- <div> --><textarea><div></textarea><title><div></title>", 2'000),
+        repeated("<h1>title</h1><section><h2>part</h2><p>text</section>", 2'000),
+        repeated("<table><tr><th>a<th>b<tr><td>1<td>2</table>", 2'000),
+    };
+    for (const std::string& page : pages)
+        EXPECT_EQ(boundNesting(page, kDepth), page) << page.substr(0, 80);
+}
+
+// A parser that frees its tree recursively would overflow the stack on such a page.
+TEST(Html, APageNestedFourHundredThousandDeepIsReadWithItsText) {
+    const std::string page = repeated("<svg>", 400'000) + "deep" + repeated("</svg>", 400'000) + "<p>after";
+    EXPECT_THAT(parseHtml(page).allText(), testing::EndsWith("deepafter"));
+    EXPECT_THAT(parseHtml(repeated("<div>", 60'000) + "bottom").allText(), testing::Eq("bottom"));
+}
+
+} // namespace
+} // namespace vosa::host
