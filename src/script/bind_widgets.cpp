@@ -14,29 +14,45 @@ namespace {
 using namespace widgets;
 
 // A JSON document as plain tables. Whole numbers come out as integers.
-void pushJson(lua_State* state, const nlohmann::json& json) {
+// A document nests at most this deep: far deeper than any of the app's, and well within the C stack.
+constexpr int kDeepestJson = 100;
+
+void pushJson(lua_State* state, const nlohmann::json& json, int depth) {
+    luaL_checkstack(state, 3, "the JSON document nests too deep");
+    if (json.is_structured() && depth >= kDeepestJson)
+        luaL_error(state, "the JSON document nests deeper than %d", kDeepestJson);
     switch (json.type()) {
     case nlohmann::json::value_t::object:
         lua_createtable(state, 0, static_cast<int>(json.size()));
         for (const auto& [key, value] : json.items()) {
-            pushJson(state, value);
+            pushJson(state, value, depth + 1);
             lua_setfield(state, -2, key.c_str());
         }
         break;
     case nlohmann::json::value_t::array:
         lua_createtable(state, static_cast<int>(json.size()), 0);
         for (std::size_t index = 0; index < json.size(); ++index) {
-            pushJson(state, json[index]);
+            pushJson(state, json[index], depth + 1);
             lua_rawseti(state, -2, static_cast<lua_Integer>(index) + 1);
         }
         break;
     case nlohmann::json::value_t::string: lua::push(state, json.get<std::string>()); break;
     case nlohmann::json::value_t::boolean: lua_pushboolean(state, json.get<bool>()); break;
-    case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: lua_pushinteger(state, json.get<lua_Integer>()); break;
+    case nlohmann::json::value_t::number_integer: lua_pushinteger(state, json.get<lua_Integer>()); break;
+    // One beyond the integers' range becomes a float, as Lua reads such a literal.
+    case nlohmann::json::value_t::number_unsigned:
+        if (const auto whole = json.get<std::uint64_t>(); whole <= static_cast<std::uint64_t>(LUA_MAXINTEGER))
+            lua_pushinteger(state, static_cast<lua_Integer>(whole));
+        else
+            lua_pushnumber(state, static_cast<lua_Number>(whole));
+        break;
     case nlohmann::json::value_t::number_float: lua::pushNumber(state, json.get<double>()); break;
     default: lua_pushnil(state);
     }
+}
+
+void pushJson(lua_State* state, const nlohmann::json& json) {
+    pushJson(state, json, 0);
 }
 
 void fillButton(lua::Table& module) {
@@ -63,12 +79,19 @@ void fillCircleButton(lua::Table& module) {
 }
 
 void fillSprite(lua::Table& module) {
-    // The sheet is cut into at least one column and one row.
+    // The sheet is cut into at least one column and one row, and at most as many cells as a sheet of the app's has
+    // many times over: each is a node of its own.
     module.function("newSheet", [](lua_State* state) {
+        constexpr lua_Integer kMostCells = 4096;
         const auto cells = [state](int index) {
-            return lua_isnoneornil(state, index) ? 1 : lua::checked<int>(state, index, {1, LUA_MAXINTEGER});
+            return lua_isnoneornil(state, index) ? 1 : lua::checked<int>(state, index, {1, kMostCells});
         };
-        lua::push(state, scene::make<Sprite>(lua::get<std::string>(state, 1), cells(2), cells(3)));
+        const int columns = cells(2);
+        const int rows = cells(3);
+        if (columns * rows > kMostCells)
+            return luaL_error(state, "a sheet of %d by %d cells has more than the %d it may have", columns, rows,
+                              static_cast<int>(kMostCells));
+        lua::push(state, scene::make<Sprite>(lua::get<std::string>(state, 1), columns, rows));
         return 1;
     });
 }

@@ -1,0 +1,51 @@
+#include "base/memory_account.h"
+
+#include <utility>
+
+namespace vosa {
+namespace {
+
+thread_local MemoryAccount* current_ = nullptr;
+
+} // namespace
+
+MemoryAccount* MemoryAccount::current() {
+    return current_;
+}
+
+MemoryAccount::Scope::Scope(MemoryAccount* account) : outer_(std::exchange(current_, account)) {}
+
+MemoryAccount::Scope::~Scope() {
+    current_ = outer_;
+}
+
+HeldMemory::HeldMemory(HeldMemory&& other) noexcept
+    : account_(std::move(other.account_)), bytes_(std::exchange(other.bytes_, 0)) {}
+
+HeldMemory& HeldMemory::operator=(HeldMemory&& other) noexcept {
+    if (this != &other) {
+        HeldMemory dropped(std::move(*this));
+        account_ = std::move(other.account_);
+        bytes_ = std::exchange(other.bytes_, 0);
+    }
+    return *this;
+}
+
+HeldMemory::~HeldMemory() {
+    if (account_)
+        account_->giveBack(bytes_);
+}
+
+bool HeldMemory::take(std::size_t bytes, HeldMemory& held) {
+    held = HeldMemory();
+    MemoryAccount* account = MemoryAccount::current();
+    if (!account)
+        return true;
+    if (!account->take(bytes))
+        return false;
+    held.account_ = account->shared_from_this();
+    held.bytes_ = bytes;
+    return true;
+}
+
+} // namespace vosa
