@@ -1,6 +1,6 @@
 #include "lua/state.h"
 
-#include "base/memory_account.h"
+#include "base/resource_account.h"
 
 #include <fmt/format.h>
 #include <lua.hpp>
@@ -21,10 +21,12 @@ namespace vosa::lua {
 
 struct Budget;
 
-struct Memory final : MemoryAccount {
+struct Memory final : ResourceAccount {
     // Textures and buffers that C++ makes while a call runs. Outside a call nothing is refused.
     bool take(std::size_t bytes) override;
     void giveBack(std::size_t bytes) override { held -= bytes; }
+    void startSizedWork() override;
+    void endSizedWork(std::size_t bytes) override;
 
     // A request to the allocator.
     struct Request {
@@ -106,6 +108,9 @@ struct Budget {
     Memory* memory = nullptr;
     // Set by the watchdog once the time is spent.
     std::atomic<bool> expired = false;
+    // Sized work under way, whose time does not count, and when the outermost of it started.
+    int sizedWork = 0;
+    Processor sizedWorkStarted{0};
     // The thread (main or coroutine) that last ran the scripts, kept from the collector in the registry; changed only
     // with the watchdog's lock held, so that the watchdog can reach it.
     lua_State* running = nullptr;
@@ -430,6 +435,44 @@ bool Memory::take(std::size_t bytes) {
     return true;
 }
 
+namespace {
+
+// Sized work costs about as much as this many instructions for each byte that it makes: decoding a picture and
+// uploading it takes a few nanoseconds a byte.
+constexpr double kInstructionsPerWorkByte = 0.5;
+
+bool isTimed(const Budget& budget) {
+    return budget.depth > 0 && budget.time > Processor::zero();
+}
+
+void arm(lua_State* state, Budget& budget) {
+    lua_rawgetp(state, LUA_REGISTRYINDEX, &kLife);
+    Watchdog::instance().arm(*static_cast<Token*>(lua_touserdata(state, -1)), budget.callStarted + budget.timeLeft);
+    lua_pop(state, 1);
+}
+
+} // namespace
+
+void Memory::startSizedWork() {
+    if (!budget || !isTimed(*budget) || budget->sizedWork++ > 0)
+        return;
+    Watchdog::instance().disarm(*budget);
+    budget->sizedWorkStarted = processorTime();
+}
+
+void Memory::endSizedWork(std::size_t bytes) {
+    if (!budget || !isTimed(*budget) || --budget->sizedWork > 0)
+        return;
+    budget->callStarted += processorTime() - budget->sizedWorkStarted;
+    arm(state, *budget);
+    const auto instructions = static_cast<std::int64_t>(static_cast<double>(bytes) * kInstructionsPerWorkByte);
+    budget->left = instructions < budget->left ? budget->left - instructions : 0;
+    if (budget->instructions > 0 && budget->left <= 0 && !budget->stopped) {
+        budget->stopped = Stop::instructions;
+        interrupt(budget->running);
+    }
+}
+
 MemoryCharge::MemoryCharge(lua_State* state, std::size_t bytes) : bytes_(bytes) {
     void* context = nullptr;
     if (lua_getallocf(state, &context) != allocate)
@@ -536,15 +579,11 @@ Result<> protect(lua_State* state, void (*function)(lua_State*, void*), void* co
         watch(state);
         noteRunning(*budget, state);
         budget->callStarted = processorTime();
-        if (timed) {
-            lua_rawgetp(state, LUA_REGISTRYINDEX, &kLife);
-            Watchdog::instance().arm(*static_cast<Token*>(lua_touserdata(state, -1)),
-                                     budget->callStarted + budget->timeLeft);
-            lua_pop(state, 1);
-        }
+        if (timed)
+            arm(state, *budget);
     }
     Result<> called = [&] {
-        const MemoryAccount::Scope charged(budget ? budget->memory : nullptr);
+        const ResourceAccount::Scope charged(budget ? budget->memory : nullptr);
         return callProtected(state, function, context);
     }();
     if (budget)

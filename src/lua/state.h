@@ -67,10 +67,10 @@ bool isStopped(lua_State* state);
 // past the call's budget the state is stopped as it would be by its own instructions, with the budget's error.
 void spend(lua_State* state, std::int64_t instructions);
 
-// The state's memory is the MemoryAccount (base/memory_account.h) that is current during each call into it, so that the
-// textures and buffers that C++ makes for its scripts count in its memory for as long as they live, wherever they go.
-// One that would pass the limit first collects the garbage, as a MemoryCharge does; if it still passes, it is refused
-// and the state stops at its next instruction.
+// The state's memory is the ResourceAccount (base/resource_account.h) that is current during each call into it, so that
+// the textures and buffers that C++ makes for its scripts count in its memory for as long as they live, wherever they
+// go. One that would pass the limit first collects the garbage, as a MemoryCharge does; if it still passes, it is
+// refused and the state stops at its next instruction.
 //
 // Bytes that C++ holds for a state's scripts, such as a bitmap's pixels, counted in its memory while the charge lives.
 // Inside a call, a charge that would pass the limit first collects the garbage, so that objects the scripts have

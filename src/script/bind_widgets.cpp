@@ -14,25 +14,22 @@ namespace {
 using namespace widgets;
 
 // A JSON document as plain tables. Whole numbers come out as integers.
-// A document nests at most this deep: far deeper than any of the app's, and well within the C stack.
-constexpr int kDeepestJson = 100;
-
-void pushJson(lua_State* state, const nlohmann::json& json, int depth) {
+// The reader of documents takes none that nests deeper than a few score levels, so that this stays well within the C
+// stack; Lua's stack grows as it goes.
+void pushJson(lua_State* state, const nlohmann::json& json) {
     luaL_checkstack(state, 3, "the JSON document nests too deep");
-    if (json.is_structured() && depth >= kDeepestJson)
-        luaL_error(state, "the JSON document nests deeper than %d", kDeepestJson);
     switch (json.type()) {
     case nlohmann::json::value_t::object:
         lua_createtable(state, 0, static_cast<int>(json.size()));
         for (const auto& [key, value] : json.items()) {
-            pushJson(state, value, depth + 1);
+            pushJson(state, value);
             lua_setfield(state, -2, key.c_str());
         }
         break;
     case nlohmann::json::value_t::array:
         lua_createtable(state, static_cast<int>(json.size()), 0);
         for (std::size_t index = 0; index < json.size(); ++index) {
-            pushJson(state, json[index], depth + 1);
+            pushJson(state, json[index]);
             lua_rawseti(state, -2, static_cast<lua_Integer>(index) + 1);
         }
         break;
@@ -49,10 +46,6 @@ void pushJson(lua_State* state, const nlohmann::json& json, int depth) {
     case nlohmann::json::value_t::number_float: lua::pushNumber(state, json.get<double>()); break;
     default: lua_pushnil(state);
     }
-}
-
-void pushJson(lua_State* state, const nlohmann::json& json) {
-    pushJson(state, json, 0);
 }
 
 void fillButton(lua::Table& module) {

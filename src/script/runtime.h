@@ -20,9 +20,10 @@ struct PackageLimits {
     // 2048x2048 from its archive, takes about 150 ms of processor time, under the address checker too.
     std::int64_t instructions = 50'000'000;
     std::chrono::milliseconds time{500}; // of the app thread's processor time, C++ work done for the package included
-    // What its Lua state may hold, with the pixels and buffers that C++ holds for its values and nodes: the packages
-    // that the tests build hold under 40 MiB, most of it pictures.
-    std::size_t memory = std::size_t{64} << 20;
+    // What its Lua state may hold, with the pixels and buffers that C++ holds for its values and nodes: room for four
+    // pictures of the image node's largest size, 64 MiB, and as much again for its tables and garbage not yet
+    // collected.
+    std::size_t memory = std::size_t{160} << 20;
 };
 
 // Runs each top-level package in a Lua state of its own, which only it uses and which ends with it. Used on the app

@@ -1,8 +1,11 @@
 #include "content/packages/zip_object.h"
 #include "host/filesystem.h"
+#include "scene/gl/gl_resources.h"
 #include "scene/gl/glib.h"
 #include "scene/rectangle.h"
+#include "scene/scene.h"
 #include "script/script_test.h"
+#include "widgets/containers/lazy_loader.h"
 
 #include <chrono>
 #include <ctime>
@@ -279,7 +282,7 @@ PackageLimits limitsFor(Bound bound) {
     switch (bound) {
     case Bound::instructions: return {.instructions = 5'000'000, .time = kFarTime};
     case Bound::time: return {.instructions = kFarInstructions, .time = std::chrono::milliseconds(200)};
-    case Bound::memory: return {.instructions = kFarInstructions, .time = kFarTime};
+    case Bound::memory: return {.instructions = kFarInstructions, .time = kFarTime, .memory = 64 << 20};
     case Bound::rule: return {};
     }
     return {};
@@ -452,8 +455,8 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
     EXPECT_FALSE(loader->content());
 }
 
-// The collector cannot see what a bitmap holds, so dropped ones are collected when their pixels would pass the limit;
-// and a texture that is deleted gives its pixels back at once, though it is kept.
+// The collector cannot see what a bitmap or a blur holds, so dropped ones are collected when their pixels would pass
+// the limit; and a texture that is deleted gives its pixels back at once, though it is kept.
 TEST_F(ScriptTest, APackageThatDropsWhatItMakesIsNeverStopped) {
     const std::string archive = store({{"main.lua", R"(
         return {new = function()
@@ -462,6 +465,8 @@ TEST_F(ScriptTest, APackageThatDropsWhatItMakesIsNeverStopped) {
             function node:step()
                 local bitmap = require('bitmap').newWithSize(2048, 2048)
                 local target, texture = require('effect_helper').createFramebufferAndTexture(512, 512, true)
+                local blurs = {require('gaussian_blur').new(1024, 1024, true, 0),
+                               require('gaussian_blur').new(1024, 1024, true, 0)}
                 deleted[#deleted + 1] = require('glib').createTexture(picture)
                 require('glib').deleteTexture(deleted[#deleted])
                 frames = (frames or 0) + 1
@@ -472,10 +477,110 @@ TEST_F(ScriptTest, APackageThatDropsWhatItMakesIsNeverStopped) {
     )"}});
     const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
     ASSERT_TRUE(loader->content());
+    const std::size_t textures = scene::GlResources::instance().textureCount();
     for (int frame = 0; frame < 200; ++frame)
         driver.frame();
     EXPECT_TRUE(loader->parent());
     EXPECT_THAT(driver.host.log.lines(), testing::Not(testing::Contains(HasSubstr("stopped"))));
+    // What it dropped has gone: the blurs' framebuffers, and all but the deleted textures that it keeps.
+    EXPECT_LT(scene::GlResources::instance().textureCount(), textures + 200 + 40);
+}
+
+// The heaviest work that a package of the app's does, a constructor that shows four pictures of the image node's
+// largest size from its archive, is far within its budget, also with the checkers on a loaded machine: decoding them
+// is charged by their size, and a fifth of the budget's time is more than the rest takes.
+TEST_F(ScriptTest, APackageThatShowsFourLargePicturesIsNeverStopped) {
+    runtime.limits.time /= 5;
+    const std::string picture = test::pngOf(test::plainPicture({2048, 2048}, {0, 0, 255}));
+    const std::string archive =
+        store({{"1.png", picture}, {"2.png", picture}, {"3.png", picture}, {"4.png", picture}, {"main.lua", R"(
+        return {new = function()
+            local node = (require 'object').new('pictures')
+            for i = 1, 4 do node:add((require 'image').new(i .. '.png')) end
+            return node
+        end}
+    )"}});
+    const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
+    ASSERT_TRUE(loader->content());
+    driver.frame();
+    driver.frame();
+    EXPECT_TRUE(loader->parent());
+    EXPECT_THAT(driver.host.log.lines(), testing::Not(testing::Contains(HasSubstr("stopped"))));
+    EXPECT_THAT(pixel(), isColor({0, 0, 255}));
+}
+
+// Nothing that a package passes crashes the app or reaches undefined behaviour, and what it is refused it may catch.
+TEST_F(ScriptTest, APackageCannotCrashTheAppWithWhatItPasses) {
+    const auto package = show({{"deep.json", std::string(120, '[') + std::string(120, ']')},
+                               {"deeper.json", std::string(200, '[') + std::string(200, ']')},
+                               {"huge.json", R"({"most": 18446744073709551615, "least": -9223372036854775808})"},
+                               {"main.lua", R"(
+        return {new = function()
+            local files = require 'jsonfile'
+            local depth, nested = 0, files.read('deep.json')
+            while nested do depth, nested = depth + 1, nested[1] end
+            print('deep', depth, files.read('deeper.json'))
+            local huge = files.read('huge.json')
+            print('huge', math.type(huge.most), huge.most == 2^64, math.type(huge.least), huge.least == math.mininteger)
+
+            -- A layer whose size later becomes no size of a texture draws nothing, and GL has no error.
+            local layer = (require 'fbo_object').new('layer', 16, 16)
+            layer:resize(0/0, 1e308)
+            layer.size.width = 1/0
+
+            -- The parameters of a lazy loader are logged, through their own '__tostring'.
+            local lazy = (require 'lazyziprequire2').new('absent.zip', 'module',
+                setmetatable({}, {__tostring = function() error('no text for it') end}))
+            lazy:add(layer)
+            return lazy
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    EXPECT_TRUE(driver.host.log.contains("deep\t120\tnil"));
+    EXPECT_TRUE(driver.host.log.contains("huge\tfloat\ttrue\tinteger\ttrue"));
+    driver.frame();
+    EXPECT_TRUE(scene::checkGlError("after a layer of no size"));
+
+    // The container of a lazy loader calls it from C++, where an error raised would end the app.
+    driver.host.log.expectError("ERROR: ziprequire(absent.zip):module.lua failed:");
+    auto& lazy = dynamic_cast<widgets::LazyLoader&>(*package->node());
+    lazy.load_content();
+    EXPECT_TRUE(driver.host.log.contains("no text for it"));
+    EXPECT_TRUE(lazy.loaded);
+}
+
+// A lazy loader's parameter whose '__tostring' never ends is package code like any other, and is stopped.
+TEST_F(ScriptTest, APackagesCodeThatTheAppCallsIsBudgeted) {
+    runtime.limits.instructions = 1'000'000;
+    const std::string archive = store({{"main.lua", R"(
+        return {new = function()
+            return (require 'lazyziprequire2').new('absent.zip', 'module',
+                setmetatable({}, {__tostring = function() while true do end end}))
+        end}
+    )"}});
+    const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
+    ASSERT_TRUE(loader->content());
+    driver.host.log.expectError("ran past its 1000000 instructions");
+    driver.host.log.expectError("ran on for too long and was stopped");
+    dynamic_cast<widgets::LazyLoader&>(*loader->content()).load_content();
+    driver.frame();
+    EXPECT_FALSE(loader->parent());
+}
+
+// A package may keep the app's own nodes, as the scene hands them out: at the end they go all the same, and so does
+// the package, though the app's tree holds it and it holds the tree.
+TEST_F(ScriptTest, APackageThatKeepsTheAppsRootLetsItGoAtTheEnd) {
+    const std::string archive = store({{"main.lua", R"(
+        return {new = function()
+            kept = (require 'scene').instance().scenestack[0]
+            return (require 'object').new('keeping')
+        end}
+    )"}});
+    ASSERT_TRUE(driver.root().add<content::ZipObject>(host::documents(archive))->content());
+    driver.frame();
+    EXPECT_GT(scene::Scene::instance().nodeCount(), 0U);
+    scene::Scene::instance().shutDown();
+    EXPECT_EQ(scene::Scene::instance().nodeCount(), 0U);
 }
 
 } // namespace

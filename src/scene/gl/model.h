@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/memory_account.h"
+#include "base/resource_account.h"
 #include "scene/gl/glib.h"
 
 #include <glm/vec2.hpp>

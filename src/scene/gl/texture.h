@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/geometry.h"
-#include "base/memory_account.h"
+#include "base/resource_account.h"
 #include "host/bitmap.h"
 #include "scene/gl/glib.h"
 
@@ -10,7 +10,7 @@
 namespace vosa::scene {
 
 // A 2D texture with linear filtering. It is held by shared pointer, and deleted with the last. Its pixels are charged
-// to the memory account that is current where they are given (see MemoryAccount), for as long as it holds them; where
+// to the memory account that is current where they are given (see ResourceAccount), for as long as it holds them; where
 // the account refuses them, it holds none and has no size.
 class Texture {
 public:

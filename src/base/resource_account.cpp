@@ -1,22 +1,32 @@
-#include "base/memory_account.h"
+#include "base/resource_account.h"
 
 #include <utility>
 
 namespace vosa {
 namespace {
 
-thread_local MemoryAccount* current_ = nullptr;
+thread_local ResourceAccount* current_ = nullptr;
 
 } // namespace
 
-MemoryAccount* MemoryAccount::current() {
+ResourceAccount* ResourceAccount::current() {
     return current_;
 }
 
-MemoryAccount::Scope::Scope(MemoryAccount* account) : outer_(std::exchange(current_, account)) {}
+ResourceAccount::Scope::Scope(ResourceAccount* account) : outer_(std::exchange(current_, account)) {}
 
-MemoryAccount::Scope::~Scope() {
+ResourceAccount::Scope::~Scope() {
     current_ = outer_;
+}
+
+ResourceAccount::SizedWork::SizedWork() : account_(current_) {
+    if (account_)
+        account_->startSizedWork();
+}
+
+ResourceAccount::SizedWork::~SizedWork() {
+    if (account_)
+        account_->endSizedWork(bytes_);
 }
 
 HeldMemory::HeldMemory(HeldMemory&& other) noexcept
@@ -38,7 +48,7 @@ HeldMemory::~HeldMemory() {
 
 bool HeldMemory::take(std::size_t bytes, HeldMemory& held) {
     held = HeldMemory();
-    MemoryAccount* account = MemoryAccount::current();
+    ResourceAccount* account = ResourceAccount::current();
     if (!account)
         return true;
     if (!account->take(bytes))
