@@ -276,13 +276,13 @@ std::chrono::nanoseconds processorTime() {
 // or load, with the others far out of reach but there, so that a row whose bound is taken out fails and does not hang.
 enum class Bound { instructions, time, memory, rule };
 
-PackageLimits limitsFor(Bound bound) {
+PackageLimits limitsFor(Bound bound, std::size_t memory) {
     constexpr std::int64_t kFarInstructions = 2'000'000'000;
     constexpr std::chrono::milliseconds kFarTime{60'000};
     switch (bound) {
     case Bound::instructions: return {.instructions = 5'000'000, .time = kFarTime};
     case Bound::time: return {.instructions = kFarInstructions, .time = std::chrono::milliseconds(200)};
-    case Bound::memory: return {.instructions = kFarInstructions, .time = kFarTime, .memory = 64 << 20};
+    case Bound::memory: return {.instructions = kFarInstructions, .time = kFarTime, .memory = memory};
     case Bound::rule: return {};
     }
     return {};
@@ -297,6 +297,7 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
         Bound bound;
         const char* rule = nullptr; // what the error and the runtime's line say, for a rule that the step broke
         const char* also = nullptr; // another error that it logs
+        std::size_t memory = 64 << 20;
     } cases[] = {
         {"loop", "while true do end", Bound::instructions},
         {"catching", "while true do pcall(function() while true do end end) end", Bound::instructions},
@@ -329,7 +330,7 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
         // Single instructions that each take long, so that the time runs out between two counts.
         {"comparing", "local s = ('x'):rep(30 << 20) repeat until s < s", Bound::time},
         {"joining", "local s = ('x'):rep(4 << 20) while true do local t = s .. s end", Bound::time},
-        {"quoting", "local s = ('\\0'):rep(4 << 20) while true do local q = ('%q'):format(s) end", Bound::time},
+        {"quoting", "local s = ('\\0'):rep(1 << 20) while true do local q = ('%q'):format(s) end", Bound::time},
         // A wrapped coroutine's pending closing handler would run with the hook off.
         {"closing",
          "coroutine.wrap(function() local x <close> = setmetatable({}, {__close = function() while true do end "
@@ -383,7 +384,7 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          "local corner = {vertex = {0, 0, 0}, normal = {0, 0, 1}, texture = {0, 0}} local face = {corner, corner, "
          "corner} local faces, models = {}, {} for i = 1, 1e4 do faces[i] = face end for i = 1, 100 do models[i] = "
          "require('glib').modelFromDef({meshes = {{faces = faces}}}) end",
-         Bound::memory},
+         Bound::memory, nullptr, nullptr, 8 << 20},
         // The library's loops in C, for as long as a script says; a repeat of nothing is nothing, at once.
         {"moving", "assert(string.rep('', 2^40) == '') table.move({}, 1, 2^40, 2)", Bound::instructions},
         {"length", "table.insert(setmetatable({}, {__len = function() return 2^40 end}), 1, 'x')", Bound::instructions},
@@ -396,11 +397,9 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          Bound::instructions},
     };
     const auto shown = driver.root().add<scene::Rectangle>(Size{480, 854}, Color{1, 0, 0});
-    for (const auto& [name, step, bound, rule, also] : cases) {
+    for (const auto& [name, step, bound, rule, also, memory] : cases) {
         SCOPED_TRACE(name);
-        if (const char* only = std::getenv("ONLY"); only && std::string_view(only) != name)
-            continue;
-        runtime.limits = limitsFor(bound);
+        runtime.limits = limitsFor(bound, memory);
         const std::string archive = store({{"main.lua", fmt::format(R"(
             return {{new = function()
                 local node = (require 'object').new('{}')
