@@ -437,9 +437,10 @@ bool Memory::take(std::size_t bytes) {
 
 namespace {
 
-// Sized work costs about as much as this many instructions for each byte that it makes: decoding a picture and
-// uploading it takes a few nanoseconds a byte.
-constexpr double kInstructionsPerWorkByte = 0.5;
+// Sized work counts as this many instructions for each byte that it makes, an instruction for each pixel of a picture:
+// four pictures of the largest size take a third of a frame's budget. Decoding one and uploading it takes a few
+// nanoseconds a byte, and what a frame may decode is bounded by the memory too.
+constexpr double kInstructionsPerWorkByte = 0.25;
 
 bool isTimed(const Budget& budget) {
     return budget.depth > 0 && budget.time > Processor::zero();
