@@ -88,22 +88,11 @@ void pushSameHandle(lua_State* state, const Type& type, std::shared_ptr<void> ob
     lua_pop(state, 1);
 }
 
-void charge(lua_State* state, std::initializer_list<int> indices, std::size_t bytes) {
-    charge(state, indices, std::make_shared<const MemoryCharge>(state, bytes));
-}
-
-void charge(lua_State* state, std::initializer_list<int> indices, std::shared_ptr<const MemoryCharge> taken) {
-    for (const int index : indices) {
-        Handle* handle = toHandle(state, index);
-        if (!handle)
-            luaL_error(state, "only a handle is charged for memory");
-        handle->charge = taken;
-    }
-}
-
-void discharge(lua_State* state, int index) {
-    if (Handle* handle = toHandle(state, index))
-        handle->charge.reset();
+void charge(lua_State* state, int index, std::size_t bytes) {
+    Handle* handle = toHandle(state, index);
+    if (!handle)
+        luaL_error(state, "only a handle is charged for memory");
+    handle->charge = std::make_shared<const MemoryCharge>(state, bytes);
 }
 
 void* toObject(lua_State* state, int index, const Type& type) {
@@ -127,7 +116,10 @@ void* checkObject(lua_State* state, int index, const Type& type) {
 }
 
 const std::shared_ptr<void>& ownerOf(lua_State* state, int index) {
-    return static_cast<Handle*>(lua_touserdata(state, index))->object;
+    const Handle* handle = toHandle(state, index);
+    if (!handle)
+        luaL_typeerror(state, index, "object");
+    return handle->object;
 }
 
 void pushFields(lua_State* state, int index, bool create) {

@@ -3,7 +3,6 @@
 #include <lua.hpp>
 
 #include <cstddef>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -33,16 +32,9 @@ void pushHandle(lua_State* state, const Type& type, std::shared_ptr<void> object
 // Pushes the handle that the script already has for the object, if any, so that it can serve as a key. Null is nil.
 void pushSameHandle(lua_State* state, const Type& type, std::shared_ptr<void> object);
 
-// Counts what the objects of the handles at these stack indices hold outside Lua, such as a bitmap's pixels, in the
-// state's memory, as one MemoryCharge (which may stop the state) that the last of them to be collected gives back. It
-// takes the place of a charge that a handle had.
-void charge(lua_State* state, std::initializer_list<int> indices, std::size_t bytes);
-
-// The same with a charge taken before the objects were made, so that one that would pass the limit is never made.
-void charge(lua_State* state, std::initializer_list<int> indices, std::shared_ptr<const MemoryCharge> taken);
-
-// Gives back the charge of the handle at a stack index, once its object has let go of what it held.
-void discharge(lua_State* state, int index);
+// Counts what the object of the handle at a stack index holds outside Lua, such as a bitmap's pixels, in the state's
+// memory, as a MemoryCharge (which may stop the state) that is given back when the handle is collected.
+void charge(lua_State* state, int index, std::size_t bytes);
 
 // The object at a stack index, if it is of the type or derives from it. Otherwise null.
 void* toObject(lua_State* state, int index, const Type& type);
@@ -50,7 +42,7 @@ void* toObject(lua_State* state, int index, const Type& type);
 // Like toObject, but anything else raises an error.
 void* checkObject(lua_State* state, int index, const Type& type);
 
-// What keeps the object at a stack index alive. It must have passed checkObject.
+// What keeps the object at a stack index alive. Anything but a handle raises an error.
 const std::shared_ptr<void>& ownerOf(lua_State* state, int index);
 
 // The fields that a script added to the object at a stack index: pushes their table, or nil when it has none. With

@@ -15,6 +15,8 @@ constexpr double kIntegerEnd = 0x1p63;
 
 std::optional<lua_Integer> wholeIn(double value, Range range) {
     const double whole = std::trunc(value);
+    if (whole != value && !range.cutsFraction)
+        return std::nullopt;
     if (!(whole >= -kIntegerEnd && whole < kIntegerEnd))
         return std::nullopt;
     const auto integer = static_cast<lua_Integer>(whole);
@@ -47,7 +49,10 @@ lua_Integer checkInteger(lua_State* state, int index, Range range) {
         value = wholeIn(luaL_checknumber(state, index), range);
     }
     if (!value) {
-        const std::string wanted = fmt::format("from {} to {}", range.lowest, range.highest);
+        const double number = lua_tonumber(state, index);
+        const std::string wanted = !range.cutsFraction && std::isfinite(number) && number != std::trunc(number)
+                                       ? std::string("a whole number")
+                                       : fmt::format("from {} to {}", range.lowest, range.highest);
         luaL_argerror(state, index, outOfRange(state, index, wanted).c_str());
     }
     return *value;
@@ -56,7 +61,9 @@ lua_Integer checkInteger(lua_State* state, int index, Range range) {
 lua_Integer checkInteger(double value, std::string_view name, Range range) {
     const auto whole = wholeIn(value, range);
     if (!whole)
-        throw Error(fmt::format("{} should be a number from {} to {}", name, range.lowest, range.highest));
+        throw Error(!range.cutsFraction && std::isfinite(value) && value != std::trunc(value)
+                        ? fmt::format("{} should be a whole number", name)
+                        : fmt::format("{} should be a number from {} to {}", name, range.lowest, range.highest));
     return *whole;
 }
 

@@ -1,16 +1,33 @@
 #include "lua/state.h"
 
+#include "base/resource_account.h"
+
 #include <fmt/format.h>
 #include <lua.hpp>
+#include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
+#include <ctime>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace vosa::lua {
 
-struct Memory {
+struct Budget;
+
+struct Memory final : ResourceAccount {
+    // Textures and buffers that C++ makes while a call runs. Outside a call nothing is refused.
+    bool take(std::size_t bytes) override;
+    void giveBack(std::size_t bytes) override { held -= bytes; }
+    void startSizedWork() override;
+    void endSizedWork(std::size_t bytes) override;
+
     // A request to the allocator.
     struct Request {
         const void* block;
@@ -36,6 +53,8 @@ struct Memory {
     // Lua collects its garbage after a refusal and asks at once again, and only a refusal of that too is final. Where
     // it does not ask again, the refusal is final as well.
     std::optional<Request> retry;
+    lua_State* state = nullptr; // until it is closed
+    Budget* budget = nullptr;
 };
 
 namespace {
@@ -55,24 +74,49 @@ Entry entryOf(lua_State* state) {
     return found;
 }
 
-// Instructions run between two looks at the budget: few enough that a run of costly ones, such as comparing or joining
-// long texts, cannot hold the app for long between two looks.
+// Instructions run between two looks at the budget: few enough that a look costs little, while the watchdog ends the
+// time of an instruction that takes long.
 constexpr int kHookInterval = 1000;
 
-// Real time, not the host's clock: it bounds how long the app is held, and the host's clock stands still in a call.
-using Clock = std::chrono::steady_clock;
+using Processor = std::chrono::nanoseconds;
+
+Processor processorTimeOf(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// The calling thread's processor time: work that other programs do on a loaded machine does not count.
+Processor processorTime() {
+    return processorTimeOf(CLOCK_THREAD_CPUTIME_ID);
+}
+
+} // namespace
 
 // What a state's calls from C++ may still do.
 struct Budget {
-    std::int64_t instructions = 0;     // for each call; none is counted while it is 0
-    std::chrono::milliseconds time{0}; // for each call; none is timed while it is 0
+    std::int64_t instructions = 0; // a period; none is counted while it is 0
+    Processor time{0};             // a period; none is timed while it is 0
+    Callback<std::uint64_t()> period;
+    std::optional<std::uint64_t> renewedIn;
     std::int64_t left = 0;
-    Clock::time_point deadline;
+    Processor timeLeft{0};
+    Processor callStarted{0};
     int depth = 0; // of calls from C++ within calls from C++
     std::optional<Stop> stopped;
     Callback<void(Stop)> whenStopped;
     Memory* memory = nullptr;
+    // Set by the watchdog once the time is spent.
+    std::atomic<bool> expired = false;
+    // Sized work under way, whose time does not count, and when the outermost of it started.
+    int sizedWork = 0;
+    Processor sizedWorkStarted{0};
+    // The thread (main or coroutine) that last ran the scripts, kept from the collector in the registry; changed only
+    // with the watchdog's lock held, so that the watchdog can reach it.
+    lua_State* running = nullptr;
 };
+
+namespace {
 
 using Token = std::shared_ptr<Budget>;
 
@@ -94,11 +138,14 @@ std::string describe(const Budget& budget, Stop why) {
     switch (why) {
     case Stop::instructions:
         return fmt::format("the script ran past its {} instructions and was stopped", budget.instructions);
-    case Stop::time: return fmt::format("the script ran past its {} ms and was stopped", budget.time.count());
+    case Stop::time:
+        return fmt::format("the script ran past its {} ms of processor time and was stopped",
+                           std::chrono::duration_cast<std::chrono::milliseconds>(budget.time).count());
     case Stop::memory:
         return fmt::format("the script ran past its {} MiB of memory and was stopped",
                            (budget.memory ? budget.memory->limit : 0) >> 20);
     case Stop::finaliser: return "the script set a finaliser ('__gc'), which it may not, and was stopped";
+    case Stop::weakTable: return "the script made a weak table ('__mode'), which it may not, and was stopped";
     }
     return "the script was stopped";
 }
@@ -119,7 +166,7 @@ void charge(lua_State* state, Budget& budget, std::int64_t instructions) {
         budget.left = instructions < budget.left ? budget.left - instructions : 0;
         if (budget.instructions > 0 && budget.left <= 0)
             budget.stopped = Stop::instructions;
-        else if (budget.time.count() > 0 && Clock::now() >= budget.deadline)
+        else if (budget.expired.load(std::memory_order_relaxed))
             budget.stopped = Stop::time;
         else if (budget.memory->ranOut())
             budget.stopped = Stop::memory;
@@ -132,21 +179,122 @@ void charge(lua_State* state, Budget& budget, std::int64_t instructions) {
 // Calls between two looks at the budget: a look costs about as much as a call.
 constexpr unsigned kCallsPerLook = 8;
 
-// A call looks only at the clock and the memory, so that a loop of costly calls into C, each one instruction, or C
+// Looks at the budget every so many instructions and calls, on this thread and on the coroutines that it makes
+// from now on.
+void watch(lua_State* state) {
+    lua_sethook(state, countInstructions, LUA_MASKCOUNT | LUA_MASKCALL, kHookInterval);
+}
+
+// Has the state look at its budget at its next instruction, wherever it is; safe from another thread.
+void interrupt(lua_State* state) {
+    lua_sethook(state, countInstructions, LUA_MASKCOUNT | LUA_MASKCALL, 1);
+}
+
+void noteRunning(Budget& budget, lua_State* state);
+
+// A call looks only at the time and the memory, so that a loop of costly calls into C, each one instruction, or C
 // that calls back into C through metamethods, cannot run on for long between two counts.
 void countInstructions(lua_State* state, lua_Debug* event) {
     const bool counted = event->event == LUA_HOOKCOUNT;
     thread_local unsigned calls = 0;
     if (!counted && ++calls % kCallsPerLook != 0)
         return;
-    if (Budget* budget = budgetOf(state))
-        charge(state, *budget, counted ? kHookInterval : 0);
+    Budget* budget = budgetOf(state);
+    if (!budget)
+        return;
+    noteRunning(*budget, state);
+    const int instructions = counted ? lua_gethookcount(state) : 0;
+    // A thread interrupted once goes back to its usual pace.
+    if (counted && instructions != kHookInterval && !budget->stopped)
+        watch(state);
+    charge(state, *budget, instructions);
 }
 
-// Looks at the budget every so many instructions and calls, on this thread and on the coroutines that it makes
-// from now on.
-void watch(lua_State* state) {
-    lua_sethook(state, countInstructions, LUA_MASKCOUNT | LUA_MASKCALL, kHookInterval);
+// Ends the time of the calls into states wherever their scripts are: it sleeps until the earliest moment at which a
+// call's processor time could be spent, since a thread's processor time passes no faster than real time, looks at it
+// then, and interrupts the state whose time is spent.
+class Watchdog {
+public:
+    static Watchdog& instance() {
+        static Watchdog watchdog;
+        return watchdog;
+    }
+
+    void arm(std::shared_ptr<Budget> budget, Processor deadline) {
+        clockid_t clock{};
+        pthread_getcpuclockid(pthread_self(), &clock);
+        {
+            const std::lock_guard lock(mutex_);
+            armed_.push_back({std::move(budget), clock, deadline});
+        }
+        wake_.notify_one();
+    }
+
+    void disarm(const Budget& budget) {
+        const std::lock_guard lock(mutex_);
+        std::erase_if(armed_, [&](const Armed& armed) { return armed.budget.get() == &budget; });
+    }
+
+    std::mutex& mutex() { return mutex_; }
+
+private:
+    struct Armed {
+        std::shared_ptr<Budget> budget;
+        clockid_t clock;
+        Processor deadline;
+    };
+
+    Watchdog() : thread_([this] { run(); }) {}
+
+    ~Watchdog() {
+        {
+            const std::lock_guard lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+    void run() {
+        std::unique_lock lock(mutex_);
+        while (!quit_) {
+            std::optional<Processor> sleep;
+            std::erase_if(armed_, [&](const Armed& armed) {
+                const Processor left = armed.deadline - processorTimeOf(armed.clock);
+                if (left > Processor::zero()) {
+                    sleep = std::min(sleep.value_or(left), left);
+                    return false;
+                }
+                armed.budget->expired = true;
+                interrupt(armed.budget->running);
+                return true;
+            });
+            if (sleep)
+                wake_.wait_for(lock, *sleep);
+            else
+                wake_.wait(lock);
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<Armed> armed_;
+    bool quit_ = false;
+    std::thread thread_;
+};
+
+// Its address is the registry's key of the thread that last ran the scripts.
+constexpr char kRunning = 0;
+
+// The key is in the registry from the start, so that replacing its value allocates nothing, and so collects nothing
+// while the lock is held.
+void noteRunning(Budget& budget, lua_State* state) {
+    if (budget.running == state)
+        return;
+    const std::lock_guard lock(Watchdog::instance().mutex());
+    lua_pushthread(state);
+    lua_rawsetp(state, LUA_REGISTRYINDEX, &kRunning);
+    budget.running = state;
 }
 
 struct Protected {
@@ -213,12 +361,17 @@ void* allocate(void* context, void* block, std::size_t oldSize, std::size_t newS
 
 } // namespace
 
-State::State() : memory_(std::make_unique<Memory>()), state_(luaL_newstate()) {
+State::State() : memory_(std::make_shared<Memory>()), state_(luaL_newstate()) {
     memory_->used = static_cast<std::size_t>(lua_gc(state_, LUA_GCCOUNT)) * 1024 +
                     static_cast<std::size_t>(lua_gc(state_, LUA_GCCOUNTB));
     lua_setallocf(state_, allocate, memory_.get());
     auto* token = new (lua_newuserdatauv(state_, sizeof(Token), 0)) Token(std::make_shared<Budget>());
     (*token)->memory = memory_.get();
+    memory_->state = state_;
+    memory_->budget = token->get();
+    lua_pushthread(state_);
+    lua_rawsetp(state_, LUA_REGISTRYINDEX, &kRunning);
+    (*token)->running = state_;
     lua_newtable(state_);
     lua_pushcfunction(state_, endLife);
     lua_setfield(state_, -2, "__gc");
@@ -231,8 +384,11 @@ State::~State() {
 }
 
 void State::close() {
-    if (state_)
-        lua_close(std::exchange(state_, nullptr));
+    if (!state_)
+        return;
+    memory_->state = nullptr;
+    memory_->budget = nullptr;
+    lua_close(std::exchange(state_, nullptr));
 }
 
 void State::limitInstructions(std::int64_t instructions) {
@@ -243,6 +399,10 @@ void State::limitInstructions(std::int64_t instructions) {
 void State::limitTime(std::chrono::milliseconds time) {
     budgetOf(state_)->time = time;
     watch(state_);
+}
+
+void State::renewEach(Callback<std::uint64_t()> period) {
+    budgetOf(state_)->period = std::move(period);
 }
 
 void State::limitMemory(std::size_t bytes) {
@@ -256,6 +416,62 @@ void State::whenStopped(Callback<void(Stop)> stopped) {
 
 std::size_t State::memoryInUse() const {
     return memory_->used + memory_->held;
+}
+
+bool Memory::take(std::size_t bytes) {
+    if (!state)
+        return true;
+    if (passes(bytes))
+        lua_gc(state, LUA_GCCOLLECT);
+    if (passes(bytes)) {
+        refused = true;
+        if (budget && budget->running)
+            interrupt(budget->running);
+        return false;
+    }
+    held += bytes;
+    if (inCall)
+        lua_gc(state, LUA_GCSTEP, static_cast<int>(std::min<std::size_t>(bytes >> 10, INT_MAX)));
+    return true;
+}
+
+namespace {
+
+// Sized work counts as this many instructions for each byte that it makes, an instruction for each pixel of a picture:
+// four pictures of the largest size take a third of a frame's budget. Decoding one and uploading it takes a few
+// nanoseconds a byte, and what a frame may decode is bounded by the memory too.
+constexpr double kInstructionsPerWorkByte = 0.25;
+
+bool isTimed(const Budget& budget) {
+    return budget.depth > 0 && budget.time > Processor::zero();
+}
+
+void arm(lua_State* state, Budget& budget) {
+    lua_rawgetp(state, LUA_REGISTRYINDEX, &kLife);
+    Watchdog::instance().arm(*static_cast<Token*>(lua_touserdata(state, -1)), budget.callStarted + budget.timeLeft);
+    lua_pop(state, 1);
+}
+
+} // namespace
+
+void Memory::startSizedWork() {
+    if (!budget || !isTimed(*budget) || budget->sizedWork++ > 0)
+        return;
+    Watchdog::instance().disarm(*budget);
+    budget->sizedWorkStarted = processorTime();
+}
+
+void Memory::endSizedWork(std::size_t bytes) {
+    if (!budget || !isTimed(*budget) || --budget->sizedWork > 0)
+        return;
+    budget->callStarted += processorTime() - budget->sizedWorkStarted;
+    arm(state, *budget);
+    const auto instructions = static_cast<std::int64_t>(static_cast<double>(bytes) * kInstructionsPerWorkByte);
+    budget->left = instructions < budget->left ? budget->left - instructions : 0;
+    if (budget->instructions > 0 && budget->left <= 0 && !budget->stopped) {
+        budget->stopped = Stop::instructions;
+        interrupt(budget->running);
+    }
 }
 
 MemoryCharge::MemoryCharge(lua_State* state, std::size_t bytes) : bytes_(bytes) {
@@ -336,30 +552,62 @@ void stop(lua_State* state, Stop why) {
     raiseStopped(state, *budget);
 }
 
+namespace {
+
+// A new period renews the budget; a call with no period has a budget of its own.
+void renew(Budget& budget) {
+    const std::optional<std::uint64_t> period =
+        budget.period ? std::optional(budget.period()) : std::optional<std::uint64_t>();
+    if (period && budget.renewedIn == period)
+        return;
+    budget.renewedIn = period;
+    budget.left = budget.instructions;
+    budget.timeLeft = budget.time;
+    budget.expired = false;
+}
+
+} // namespace
+
 Result<> protect(lua_State* state, void (*function)(lua_State*, void*), void* context) {
     Budget* budget = budgetOf(state);
     if (budget && budget->stopped)
         return tl::unexpected(std::string("the script has been stopped"));
     const bool outermost = budget && budget->depth++ == 0;
+    const bool timed = outermost && budget->time > Processor::zero();
     if (outermost) {
-        budget->left = budget->instructions;
-        budget->deadline = Clock::now() + budget->time;
+        renew(*budget);
         budget->memory->inCall = true;
         watch(state);
+        noteRunning(*budget, state);
+        budget->callStarted = processorTime();
+        if (timed)
+            arm(state, *budget);
     }
-    Result<> called = callProtected(state, function, context);
+    Result<> called = [&] {
+        const ResourceAccount::Scope charged(budget ? budget->memory : nullptr);
+        return callProtected(state, function, context);
+    }();
     if (budget)
         --budget->depth;
     if (!outermost)
         return called;
+    if (timed) {
+        Watchdog::instance().disarm(*budget);
+        budget->timeLeft -= processorTime() - budget->callStarted;
+    }
     Memory& memory = *budget->memory;
     memory.inCall = false;
     if (!budget->stopped && memory.ranOut())
         budget->stopped = Stop::memory;
+    if (!budget->stopped && timed && (budget->expired || budget->timeLeft <= Processor::zero()))
+        budget->stopped = Stop::time;
     if (budget->stopped) {
-        // Lua's own word for a failed allocation does not say which limit it was.
+        // Lua's own word for a failed allocation does not say which limit it was; and a call that ended just as its
+        // time did has failed too.
         const std::string reason = describe(*budget, *budget->stopped);
-        if (!called && called.error().find(reason) == std::string::npos)
+        if (called)
+            called = tl::unexpected(reason);
+        else if (called.error().find(reason) == std::string::npos)
             called = tl::unexpected(fmt::format("{}: {}", reason, called.error()));
         std::exchange(budget->whenStopped, {})(*budget->stopped);
     }

@@ -14,7 +14,7 @@ struct lua_State;
 namespace vosa::lua {
 
 // What a call from C++ into a state ran out of, or broke, when the state was stopped.
-enum class Stop { instructions, time, memory, finaliser };
+enum class Stop { instructions, time, memory, finaliser, weakTable };
 
 // What a state holds and may hold, counted by its allocator.
 struct Memory;
@@ -32,12 +32,18 @@ public:
     // Collects everything the scripts held, C++ objects included, and ends the state. It may be called twice.
     void close();
 
-    // Bounds each call from C++ into the state, with all that it calls in turn, so that one that runs on for ever
-    // cannot hold the app: to this many instructions of the scripts (work that C does for them counts through `spend`),
-    // and to this much real time, looked at along with the instructions and calls. A call that runs past either fails,
-    // and from then on the state is stopped: nothing of it runs any more, as though it had been closed.
+    // Bounds what the calls from C++ into the state run, with all that they call in turn, so that scripts that run on
+    // for ever cannot hold the app: to this many instructions of the scripts (work that C does for them counts through
+    // `spend`), and to this much of the calling thread's processor time, C++ work done for them included. The budget is
+    // shared by every call within one period (see `renewEach`). A watchdog thread ends the time wherever the script is:
+    // once it is spent, the next instruction fails, however long the one before took. A call that runs past either
+    // bound fails, and from then on the state is stopped: nothing of it runs any more, as though it had been closed.
     void limitInstructions(std::int64_t instructions);
     void limitTime(std::chrono::milliseconds time);
+
+    // The budget is renewed at a call from C++ whose period differs from the last one's, such as the app's frame. With
+    // none, each call has a budget of its own.
+    void renewEach(Callback<std::uint64_t()> period);
 
     // Bounds what the state may hold. Inside a call from C++, an allocation past it fails as a script error and stops
     // the state; outside one (C++ pushing values, closing the state) every allocation is let through.
@@ -50,7 +56,7 @@ public:
     std::size_t memoryInUse() const;
 
 private:
-    std::unique_ptr<Memory> memory_; // outlives the state, whose last frees it counts
+    std::shared_ptr<Memory> memory_; // outlives the state, whose last frees it counts
     lua_State* state_;
 };
 
@@ -61,6 +67,11 @@ bool isStopped(lua_State* state);
 // past the call's budget the state is stopped as it would be by its own instructions, with the budget's error.
 void spend(lua_State* state, std::int64_t instructions);
 
+// The state's memory is the ResourceAccount (base/resource_account.h) that is current during each call into it, so that
+// the textures and buffers that C++ makes for its scripts count in its memory for as long as they live, wherever they
+// go. One that would pass the limit first collects the garbage, as a MemoryCharge does; if it still passes, it is
+// refused and the state stops at its next instruction.
+//
 // Bytes that C++ holds for a state's scripts, such as a bitmap's pixels, counted in its memory while the charge lives.
 // Inside a call, a charge that would pass the limit first collects the garbage, so that objects the scripts have
 // dropped give their bytes back (the collector cannot see them), and if it still passes stops the state as a failed

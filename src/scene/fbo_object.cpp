@@ -5,6 +5,8 @@
 #include "scene/gl/texture.h"
 #include "scene/scene.h"
 
+#include <optional>
+
 namespace vosa::scene {
 namespace {
 
@@ -25,6 +27,17 @@ host::Layout layoutInside(Size layer) {
     return layout;
 }
 
+// The pixels of a side of the layer, as its texture and viewport have them: none for a side that is no number from 0 to
+// the largest texture's side. A fraction is cut off.
+std::optional<PixelSize> texelsOf(Size size) {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    const auto fits = [largest](double side) { return side >= 0 && side <= largest; };
+    if (!fits(size.width) || !fits(size.height))
+        return std::nullopt;
+    return PixelSize{static_cast<int>(size.width), static_cast<int>(size.height)};
+}
+
 } // namespace
 
 FboObject::FboObject(const std::string& identifier, Size size) : FboObject(identifier, size, Unready{}) {
@@ -43,8 +56,10 @@ FboObject::FboObject(const std::string& identifier, Size size, Unready)
 }
 
 void FboObject::createTarget(Announce announce, std::string_view checkedAs) {
-    const PixelSize texels{static_cast<int>(size.width), static_cast<int>(size.height)};
-    if (auto target = createFramebufferAndTexture(texels, Channels::rgba, identifier))
+    const auto texels = texelsOf(size);
+    if (auto target = texels
+                          ? createFramebufferAndTexture(*texels, Channels::rgba, identifier)
+                          : Result<RenderTarget>(failure("{} x {} is no size of a texture", size.width, size.height)))
         target_ = std::make_unique<RenderTarget>(std::move(*target));
     else
         host::logError("create framebuffer object\tfalse\t{}", target.error());
@@ -72,7 +87,8 @@ void FboObject::queueUpdate() {
 }
 
 void FboObject::updateFbo() {
-    if (!target_ || dobypassFbo || (fboUpdatesDisabled && !overrideFboUpdateDisable))
+    // The layer's size may have changed since, to one that no viewport can have.
+    if (!target_ || dobypassFbo || (fboUpdatesDisabled && !overrideFboUpdateDisable) || !texelsOf(size))
         return;
     // First, so that the layer's own matrix is made for the space around it.
     update();

@@ -1,5 +1,6 @@
 #include "scene/image_source.h"
 
+#include "base/resource_account.h"
 #include "host/log.h"
 #include "scene/asset_source.h"
 #include "scene/gl/gl_resources.h"
@@ -24,11 +25,14 @@ ImageSource::Loaded ImageSource::load(const Complaints& complaints) const {
     if (loaded.texture)
         return loaded;
 
+    // Decoding and uploading take time in step with the picture's pixels.
+    ResourceAccount::SizedWork work;
     const auto bitmap = decode();
     checkGlError(complaints.found);
-    if (bitmap)
+    if (bitmap) {
+        work.made(bitmap->bytes().size());
         loaded = upload(*bitmap, complaints);
-    else
+    } else
         host::logError("{}{}", complaints.notLoaded, complaints.missing.empty() ? name() : complaints.missing);
     shared = loaded.texture;
     return loaded;

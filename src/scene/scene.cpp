@@ -14,6 +14,15 @@ void stepAndDraw(Node& root) {
     root.drawTree();
 }
 
+// A node that a script holds may hold the very tree that holds the script, as a package that keeps a root does: taking
+// the trees apart ends every such cycle, so that each node goes.
+void takeApart(Node& node) {
+    const auto children = node.children();
+    for (const auto& child : children)
+        takeApart(*child);
+    node.detachChildren();
+}
+
 } // namespace
 
 Scene::Scene() : camera(createProjectionAndView(screenSize(), kNear, kFar)), gl_(std::make_unique<GlResources>()) {}
@@ -26,6 +35,10 @@ Scene::~Scene() {
 void Scene::shutDown() {
     anim_ = Animator();
     touch_.pointerStealer = nullptr;
+    for (const auto& root : scenestack_)
+        takeApart(*root);
+    if (otherscene_)
+        takeApart(*otherscene_);
     otherscene_ = nullptr;
     scenestack_.clear();
     // A destructor may still queue a node.
@@ -122,6 +135,7 @@ void Scene::switchDone() {
 }
 
 void Scene::draw() {
+    ++frameNumber_;
     setViewportToLayout();
     anim_.step();
     updateLayers();

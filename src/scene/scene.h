@@ -29,6 +29,9 @@ public:
     // One frame: the layers that are due, the step pass, the draw pass, and then the removals.
     void draw();
 
+    // How many frames have begun. The events that come after a frame count with it.
+    std::uint64_t frameNumber() const { return frameNumber_; }
+
     void touch(std::span<const host::TouchRecord> records) { touch_.touch(records, current()); }
     void keydown(const host::KeyEvent& key);
     void back();
@@ -84,6 +87,7 @@ private:
     Occlusion occlusion_;
     std::vector<std::unique_ptr<Node>> parked_;
     std::size_t nodeCount_ = 0;
+    std::uint64_t frameNumber_ = 0;
 
     std::vector<std::shared_ptr<Node>> scenestack_;
     std::shared_ptr<Node> otherscene_; // the second root of a running switch

@@ -96,7 +96,7 @@ int pushMade(lua_State* state, Result<T> made) {
 }
 
 int side(lua_State* state, int index) {
-    return lua::checked<int>(state, index, {0, kWidestTarget});
+    return lua::checked<int>(state, index, lua::pixels(kWidestTarget));
 }
 
 PixelSize pixelSize(lua_State* state, int index) {
@@ -269,7 +269,7 @@ int newBloom(lua_State* state) {
         const double wanted = lua_tonumber(state, index);
         if (const auto checked = Bloom::checkSide(index, wanted); !checked)
             return refuse(checked);
-        size.*length = lua::checked<int>(wanted, fmt::format("Parameter #{}", index), {1, kWidestTarget});
+        size.*length = lua::checked<int>(wanted, fmt::format("Parameter #{}", index), lua::pixels(kWidestTarget, 1));
     }
     double threshold = Bloom::kThreshold;
     if (!lua_isnoneornil(state, 3)) {

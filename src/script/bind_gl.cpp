@@ -65,13 +65,58 @@ GLenum blendFactor(lua_State* state, int index, std::initializer_list<GLenum> al
     return value;
 }
 
-// A location of a uniform, of which -1 stands for none and is passed over.
-GLint uniformLocation(lua_State* state, int index) {
-    return lua::checked<GLint>(state, index, {-1, LUA_MAXINTEGER});
+// The types of uniform that each of the calls sets.
+constexpr std::initializer_list<GLenum> kWholeUniforms = {GL_INT, GL_BOOL, GL_SAMPLER_2D, GL_SAMPLER_CUBE};
+constexpr std::initializer_list<GLenum> kNumberUniforms = {GL_FLOAT, GL_BOOL};
+constexpr std::initializer_list<GLenum> kPairUniforms = {GL_FLOAT_VEC2, GL_BOOL_VEC2};
+constexpr std::initializer_list<GLenum> kFourUniforms = {GL_FLOAT_VEC4, GL_BOOL_VEC4};
+constexpr std::initializer_list<GLenum> kMatrixUniforms = {GL_FLOAT_MAT4};
+
+// The type of the program's uniform at the location, or none where it has none.
+std::optional<GLenum> uniformAt(GLuint program, GLint location) {
+    GLint count = 0;
+    GLint longest = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    glGetProgramiv(program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longest);
+    std::string name(static_cast<std::size_t>(std::max(longest, 1)), '\0');
+    for (GLint uniform = 0; uniform < count; ++uniform) {
+        GLsizei length = 0;
+        GLint elements = 0;
+        GLenum type = 0;
+        glGetActiveUniform(program, static_cast<GLuint>(uniform), longest, &length, &elements, &type, name.data());
+        std::string base(name.data(), static_cast<std::size_t>(length));
+        if (base.ends_with("[0]"))
+            base.resize(base.size() - 3);
+        for (GLint element = 0; element < elements; ++element) {
+            const std::string named = elements > 1 ? fmt::format("{}[{}]", base, element) : base;
+            if (glGetUniformLocation(program, named.c_str()) == location)
+                return type;
+        }
+    }
+    return std::nullopt;
+}
+
+// A location of a uniform of the program in use, of which -1 stands for none and is passed over. GL takes no other
+// number there, nor any while no program is in use, nor one of a uniform of another type than the call sets.
+GLint uniformLocation(lua_State* state, int index, std::initializer_list<GLenum> types) {
+    const auto location = lua::checked<GLint>(state, index, {-1, LUA_MAXINTEGER});
+    const auto program = static_cast<GLuint>(glInteger(GL_CURRENT_PROGRAM));
+    luaL_argcheck(state, program != 0, index, "no program is in use");
+    if (location == -1)
+        return location;
+    const auto type = uniformAt(program, location);
+    luaL_argcheck(state, type.has_value(), index, "not the location of a uniform of the program in use");
+    luaL_argcheck(state, std::ranges::find(types, *type) != types.end(), index,
+                  "the location of a uniform of another type");
+    return location;
+}
+
+GLint viewportPlace(lua_State* state, int index) {
+    return lua::checked<GLint>(state, index, lua::pixels(LUA_MAXINTEGER, LUA_MININTEGER));
 }
 
 GLsizei viewportSide(lua_State* state, int index) {
-    return lua::checked<GLsizei>(state, index, {0, LUA_MAXINTEGER});
+    return lua::checked<GLsizei>(state, index, lua::pixels());
 }
 
 // A matrix op of the scene's, on the shader form.
@@ -227,15 +272,10 @@ int drawQuad(lua_State* state) {
 
 // A side that no texture of this GPU can have makes no framebuffer, as one of no pixels does.
 int createFramebufferAndTexture(lua_State* state) {
-    const PixelSize size{lua::checked<int>(state, 1, {0, LUA_MAXINTEGER}),
-                         lua::checked<int>(state, 2, {0, LUA_MAXINTEGER})};
+    const PixelSize size{lua::checked<int>(state, 1, lua::pixels()), lua::checked<int>(state, 2, lua::pixels())};
     const auto channels = lua_toboolean(state, 3) ? scene::Channels::rgba : scene::Channels::rgb;
     const std::string identifier = luaL_optstring(state, 4, "effect_helper");
     const bool possible = std::max(size.width, size.height) <= glInteger(GL_MAX_TEXTURE_SIZE);
-    const std::size_t bytesPerPixel = channels == scene::Channels::rgba ? 4 : 3;
-    const auto charge = possible ? std::make_shared<const lua::MemoryCharge>(
-                                       state, std::size_t(size.width) * std::size_t(size.height) * bytesPerPixel)
-                                 : nullptr;
     auto target = possible ? scene::createFramebufferAndTexture(size, channels, identifier)
                            : Result<scene::RenderTarget>(failure("Framebuffer is not complete"));
     if (!target) {
@@ -247,7 +287,6 @@ int createFramebufferAndTexture(lua_State* state) {
     lua::push(state, made);
     keepNamed(state, Named::framebuffer, made->target.framebuffer.name());
     lua::push(state, made->target.texture);
-    lua::charge(state, {-1}, charge);
     keepNamed(state, Named::texture, made->target.texture->name());
     return 2;
 }
@@ -264,7 +303,6 @@ int createTexture(lua_State* state) {
     const auto& bitmap = lua::get<host::Bitmap>(state, 1);
     const auto texture = scene::createTexture(bitmap, luaL_optstring(state, 2, "glib"), scene::Texture::Wrap::repeat);
     lua::push(state, texture);
-    lua::charge(state, {-1}, bitmap.bytes().size());
     keepNamed(state, Named::texture, texture->name());
     return 1;
 }
@@ -288,15 +326,13 @@ void forgetFramebufferOf(lua_State* state, const scene::Texture& texture) {
 // are out of its reach.
 int deleteTexture(lua_State* state) {
     if (lua_type(state, 1) != LUA_TNUMBER) {
-        lua::get<scene::Texture>(state, 1).allocate({0, 0}, GL_RGBA, GL_UNSIGNED_BYTE);
-        lua::discharge(state, 1);
+        lua::get<scene::Texture>(state, 1).empty();
         return 0;
     }
     const auto name = lua::checked<GLuint>(state, 1);
     pushNamed(state, Named::texture, name);
     if (auto* texture = static_cast<scene::Texture*>(lua::toObject(state, -1, lua::typeOf<scene::Texture>))) {
-        texture->allocate({0, 0}, GL_RGBA, GL_UNSIGNED_BYTE);
-        lua::discharge(state, -1);
+        texture->empty();
         forgetNamed(state, Named::texture, name);
         forgetFramebufferOf(state, *texture);
     }
@@ -337,7 +373,7 @@ int modelMeshes(lua_State* state) {
 int pushBitmap(lua_State* state, host::Bitmap bitmap) {
     const std::size_t bytes = bitmap.bytes().size();
     lua::push(state, std::make_shared<host::Bitmap>(std::move(bitmap)));
-    lua::charge(state, {-1}, bytes);
+    lua::charge(state, -1, bytes);
     return 1;
 }
 
@@ -490,15 +526,32 @@ void fillGl(lua::Table& module) {
                                       {"GL_FRONT", GL_FRONT},
                                       {"GL_BACK", GL_BACK}})
         module.constant(name, static_cast<lua_Integer>(value));
-    module.function("glUseProgram", [](lua_State* state) { return glUseProgram(nameArgument(state, 1)), 0; })
+    // A name is 0 or that of an object of its kind: GL would keep an error for any other.
+    module
+        .function("glUseProgram",
+                  [](lua_State* state) {
+                      const GLuint name = nameArgument(state, 1);
+                      GLint linked = GL_FALSE;
+                      if (name != 0 && glIsProgram(name))
+                          glGetProgramiv(name, GL_LINK_STATUS, &linked);
+                      luaL_argcheck(state, name == 0 || linked == GL_TRUE, 1, "not the name of a linked program");
+                      glUseProgram(name);
+                      return 0;
+                  })
         .function("glBindTexture",
                   [](lua_State* state) {
-                      glBindTexture(oneOf(state, 1, {GL_TEXTURE_2D, GL_TEXTURE_CUBE_MAP}), nameArgument(state, 2));
+                      const GLenum target = oneOf(state, 1, {GL_TEXTURE_2D, GL_TEXTURE_CUBE_MAP});
+                      const GLuint name = nameArgument(state, 2);
+                      luaL_argcheck(state, name == 0 || glIsTexture(name), 2, "not the name of a texture");
+                      glBindTexture(target, name);
                       return 0;
                   })
         .function("glBindFramebuffer",
                   [](lua_State* state) {
-                      glBindFramebuffer(oneOf(state, 1, {GL_FRAMEBUFFER}), nameArgument(state, 2));
+                      const GLenum target = oneOf(state, 1, {GL_FRAMEBUFFER});
+                      const GLuint name = nameArgument(state, 2);
+                      luaL_argcheck(state, name == 0 || glIsFramebuffer(name), 2, "not the name of a framebuffer");
+                      glBindFramebuffer(target, name);
                       return 0;
                   })
         .function(
@@ -530,35 +583,44 @@ void fillGl(lua::Table& module) {
                   })
         .function("glViewport",
                   [](lua_State* state) {
-                      glViewport(lua::checked<GLint>(state, 1), lua::checked<GLint>(state, 2), viewportSide(state, 3),
+                      glViewport(viewportPlace(state, 1), viewportPlace(state, 2), viewportSide(state, 3),
                                  viewportSide(state, 4));
                       return 0;
                   })
         .function("glUniform1i",
                   [](lua_State* state) {
-                      glUniform1i(uniformLocation(state, 1), lua::checked<GLint>(state, 2));
+                      const GLint location = uniformLocation(state, 1, kWholeUniforms);
+                      const GLint value = lua::checked<GLint>(state, 2);
+                      const auto type =
+                          location == -1 ? std::nullopt : uniformAt(glInteger(GL_CURRENT_PROGRAM), location);
+                      // A sampler takes the number of a texture unit.
+                      if (type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE)
+                          luaL_argcheck(state, value >= 0 && value < glInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS), 2,
+                                        "not a texture unit");
+                      glUniform1i(location, value);
                       return 0;
                   })
         .function("glUniform1f",
                   [](lua_State* state) {
-                      glUniform1f(uniformLocation(state, 1), lua::get<float>(state, 2));
+                      glUniform1f(uniformLocation(state, 1, kNumberUniforms), lua::get<float>(state, 2));
                       return 0;
                   })
         .function("glUniform2f",
                   [](lua_State* state) {
-                      glUniform2f(uniformLocation(state, 1), lua::get<float>(state, 2), lua::get<float>(state, 3));
+                      glUniform2f(uniformLocation(state, 1, kPairUniforms), lua::get<float>(state, 2),
+                                  lua::get<float>(state, 3));
                       return 0;
                   })
         .function("glUniform4f",
                   [](lua_State* state) {
-                      glUniform4f(uniformLocation(state, 1), lua::get<float>(state, 2), lua::get<float>(state, 3),
-                                  lua::get<float>(state, 4), lua::get<float>(state, 5));
+                      glUniform4f(uniformLocation(state, 1, kFourUniforms), lua::get<float>(state, 2),
+                                  lua::get<float>(state, 3), lua::get<float>(state, 4), lua::get<float>(state, 5));
                       return 0;
                   })
         // It is given one matrix, and GL must read no more than that.
         .function("glUniformMatrix4fv", [](lua_State* state) {
-            const GLint location = uniformLocation(state, 1);
             const auto count = lua::checked<GLsizei>(state, 2, {0, 1});
+            const GLint location = uniformLocation(state, 1, kMatrixUniforms);
             const bool transpose = lua::get<bool>(state, 3);
             glUniformMatrix4fv(location, count, transpose ? GL_TRUE : GL_FALSE,
                                glm::value_ptr(lua::get<Mat4>(state, 4)));
@@ -595,8 +657,8 @@ void bindGl(lua_State* state) {
         .method("setViewport",
                 [](lua_State* state) {
                     ViewportKeeper& keeper = lua::get<ViewportKeeper>(state, 1);
-                    const GLint x = lua::checked<GLint>(state, 2);
-                    const GLint y = lua::checked<GLint>(state, 3);
+                    const GLint x = viewportPlace(state, 2);
+                    const GLint y = viewportPlace(state, 3);
                     const GLsizei width = viewportSide(state, 4);
                     const GLsizei height = viewportSide(state, 5);
                     glGetIntegerv(GL_VIEWPORT, keeper.slot);

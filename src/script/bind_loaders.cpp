@@ -73,13 +73,19 @@ std::shared_ptr<scene::Node> zipRequire(lua_State* state, const std::string& zip
     const std::string entry = source + kScriptSuffix;
     const int count = countOf(state, parameters);
     host::log("ziprequire: {} parameters, {}, {}", count, zipPath, entry);
-    parameters.push(state);
-    for (int index = 1; index <= count; ++index) {
-        lua_rawgeti(state, -1, index);
-        host::log("ziprequire parameter {}: {}", index, lua::textOf(state, -1));
-        lua_pop(state, 1);
+    // A parameter's `__tostring` is the package's code, and may fail or run on, as any other.
+    const auto logged = lua::protect(state, [&](lua_State* inner) {
+        parameters.push(inner);
+        for (int index = 1; index <= count; ++index) {
+            lua_rawgeti(inner, -1, index);
+            host::log("ziprequire parameter {}: {}", index, lua::textOf(inner, -1));
+            lua_pop(inner, 1);
+        }
+    });
+    if (!logged) {
+        host::logError("ERROR: ziprequire({}):{} failed: {}", zipPath, entry, logged.error());
+        return empty;
     }
-    lua_pop(state, 1);
 
     const auto archive = content::openPackage(host::documents(zipPath));
     if (!archive) {

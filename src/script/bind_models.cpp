@@ -220,6 +220,10 @@ ModelDefinition modelDefinition(lua_State* state, int index) {
         eachOf(state, list, "a list of faces", [&] {
             auto& face = faces.emplace_back();
             const int corners = lua_gettop(state);
+            // A definition may name one face many times over, so that a small one is read into a huge model: each
+            // corner is charged to the budget as it is read.
+            constexpr std::int64_t kInstructionsPerCorner = 100;
+            lua::spend(state, kInstructionsPerCorner * static_cast<std::int64_t>(lua_rawlen(state, corners)));
             eachOf(state, corners, "a face", [&] {
                 const int corner = lua_gettop(state);
                 if (!lua_istable(state, corner))

@@ -23,6 +23,19 @@ Size sizeArgument(lua_State* state, int index) {
     return {luaL_optnumber(state, index, screenWidth()), luaL_optnumber(state, index + 1, screenHeight())};
 }
 
+// The size of a layer, whose sides become a texture's: each a number of pixels from 0 to the largest that a texture may
+// have. A fraction is cut off when the texture is made.
+Size layerSizeArgument(lua_State* state, int index) {
+    constexpr double kLargest = 16384;
+    const Size size = sizeArgument(state, index);
+    for (const auto& [side, at] : {std::pair{size.width, index}, {size.height, index + 1}}) {
+        if (!(side >= 0 && side <= kLargest))
+            luaL_argerror(state, at,
+                          fmt::format("out of range: {} is not a side from 0 to {}", side, kLargest).c_str());
+    }
+    return size;
+}
+
 std::string identifierArgument(lua_State* state, int index, const char* otherwise) {
     return luaL_optstring(state, index, otherwise);
 }
@@ -437,11 +450,37 @@ host::Font fontArgument(lua_State* state, int index) {
     return lua_isnoneornil(state, index) ? host::defaultFont() : lua::get<host::Font>(state, index);
 }
 
+// A text size in pixels. Every size of the app's own texts is far inside it.
+double textSizeArgument(lua_State* state, int index, double otherwise) {
+    constexpr double kLargest = 1000;
+    const double size = luaL_optnumber(state, index, otherwise);
+    if (!(size >= 1 && size <= kLargest))
+        luaL_argerror(state, index,
+                      fmt::format("out of range: {} is not a text size from 1 to {}", size, kLargest).c_str());
+    return size;
+}
+
+// The font library lays out a line in time that grows with its length, in C where no budget can stop it, so a text is
+// charged to the budget by its length before it is laid out. Its width, too, must stay within the library's numbers:
+// a line is at most this many bytes at one pixel of size, at which a label of the app's is a few thousand.
+constexpr double kLongestLine = 1 << 20;
+constexpr std::int64_t kInstructionsPerByte = 200;
+
+std::string lineArgument(lua_State* state, int index, double size) {
+    std::string text = lua::get<std::string>(state, index);
+    if (static_cast<double>(text.size()) * size > kLongestLine)
+        luaL_argerror(
+            state, index,
+            fmt::format("a text of {} bytes at size {} is longer than a line can be", text.size(), size).c_str());
+    lua::spend(state, static_cast<std::int64_t>(text.size()) * kInstructionsPerByte);
+    return text;
+}
+
 void fillText(lua::Table& module) {
     module.function("new", [](lua_State* state) {
         const Color color = lua_isnoneornil(state, 4) ? kBlack : lua::get<Color>(state, 4);
-        lua::push(state, make<Label>(lua::get<std::string>(state, 1), luaL_optnumber(state, 2, 20),
-                                     fontArgument(state, 3), color));
+        const double size = textSizeArgument(state, 2, 20);
+        lua::push(state, make<Label>(lineArgument(state, 1, size), size, fontArgument(state, 3), color));
         return 1;
     });
 }
@@ -531,8 +570,9 @@ void fillFonts(lua::Table& module) {
                   })
         .function("measureText",
                   [](lua_State* state) {
-                      const std::string_view text = fontText(state, 1);
-                      return pushMetrics(state, host::measureText(text, fontArgument(state, 2), fontSize(state, 3)));
+                      const double size = textSizeArgument(state, 3, 0);
+                      return pushMetrics(state,
+                                         host::measureText(lineArgument(state, 1, size), fontArgument(state, 2), size));
                   })
         .function("systemFont", [](lua_State* state) {
             const auto font = host::systemFont(lua::get<std::string>(state, 1));
@@ -565,6 +605,21 @@ std::optional<host::Gravity> gravityArgument(lua_State* state, int index) {
     return std::nullopt;
 }
 
+// Rich text is read, wrapped and laid out in C++ where no budget can stop it, so it is charged to the budget by its
+// length first: about what that work takes, in the interpreter's instructions. No markup of the app's nears its limit.
+constexpr std::size_t kLongestMarkup = 256 << 10;
+constexpr std::int64_t kInstructionsPerMarkupByte = 1000;
+
+std::string markupArgument(lua_State* state, int index) {
+    std::string markup = lua::get<std::string>(state, index);
+    if (markup.size() > kLongestMarkup)
+        luaL_argerror(
+            state, index,
+            fmt::format("{} bytes of markup are more than the {} it may have", markup.size(), kLongestMarkup).c_str());
+    lua::spend(state, static_cast<std::int64_t>(markup.size()) * kInstructionsPerMarkupByte);
+    return markup;
+}
+
 // A font, or a font set whose `default` is one.
 host::Font htmlFontArgument(lua_State* state, int index) {
     if (!lua_istable(state, index))
@@ -586,10 +641,11 @@ int renderRichText(lua_State* state, int first) {
     if (lua_isnoneornil(state, first))
         return lua_pushnil(state), lua::push(state, std::string("Parameter html is nil")), 2;
     const auto argument = [first](int offset) { return first + offset; };
-    RichTextStyle style{.pixelWidth = luaL_checknumber(state, argument(1)),
+    constexpr lua::Range kWidths = lua::pixels(16384, 1);
+    RichTextStyle style{.pixelWidth = static_cast<double>(lua::checkInteger(state, argument(1), kWidths)),
                         .fgColor = packedColor(state, argument(2), kBlack),
                         .bgColor = packedColor(state, argument(3), kWhite),
-                        .textSize = luaL_optnumber(state, argument(4), 12),
+                        .textSize = textSizeArgument(state, argument(4), 12),
                         .font = FontSet(htmlFontArgument(state, argument(5))),
                         .lineSpacing = luaL_optnumber(state, argument(6), 1)};
     if constexpr (shadowed == Shadowed::yes) {
@@ -599,7 +655,7 @@ int renderRichText(lua_State* state, int first) {
                         .color = packedColor(state, argument(10), 0)};
         style.gravity = gravityArgument(state, argument(11));
     }
-    const std::string html = lua::get<std::string>(state, first);
+    const std::string html = markupArgument(state, first);
     const TextRenderer renderer = olderTextRenderer();
     auto picture =
         shadowed == Shadowed::yes ? renderer.renderHtmlWithShadow(html, style) : renderer.renderHtml(html, style);
@@ -627,7 +683,7 @@ void fillTextViewRender(lua::Table& module) {
 
 void fillFboObject(lua::Table& module) {
     module.function("new", [](lua_State* state) {
-        lua::push(state, make<FboObject>(identifierArgument(state, 1, "fbo_object"), sizeArgument(state, 2)));
+        lua::push(state, make<FboObject>(identifierArgument(state, 1, "fbo_object"), layerSizeArgument(state, 2)));
         return 1;
     });
 }
@@ -635,7 +691,7 @@ void fillFboObject(lua::Table& module) {
 void fillMaskedFboObject(lua::Table& module) {
     module.function("new", [](lua_State* state) {
         const std::string identifier = identifierArgument(state, 1, "masked_fbo_object");
-        const Size size = sizeArgument(state, 2);
+        const Size size = layerSizeArgument(state, 2);
         if (lua_isstring(state, 5) && lua_tostring(state, 5) == std::string_view("image")) {
             const auto* image = static_cast<Image*>(lua::toObject(state, 4, lua::typeOf<Image>));
             lua::push(state, make<MaskedFboObject>(identifier, size, image ? image->texture() : nullptr));

@@ -13,7 +13,10 @@ namespace {
 using namespace widgets;
 
 // A JSON document as plain tables. Whole numbers come out as integers.
+// The reader of documents takes none that nests deeper than a few score levels, so that this stays well within the C
+// stack; Lua's stack grows as it goes.
 void pushJson(lua_State* state, const nlohmann::json& json) {
+    luaL_checkstack(state, 3, "the JSON document nests too deep");
     switch (json.type()) {
     case nlohmann::json::value_t::object:
         lua_createtable(state, 0, static_cast<int>(json.size()));
@@ -31,8 +34,14 @@ void pushJson(lua_State* state, const nlohmann::json& json) {
         break;
     case nlohmann::json::value_t::string: lua::push(state, json.get<std::string>()); break;
     case nlohmann::json::value_t::boolean: lua_pushboolean(state, json.get<bool>()); break;
-    case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: lua_pushinteger(state, json.get<lua_Integer>()); break;
+    case nlohmann::json::value_t::number_integer: lua_pushinteger(state, json.get<lua_Integer>()); break;
+    // One beyond the integers' range becomes a float, as Lua reads such a literal.
+    case nlohmann::json::value_t::number_unsigned:
+        if (const auto whole = json.get<std::uint64_t>(); whole <= static_cast<std::uint64_t>(LUA_MAXINTEGER))
+            lua_pushinteger(state, static_cast<lua_Integer>(whole));
+        else
+            lua_pushnumber(state, static_cast<lua_Number>(whole));
+        break;
     case nlohmann::json::value_t::number_float: lua::pushNumber(state, json.get<double>()); break;
     default: lua_pushnil(state);
     }

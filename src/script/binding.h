@@ -25,7 +25,8 @@ struct Stack<std::shared_ptr<T>> {
     static std::shared_ptr<T> get(lua_State* state, int index) {
         if (lua_isnoneornil(state, index))
             return nullptr;
-        return {ownerOf(state, index), &lua::get<T>(state, index)};
+        T& node = lua::get<T>(state, index);
+        return {ownerOf(state, index), &node};
     }
     static void push(lua_State* state, const std::shared_ptr<T>& node) {
         scene::Node* base = node.get();

@@ -4,6 +4,7 @@
 #include "host/log.h"
 #include "lua/state.h"
 #include "scene/asset_source.h"
+#include "scene/scene.h"
 #include "script/binding.h"
 #include "script/package_files.h"
 #include "script/sandbox.h"
@@ -25,25 +26,13 @@ std::string compilerReport() {
 
 namespace {
 
-// Each call into a package, from its constructor to any one callback, may run this many instructions, which take a
-// small part of a second: a script that runs on past them is stopped, and the app goes on.
-constexpr std::int64_t kInstructionBudget = 50'000'000;
-
-// And it may take this long in real time, C++ work done for it included, so that costly instructions cannot hold the
-// app either and the next frame comes within a second. The longest call of the effects, models and video that the
-// tests build takes under 100 ms, with the address checker too.
-constexpr std::chrono::milliseconds kTimeBudget{500};
-
-// What a package's state may hold: the packages that the tests build hold under 250 KB. Pictures, models on the GPU and
-// video live outside it; the rest leaves room for large model definitions and for garbage not yet collected.
-constexpr std::size_t kMemoryBudget = std::size_t{64} << 20;
-
 const char* whatItDid(lua::Stop why) {
     switch (why) {
     case lua::Stop::instructions:
     case lua::Stop::time: return "ran on for too long";
     case lua::Stop::memory: return "ran out of memory";
     case lua::Stop::finaliser: return "set a finaliser";
+    case lua::Stop::weakTable: return "made a weak table";
     }
     return "broke a rule";
 }
@@ -76,11 +65,12 @@ private:
     std::string chunkName_;
 };
 
-std::unique_ptr<lua::State> openPackageState() {
+std::unique_ptr<lua::State> openPackageState(const PackageLimits& limits) {
     auto state = std::make_unique<lua::State>();
-    state->limitInstructions(kInstructionBudget);
-    state->limitTime(kTimeBudget);
-    state->limitMemory(kMemoryBudget);
+    state->limitInstructions(limits.instructions);
+    state->limitTime(limits.time);
+    state->limitMemory(limits.memory);
+    state->renewEach([] { return scene::Scene::hasInstance() ? scene::Scene::instance().frameNumber() : 0; });
     lua_State* raw = state->get();
     openSandbox(raw);
     bindNodes(raw);
@@ -100,7 +90,7 @@ std::unique_ptr<lua::State> openPackageState() {
 } // namespace
 
 Result<std::unique_ptr<content::RunningPackage>> Runtime::run(const content::PackageModule& module) {
-    auto state = openPackageState();
+    auto state = openPackageState(limits);
     PackageFiles::keep(state->get(), module.archive);
     auto node = buildPackage(state->get(), module, [](lua_State*) { return 0; });
     if (!node)

@@ -2,6 +2,8 @@
 
 #include "content/packages/package_runtime.h"
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -9,11 +11,29 @@ struct lua_State;
 
 namespace vosa::script {
 
+// What all that the app runs of one package within a frame may take together: its constructor, its nodes' steps and
+// hooks, its tweens' completions and timers, its lazy loaders and every other call back from the scene. A bound of 0
+// is none.
+struct PackageLimits {
+    // Each takes a small part of a second: a package that runs on past them is stopped, and the app goes on, with the
+    // next frame within a second. The heaviest package the app shows, a constructor that decodes four pictures of
+    // 2048x2048 from its archive, takes about 150 ms of processor time, under the address checker too.
+    std::int64_t instructions = 50'000'000;
+    std::chrono::milliseconds time{500}; // of the app thread's processor time, C++ work done for the package included
+    // What its Lua state may hold, with the pixels and buffers that C++ holds for its values and nodes: room for four
+    // pictures of the image node's largest size, 64 MiB, and as much again for its tables and garbage not yet
+    // collected.
+    std::size_t memory = std::size_t{160} << 20;
+};
+
 // Runs each top-level package in a Lua state of its own, which only it uses and which ends with it. Used on the app
 // thread only.
 class Runtime final : public content::PackageRuntime {
 public:
     Result<std::unique_ptr<content::RunningPackage>> run(const content::PackageModule& module) override;
+
+    // For the packages that are run from now on.
+    PackageLimits limits;
 };
 
 // What the engine says of its compiler, for the start-up's log: whether it makes native code, the processor, its

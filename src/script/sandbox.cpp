@@ -10,6 +10,7 @@
 #include "script/pattern.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vosa::script {
 namespace {
@@ -198,16 +199,44 @@ void wrapCatching(lua_State* state, const char* name) {
     lua_setfield(state, -2, name);
 }
 
+// Whether the table at a stack index has a value for the key, whatever it is.
+bool hasField(lua_State* state, int index, const char* key) {
+    lua_pushstring(state, key);
+    const bool has = lua_rawget(state, index) != LUA_TNIL;
+    lua_pop(state, 1);
+    return has;
+}
+
 // Lua runs finalisers with the count hook off, where no budget can stop them, so a script may not set one. A table is
-// marked for finalisation when its metatable is set with any `__gc` in it, so a placeholder counts too.
+// marked for finalisation when its metatable is set with any `__gc` in it, so a placeholder counts too. Nor may it make
+// a weak table: the collector settles a chain of weak keys in one step, in time that grows with the square of its
+// length, where nothing can stop it.
 int setMetatable(lua_State* state) {
     if (lua_type(state, 2) == LUA_TTABLE) {
-        lua_pushliteral(state, "__gc");
-        const bool finalises = lua_rawget(state, 2) != LUA_TNIL;
-        lua_pop(state, 1);
-        if (finalises)
+        if (hasField(state, 2, "__gc"))
             lua::stop(state, lua::Stop::finaliser);
+        if (hasField(state, 2, "__mode"))
+            lua::stop(state, lua::Stop::weakTable);
     }
+    return callLibrary(state);
+}
+
+// What the collector may be asked: to collect, step and say how much it holds. Stopping it, or changing its pace or
+// mode, could hold the app at a later allocation, where no budget can stop it.
+int collectGarbage(lua_State* state) {
+    static constexpr const char* kAllowed[] = {"collect", "step", "count", "isrunning", nullptr};
+    luaL_checkoption(state, 1, "collect", kAllowed);
+    return callLibrary(state);
+}
+
+// Sorting runs in C, and compares numbers and texts with no instruction: it costs about as much as four instructions
+// for each comparison it may make, charged before it starts.
+int sort(lua_State* state) {
+    constexpr double kInstructionsPerComparison = 4;
+    const auto count = static_cast<double>(std::max<lua_Integer>(luaL_len(state, 1), 0));
+    if (count > 1)
+        lua::spend(state,
+                   static_cast<std::int64_t>(std::min(count * std::log2(count) * kInstructionsPerComparison, 0x1p62)));
     return callLibrary(state);
 }
 
@@ -359,11 +388,15 @@ void openSandbox(lua_State* state) {
     lua_setfield(state, -2, "wrap");
     lua_pop(state, 1);
     bound(state, LUA_TABLIBNAME, "move", move);
+    bound(state, LUA_TABLIBNAME, "sort", sort);
     bound(state, LUA_TABLIBNAME, "insert", alongLength);
     bound(state, LUA_TABLIBNAME, "remove", alongLength);
     lua_getfield(state, -1, "setmetatable");
     lua_pushcclosure(state, setMetatable, 1);
     lua_setfield(state, -2, "setmetatable");
+    lua_getfield(state, -1, "collectgarbage");
+    lua_pushcclosure(state, collectGarbage, 1);
+    lua_setfield(state, -2, "collectgarbage");
     lua_pushcfunction(state, pcall);
     lua_setfield(state, -2, "pcall");
     lua_pushcfunction(state, xpcall);

@@ -1,10 +1,14 @@
 #include "content/packages/zip_object.h"
 #include "host/filesystem.h"
+#include "scene/gl/gl_resources.h"
 #include "scene/gl/glib.h"
 #include "scene/rectangle.h"
+#include "scene/scene.h"
 #include "script/script_test.h"
+#include "widgets/containers/lazy_loader.h"
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 
 namespace vosa::script {
@@ -104,6 +108,8 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
         {checking("(require 'particles').new({image = 'circle.png', frequency = 0/0})"), "frequency should be"},
         {checking("(require 'sprite').newSheet('circle.png', 2^32 + 2, 1)"),
          "out of range: 4294967298.0 is not from 1 to 1024"},
+        // Each cell of a sheet is a node.
+        {checking("(require 'sprite').newSheet('circle.png', 512, 512)"), "a sheet of at most 1024 frames"},
         {checking("(require 'sprite').newSheet('circle.png', 2, 0)"), "out of range: 0 is not from 1 to"},
         {checking("(require 'effect_helper').createFramebufferAndTexture(2^32 + 16, 16, true)"), "out of range"},
         {checking("(require 'effect_helper').createFramebufferAndTexture(16, -16, true)"), "out of range: -16"},
@@ -126,6 +132,37 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
         {checking("(require 'gl').glUniformMatrix4fv(0, 2, false, (require 'matrix').identity())"),
          "out of range: 2 is not from 0 to 1"},
         {checking("(require 'textview_render').renderHtmlWithShadow('x', 100, 2^40)"), "out of range"},
+        // A whole number that picks something has no fraction.
+        {checking("local o = require 'object' o.new():add(o.new(), 1.5)"), "out of range: 1.5 is not a whole number"},
+        {checking("(require 'gl').glBindTexture((require 'gl').GL_TEXTURE_2D, 0.5)"), "is not a whole number"},
+        {checking("(require 'particles').new({image = 'circle.png', initialParticleCount = 2.5})"),
+         "initialParticleCount should be a whole number"},
+        // Only a handle is a node.
+        {checking("(require 'object').new():add(42)"), "object expected, got number"},
+        // Texts and their sizes, which the font library lays out in C.
+        {checking("(require 'text').new('x', -1)"), "out of range: -1 is not a text size from 1 to 1000"},
+        {checking("(require 'text').new('x', 1e5)"), "out of range: 100000 is not a text size"},
+        {checking("(require 'text').new('x', 0/0)"), "is not a text size"},
+        {checking("(require 'fonts').measureText('x', nil, 1/0)"), "out of range: inf is not a text size"},
+        {checking("(require 'fonts').measureText(('x'):rep(120000), nil, 20)"),
+         "a text of 120000 bytes at size 20 is longer than a line can be"},
+        {checking("(require 'textview_render').renderHtmlWithShadow(('x'):rep(300000), 480)"),
+         "300000 bytes of markup are more than the 262144 it may have"},
+        {checking("(require 'textview_render').renderHtmlWithShadow('x', 0/0)"), "out of range"},
+        {checking("(require 'textview_render').renderHtmlWithShadow('x', 480, nil, nil, -5)"), "is not a text size"},
+        // A layer's sides become a texture's.
+        {checking("(require 'fbo_object').new('layer', 0/0, 10)"), "out of range: -nan is not a side from 0 to 16384"},
+        {checking("(require 'fbo_object').new('layer', 10, 1e308)"), "out of range: 1e+308 is not a side"},
+        {checking("(require 'masked_fbo_object').new('layer', 1/0, 10, 'circle.png')"), "out of range: inf is not"},
+        // GL keeps an error for a name that is no object of its kind, and for a uniform with no program.
+        {checking("(require 'gl').glUseProgram(12345)"), "not the name of a linked program"},
+        {checking("local gl = require 'gl' gl.glBindTexture(gl.GL_TEXTURE_2D, 12345)"), "not the name of a texture"},
+        {checking("local gl = require 'gl' gl.glBindFramebuffer(gl.GL_FRAMEBUFFER, 12345)"),
+         "not the name of a framebuffer"},
+        {checking("local gl = require 'gl' gl.glUseProgram(0) gl.glUniform1f(0, 1)"), "no program is in use"},
+        // The collector's pace and mode stay the runtime's.
+        {checking("collectgarbage('generational')"), "invalid option 'generational'"},
+        {checking("collectgarbage('stop')"), "invalid option 'stop'"},
         // A blur that cannot be made is an error of the script's.
         {checking("(require 'gaussian_blur').new(0, 10, true, 0)"), "Could not create framebuffer."},
         {checking("(require 'glib').modelFromDef({meshes = {{faces = {{1}}}}})"), "a vertex record is a table"},
@@ -227,87 +264,141 @@ TEST_F(ScriptTest, AWrappedCoroutineYieldsFailsAndClosesAsTheLibrarysDoes) {
     EXPECT_TRUE(package);
 }
 
-// A callback that never ends, in any of the ways a script may try, is stopped with its package, and the app goes on:
-// the next frame comes within a second.
+// The processor time of the thread, which the package's budget reads too: what other programs do does not count.
+std::chrono::nanoseconds processorTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// The bound that a row of the runaway table meets first. Each has limits that make it so whatever the machine's speed
+// or load, with the others far out of reach but there, so that a row whose bound is taken out fails and does not hang.
+enum class Bound { instructions, time, memory, rule };
+
+PackageLimits limitsFor(Bound bound, std::size_t memory) {
+    constexpr std::int64_t kFarInstructions = 2'000'000'000;
+    constexpr std::chrono::milliseconds kFarTime{60'000};
+    switch (bound) {
+    case Bound::instructions: return {.instructions = 5'000'000, .time = kFarTime};
+    case Bound::time: return {.instructions = kFarInstructions, .time = std::chrono::milliseconds(200)};
+    case Bound::memory: return {.instructions = kFarInstructions, .time = kFarTime, .memory = memory};
+    case Bound::rule: return {};
+    }
+    return {};
+}
+
+// A package that never ends, in any of the ways a script may try, is stopped and its loader goes, and the app goes on:
+// the next frame comes within a second of processor time.
 TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
     const struct {
         const char* name;
         const char* step;
-        const char* error;   // what ran out
-        const char* stopped; // the runtime's line, or null where either bound may come first
+        Bound bound;
+        const char* rule = nullptr; // what the error and the runtime's line say, for a rule that the step broke
+        const char* also = nullptr; // another error that it logs
+        std::size_t memory = 64 << 20;
     } cases[] = {
-        {"loop", "while true do end", "ran past its", "ran on for too long"},
-        {"catching", "while true do pcall(function() while true do end end) end", "ran past its",
-         "ran on for too long"},
-        {"coroutine", "coroutine.wrap(function() while true do end end)()", "ran past its", "ran on for too long"},
+        {"loop", "while true do end", Bound::instructions},
+        {"catching", "while true do pcall(function() while true do end end) end", Bound::instructions},
+        {"coroutine", "coroutine.wrap(function() while true do end end)()", Bound::instructions},
         {"sorting", "local t = {} for i = 1, 100 do t[i] = i end table.sort(t, function(a, b) while true do end end)",
-         "ran past its", "ran on for too long"},
+         Bound::instructions},
         // The handler runs where the hook is off, once the budget's error is raised.
-        {"handler", "xpcall(function() while true do end end, function(e) while true do end end)", "ran past its",
-         "ran on for too long"},
+        {"handler", "xpcall(function() while true do end end, function(e) while true do end end)", Bound::instructions},
         // Finalisers run where the hook is off: a package may set none, not even a placeholder to fill in later.
-        {"finaliser", "setmetatable({}, {__gc = function() while true do end end}) collectgarbage()",
-         "the script set a finaliser ('__gc'), which it may not, and was stopped", "set a finaliser"},
+        {"finaliser", "setmetatable({}, {__gc = function() while true do end end}) collectgarbage()", Bound::rule,
+         "set a finaliser"},
         {"placeholder", "local m = {__gc = true} setmetatable({}, m) m.__gc = function() while true do end end",
-         "set a finaliser ('__gc')", "set a finaliser"},
-        // Each instruction costs much, so that the time runs out first.
-        {"costly", "while true do pcall(error, 'x') end", "ran past its 500 ms and was stopped", "ran on for too long"},
+         Bound::rule, "set a finaliser"},
+        // The collector settles a chain of weak keys in one step, in time that grows with the square of its length.
+        {"weak",
+         "local t = setmetatable({}, {__mode = 'k'}) local k = {} for i = 1, 3e5 do local n = {} t[k] = n k = n "
+         "end collectgarbage()",
+         Bound::rule, "made a weak table"},
+        // Each instruction costs much.
+        {"costly", "while true do pcall(error, 'x') end", Bound::time},
         // One call into the string library, which backtracks.
-        {"pattern", "string.find(string.rep('a', 400), '.-.-.-.-b')", "ran past its", "ran on for too long"},
-        {"method", "while true do ('a'):rep(400):gsub('.-.-.-.-b', '') end", "ran past its", "ran on for too long"},
+        {"pattern", "string.find(string.rep('a', 400), '.-.-.-.-b')", Bound::instructions},
+        {"method", "while true do ('a'):rep(400):gsub('.-.-.-.-b', '') end", Bound::instructions},
         // A set walked at every place of the subject costs for each of its characters.
-        {"set", "string.find(('b'):rep(1 << 12), '[' .. ('a'):rep(1 << 22) .. ']')", "ran past its",
-         "ran on for too long"},
+        {"set", "string.find(('b'):rep(1 << 12), '[' .. ('a'):rep(1 << 22) .. ']')", Bound::instructions},
         // Costly calls into C between two counts, and C that calls C through metamethods.
-        {"calls", "local s = ('x'):rep(1 << 23) while true do local u = s:upper() end", "ran past its 500 ms",
-         "ran on for too long"},
-        {"metamethods",
-         "table.sort(setmetatable({}, {__len = function() return 2^31 - 2 end, __index = tostring, "
-         "__newindex = rawequal}))",
-         "ran past its 500 ms", "ran on for too long"},
+        {"calls", "local s = ('x'):rep(1 << 23) while true do local u = s:upper() end", Bound::time},
+        {"metamethods", "table.concat(setmetatable({}, {__len = function() return 2^31 end, __index = rawlen}))",
+         Bound::time},
+        // Single instructions that each take long, so that the time runs out between two counts.
+        {"comparing", "local s = ('x'):rep(30 << 20) repeat until s < s", Bound::time},
+        {"joining", "local s = ('x'):rep(4 << 20) while true do local t = s .. s end", Bound::time},
+        {"quoting", "local s = ('\\0'):rep(1 << 20) while true do local q = ('%q'):format(s) end", Bound::time},
         // A wrapped coroutine's pending closing handler would run with the hook off.
         {"closing",
          "coroutine.wrap(function() local x <close> = setmetatable({}, {__close = function() while true do end "
          "end}) while true do end end)()",
-         "ran past its", "ran on for too long"},
-        {"memory", "local t = {} while true do t[#t + 1] = string.rep('x', 1 << 20) end",
-         "ran past its 64 MiB of memory and was stopped", "ran out of memory"},
+         Bound::instructions},
+        // Many calls in one frame, each well within the bound, share it.
+        {"frame",
+         "for i = 1, 20 do local child = (require 'object').new() function child:step() for j = 1, 4.5e5 do end end "
+         "self:add(child) end",
+         Bound::instructions},
+        // Sorting runs in C and compares numbers with no instruction: it is charged before it starts.
+        {"sort", "local t = {} for i = 1, 1 << 18 do t[i] = -i end table.sort(t)", Bound::instructions},
+        // The bindings' own work: rich text and labels by their length, a model by the faces it names.
+        {"markup", "require('textview_render').renderHtmlWithShadow(('<div>'):rep(50000), 480)", Bound::instructions},
+        {"label", "require('text').new(('x'):rep(50000), 20)", Bound::instructions},
+        {"model",
+         "local corner = {vertex = {0, 0, 0}, normal = {0, 0, 1}, texture = {0, 0}} local face = {corner, corner, "
+         "corner} local faces, meshes = {}, {} for i = 1, 2e5 do faces[i] = face end for i = 1, 20 do meshes[i] = "
+         "{faces = faces} end require('glib').modelFromDef({meshes = meshes})",
+         Bound::instructions},
+        {"memory", "local t = {} while true do t[#t + 1] = string.rep('x', 1 << 20) end", Bound::memory},
         // A script that catches the failed allocation cannot go on.
         {"caught", "local t = {} while true do pcall(function() t[#t + 1] = ('x'):rep(1 << 20) end) end",
-         "ran past its 64 MiB of memory and was stopped", "ran out of memory"},
-        {"tables", "local t = {} while true do t[#t + 1] = {('x'):rep(1 << 12):byte(1, -1)} end",
-         "ran past its 64 MiB of memory and was stopped", "ran out of memory"},
-        // What C++ holds for the script counts too: pixels of bitmaps, made or copied, and of framebuffers.
+         Bound::memory},
+        {"tables", "local t = {} while true do t[#t + 1] = {('x'):rep(1 << 12):byte(1, -1)} end", Bound::memory},
+        // What C++ holds for the script counts too: pixels of bitmaps, made or copied, of textures and framebuffers,
+        // and of the nodes that hold them, wherever they are.
         {"bitmaps", "local t = {} for i = 1, 100 do t[i] = require('bitmap').newWithSize(2048, 2048) end",
-         "ran past its 64 MiB of memory and was stopped", "ran out of memory"},
+         Bound::memory},
         {"copies",
          "local b, t = require('sys').createBitmap(1024, 1024), {} for i = 1, 100 do t[i] = b:copyRegion(0, 0, 1024, "
          "1024) end",
-         "ran past its 64 MiB of memory and was stopped", "ran out of memory"},
+         Bound::memory},
         {"textures",
          "local b, t = require('bitmap').newWithSize(1024, 1024), {} for i = 1, 100 do t[i] = "
          "require('glib').createTexture(b) end",
-         "ran past its 64 MiB of memory and was stopped", "ran out of memory"},
+         Bound::memory},
         {"framebuffers",
          "local t = {} for i = 1, 100 do t[i] = {require('effect_helper').createFramebufferAndTexture(1024, 1024, "
          "true)} end",
-         "ran past its 64 MiB of memory and was stopped", "ran out of memory"},
+         Bound::memory},
+        {"blurs", "local t = {} for i = 1, 20 do t[i] = require('gaussian_blur').new(2048, 2048, true, 0) end",
+         Bound::memory},
+        // The layer that is refused its pixels says so too.
+        {"layers", "for i = 1, 20 do self:add(require('fbo_object').new('layer', 2048, 2048)) end", Bound::memory,
+         nullptr, "create framebuffer object\tfalse"},
+        {"images",
+         "local b = require('bitmap').newWithSize(1024, 1024) for i = 1, 100 do self:add(require('image').new(b)) end",
+         Bound::memory},
+        {"buffers",
+         "local corner = {vertex = {0, 0, 0}, normal = {0, 0, 1}, texture = {0, 0}} local face = {corner, corner, "
+         "corner} local faces, models = {}, {} for i = 1, 1e4 do faces[i] = face end for i = 1, 100 do models[i] = "
+         "require('glib').modelFromDef({meshes = {{faces = faces}}}) end",
+         Bound::memory, nullptr, nullptr, 8 << 20},
         // The library's loops in C, for as long as a script says; a repeat of nothing is nothing, at once.
-        {"moving", "assert(string.rep('', 2^40) == '') table.move({}, 1, 2^40, 2)", "ran past its",
-         "ran on for too long"},
-        {"length", "table.insert(setmetatable({}, {__len = function() return 2^40 end}), 1, 'x')", "ran past its",
-         "ran on for too long"},
-        // Compiling runs in C too: a huge text, whose code outgrows the memory unless the time runs out first, and a
-        // reader that never ends its comment, which needs none. What each fails with is caught, and goes no further.
-        {"compiling", "local f, e = load(string.rep('a = 1 ', 4e6)) print(e)", "ran past its", nullptr},
+        {"moving", "assert(string.rep('', 2^40) == '') table.move({}, 1, 2^40, 2)", Bound::instructions},
+        {"length", "table.insert(setmetatable({}, {__len = function() return 2^40 end}), 1, 'x')", Bound::instructions},
+        // Compiling runs in C too, a byte as an instruction: a huge text, and a reader that never ends its comment.
+        // What each fails with is caught, and goes no further.
+        {"compiling", "local f, e = load(string.rep('a = 1 ', 4e6)) print(e)", Bound::instructions},
         {"reading",
          "local s, opened = ('-'):rep(1 << 20) pcall(load, function() if opened then return s end opened = true "
          "return '--[[' end)",
-         "ran past its", "ran on for too long"},
+         Bound::instructions},
     };
     const auto shown = driver.root().add<scene::Rectangle>(Size{480, 854}, Color{1, 0, 0});
-    for (const auto& [name, step, error, stopped] : cases) {
+    for (const auto& [name, step, bound, rule, also, memory] : cases) {
         SCOPED_TRACE(name);
+        runtime.limits = limitsFor(bound, memory);
         const std::string archive = store({{"main.lua", fmt::format(R"(
             return {{new = function()
                 local node = (require 'object').new('{}')
@@ -322,15 +413,29 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
                                                                     name, step)}});
         const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
         ASSERT_TRUE(loader->content());
+        const std::string error = [&] {
+            switch (bound) {
+            case Bound::instructions: return fmt::format("ran past its {} instructions", runtime.limits.instructions);
+            case Bound::time: return fmt::format("ran past its {} ms of processor time", runtime.limits.time.count());
+            case Bound::memory: return fmt::format("ran past its {} MiB of memory", runtime.limits.memory >> 20);
+            case Bound::rule: break;
+            }
+            return std::string(rule == std::string_view("set a finaliser") ? "set a finaliser ('__gc')"
+                                                                           : "made a weak table ('__mode')");
+        }();
+        const char* stopped = bound == Bound::rule     ? rule
+                              : bound == Bound::memory ? "ran out of memory"
+                                                       : "ran on for too long";
         driver.host.log.expectError(error);
-        const std::string line = fmt::format("ERROR: zip_object({}):main.lua {}", archive,
-                                             stopped ? fmt::format("{} and was stopped", stopped) : "");
+        const std::string line = fmt::format("ERROR: zip_object({}):main.lua {} and was stopped", archive, stopped);
         driver.host.log.expectError(line);
+        if (also)
+            driver.host.log.expectError(also);
         driver.frame();
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = processorTime();
         driver.frame();
         driver.frame();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(processorTime() - start, std::chrono::seconds(1));
         driver.frame();
         EXPECT_FALSE(loader->parent());
         EXPECT_FALSE(driver.find(name));
@@ -341,14 +446,16 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
     EXPECT_THAT(pixel(), isColor(kRed));
 
     // One whose constructor never ends does not run.
+    runtime.limits = {};
     driver.host.log.expectError("could not run");
     const auto loader = driver.root().add<content::ZipObject>(
         host::documents(store({{"main.lua", "return {new = function() while true do end end}"}})));
     EXPECT_FALSE(loader->content());
 }
 
-// The collector cannot see what a bitmap holds, so dropped ones are collected when their pixels would pass the limit;
-// and a texture that is deleted by its name gives its pixels back at once, with the framebuffer that draws into it.
+// The collector cannot see what a bitmap or a blur holds, so dropped ones are collected when their pixels would pass
+// the limit; and a texture that is deleted by its name gives its pixels back at once, with the framebuffer that draws
+// into it.
 TEST_F(ScriptTest, APackageThatDropsWhatItMakesIsNeverStopped) {
     const std::string archive = store({{"main.lua", R"(
         return {new = function()
@@ -358,6 +465,8 @@ TEST_F(ScriptTest, APackageThatDropsWhatItMakesIsNeverStopped) {
                 local bitmap = require('bitmap').newWithSize(2048, 2048)
                 local target, texture = require('effect_helper').createFramebufferAndTexture(512, 512, true)
                 require('glib').deleteTexture(texture)
+                local blurs = {require('gaussian_blur').new(1024, 1024, true, 0),
+                               require('gaussian_blur').new(1024, 1024, true, 0)}
                 deleted[#deleted + 1] = require('glib').createTexture(picture)
                 require('glib').deleteTexture(deleted[#deleted])
                 frames = (frames or 0) + 1
@@ -368,10 +477,110 @@ TEST_F(ScriptTest, APackageThatDropsWhatItMakesIsNeverStopped) {
     )"}});
     const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
     ASSERT_TRUE(loader->content());
+    const std::size_t textures = scene::GlResources::instance().textureCount();
     for (int frame = 0; frame < 200; ++frame)
         driver.frame();
     EXPECT_TRUE(loader->parent());
     EXPECT_THAT(driver.host.log.lines(), testing::Not(testing::Contains(HasSubstr("stopped"))));
+    // What it dropped has gone: the blurs' framebuffers, and all but the deleted textures that it keeps.
+    EXPECT_LT(scene::GlResources::instance().textureCount(), textures + 200 + 40);
+}
+
+// The heaviest work that a package of the app's does, a constructor that shows four pictures of the image node's
+// largest size from its archive, is far within its budget, also with the checkers on a loaded machine: decoding them
+// is charged by their size, and a fifth of the budget's time is more than the rest takes.
+TEST_F(ScriptTest, APackageThatShowsFourLargePicturesIsNeverStopped) {
+    runtime.limits.time /= 5;
+    const std::string picture = test::pngOf(test::plainPicture({2048, 2048}, {0, 0, 255}));
+    const std::string archive =
+        store({{"1.png", picture}, {"2.png", picture}, {"3.png", picture}, {"4.png", picture}, {"main.lua", R"(
+        return {new = function()
+            local node = (require 'object').new('pictures')
+            for i = 1, 4 do node:add((require 'image').new(i .. '.png')) end
+            return node
+        end}
+    )"}});
+    const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
+    ASSERT_TRUE(loader->content());
+    driver.frame();
+    driver.frame();
+    EXPECT_TRUE(loader->parent());
+    EXPECT_THAT(driver.host.log.lines(), testing::Not(testing::Contains(HasSubstr("stopped"))));
+    EXPECT_THAT(pixel(), isColor({0, 0, 255}));
+}
+
+// Nothing that a package passes crashes the app or reaches undefined behaviour, and what it is refused it may catch.
+TEST_F(ScriptTest, APackageCannotCrashTheAppWithWhatItPasses) {
+    const auto package = show({{"deep.json", std::string(120, '[') + std::string(120, ']')},
+                               {"deeper.json", std::string(200, '[') + std::string(200, ']')},
+                               {"huge.json", R"({"most": 18446744073709551615, "least": -9223372036854775808})"},
+                               {"main.lua", R"(
+        return {new = function()
+            local files = require 'jsonfile'
+            local depth, nested = 0, files.read('deep.json')
+            while nested do depth, nested = depth + 1, nested[1] end
+            print('deep', depth, files.read('deeper.json'))
+            local huge = files.read('huge.json')
+            print('huge', math.type(huge.most), huge.most == 2^64, math.type(huge.least), huge.least == math.mininteger)
+
+            -- A layer whose size later becomes no size of a texture draws nothing, and GL has no error.
+            local layer = (require 'fbo_object').new('layer', 16, 16)
+            layer:resize(0/0, 1e308)
+            layer.size.width = 1/0
+
+            -- The parameters of a lazy loader are logged, through their own '__tostring'.
+            local lazy = (require 'lazyziprequire2').new('absent.zip', 'module',
+                setmetatable({}, {__tostring = function() error('no text for it') end}))
+            lazy:add(layer)
+            return lazy
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    EXPECT_TRUE(driver.host.log.contains("deep\t120\tnil"));
+    EXPECT_TRUE(driver.host.log.contains("huge\tfloat\ttrue\tinteger\ttrue"));
+    driver.frame();
+    EXPECT_TRUE(scene::checkGlError("after a layer of no size"));
+
+    // The container of a lazy loader calls it from C++, where an error raised would end the app.
+    driver.host.log.expectError("ERROR: ziprequire(absent.zip):module.lua failed:");
+    auto& lazy = dynamic_cast<widgets::LazyLoader&>(*package->node());
+    lazy.load_content();
+    EXPECT_TRUE(driver.host.log.contains("no text for it"));
+    EXPECT_TRUE(lazy.loaded);
+}
+
+// A lazy loader's parameter whose '__tostring' never ends is package code like any other, and is stopped.
+TEST_F(ScriptTest, APackagesCodeThatTheAppCallsIsBudgeted) {
+    runtime.limits.instructions = 1'000'000;
+    const std::string archive = store({{"main.lua", R"(
+        return {new = function()
+            return (require 'lazyziprequire2').new('absent.zip', 'module',
+                setmetatable({}, {__tostring = function() while true do end end}))
+        end}
+    )"}});
+    const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
+    ASSERT_TRUE(loader->content());
+    driver.host.log.expectError("ran past its 1000000 instructions");
+    driver.host.log.expectError("ran on for too long and was stopped");
+    dynamic_cast<widgets::LazyLoader&>(*loader->content()).load_content();
+    driver.frame();
+    EXPECT_FALSE(loader->parent());
+}
+
+// A package may keep the app's own nodes, as the scene hands them out: at the end they go all the same, and so does
+// the package, though the app's tree holds it and it holds the tree.
+TEST_F(ScriptTest, APackageThatKeepsTheAppsRootLetsItGoAtTheEnd) {
+    const std::string archive = store({{"main.lua", R"(
+        return {new = function()
+            kept = (require 'scene').instance().scenestack[0]
+            return (require 'object').new('keeping')
+        end}
+    )"}});
+    ASSERT_TRUE(driver.root().add<content::ZipObject>(host::documents(archive))->content());
+    driver.frame();
+    EXPECT_GT(scene::Scene::instance().nodeCount(), 0U);
+    scene::Scene::instance().shutDown();
+    EXPECT_EQ(scene::Scene::instance().nodeCount(), 0U);
 }
 
 } // namespace

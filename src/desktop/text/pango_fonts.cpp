@@ -7,6 +7,10 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 namespace vosa::desktop {
 namespace {
 
@@ -107,8 +111,10 @@ host::TextMetrics PangoFonts::measureText(std::string_view text, const host::Fon
     PangoRectangle ink;
     PangoRectangle box;
     pango_layout_get_extents(line, &ink, &box);
-    // The width becomes that of a bitmap, which must hold a last letter that leans out of its box.
-    return {.width = PANGO_PIXELS_CEIL(std::max(box.width, ink.x + ink.width)),
+    // The width becomes that of a bitmap, which must hold a last letter that leans out of its box. The sum is taken
+    // wide, since a long line's ends lie near the range of an int.
+    const std::int64_t right = std::max<std::int64_t>(box.width, std::int64_t{ink.x} + ink.width);
+    return {.width = static_cast<int>(std::min<std::int64_t>((right + PANGO_SCALE - 1) / PANGO_SCALE, INT_MAX)),
             .height = PANGO_PIXELS_CEIL(box.height),
             .baseline = PANGO_PIXELS(pango_layout_get_baseline(line))};
 }

@@ -1,5 +1,6 @@
 #include "scene/gl/glib.h"
 
+#include "host/bitmap.h"
 #include "host/runtime.h"
 
 #include <algorithm>
@@ -111,8 +112,8 @@ void setBlending(bool on) {
 
 void setViewportToLayout() {
     const Rect pixels = host::layout().viewport();
-    glViewport(static_cast<GLint>(pixels.x), static_cast<GLint>(pixels.y), static_cast<GLsizei>(pixels.width),
-               static_cast<GLsizei>(pixels.height));
+    glViewport(host::wholePixels(pixels.x), host::wholePixels(pixels.y), host::wholePixels(pixels.width),
+               host::wholePixels(pixels.height));
 }
 
 ScopedViewport::ScopedViewport(int x, int y, int width, int height) {

@@ -14,12 +14,15 @@ Mesh upload(std::span<const Triangle> triangles) {
         host::logError("ERROR: mesh larger than 10k triangles");
         triangles = triangles.first(kMaxTriangles);
     }
+    HeldMemory held;
+    if (!HeldMemory::take(triangles.size_bytes(), held))
+        triangles = {};
     GLuint name = 0;
     glGenBuffers(1, &name);
     glBindBuffer(GL_ARRAY_BUFFER, name);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size_bytes()), triangles.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    return {static_cast<int>(triangles.size()), BufferHandle(name)};
+    return {static_cast<int>(triangles.size()), BufferHandle(name), std::move(held)};
 }
 
 void dump(const Triangle& triangle, std::size_t i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/resource_account.h"
 #include "scene/gl/glib.h"
 
 #include <glm/vec2.hpp>
@@ -24,9 +25,11 @@ struct MeshDefinition {
     std::vector<Triangle> faces;
 };
 
+// Its buffer is charged to the memory account that is current where it is made; one that the account refuses is empty.
 struct Mesh {
     int numTriangles = 0;
     BufferHandle vbo;
+    HeldMemory held;
 };
 
 struct Model {

@@ -2,6 +2,7 @@
 
 #include "scene/gl/gl_resources.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace vosa::scene {
@@ -38,16 +39,40 @@ Texture::NearestSampling::~NearestSampling() {
 }
 
 void Texture::upload(const host::Bitmap& bitmap) {
+    if (!HeldMemory::take(bitmap.bytes().size(), held_))
+        return empty();
     bind();
     bitmap.texImage();
     size_ = {bitmap.width(), bitmap.height()};
     opaque_ = bitmap.isOpaque();
 }
 
+namespace {
+
+std::size_t bytesPerPixel(GLenum format, GLenum type) {
+    if (type != GL_UNSIGNED_BYTE)
+        return 2; // the packed 16-bit forms
+    return format == GL_RGBA ? 4 : format == GL_RGB ? 3 : 1;
+}
+
+} // namespace
+
 void Texture::allocate(PixelSize size, GLenum format, GLenum type) {
+    const auto pixels =
+        static_cast<std::size_t>(std::max(size.width, 0)) * static_cast<std::size_t>(std::max(size.height, 0));
+    if (!HeldMemory::take(pixels * bytesPerPixel(format, type), held_))
+        size = {0, 0};
     bind();
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), size.width, size.height, 0, format, type, nullptr);
     size_ = size;
+    opaque_ = false;
+}
+
+void Texture::empty() {
+    bind();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    held_ = HeldMemory();
+    size_ = {0, 0};
     opaque_ = false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/geometry.h"
+#include "base/resource_account.h"
 #include "host/bitmap.h"
 #include "scene/gl/glib.h"
 
@@ -8,7 +9,9 @@
 
 namespace vosa::scene {
 
-// A 2D texture with linear filtering. It is held by shared pointer, and deleted with the last.
+// A 2D texture with linear filtering. It is held by shared pointer, and deleted with the last. Its pixels are charged
+// to the memory account that is current where they are given (see ResourceAccount), for as long as it holds them; where
+// the account refuses them, it holds none and has no size.
 class Texture {
 public:
     enum class Wrap { clamp, repeat };
@@ -41,6 +44,9 @@ public:
     // Storage with no content yet.
     void allocate(PixelSize size, GLenum format, GLenum type);
 
+    // Lets go of the pixels, and gives back their charge, while those that share the texture keep it.
+    void empty();
+
     // For a picture that is drawn at a small fraction of its size. Only sides that are powers of two allow it.
     void smoothWhenShrunk();
 
@@ -49,6 +55,7 @@ private:
     PixelSize size_;
     bool hasMipmaps_ = false;
     bool opaque_ = false;
+    HeldMemory held_;
 };
 
 std::shared_ptr<Texture> createTexture(const host::Bitmap& bitmap, std::string identifier,

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+namespace vosa {
+
+// Who pays for what C++ does and holds for someone else, such as the pictures on the GPU that a package's nodes make.
+// While a Scope is open on a thread, what is made there is charged to its account, for as long as it lives, and so is
+// the work done there. Used on one thread at a time.
+class ResourceAccount : public std::enable_shared_from_this<ResourceAccount> {
+public:
+    virtual ~ResourceAccount() = default;
+
+    // Takes the bytes, or refuses them when they would pass what the account may hold.
+    virtual bool take(std::size_t bytes) = 0;
+    virtual void giveBack(std::size_t bytes) = 0;
+
+    // Work whose cost follows the bytes that it makes, such as decoding a picture, is charged by them when it ends, in
+    // place of the time that it took: a slow machine, or one with checks of every access, then stops nothing that a
+    // fast one runs.
+    virtual void startSizedWork() = 0;
+    virtual void endSizedWork(std::size_t bytes) = 0;
+
+    // Sized work, charged to the current account if there is one.
+    class SizedWork {
+    public:
+        SizedWork();
+        SizedWork(const SizedWork&) = delete;
+        ~SizedWork();
+
+        void made(std::size_t bytes) { bytes_ += bytes; }
+
+    private:
+        ResourceAccount* account_;
+        std::size_t bytes_ = 0;
+    };
+
+    // The account of the innermost open Scope on this thread, or null.
+    static ResourceAccount* current();
+
+    class Scope {
+    public:
+        explicit Scope(ResourceAccount* account);
+        Scope(const Scope&) = delete;
+        ~Scope();
+
+    private:
+        ResourceAccount* outer_;
+    };
+
+protected:
+    ResourceAccount() = default;
+};
+
+// Bytes held from the current account, if there is one, until this is dropped or replaced. Empty when there is no
+// account, or when it refused them: then they should not be made.
+class HeldMemory {
+public:
+    HeldMemory() = default;
+    HeldMemory(HeldMemory&& other) noexcept;
+    HeldMemory& operator=(HeldMemory&& other) noexcept;
+    ~HeldMemory();
+
+    // Takes the bytes from the current account. False when it refuses them; with no account, every size is let through.
+    static bool take(std::size_t bytes, HeldMemory& held);
+
+private:
+    std::shared_ptr<ResourceAccount> account_;
+    std::size_t bytes_ = 0;
+};
+
+} // namespace vosa
