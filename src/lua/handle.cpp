@@ -88,11 +88,17 @@ void pushSameHandle(lua_State* state, const Type& type, std::shared_ptr<void> ob
     lua_pop(state, 1);
 }
 
-void charge(lua_State* state, int index, std::size_t bytes) {
-    Handle* handle = toHandle(state, index);
-    if (!handle)
-        luaL_error(state, "only a handle is charged for memory");
-    handle->charge = std::make_shared<const MemoryCharge>(state, bytes);
+void charge(lua_State* state, std::initializer_list<int> indices, std::size_t bytes) {
+    charge(state, indices, std::make_shared<const MemoryCharge>(state, bytes));
+}
+
+void charge(lua_State* state, std::initializer_list<int> indices, std::shared_ptr<const MemoryCharge> taken) {
+    for (const int index : indices) {
+        Handle* handle = toHandle(state, index);
+        if (!handle)
+            luaL_error(state, "only a handle is charged for memory");
+        handle->charge = taken;
+    }
 }
 
 void* toObject(lua_State* state, int index, const Type& type) {

@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -32,9 +33,13 @@ void pushHandle(lua_State* state, const Type& type, std::shared_ptr<void> object
 // Pushes the handle that the script already has for the object, if any, so that it can serve as a key. Null is nil.
 void pushSameHandle(lua_State* state, const Type& type, std::shared_ptr<void> object);
 
-// Counts what the object of the handle at a stack index holds outside Lua, such as a bitmap's pixels, in the state's
-// memory, as a MemoryCharge (which may stop the state) that is given back when the handle is collected.
-void charge(lua_State* state, int index, std::size_t bytes);
+// Counts what the objects of the handles at these stack indices hold outside Lua, such as a bitmap's pixels, in the
+// state's memory, as one MemoryCharge (which may stop the state) that the last of them to be collected gives back. It
+// takes the place of a charge that a handle had.
+void charge(lua_State* state, std::initializer_list<int> indices, std::size_t bytes);
+
+// The same with a charge taken before the objects were made, so that one that would pass the limit is never made.
+void charge(lua_State* state, std::initializer_list<int> indices, std::shared_ptr<const MemoryCharge> taken);
 
 // The object at a stack index, if it is of the type or derives from it. Otherwise null.
 void* toObject(lua_State* state, int index, const Type& type);

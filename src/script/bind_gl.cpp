@@ -373,7 +373,7 @@ int modelMeshes(lua_State* state) {
 int pushBitmap(lua_State* state, host::Bitmap bitmap) {
     const std::size_t bytes = bitmap.bytes().size();
     lua::push(state, std::make_shared<host::Bitmap>(std::move(bitmap)));
-    lua::charge(state, -1, bytes);
+    lua::charge(state, {-1}, bytes);
     return 1;
 }
 
