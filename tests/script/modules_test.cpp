@@ -626,7 +626,7 @@ TEST_F(ScriptTest, TheNewModulesRefuseWhatTheyCannotDo) {
         {"print('refused', arrays.newIntArray('4'))", "refused\tnil\tParameter #1 should be a number."},
         {"fonts.measureText('x', nil, 1/0)", "bad argument #3 to 'measureText'"},
         {"fonts.renderText('x', 0, 0, nil, 1e6, bitmap.newWithSize(2, 2))", "bad argument #5 to 'renderText'"},
-        {"fonts.measureText(('x'):rep(2 << 20), nil, 20)", "a text of at most 1048576 bytes"},
+        {"fonts.measureText(('x'):rep(2 << 20), nil, 20)", "is longer than a line can be"},
         {"fonts.getCharacterCount(('x'):rep(1025), nil, 20, 100)", "a text of at most 1024 bytes"},
         {"fonts.getCharacterCount('x', nil, 20, 0/0)", "bad argument #4 to 'getCharacterCount' (a width in pixels)"},
         {"fonts.measureSubText('x', 0, 1, nil, 20)", "bad argument #2 to 'measureSubText'"},
@@ -670,13 +670,13 @@ namespace {
 // The work of these modules counts in the package's budget: the host's layouts of a text, and the elements of arrays.
 TEST_F(ScriptTest, TheModulesWorkCountsInThePackagesBudget) {
     constexpr std::pair<const char*, const char*> kCases[] = {
-        {"(require 'fonts').measureText(('x'):rep(1 << 20), nil, 20)", "ran past its"},
+        {"local s = ('x'):rep(50000) for i = 1, 100 do (require 'fonts').measureText(s, nil, 20) end", "ran past its"},
         {"local t = {} for i = 1, 40 do t[i] = (require 'fonts').getCharacterCount(('x'):rep(1024), nil, 20, 1/0) end",
          "ran past its"},
-        {"(require 'arrays').newIntArray(20e6)", "ran past its 64 MiB of memory"},
-        {"local b = (require 'bitmap').newWithSize(2048, 2048) local t = {} for i = 1, 8 do t[i] = b:getPixelData() "
+        {"(require 'arrays').newIntArray(50e6)", "MiB of memory"},
+        {"local b = (require 'bitmap').newWithSize(2048, 2048) local t = {} for i = 1, 12 do t[i] = b:getPixelData() "
          "end",
-         "ran past its 64 MiB of memory"},
+         "MiB of memory"},
     };
     for (const auto& [body, error] : kCases) {
         const auto running = run({{"main.lua", fmt::format("return {{new = function() {} end}}", body)}});

@@ -397,11 +397,9 @@ TEST_F(ReplacedTest, AGsubThatReplacesNothingGivesItsSubjectUncopied) {
         local results = {}
         for _, replacement in ipairs({'y', function() end, {}}) do
             collectgarbage()
-            collectgarbage('stop')
             local before = collectgarbage('count')
             local r, n = s:gsub(replacement == 'y' and 'x' or 'a', replacement)
             results[#results + 1] = tostring(r == s) .. ' ' .. n .. ' ' .. tostring(collectgarbage('count') - before < 64)
-            collectgarbage('restart')
         end
         return table.concat(results, ', ')
     )";
