@@ -95,8 +95,8 @@ int recursiveCompare(lua_State* state) {
     return 1;
 }
 
-// Six upper-case hexadecimal digits, two for each channel from 0 to 1, in the order red, green and blue, of a table or of
-// a node's own colour record.
+// Six upper-case hexadecimal digits, two for each channel from 0 to 1, in the order red, green and blue, of a table or
+// of a node's own colour record.
 int rgb2hex(lua_State* state) {
     luaL_argexpected(state, lua_istable(state, 1) || lua::toObject(state, 1, lua::typeOf<Color>), 1, "colour");
     std::array<int, 3> levels{};

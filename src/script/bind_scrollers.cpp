@@ -74,8 +74,8 @@ private:
         return state ? script_.of(state, child) : nullptr;
     }
 
-    void noteDistance(scene::Node& child, double distance) override {
-        Base::noteDistance(child, distance);
+    void noteDistance(scene::Node& child, widgets::ViewWatcher* watcher, double distance) override {
+        Base::noteDistance(child, watcher, distance);
         lua_State* state = anchor_.state();
         if (!state)
             return;

@@ -22,7 +22,7 @@ protected:
     // NOLINTNEXTLINE(bugprone-parent-virtual-call)
     void followFinger(Point point) override { Scroller::followFinger(point); }
     void letGo() override { endDrag(); }
-    void noteDistance(Node& child, double distance) override { child.active = distance < activedistance; }
+    void noteDistance(Node& child, ViewWatcher*, double distance) override { child.active = distance < activedistance; }
 
 private:
     std::shared_ptr<scene::MaskedFboObject> mask_;

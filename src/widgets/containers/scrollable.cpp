@@ -57,7 +57,9 @@ bool Scrollable::intersectsScreen(const Node& node) const {
 void Scrollable::insert(std::shared_ptr<Node> child, std::size_t index) {
     if (!child)
         return;
-    child->step = guarded([this, &row = *child, own = dynamic_cast<LazyContent*>(child.get())] { stepChild(row, own); });
+    // What the row is besides a node is found once, since every frame asks.
+    child->step = guarded([this, &row = *child, own = dynamic_cast<LazyContent*>(child.get()),
+                           watcher = dynamic_cast<ViewWatcher*>(child.get())] { stepChild(row, own, watcher); });
     Scroller::insert(std::move(child), index);
 }
 
@@ -105,14 +107,14 @@ LazyContent* Scrollable::lazyContentOf(Node&) {
     return nullptr;
 }
 
-void Scrollable::stepChild(Node& child, LazyContent* own) {
+void Scrollable::stepChild(Node& child, LazyContent* own, ViewWatcher* watcher) {
     const Point at = child.absolutePosition();
     const double distance = std::hypot(at.x, at.y);
     LazyContent* lazy = own ? own : lazyContentOf(child);
     if (lazy && autoload)
         loadByDistance(*lazy, distance);
     child.visible = distance < visibledistance;
-    noteDistance(child, distance);
+    noteDistance(child, watcher, distance);
     if (lazy)
         lazy->distance = distance;
 }
@@ -126,8 +128,7 @@ void Scrollable::loadByDistance(LazyContent& lazy, double distance) const {
     }
 }
 
-void Scrollable::noteDistance(Node& child, double distance) {
-    auto* watcher = dynamic_cast<ViewWatcher*>(&child);
+void Scrollable::noteDistance(Node&, ViewWatcher* watcher, double distance) {
     if (!watcher)
         return;
     if (distance > screenHeight() / 2)

@@ -66,7 +66,8 @@ protected:
     void advance(double milliseconds) override;
 
     // What a child's distance means beyond its loading and its visibility.
-    virtual void noteDistance(Node& child, double distance);
+    // `watcher` is the child as a ViewWatcher, if it is one.
+    virtual void noteDistance(Node& child, ViewWatcher* watcher, double distance);
 
     // Looked up in every frame for a child that is no LazyContent itself: the content that it loads and unloads, by
     // default none. It is used at once, before any other child's.
@@ -76,7 +77,7 @@ protected:
     void endDrag();
 
 private:
-    void stepChild(Node& child, LazyContent* own);
+    void stepChild(Node& child, LazyContent* own, ViewWatcher* watcher);
     void loadByDistance(LazyContent& lazy, double distance) const;
 
     Size screenAtCreation_ = scene::screenSize();
