@@ -669,16 +669,24 @@ namespace {
 
 // The work of these modules counts in the package's budget: the host's layouts of a text, and the elements of arrays.
 TEST_F(ScriptTest, TheModulesWorkCountsInThePackagesBudget) {
-    constexpr std::pair<const char*, const char*> kCases[] = {
+    // The memory rows have time to spare, so that a slow machine meets their bound first.
+    constexpr PackageLimits kMemoryFirst{.instructions = 2'000'000'000, .time = std::chrono::seconds(60),
+                                         .memory = std::size_t{64} << 20};
+    const struct {
+        const char* body;
+        const char* error;
+        PackageLimits limits = {};
+    } cases[] = {
         {"local s = ('x'):rep(50000) for i = 1, 100 do (require 'fonts').measureText(s, nil, 20) end", "ran past its"},
         {"local t = {} for i = 1, 40 do t[i] = (require 'fonts').getCharacterCount(('x'):rep(1024), nil, 20, 1/0) end",
          "ran past its"},
-        {"(require 'arrays').newIntArray(50e6)", "MiB of memory"},
-        {"local b = (require 'bitmap').newWithSize(2048, 2048) local t = {} for i = 1, 12 do t[i] = b:getPixelData() "
+        {"(require 'arrays').newIntArray(20e6)", "ran past its 64 MiB of memory", kMemoryFirst},
+        {"local b = (require 'bitmap').newWithSize(2048, 2048) local t = {} for i = 1, 8 do t[i] = b:getPixelData() "
          "end",
-         "MiB of memory"},
+         "ran past its 64 MiB of memory", kMemoryFirst},
     };
-    for (const auto& [body, error] : kCases) {
+    for (const auto& [body, error, limits] : cases) {
+        runtime.limits = limits;
         const auto running = run({{"main.lua", fmt::format("return {{new = function() {} end}}", body)}});
         ASSERT_FALSE(running) << body;
         EXPECT_THAT(running.error(), testing::HasSubstr(error)) << body;
