@@ -670,8 +670,8 @@ namespace {
 // The work of these modules counts in the package's budget: the host's layouts of a text, and the elements of arrays.
 TEST_F(ScriptTest, TheModulesWorkCountsInThePackagesBudget) {
     // The memory rows have time to spare, so that a slow machine meets their bound first.
-    constexpr PackageLimits kMemoryFirst{.instructions = 2'000'000'000, .time = std::chrono::seconds(60),
-                                         .memory = std::size_t{64} << 20};
+    constexpr PackageLimits kMemoryFirst{
+        .instructions = 2'000'000'000, .time = std::chrono::seconds(60), .memory = std::size_t{64} << 20};
     const struct {
         const char* body;
         const char* error;
