@@ -57,7 +57,8 @@ bool Scrollable::intersectsScreen(const Node& node) const {
 void Scrollable::insert(std::shared_ptr<Node> child, std::size_t index) {
     if (!child)
         return;
-    child->step = guarded([this, &row = *child, own = dynamic_cast<LazyContent*>(child.get())] { stepChild(row, own); });
+    child->step =
+        guarded([this, &row = *child, own = dynamic_cast<LazyContent*>(child.get())] { stepChild(row, own); });
     Scroller::insert(std::move(child), index);
 }
 
