@@ -412,8 +412,8 @@ int newToggle(lua_State* state) {
     return 1;
 }
 
-// The faces that `settype` keeps decoded for the toggles made after it, until its next call for the same pair, so that a
-// long list decodes each picture once. Only the kind "tick" has pairs to keep: the ticks', or with the category
+// The faces that `settype` keeps decoded for the toggles made after it, until its next call for the same pair, so that
+// a long list decodes each picture once. Only the kind "tick" has pairs to keep: the ticks', or with the category
 // "settings" the settings rows'. A switch's faces are the app's shared ones.
 struct PreloadedFaces {
     std::vector<std::shared_ptr<scene::Texture>> textures;
@@ -519,6 +519,17 @@ Color rowColor(lua_State* state, int index) {
     return {level(0), level(8), level(16)};
 }
 
+// The rows' click, called as a plain function with a row of the list: it hands the row to `hasClicked`.
+int optionClicked(lua_State* state) {
+    const auto& list = lua::get<MultiChoiceAlert>(state, lua_upvalueindex(1));
+    const auto& rows = list.rows();
+    const auto* node = static_cast<scene::Node*>(lua::checkObject(state, 1, lua::typeOf<scene::Node>));
+    const auto row = std::ranges::find_if(rows, [node](const auto& each) { return each.node.get() == node; });
+    luaL_argexpected(state, row != rows.end(), 1, "a row of the list");
+    list.hasClicked(static_cast<std::size_t>(row - rows.begin()));
+    return 0;
+}
+
 // Each option is a table with its `title`; the cancel row's option is added to the caller's list.
 int newMultiChoiceAlert(lua_State* state) {
     lua_settop(state, 4);
@@ -615,7 +626,12 @@ void bindControls(lua_State* state) {
             return 1;
         });
     addModule(state, "full_alert", [](lua::Table& module) { module.function("new", newFullAlert); });
-    nodeClass<MultiChoiceAlert, scene::Focusable>(state, "multi_choice_alert");
+    nodeClass<MultiChoiceAlert, scene::Focusable>(state, "multi_choice_alert")
+        .property("optionClicked", [](lua_State* inner) {
+            lua_pushvalue(inner, 1);
+            lua_pushcclosure(inner, optionClicked, 1);
+            return 1;
+        });
     addModule(state, "multi_choice_alert", [](lua::Table& module) { module.function("new", newMultiChoiceAlert); });
 }
 

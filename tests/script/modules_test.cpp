@@ -522,6 +522,9 @@ TEST_F(ScriptTest, TheDialogsTellTheirOwnerWhatWasChosen) {
                 print('row', row.index, row.data.title, row.data.number, row.data == options[row.index],
                       row.text.size.width > 0)
             end
+            -- The box holds its background, the message and its divider before the rows.
+            list.optionClicked(list.children[1].children[2].children[4])
+            print('not a row', pcall(list.optionClicked, root))
             local bare = {translations = {cancel = 'Cancel'}}
             print('without fonts', getmetatable(multi_choice_alert.new(bare, 'Pick', {{title = 'One'}})))
             bare.fonts = {helvetica_thin = 'thin'}
@@ -532,7 +535,9 @@ TEST_F(ScriptTest, TheDialogsTellTheirOwnerWhatWasChosen) {
     ASSERT_TRUE(package);
     expectLines(driver.host.log, {{"the cancel row", "options\t3\tLoobu\tcancel"},
                                   {"the host's font", "without fonts\tmulti_choice_alert"},
-                                  {"a font that is none", "not a font\tfalse"}});
+                                  {"a font that is none", "not a font\tfalse"},
+                                  {"a row clicked by the owner", "row\t1\tFirst\t1\ttrue\ttrue"},
+                                  {"another node", "not a row\tfalse"}});
     look("TheOptionList");
     driver.tapText("Second");
     driver.tapText("Loobu");
