@@ -20,6 +20,8 @@ public:
 
     void unload() override;
 
+    const std::shared_ptr<Texture>& texture() const { return texture_; } // null once unloaded, or without its picture
+
     Color color;
     double colorAlpha = 1; // of the disc alone, not of its shadow or children
 

@@ -1,3 +1,4 @@
+#include "host/fonts.h"
 #include "lua/state.h"
 #include "script/binding.h"
 #include "widgets/containers/carousel.h"
@@ -9,7 +10,6 @@
 #include "widgets/controls/toggle_button.h"
 #include "widgets/dialogs/full_alert.h"
 #include "widgets/dialogs/multi_choice_alert.h"
-#include "widgets/fonts.h"
 
 #include <cmath>
 
@@ -243,10 +243,19 @@ void fillCarousel(lua::Table& module) {
         const Size size{luaL_optnumber(state, 2, scene::screenWidth()),
                         luaL_optnumber(state, 3, scene::screenHeight())};
         const std::string identifier = luaL_optstring(state, 1, "carousel");
-        if constexpr (std::is_same_v<T, Carousel>)
+        if constexpr (std::is_same_v<T, Carousel>) {
             lua::push(state, scene::make<Carousel>(identifier, size));
-        else
+        } else {
             lua::push(state, scene::make<PackageColumn<T>>(state, identifier, size));
+            // A fling adds no travel to a column, so its `swipespeed` and `swipefunc` are fields that nothing reads.
+            lua::pushFields(state, -1, true);
+            const bool wheel = std::is_same_v<T, CarouselTimepicker>;
+            lua::pushNumber(state, wheel ? scene::screenHeight() : scene::screenWidth());
+            lua_setfield(state, -2, "swipespeed");
+            pushEasingFunction(state, scene::outQuad);
+            lua_setfield(state, -2, "swipefunc");
+            lua_pop(state, 1);
+        }
         return 1;
     });
     addTransitions(module, std::is_same_v<T, Carousel> ? kHorizontal : kVertical);
@@ -292,6 +301,7 @@ void bindCarousels(lua_State* state) {
 
     auto row = nodeClass<Carousel, CarouselBase>(state, "carousel");
     plain(row, "swipespeed", &Carousel::swipespeed);
+    easingMember(row, "swipefunc", &Carousel::swipefunc);
     plain(row, "wrap", &Carousel::wrap);
     plain(row, "bounceOnWrap", &Carousel::bounceOnWrap);
     plain(row, "moveToSelectedItem", &Carousel::moveToSelectedItem);
@@ -303,6 +313,7 @@ void bindCarousels(lua_State* state) {
                     return 0;
                 })
         .method("selected", &Carousel::selected)
+        .property("selecteditem", &Carousel::selected)
         // Nothing outside the row.
         .method("getItem", [](lua_State* inner) {
             const auto& carousel = lua::get<Carousel>(inner, 1);
@@ -312,7 +323,8 @@ void bindCarousels(lua_State* state) {
         });
     auto item = nodeClass<CarouselItem, scene::Focusable>(state, "carousel_item");
     item.property("child", [](const CarouselItem& wrapper) { return wrapper.child; })
-        .property("itemposition", &CarouselItem::itemposition);
+        .property("itemposition", &CarouselItem::itemposition)
+        .property("distance", &CarouselItem::distance);
 
     nodeClass<CarouselVertical, CarouselBase>(state, "carousel_vertical")
         .method("moveto",
@@ -400,6 +412,27 @@ int newToggle(lua_State* state) {
     return 1;
 }
 
+// The faces that `settype` keeps decoded for the toggles made after it, until its next call for the same pair, so that
+// a long list decodes each picture once. Only the kind "tick" has pairs to keep: the ticks', or with the category
+// "settings" the settings rows'. A switch's faces are the app's shared ones.
+struct PreloadedFaces {
+    std::vector<std::shared_ptr<scene::Texture>> textures;
+};
+
+int settype(lua_State* state) {
+    if (std::string_view(luaL_checkstring(state, 1)) != "tick")
+        return 0;
+    const bool settings = lua_type(state, 2) == LUA_TSTRING && std::string_view(lua_tostring(state, 2)) == "settings";
+    auto faces = std::make_shared<PreloadedFaces>();
+    const scene::AssetScope appAssets(nullptr);
+    for (const char* face :
+         {"content/toggleDone_no.png", settings ? "content/settings_tick.png" : "content/toggleDone_yes.png"})
+        faces->textures.push_back(scene::ImageSource(face).load({}).texture);
+    lua::push(state, std::move(faces));
+    lua_setfield(state, LUA_REGISTRYINDEX, settings ? "togglebutton settings" : "togglebutton tick");
+    return 0;
+}
+
 // Sets the face with no tap: a record stands for its `status`, which then follows the face, as a boolean if it was one.
 int changeStatus(lua_State* state) {
     auto& toggle = lua::get<ToggleButton>(state, 1);
@@ -420,10 +453,16 @@ int changeStatus(lua_State* state) {
     return 0;
 }
 
-// ---- The dialogs, which draw in the app's own faces and read their texts from the parent context.
+// ---- The dialogs, which draw in the app's own pictures and take their font and texts from the parent context.
 
-void requireFonts() {
-    lua::require(FontLibrary::hasInstance(), "the app's fonts are not loaded");
+// The parent context's `fonts.helvetica_thin`, or the host's default font where it has none.
+host::Font dialogFont(lua_State* state, int parent) {
+    const int top = lua_gettop(state);
+    host::Font font = host::defaultFont();
+    if (lua_getfield(state, parent, "fonts") == LUA_TTABLE && lua_getfield(state, -1, "helvetica_thin") != LUA_TNIL)
+        font = lua::get<host::Font>(state, -1);
+    lua_settop(state, top);
+    return font;
 }
 
 std::optional<std::string> optionalText(lua_State* state, int index) {
@@ -439,10 +478,11 @@ int newText(lua_State* state) {
 }
 
 int newFullAlert(lua_State* state) {
-    requireFonts();
     luaL_checktype(state, 1, LUA_TTABLE);
-    FullAlert::Options options{
-        .message = luaL_optstring(state, 2, ""), .option1 = optionalText(state, 3), .option2 = optionalText(state, 4)};
+    FullAlert::Options options{.message = luaL_optstring(state, 2, ""),
+                               .option1 = optionalText(state, 3),
+                               .option2 = optionalText(state, 4),
+                               .font = dialogFont(state, 1)};
     const auto alert = makeAppWidget<FullAlert>(options);
     // Its owner reaches the buttons as `alert.alertbox.option2`.
     const auto keep = [state](const std::shared_ptr<scene::Node>& holder, const char* name, const auto& node) {
@@ -479,9 +519,19 @@ Color rowColor(lua_State* state, int index) {
     return {level(0), level(8), level(16)};
 }
 
+// The rows' click, called as a plain function with a row of the list: it hands the row to `hasClicked`.
+int optionClicked(lua_State* state) {
+    const auto& list = lua::get<MultiChoiceAlert>(state, lua_upvalueindex(1));
+    const auto& rows = list.rows();
+    const auto* node = static_cast<scene::Node*>(lua::checkObject(state, 1, lua::typeOf<scene::Node>));
+    const auto row = std::ranges::find_if(rows, [node](const auto& each) { return each.node.get() == node; });
+    luaL_argexpected(state, row != rows.end(), 1, "a row of the list");
+    list.hasClicked(static_cast<std::size_t>(row - rows.begin()));
+    return 0;
+}
+
 // Each option is a table with its `title`; the cancel row's option is added to the caller's list.
 int newMultiChoiceAlert(lua_State* state) {
-    requireFonts();
     lua_settop(state, 4);
     luaL_checktype(state, 1, LUA_TTABLE);
     if (!lua_istable(state, 3)) {
@@ -495,8 +545,10 @@ int newMultiChoiceAlert(lua_State* state) {
     constexpr lua_Integer kMostRows = 256;
     const auto count = static_cast<lua_Integer>(lua_rawlen(state, 3));
     luaL_argcheck(state, count < kMostRows, 3, "at most 255 options");
-    MultiChoiceAlert::Options options{
-        .message = luaL_optstring(state, 2, ""), .cancel = cancel, .color = rowColor(state, 4)};
+    MultiChoiceAlert::Options options{.message = luaL_optstring(state, 2, ""),
+                                      .cancel = cancel,
+                                      .color = rowColor(state, 4),
+                                      .font = dialogFont(state, 1)};
     for (lua_Integer at = 1; at <= count; ++at) {
         lua_rawgeti(state, 3, at);
         luaL_argexpected(state, lua_istable(state, -1), 3, "a list of options with titles");
@@ -512,17 +564,23 @@ int newMultiChoiceAlert(lua_State* state) {
     lua_rawseti(state, 3, count + 1);
 
     const auto alert = makeAppWidget<MultiChoiceAlert>(options);
+    // Each row carries its `index`, from 1, its `data`, the option that it shows, and its label as `text`.
+    for (std::size_t at = 0; at < alert->rows().size(); ++at) {
+        const auto& row = alert->rows()[at];
+        lua::push(state, row.node);
+        lua::pushFields(state, -1, true);
+        lua_pushinteger(state, static_cast<lua_Integer>(at) + 1);
+        lua_setfield(state, -2, "index");
+        lua_rawgeti(state, 3, static_cast<lua_Integer>(at) + 1);
+        lua_setfield(state, -2, "data");
+        lua::push(state, row.text);
+        lua_setfield(state, -2, "text");
+        lua_pop(state, 2);
+    }
     lua::push(state, alert);
-    // The owner reads a row's `index`, from 1, and its `data`, the option that the row shows.
-    alert->hasClicked = [anchor = stateAnchor(state), list = lua::Value(state, 3), &dialog = *alert](std::size_t row) {
+    alert->hasClicked = [anchor = stateAnchor(state), &dialog = *alert](std::size_t row) {
         callField(anchor, dialog, "hasClicked", [&](lua_State* inner, int) {
-            lua_createtable(inner, 0, 2);
-            lua_pushinteger(inner, static_cast<lua_Integer>(row) + 1);
-            lua_setfield(inner, -2, "index");
-            list.push(inner);
-            lua_rawgeti(inner, -1, static_cast<lua_Integer>(row) + 1);
-            lua_setfield(inner, -3, "data");
-            lua_pop(inner, 1);
+            lua::push(inner, dialog.rows()[row].node);
             return 1;
         });
     };
@@ -540,8 +598,24 @@ void bindControls(lua_State* state) {
         .property("moving", &Dropdown::moving);
     addModule(state, "dropdown", fillDropdown);
 
-    nodeClass<ToggleButton, scene::Focusable>(state, "togglebutton").method("changeStatus", changeStatus);
-    addModule(state, "togglebutton", [](lua::Table& module) { module.function("new", newToggle); });
+    nodeClass<ToggleButton, scene::Focusable>(state, "togglebutton")
+        .method("changeStatus", changeStatus)
+        .property("buttonFaces",
+                  [](lua_State* inner) {
+                      const auto faces = lua::get<ToggleButton>(inner, 1).buttonFaces();
+                      lua_createtable(inner, static_cast<int>(faces.size()), 0);
+                      for (std::size_t at = 0; at < faces.size(); ++at) {
+                          lua::push(inner, faces[at]);
+                          lua_rawseti(inner, -2, static_cast<lua_Integer>(at) + 1);
+                      }
+                      return 1;
+                  })
+        // 0 until a tap has flipped it.
+        .property("clickTime",
+                  [](const ToggleButton& toggle) { return toggle.clickTime() ? toEpochMs(*toggle.clickTime()) : 0; });
+    lua::Class<PreloadedFaces>(state, "toggle_faces");
+    addModule(state, "togglebutton",
+              [](lua::Table& module) { module.function("new", newToggle).function("settype", settype); });
 
     nodeClass<FullAlert, scene::Focusable>(state, "full_alert")
         .property("option1", [](const FullAlert& alert) { return alert.option1; })
@@ -552,7 +626,12 @@ void bindControls(lua_State* state) {
             return 1;
         });
     addModule(state, "full_alert", [](lua::Table& module) { module.function("new", newFullAlert); });
-    nodeClass<MultiChoiceAlert, scene::Focusable>(state, "multi_choice_alert");
+    nodeClass<MultiChoiceAlert, scene::Focusable>(state, "multi_choice_alert")
+        .property("optionClicked", [](lua_State* inner) {
+            lua_pushvalue(inner, 1);
+            lua_pushcclosure(inner, optionClicked, 1);
+            return 1;
+        });
     addModule(state, "multi_choice_alert", [](lua::Table& module) { module.function("new", newMultiChoiceAlert); });
 }
 

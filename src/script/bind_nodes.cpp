@@ -316,6 +316,7 @@ void bindNode(lua_State* state) {
     auto circle = nodeClass<Circle, Focusable>(state, "circle");
     circle.field("color", &Circle::color);
     plain(circle, "colorAlpha", &Circle::colorAlpha);
+    circle.property("texture_id", &Circle::texture);
     nodeClass<Image, Quad>(state, "image").property("texture_id", &Image::texture);
     nodeClass<ImageMirror, Image>(state, "image_mirror");
     nodeClass<Label, Quad>(state, "text").field("color", &Label::color).method("settext", &Label::settext);
@@ -341,7 +342,7 @@ void bindNode(lua_State* state) {
         .property("name", [](const Texture& texture) { return texture.name(); })
         .property("width", [](const Texture& texture) { return texture.size().width; })
         .property("height", [](const Texture& texture) { return texture.size().height; });
-    lua::Class<host::Font>(state, "font");
+    lua::Class<host::Font>(state, "font").equality([](const host::Font& a, const host::Font& b) { return a == b; });
     lua::Class<host::Picture>(state, "picture")
         .method("getWidth", &host::Picture::getWidth)
         .method("getHeight", &host::Picture::getHeight)

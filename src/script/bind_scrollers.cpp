@@ -194,18 +194,7 @@ void bindScrollers(lua_State* state) {
         .method("intersectsScreen",
                 [](const Scrollable& scroll, const scene::Node& node) { return scroll.intersectsScreen(node); });
     hook(list, "loadMoreContent", &Scrollable::loadMoreContent);
-    list.property(
-        "swipefunc",
-        [](lua_State* inner) {
-            pushEasingFunction(inner, lua::get<Scrollable>(inner, 1).swipefunc);
-            return 1;
-        },
-        [](lua_State* inner) {
-            const scene::Easing* easing = easingArgument(inner, 2);
-            luaL_argexpected(inner, easing, 2, "one of the easing functions of animator2");
-            lua::get<Scrollable>(inner, 1).swipefunc = *easing;
-            return 0;
-        });
+    easingMember(list, "swipefunc", &Scrollable::swipefunc);
 
     auto masked = nodeClass<MaskedScrollable, Scrollable>(state, "masked_scrollable");
     plain(masked, "activedistance", &MaskedScrollable::activedistance);

@@ -72,14 +72,19 @@ void fillButton(lua::Table& module) {
     });
 }
 
+// (identifier, width, height, colour, label, active colour). A colour table may give the disc's `alpha`.
 void fillCircleButton(lua::Table& module) {
     module.function("new", [](lua_State* state) {
         CircleButton::Options options{.identifier = luaL_optstring(state, 1, "circle_button"),
                                       .diameter = luaL_optnumber(state, 2, 110)};
         if (!lua_isnoneornil(state, 4))
             options.color = lua::get<Color>(state, 4);
+        if (lua_istable(state, 4) && lua_getfield(state, 4, "alpha") != LUA_TNIL)
+            options.alpha = luaL_checknumber(state, -1);
         if (lua_isstring(state, 5))
             options.label = lua_tostring(state, 5);
+        if (!lua_isnoneornil(state, 6))
+            options.activeColor = lua::get<Color>(state, 6);
         lua::push(state, scene::make<CircleButton>(options));
         return 1;
     });
@@ -216,22 +221,28 @@ void bindWidgets(lua_State* state) {
         .property("spritewidth", [](const SpriteSheet& sheet) { return sheet.spritewidth; })
         .property("spriteheight", [](const SpriteSheet& sheet) { return sheet.spriteheight; })
         .property("name", [](const SpriteSheet& sheet) { return sheet.name; });
-    nodeClass<CircleButton, scene::Circle>(state, "circle_button").method("newText", &CircleButton::newText);
-    nodeClass<Sprite, scene::Focusable>(state, "sprite")
-        .method("start", &Sprite::start)
+    nodeClass<CircleButton, scene::Circle>(state, "circle_button")
+        .method("newText", &CircleButton::newText)
+        .property("text", [](const CircleButton& round) { return round.text; });
+    auto sprite = nodeClass<Sprite, scene::Focusable>(state, "sprite");
+    plain(sprite, "frametimervalue", &Sprite::frametimervalue);
+    sprite.method("start", &Sprite::start)
         .method("stop", &Sprite::stop)
         .method("restart", &Sprite::restart)
-        .property("sheet", [](const Sprite& sprite) { return std::make_shared<SpriteSheet>(sprite.sheet); });
+        .property("sheet", [](const Sprite& shown) { return std::make_shared<SpriteSheet>(shown.sheet); })
+        .property("frame", &Sprite::frame);
     auto loading = nodeClass<Loading, scene::Node>(state, "loading");
-    loading.method("start", &Loading::start)
+    loading
+        .method("start", &Loading::start)
+        // A function given is kept as `completefunc`, which the script reads back until the fade-out has run.
         .method("stop",
                 [](lua_State* inner) {
                     Loading& spinner = lua::get<Loading>(inner, 1);
-                    const auto fade = lua_toboolean(inner, 2) ? Loading::Fade::yes : Loading::Fade::no;
-                    Callback<void()> completed;
-                    if (lua_isfunction(inner, 3))
-                        completed = methodCall<Loading, void>(spinner, lua::Value(inner, 3), "completefunc");
-                    spinner.stop(fade, std::move(completed));
+                    if (lua_isfunction(inner, 3)) {
+                        lua_pushvalue(inner, 3);
+                        lua_setfield(inner, 1, "completefunc");
+                    }
+                    spinner.stop(lua_toboolean(inner, 2) ? Loading::Fade::yes : Loading::Fade::no);
                     return 0;
                 })
         .property("loading", &Loading::loading)
@@ -240,6 +251,14 @@ void bindWidgets(lua_State* state) {
         .property("img", [](const Loading& spinner) { return spinner.img; })
         .property("text", [](const Loading& spinner) { return spinner.text; });
     hook(loading, "postspin", &Loading::postspin);
+    plain(loading, "fade", &Loading::fade);
+    hook(loading, "completefunc", &Loading::completefunc);
+    loading.property("completefunc", [](lua_State* inner) {
+        if (lua::get<Loading>(inner, 1).completefunc)
+            return detail::readHook(inner, "completefunc");
+        lua_pushnil(inner);
+        return 1;
+    });
 
     addModule(state, "button", fillButton);
     addModule(state, "button_ref", fillButtonRef);

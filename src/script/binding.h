@@ -304,6 +304,23 @@ const scene::Easing* easingArgument(lua_State* state, int index);
 // Pushes animator2's easing function of a curve.
 void pushEasingFunction(lua_State* state, const scene::Easing& easing);
 
+// A member that holds a curve, which a script reads and sets as one of animator2's easing functions.
+template <class T, class C>
+void easingMember(lua::Class<T>& bound, const char* name, scene::Easing C::*member) {
+    bound.property(
+        name,
+        [member](lua_State* state) {
+            pushEasingFunction(state, lua::get<T>(state, 1).*member);
+            return 1;
+        },
+        [member](lua_State* state) {
+            const scene::Easing* easing = easingArgument(state, 2);
+            luaL_argexpected(state, easing, 2, "one of the easing functions of animator2");
+            lua::get<T>(state, 1).*member = *easing;
+            return 0;
+        });
+}
+
 // The factors that GL can blend what is drawn into with. What is drawn may also have GL_SRC_ALPHA_SATURATE.
 inline constexpr GLenum kBlendFactors[] = {GL_ZERO,           GL_ONE,
                                            GL_SRC_COLOR,      GL_ONE_MINUS_SRC_COLOR,

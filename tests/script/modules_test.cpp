@@ -1,3 +1,4 @@
+#include "scene/gl/gl_resources.h"
 #include "script/script_test.h"
 #include "widgets/containers/scrollable.h"
 #include "widgets/fonts.h"
@@ -36,6 +37,7 @@ TEST_F(ScriptTest, TheDrawingModulesTakeTheirArgumentsAsTheAppsScreensGiveThem) 
             print('unnamed', unnamed.identifier, #unnamed.children)
             local unseen = outline.new('Unseen', 12, 12, nil, false)
             print('unseen', unseen.size.width, rgb2hex(unseen.color))
+            print('textures', ok.texture_id ~= nil, unseen.texture_id)
             print('ring', getmetatable(outline.new('Seen', 12, 12, '#ffffff', true)), #outline.new('Seen', 12, 12, '#ffffff', true).children)
 
             local picture = image.new('red.png')
@@ -66,6 +68,7 @@ TEST_F(ScriptTest, TheDrawingModulesTakeTheirArgumentsAsTheAppsScreensGiveThem) 
                                   {"a colour without red", "grey\t0.3"},
                                   {"the size first", "unnamed\timage(circle 40x40)\t1"},
                                   {"an outline of no colour", "unseen\t12\t000000"},
+                                  {"a circle's texture, and none for a plain square", "textures\ttrue\tnil"},
                                   {"an outline", "ring\tcircle_outline\t1"},
                                   {"a shared picture", "view\timage_ref\t10\t64\t1\timage_reference("},
                                   {"a flipped one", "copy\timage_copy\t10"},
@@ -88,6 +91,7 @@ TEST_F(ScriptTest, FontsMeasureAndDrawIntoABitmapWhosePixelsAScriptReads) {
             print('fits', fonts.getCharacterCount('Wide words', font, 20, head), fonts.getCharacterCount('', font, 20, 100),
                   fonts.getCharacterCount('Wide', font, 20, 0), fonts.getCharacterCount('a\xc3\xa4', font, 20, fonts.measureText('a', font, 20)))
             print('bold', fonts.copyWithStyle(font, fonts.BOLD) ~= nil)
+            print('same', fonts.defaultFont() == font, fonts.copyWithStyle(font, fonts.BOLD) == font, font == 1)
             local target = bitmap.newWithSize(64, 32)
             fonts.renderText('WW', 2, 24, font, 24, target)
             local pixels = target:getPixelData()
@@ -111,6 +115,7 @@ TEST_F(ScriptTest, FontsMeasureAndDrawIntoABitmapWhosePixelsAScriptReads) {
     expectLines(driver.host.log, {{"a range", "sub\ttrue\ttrue\ttrue"},
                                   {"whole characters that fit", "fits\t4\t0\t0\t1"},
                                   {"a styled copy", "bold\ttrue"},
+                                  {"one font", "same\ttrue\tfalse\tfalse"},
                                   {"white text", "drawn\t2048\ttrue"},
                                   {"a pixel set and read", "pixel\t-16776961\t0\t2048"},
                                   {"the array's elements", "array\t4\t-5\t-1\t0"}});
@@ -137,10 +142,17 @@ TEST_F(ScriptTest, ASpriteCutFromASheetPlaysItsFramesOnce) {
             local once = root:add(sprite.newFromSheet(sheet, false, 4, 3))
             once:setScale(10, 10)
             print('sprite', once.identifier, once.size.width, #once.children)
+            print('frame', once.frame == once.children[1], once.frametimervalue)
             local looping = sprite.new('sheet.png', 4, 2)
             print('looping', #looping.sheet.frames, looping.sheet.name)
             local starter = root:add((require 'focusable').new('starter', 480, 854))
-            function starter:click() once:start() end
+            function starter:click()
+                once:start()
+                root.anim:animate(root, {timervalue = 1, time = 300, onComplete = function()
+                    print('played', once.frametimervalue, once.frame == once.children[4], once.frame.visible)
+                    once.frametimervalue = 2.5
+                end})
+            end
             return root
         end}
     )"}});
@@ -161,6 +173,11 @@ TEST_F(ScriptTest, ASpriteCutFromASheetPlaysItsFramesOnce) {
             shown.push_back(shade);
     }
     EXPECT_THAT(shown, testing::ElementsAre(30, 40, 50, 60, 0));
+    driver.pass(300ms);
+    expectLines(driver.host.log, {{"the frame at the start", "frame\ttrue\t1"},
+                                  {"the last frame, hidden after the pass", "played\t5\ttrue\tfalse"}});
+    driver.frame();
+    EXPECT_THAT(pixel(), isColor({40, 0, 0})) << "the frame that the script's counter picks";
 }
 
 TEST_F(ScriptTest, ASpinnerTellsWhenItStartedAndFadesOutWhenStopped) {
@@ -174,19 +191,24 @@ TEST_F(ScriptTest, ASpinnerTellsWhenItStartedAndFadesOutWhenStopped) {
             local turns = 0
             function spinner:postspin() turns = turns + 1 end
             spinner:stop(true, function(self)
-                print('faded', turns, self.visible, self == spinner, self.loading)
+                print('faded', turns, self.visible, self == spinner, self.loading, self.fade, self.completefunc)
                 self:removeSelf()
             end)
-            print('stopping', spinner.loading)
+            local kept = spinner.completefunc
+            spinner:stop()
+            print('stopping', spinner.loading, spinner.fade, spinner.completefunc == kept, type(kept))
             return root
         end}
     )"}});
     ASSERT_TRUE(package);
-    expectLines(driver.host.log, {{"at once", "started\ttrue\ttrue\tnil\ttrue\ttrue"}, {"stopped", "stopping\tfalse"}});
+    expectLines(driver.host.log,
+                {{"at once", "started\ttrue\ttrue\tnil\ttrue\ttrue"},
+                 {"stopped, the fade and the function kept", "stopping\tfalse\ttrue\ttrue\tfunction"}});
     driver.pass(1400ms);
     EXPECT_FALSE(driver.host.log.contains("faded"));
     driver.pass(700ms);
-    expectLines(driver.host.log, {{"after a turn and a fade", "faded\t1\tfalse\ttrue\tfalse"}});
+    expectLines(driver.host.log,
+                {{"after a turn and a fade, which clears them", "faded\t1\tfalse\ttrue\tfalse\tfalse\tnil"}});
 }
 
 // Rows 1000 units apart, of which only those near the centre hold their content.
@@ -334,7 +356,13 @@ TEST_F(ScriptTest, ACarouselWrapsThePackagesItemsAndLoadsThemNearTheCentre) {
                 end
             end
             print('items', row:getItem(2).itemposition, row:getItem(2).child ~= nil, row:getItem(4), row.contentsize.width)
-            function row.carouselmoved(self, number) print('moved', number) end
+            function row.carouselmoved(self, number)
+                print('moved', number, self.selecteditem, self:getItem(2).distance == nil)
+            end
+            local animator2 = require 'animator2'
+            local outQuad = row.swipefunc == animator2.outQuad
+            row.swipefunc = animator2.linear
+            print('fling', outQuad, row.swipefunc == animator2.linear, pcall(function() row.swipefunc = print end))
             row:moveto(1, true)
 
             local column = (require 'carousel_vertical').new('column', 480, 854)
@@ -350,6 +378,8 @@ TEST_F(ScriptTest, ACarouselWrapsThePackagesItemsAndLoadsThemNearTheCentre) {
             wheel.parentPosition = 0
             local older = (require 'scrollable_').new('older', 480, 854)
             older.contentsize = {width = 480, height = 1000}
+            print('column fling', column.swipefunc == (require 'animator2').outQuad, column.swipespeed == screenWidth,
+                  wheel.swipespeed == screenHeight)
             print('others', column:selected(), column.transition.name, (require 'carousel_timepicker').timepicker.name,
                   getmetatable(wheel), older.contentsize.height)
             local root = (require 'object').new()
@@ -362,7 +392,9 @@ TEST_F(ScriptTest, ACarouselWrapsThePackagesItemsAndLoadsThemNearTheCentre) {
     driver.frame();
     expectLines(driver.host.log, {{"the module's transitions", "sets\tcoverflow\t3\ttrue\tposition.x\ttrue"},
                                   {"item containers", "items\t1\ttrue\tnil\t1440"},
-                                  {"a move", "moved\t1"},
+                                  {"a move, before any pose", "moved\t1\t1\ttrue"},
+                                  {"its fling's curve", "fling\ttrue\ttrue\tfalse"},
+                                  {"a column's, which nothing reads", "column fling\ttrue\ttrue\ttrue"},
                                   {"the other carousels", "others\t1\tmove in\ttimepicker\tcarousel_timepicker\t1000"},
                                   {"the centred item", "load\t2"},
                                   {"the centred item of a column", "column load\t2"}});
@@ -370,8 +402,9 @@ TEST_F(ScriptTest, ACarouselWrapsThePackagesItemsAndLoadsThemNearTheCentre) {
     EXPECT_THAT(pixel(), isColor(kRed));
     driver.drag(kCentre, kCentre - Point{300, 0});
     driver.pass(2s);
-    expectLines(driver.host.log,
-                {{"a release on the next", "moved\t3"}, {"the next", "load\t3"}, {"left", "unload\t2"}});
+    expectLines(driver.host.log, {{"a release on the next, once the items are posed", "moved\t3\t3\tfalse"},
+                                  {"the next", "load\t3"},
+                                  {"left", "unload\t2"}});
     EXPECT_THAT(pixel(), isColor({0, 0, 255}));
 }
 
@@ -388,7 +421,11 @@ TEST_F(ScriptTest, ATogglesRecordFollowsItsFace) {
             print('settings', settings.item.status)
             local quiet = root:add(togglebutton.new({status = true}, 'switch'))
             quiet.position.y = 200
-            function switch.hasClicked(item) print('clicked', item.status, quiet.item.status) end
+            print('faces', #switch.buttonFaces, switch.buttonFaces[1].visible, switch.buttonFaces[2].visible, switch.clickTime)
+            function switch.hasClicked(item)
+                print('clicked', item.status, quiet.item.status)
+                print('tapped now', switch.clickTime == (require 'sys').timestamp())
+            end
             local plain = togglebutton.new({}, 'settings')
             plain:changeStatus(true)
             print('plain', plain.item.status)
@@ -401,12 +438,53 @@ TEST_F(ScriptTest, ATogglesRecordFollowsItsFace) {
     driver.pass(1100ms);
     driver.tap(kCentre + Point{0, 200});
     driver.tap(kCentre);
-    expectLines(driver.host.log, {{"on", "clicked\ttrue\ttrue"},
+    expectLines(driver.host.log, {{"the faces, off shown, and no tap yet", "faces\t2\ttrue\tfalse\t0"},
+                                  {"the time of the tap", "tapped now\ttrue"},
+                                  {"on", "clicked\ttrue\ttrue"},
                                   {"and off, as the one whose owner is not told", "clicked\tfalse\tfalse"},
                                   {"a text status", "settings\tDONE"},
                                   {"back", "settings\tUNDONE"},
                                   {"none", "plain\tUNDONE"},
                                   {"a tick", "a tick needs the family's records"}});
+}
+
+// A round button takes the disc's alpha from its colour, and fades to its active colour while it is pressed.
+TEST_F(ScriptTest, ARoundButtonTakesItsColoursAsTheAppsScreensGiveThem) {
+    const auto package = show({{"main.lua", R"(
+        local circle_button = require 'circle_button'
+        return {new = function()
+            local root = (require 'object').new()
+            root:add((require 'rectangle').new(480, 854, '#000000'))
+            local ready = root:add(circle_button.new('Ready button', 300, 300, {red = 0, green = 0, blue = 1, alpha = 1},
+                                                     'Ready', '#ff0000'))
+            print('round', ready.colorAlpha, ready.text ~= nil, circle_button.new('Empty', 100, 100).text,
+                  circle_button.new('Tinted', 100, 100, '#00ff00').colorAlpha)
+            return root
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    expectLines(driver.host.log, {{"the alpha of a table, none for a text", "round\t1\ttrue\tnil\t0.85"}});
+    EXPECT_THAT(pixel({0, 100}), isColor({0, 0, 255}));
+    driver.press(kCentre);
+    driver.pass(500ms);
+    EXPECT_THAT(pixel({0, 100}), isColor(kRed));
+    driver.release();
+}
+
+// Each kind's pair of faces stays decoded for the toggles made later, until the next call for that kind.
+TEST_F(ScriptTest, ATogglesFacesAreLoadedOnceForAList) {
+    const auto live = [](const char* face) { return !scene::GlResources::instance().assetTexture(face).expired(); };
+    const auto package = show({{"main.lua", R"(
+        local togglebutton = require 'togglebutton'
+        togglebutton.settype('tick', 'settings')
+        togglebutton.settype('tick')
+        togglebutton.settype('switch')
+        return {new = function() return (require 'object').new() end}
+    )"}});
+    ASSERT_TRUE(package);
+    EXPECT_TRUE(live("content/settings_tick.png"));
+    EXPECT_TRUE(live("content/toggleDone_yes.png"));
+    EXPECT_FALSE(live("content/switch_on.png")) << "a switch's faces are not preloaded";
 }
 
 TEST_F(ScriptTest, ADropdownFoldsItsPanelOutUnderItsButton) {
@@ -428,29 +506,47 @@ TEST_F(ScriptTest, ADropdownFoldsItsPanelOutUnderItsButton) {
     EXPECT_THAT(pixel({0, 150}), isColor(kRed));
 }
 
+// They need no fonts of the app's: the parent context gives theirs.
 TEST_F(ScriptTest, TheDialogsTellTheirOwnerWhatWasChosen) {
-    const widgets::FontLibrary library;
+    ASSERT_FALSE(widgets::FontLibrary::hasInstance());
     auto package = show({{"main.lua", R"(
+        local multi_choice_alert = require 'multi_choice_alert'
         return {new = function()
-            local parent = {translations = {cancel = 'Loobu'}, fonts = {}}
+            local font = (require 'fonts').defaultFont()
+            local parent = {translations = {cancel = 'Loobu'}, fonts = {helvetica_thin = font}}
             local root = (require 'object').new()
             local options = {{title = 'First', number = 1}, {title = 'Second', number = 2}}
-            local list = root:add((require 'multi_choice_alert').new(parent, 'Pick one', options))
+            local list = root:add(multi_choice_alert.new(parent, 'Pick one', options))
             print('options', #options, options[3].title, options[3].action)
-            list.hasClicked = function(row) print('row', row.index, row.data.title, row.data.number) end
+            list.hasClicked = function(row)
+                print('row', row.index, row.data.title, row.data.number, row.data == options[row.index],
+                      row.text.size.width > 0)
+            end
+            -- The box holds its background, the message and its divider before the rows.
+            list.optionClicked(list.children[1].children[2].children[4])
+            print('not a row', pcall(list.optionClicked, root))
+            local bare = {translations = {cancel = 'Cancel'}}
+            print('without fonts', getmetatable(multi_choice_alert.new(bare, 'Pick', {{title = 'One'}})))
+            bare.fonts = {helvetica_thin = 'thin'}
+            print('not a font', pcall(multi_choice_alert.new, bare, 'Pick', {{title = 'One'}}))
             return root
         end}
     )"}});
     ASSERT_TRUE(package);
-    expectLines(driver.host.log, {{"the cancel row", "options\t3\tLoobu\tcancel"}});
+    expectLines(driver.host.log, {{"the cancel row", "options\t3\tLoobu\tcancel"},
+                                  {"the host's font", "without fonts\tmulti_choice_alert"},
+                                  {"a font that is none", "not a font\tfalse"},
+                                  {"a row clicked by the owner", "row\t1\tFirst\t1\ttrue\ttrue"},
+                                  {"another node", "not a row\tfalse"}});
     look("TheOptionList");
     driver.tapText("Second");
     driver.tapText("Loobu");
-    expectLines(driver.host.log, {{"a row", "row\t2\tSecond\t2"}, {"cancel", "row\t3\tLoobu\tnil"}});
+    expectLines(driver.host.log,
+                {{"the row's node", "row\t2\tSecond\t2\ttrue\ttrue"}, {"cancel", "row\t3\tLoobu\tnil\ttrue\ttrue"}});
 
     package = show({{"main.lua", R"(
         return {new = function()
-            local notice = (require 'full_alert').new({}, 'No connection', 'Exit', 'Retry')
+            local notice = (require 'full_alert').new({fonts = {}}, 'No connection', 'Exit', 'Retry')
             print('buttons', notice.alert.alertbox.option2 == notice.option2, notice.alert.alertbox.option1.identifier)
             notice.optionChosen = function(label, index)
                 print('chosen', label, index)

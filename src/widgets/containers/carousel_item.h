@@ -18,6 +18,9 @@ public:
     // Counted from 0, as `moveto` counts.
     int itemposition() const { return itemposition_; }
 
+    // From the centre, in items, as its pose was last worked out for; none before its first frame.
+    std::optional<double> distance() const { return distance_; }
+
     const std::shared_ptr<Node> child;
 
     // Content to load and unload by this item's distance. The carousel does not look for it in `child` by itself.

@@ -2,6 +2,7 @@
 
 #include "scene/image_ref.h"
 
+#include <cmath>
 #include <ranges>
 
 namespace vosa::widgets {
@@ -44,8 +45,8 @@ void Sprite::restart() {
             restart();
     };
     anim.stop();
-    frametimervalue_ = 1;
-    anim.animate({scene::to(*this, frametimervalue_, count + 1)}, {.time = kFrameTime * count, .onComplete = finished});
+    frametimervalue = 1;
+    anim.animate({scene::to(*this, frametimervalue, count + 1)}, {.time = kFrameTime * count, .onComplete = finished});
 }
 
 void Sprite::unload() {
@@ -54,9 +55,14 @@ void Sprite::unload() {
 }
 
 void Sprite::showCurrentFrame() {
-    const auto current = static_cast<std::size_t>(frametimervalue_) - 1;
-    for (std::size_t i = 0; i < frames_.size(); ++i)
-        frames_[i]->visible = i == current;
+    if (frames_.empty())
+        return;
+    frames_[frame_]->visible = false;
+    const double current = std::floor(frametimervalue);
+    if (current >= 1 && current <= static_cast<double>(frames_.size())) {
+        frame_ = static_cast<std::size_t>(current) - 1;
+        frames_[frame_]->visible = true;
+    }
 }
 
 } // namespace vosa::widgets

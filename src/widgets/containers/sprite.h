@@ -22,14 +22,18 @@ public:
     void restart();
     void unload() override;
 
+    // The frame shown now, or last: the first at the start. Null for a sprite of no frames.
+    std::shared_ptr<Node> frame() const { return frames_.empty() ? nullptr : frames_[frame_]; }
+
     const SpriteSheet sheet;
+    double frametimervalue = 1; // the frame counter that the animation moves, from 1; past the last frame none shows
 
 private:
     void showCurrentFrame();
 
     bool loop_;
     std::vector<std::shared_ptr<Node>> frames_;
-    double frametimervalue_ = 1;
+    std::size_t frame_ = 0;
 };
 
 } // namespace vosa::widgets

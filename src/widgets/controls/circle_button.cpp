@@ -20,12 +20,18 @@ std::string inCapitals(std::string_view label) {
     return replaceAll(utf8::uppercase(label), "<BR>", "<br>");
 }
 
+// The heading face of the app's library, or of its asset where no library is loaded.
+host::Font headingFont() {
+    return fontOr(&Fonts::heading, "Quarzo_Rg.otf");
+}
+
 // Measured at twice the size, as it is rendered.
 double widestWord(std::string_view label) {
     const std::string line = replaceAll(inCapitals(label), "<br>", " ");
+    const host::Font heading = headingFont();
     int widest = 0;
     for (const auto word : split(line, ' '))
-        widest = std::max(widest, host::measureText(word, fonts().heading, 2 * kFontSize).width);
+        widest = std::max(widest, host::measureText(word, heading, 2 * kFontSize).width);
     return widest / 2.0 + (host::isIos() ? kIosExtraWidth : 0);
 }
 
@@ -67,7 +73,7 @@ void CircleButton::newText(const std::optional<std::string>& label) {
         return;
     }
     const TextStyle style{
-        .width = labelWidth(), .fontsize = std::min(fontsize_, fittingSize(*label)), .font = fonts().heading};
+        .width = labelWidth(), .fontsize = std::min(fontsize_, fittingSize(*label)), .font = headingFont()};
     text = add<Text>(inCapitals(*label), style, TextFrame{.align = TextFrame::Align::centre});
 }
 

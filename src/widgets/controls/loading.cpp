@@ -40,11 +40,11 @@ void Loading::start() {
         show(kFadeTime, [this] { rotateAnim(); });
 }
 
-void Loading::stop(Fade fade, Callback<void()> completefunc) {
+void Loading::stop(Fade fading, Callback<void()> then) {
     loading_ = false;
-    fade_ = fade_ || fade == Fade::yes;
-    if (completefunc)
-        completefunc_ = std::move(completefunc);
+    fade = fade || fading == Fade::yes;
+    if (then)
+        completefunc = std::move(then);
 }
 
 void Loading::rotateAnim() {
@@ -58,10 +58,10 @@ void Loading::revolutionEnded() {
     postspin();
     if (loading_) {
         rotateAnim();
-    } else if (fade_) {
+    } else if (fade) {
         hide(kFadeTime, [this] {
-            fade_ = false;
-            std::exchange(completefunc_, nullptr)();
+            fade = false;
+            std::exchange(completefunc, nullptr)();
         });
     }
 }

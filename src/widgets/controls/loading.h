@@ -26,8 +26,8 @@ public:
     // A hidden spinner fades in first.
     void start();
 
-    // Ends with the revolution in progress. `completefunc` runs only after a fade-out; both are remembered until one.
-    void stop(Fade fade = Fade::no, Callback<void()> completefunc = {});
+    // Ends with the revolution in progress. `then` runs only after a fade-out; both are remembered until one.
+    void stop(Fade fading = Fade::no, Callback<void()> then = {});
 
     bool loading() const { return loading_; }
     Timestamp startTime() const { return startTime_; }
@@ -38,13 +38,15 @@ public:
 
     Callback<void()> postspin; // after every revolution
 
+    // What `stop` asked for, until a fade-out has run: whether to fade, and what to call after it.
+    bool fade = false;
+    Callback<void()> completefunc;
+
 private:
     void rotateAnim();
     void revolutionEnded();
 
     bool loading_ = false;
-    bool fade_ = false;
-    Callback<void()> completefunc_;
     Timestamp startTime_;
 };
 

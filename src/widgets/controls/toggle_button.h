@@ -2,6 +2,8 @@
 
 #include "widgets/controls/button.h"
 
+#include <array>
+
 namespace vosa::widgets {
 
 // A control with an off face and an on face, which flips on a tap, at most once a second. Its owner disables it by
@@ -22,6 +24,12 @@ public:
     explicit ToggleButton(const Options& options);
 
     bool status() const { return status_; }
+
+    // The off face, then the on face, which is drawn over it.
+    std::array<std::shared_ptr<Button>, 2> buttonFaces() const { return {offFace_, onFace_}; }
+
+    // Of the last tap that flipped it.
+    std::optional<Timestamp> clickTime() const { return clickTime_; }
 
     // Flips it with no tap and no `hasClicked`. It takes the state that is being LEFT, so false shows it on: after a
     // refusal, pass what `hasClicked` gave.

@@ -12,16 +12,13 @@ constexpr Color kBoxColor = rgb(0x1F0F20);
 
 } // namespace
 
-Dialog::Dialog() : Focusable("Alert"), content_(add<Node>("alert box")) {
+Dialog::Dialog(host::Font font)
+    : Focusable("Alert"), content_(add<Node>("alert box")), font_(font ? std::move(font) : fonts().helvetica_thin) {
     focus = [this] { scene::stealPointers(*this); };
 }
 
-TextStyle Dialog::textStyle(double width, Color color) {
-    return {.width = width,
-            .color = color,
-            .fontsize = kFontSize,
-            .font = fonts().helvetica_thin,
-            .sharpen = Sharpen::always};
+TextStyle Dialog::textStyle(double width, Color color) const {
+    return {.width = width, .color = color, .fontsize = kFontSize, .font = font_, .sharpen = Sharpen::always};
 }
 
 std::shared_ptr<scene::Node> Dialog::makeRectangle(Size size, Color color, double alpha) {

@@ -20,15 +20,19 @@ protected:
     static constexpr Color kGreen = rgb(0x00CC66);
     static constexpr Color kOrange = rgb(0xFF6319);
 
-    Dialog();
+    // Its texts are in the font given, or else in the app's `helvetica_thin`.
+    explicit Dialog(host::Font font = {});
 
-    static TextStyle textStyle(double width, Color color);
+    TextStyle textStyle(double width, Color color) const;
     static std::shared_ptr<Node> makeRectangle(Size size, Color color, double alpha);
 
     // A dark box that can be touched.
     static std::shared_ptr<Focusable> makeBackground(Size size, double alpha);
 
     const std::shared_ptr<Node> content_;
+
+private:
+    const host::Font font_;
 };
 
 } // namespace vosa::widgets

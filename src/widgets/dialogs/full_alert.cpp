@@ -13,7 +13,7 @@ constexpr Duration kFadeTime = 250ms;
 
 } // namespace
 
-FullAlert::FullAlert(const Options& options) {
+FullAlert::FullAlert(const Options& options) : Dialog(options.font) {
     content_->add<scene::Image>("content/rights_error.png");
     alertbox_ = content_->add<Node>("alertbox");
     if (options.message.empty())

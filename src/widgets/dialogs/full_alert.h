@@ -12,6 +12,7 @@ public:
         std::string message;
         std::optional<std::string> option1;
         std::optional<std::string> option2;
+        host::Font font; // of the message: the app's `helvetica_thin` when none is given
     };
 
     enum class Fade { no, yes };

@@ -15,7 +15,7 @@ std::vector<std::string> withCancel(std::vector<std::string> titles, const std::
 
 MultiChoiceAlert::MultiChoiceAlert(const Options& options)
     : OptionList(options.message, withCancel(options.options, options.cancel),
-                 {.rowColor = options.color, .rowTextWidth = kMessageWidth, .textMargin = kTextMargin}) {
+                 {.rowColor = options.color, .rowTextWidth = kMessageWidth, .textMargin = kTextMargin}, options.font) {
     const auto rows = static_cast<double>(options.options.size() + 1);
     alertbox_->position.y = kDrop - (alertbox_->height() + rows * kRowHeight) / 2;
 }

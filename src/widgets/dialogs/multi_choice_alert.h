@@ -13,6 +13,7 @@ public:
         std::vector<std::string> options;
         std::string cancel;
         Color color = kGreen;
+        host::Font font; // the app's `helvetica_thin` when none is given
     };
 
     explicit MultiChoiceAlert(const Options& options);

@@ -14,7 +14,9 @@ constexpr double kDividerHeight = 2;
 
 } // namespace
 
-OptionList::OptionList(const std::string& message, const std::vector<std::string>& titles, const Look& look) {
+OptionList::OptionList(const std::string& message, const std::vector<std::string>& titles, const Look& look,
+                       host::Font font)
+    : Dialog(std::move(font)) {
     masterSteal = true;
     relativePress = [this] { scene::stealPointers(*this); };
     content_->add(makeRectangle(scene::screenSize(), kDimmerColor, kDimming));
@@ -35,7 +37,9 @@ OptionList::OptionList(const std::string& message, const std::vector<std::string
         const bool isLast = i + 1 == titles.size();
         const auto row = alertbox_->add(makeBackground({kBoxWidth, kRowHeight}, kBoxOpacity));
         row->position.y = alertbox_->bottom() + (static_cast<double>(i) + 0.5) * kRowHeight;
-        row->add(render(titles[i], look.rowTextWidth, isLast ? kOrange : look.rowColor))->position.y = kRowTextY;
+        const auto label = row->add(render(titles[i], look.rowTextWidth, isLast ? kOrange : look.rowColor));
+        label->position.y = kRowTextY;
+        rows_.push_back({row, label});
         row->click = guarded([this, i] { hasClicked(i); });
         if (!isLast)
             addDivider(*row);
