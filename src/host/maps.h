@@ -31,6 +31,7 @@ struct MarkerOptions {
     std::string category = "m";
     LatLng position;
     const Bitmap* icon = nullptr; // read during the call only
+    Size size;                    // of the icon in layout units; empty for its pixels over the screen's density
     Point anchor;                 // the point of the icon that sits on the position, in fractions of its size
     std::string title; // "Custominfo" makes the snippet a JSON object with the texts of an information window
     std::string snippet;

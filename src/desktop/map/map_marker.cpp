@@ -26,7 +26,10 @@ MapMarker::MapMarker(std::string markerId, const host::MarkerOptions& given, con
       stack_(&stack) {
     if (const host::Bitmap* icon = std::exchange(options.icon, nullptr)) {
         icon_ = toSurface(*icon);
-        size_ = {icon->width() / stack.density(), icon->height() / stack.density()};
+        // A window of a few pixels draws an icon at a pixel or so, whose size says nothing of the one it stands for.
+        size_ = given.size.width > 0 && given.size.height > 0
+                    ? given.size
+                    : Size{icon->width() / stack.density(), icon->height() / stack.density()};
     }
 }
 

@@ -264,6 +264,16 @@ TEST(MapAndroid, DrawsItsPinsAgainForTheScaleOfAResizedWindow) {
 
     resize({1, 1});
     driver.poll();
+    // Each is a pixel there, but keeps the size in layout units that it has on the phone, where a unit is a pixel.
+    for (const auto& [id, marker] : driver.map().markers) {
+        const Size size = marker.options.size;
+        EXPECT_TRUE(std::ranges::any_of(phone,
+                                        [&](const std::pair<int, int>& shown) {
+                                            return std::abs(size.width - shown.first) < 1 &&
+                                                   std::abs(size.height - shown.second) < 1;
+                                        }))
+            << size.width << "x" << size.height;
+    }
     resize({960, 1708});
     const auto twice = icons();
     ASSERT_EQ(twice.size(), phone.size());
@@ -312,7 +322,7 @@ TEST(MapPins, HoldTheMembersPhotoOrElseTheirColour) {
     MapDriver driver;
     driver.startSignedIn();
     const auto faceOf = [](const data::Person& member) {
-        const host::Bitmap pin = app::drawUserMarker(member, app::Warning::none);
+        const host::Bitmap pin = app::drawUserMarker(member, app::Warning::none).icon;
         EXPECT_EQ(pin.width(), 200 * 480 / 1080);
         return pin.pixel(35, 63); // below the initials
     };

@@ -52,9 +52,15 @@ void drawCentred(Bitmap& canvas, const Bitmap& picture, double top) {
 }
 
 // Never to nothing, however small the window.
-Bitmap scaledToScreen(const Bitmap& pin, double extra = 1) {
+PinPicture scaledToScreen(const Bitmap& pin, double extra = 1) {
     const double factor = host::layout().layoutWidth / kDesignWidth * extra;
-    return required(pin.scale(std::max(pin.width() * factor, 1.0), std::max(pin.height() * factor, 1.0)));
+    Bitmap icon = required(pin.scale(std::max(pin.width() * factor, 1.0), std::max(pin.height() * factor, 1.0)));
+    // The host takes an icon to be as large as its pixels at this scale, unless a side has less than a pixel here; then
+    // the icon keeps the size in layout units that it stands for.
+    if (pin.width() * factor >= 1 && pin.height() * factor >= 1)
+        return {std::move(icon), {}};
+    const double units = scene::screenWidth() / kDesignWidth * extra;
+    return {std::move(icon), {pin.width() * units, pin.height() * units}};
 }
 
 Result<Bitmap> drawText(std::string_view text, scene::RichTextStyle style, const host::Shadow& shadow) {
@@ -112,7 +118,7 @@ Result<Bitmap> drawLabel(const std::string& name) {
 
 } // namespace
 
-Bitmap drawUserMarker(const data::Person& member, Warning warning) {
+PinPicture drawUserMarker(const data::Person& member, Warning warning) {
     Bitmap pin = required(host::loadBitmap(fmt::format("map/user_icon_{}.png", data::getColorId(member.color))));
     if (warning == Warning::shown) {
         const Bitmap badge = required(host::loadBitmap("map/loc_warning.png"));
@@ -126,7 +132,7 @@ Bitmap drawUserMarker(const data::Person& member, Warning warning) {
     return scaledToScreen(canvas);
 }
 
-Bitmap drawGeofenceIcon(const data::Geofence& fence) {
+PinPicture drawGeofenceIcon(const data::Geofence& fence) {
     const int number = geofenceIconNumber(fence.type.value_or("")).value_or(kUnknownTypeIcon);
     const Bitmap icon = required(host::loadBitmap(fmt::format("map/marker_{}.png", number)));
     const auto label = drawLabel(fence.name.value_or(""));
@@ -139,7 +145,7 @@ Bitmap drawGeofenceIcon(const data::Geofence& fence) {
     return scaledToScreen(canvas, host::isIos() ? host::layout().layoutScale.x / kIosFenceDivisor : 1);
 }
 
-Bitmap drawEmptyMarker() {
+PinPicture drawEmptyMarker() {
     return scaledToScreen(required(host::loadBitmap("map/empty_marker.png")));
 }
 

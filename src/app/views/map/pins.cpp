@@ -180,12 +180,13 @@ void Pins::redraw(GeofencePin& pin) {
     place(pin, drawGeofenceIcon(pin.data), kGeofenceAnchor);
 }
 
-void Pins::place(GeofencePin& pin, const host::Bitmap& icon, Point anchor) {
+void Pins::place(GeofencePin& pin, const PinPicture& picture, Point anchor) {
     if (!map_.view())
         return;
     if (!pin.id.empty())
         map_.view()->removeMarker(pin.id);
-    pin.id = addMarker(kGeofenceCategory, {.position = pin.position(), .icon = &icon, .anchor = anchor});
+    pin.id = addMarker(kGeofenceCategory,
+                       {.position = pin.position(), .icon = &picture.icon, .size = picture.size, .anchor = anchor});
 }
 
 void Pins::remove(const GeofencePin& pin) {
@@ -280,9 +281,10 @@ void Pins::addMember(const Person& member, const Id& knownAs, const Sighting& si
     if (sighting.accuracy.value_or(0) != 0)
         pin.circle = addCircle(member, sighting);
 
-    const host::Bitmap icon = drawUserMarker(member, pin.warningShown ? Warning::shown : Warning::none);
+    const PinPicture picture = drawUserMarker(member, pin.warningShown ? Warning::shown : Warning::none);
     pin.id = addMarker(kMemberCategory, {.position = *sighting.position,
-                                         .icon = &icon,
+                                         .icon = &picture.icon,
+                                         .size = picture.size,
                                          .anchor = kMemberAnchor,
                                          .title = pin.warningShown ? kInfoWindowTitle : "",
                                          .snippet = pin.warningShown && !host::isIos() ? infoWindow(sighting) : ""});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/views/map/native_map.h"
+#include "app/views/map/pin_pictures.h"
 #include "app/views/map/sighting.h"
 #include "data/records/person.h"
 
@@ -53,7 +54,7 @@ private:
 
     void dropGeofencesOfNobody(std::span<const Id> activeDevices);
     void addMissingGeofences(std::span<const Id> activeDevices);
-    void place(GeofencePin& pin, const host::Bitmap& icon, Point anchor);
+    void place(GeofencePin& pin, const PinPicture& picture, Point anchor);
 
     void updateMembers(std::span<const Id> activeDevices);
     bool follow(MemberPin& pin, data::Person& member);
