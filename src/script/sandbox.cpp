@@ -7,6 +7,7 @@
 #include "lua/state.h"
 #include "scene/asset_source.h"
 #include "script/binding.h"
+#include "script/metatables.h"
 #include "script/pattern.h"
 
 #include <algorithm>
@@ -199,28 +200,6 @@ void wrapCatching(lua_State* state, const char* name) {
     lua_setfield(state, -2, name);
 }
 
-// Whether the table at a stack index has a value for the key, whatever it is.
-bool hasField(lua_State* state, int index, const char* key) {
-    lua_pushstring(state, key);
-    const bool has = lua_rawget(state, index) != LUA_TNIL;
-    lua_pop(state, 1);
-    return has;
-}
-
-// Lua runs finalisers with the count hook off, where no budget can stop them, so a script may not set one. A table is
-// marked for finalisation when its metatable is set with any `__gc` in it, so a placeholder counts too. Nor may it make
-// a weak table: the collector settles a chain of weak keys in one step, in time that grows with the square of its
-// length, where nothing can stop it.
-int setMetatable(lua_State* state) {
-    if (lua_type(state, 2) == LUA_TTABLE) {
-        if (hasField(state, 2, "__gc"))
-            lua::stop(state, lua::Stop::finaliser);
-        if (hasField(state, 2, "__mode"))
-            lua::stop(state, lua::Stop::weakTable);
-    }
-    return callLibrary(state);
-}
-
 // What the collector may be asked: to collect, step and say how much it holds. Stopping it, or changing its pace or
 // mode, could hold the app at a later allocation, where no budget can stop it.
 int collectGarbage(lua_State* state) {
@@ -391,9 +370,6 @@ void openSandbox(lua_State* state) {
     bound(state, LUA_TABLIBNAME, "sort", sort);
     bound(state, LUA_TABLIBNAME, "insert", alongLength);
     bound(state, LUA_TABLIBNAME, "remove", alongLength);
-    lua_getfield(state, -1, "setmetatable");
-    lua_pushcclosure(state, setMetatable, 1);
-    lua_setfield(state, -2, "setmetatable");
     lua_getfield(state, -1, "collectgarbage");
     lua_pushcclosure(state, collectGarbage, 1);
     lua_setfield(state, -2, "collectgarbage");
@@ -411,6 +387,7 @@ void openSandbox(lua_State* state) {
     lua_setfield(state, -2, "__index");
     lua_setmetatable(state, -2);
     lua_pop(state, 1);
+    guardMetatables(state);
     openStringFunctions(state);
 }
 

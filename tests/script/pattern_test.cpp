@@ -385,6 +385,63 @@ TEST_F(ReplacedTest, GiveTheStockResultsOnEveryPath) {
         "return try(coroutine.wrap(function() error(42) end))",
         "local f; f = coroutine.wrap(function() return f() end) return try(f)",
         "return try(coroutine.wrap, 1)",
+        // Metatables, which a guard stands in front of once they are in use, with what they inherit.
+        "local Base = {} Base.__index = Base function Base.hello() return 'base' end local Derived = setmetatable({}, "
+        "Base) Derived.__index = Derived local o = setmetatable({}, Derived) return show(true, o.hello(), "
+        "Derived.hello(), getmetatable(o) == Derived, getmetatable(Derived) == Base, rawget(Derived, 'hello'))",
+        "local P = {} local C = setmetatable({}, P) setmetatable({}, C) P.__index = {x = 1} P.__call = function(_, a) "
+        "return a * 2 end P.__tostring = function() return 'C!' end P.__len = function() return 7 end return "
+        "show(true, "
+        "C.x, C(21), tostring(C), #C)",
+        "local C = setmetatable({1, 2, 3}, {}) setmetatable({}, C) return show(true, #C, C.missing, (pcall(function() "
+        "return C() end)), (pcall(function() return C + 1 end)), (pcall(function() return -C end)), (pcall(function() "
+        "return C .. 'x' end)), (pcall(function() return C < C end)), (pcall(function() return ~C end)), C == C, "
+        "C == {}, tostring(C):match('^table: ') ~= nil)",
+        "local C = setmetatable({}, {__name = 'Thing'}) setmetatable({}, C) return show(true, "
+        "tostring(C):match('^Thing: "
+        "') ~= nil)",
+        "local V = {__add = function() return 'added' end, __eq = function() return true end, __lt = function() return "
+        "true end, __concat = function() return 'cat' end, __band = function() return 'and' end} local C = "
+        "setmetatable({}, {}) setmetatable({}, C) local v = setmetatable({}, V) return show(true, C + v, v + C, C == "
+        "v, "
+        "v == C, C < v, v < C, C .. v, v .. C, C & v, 1 + v)",
+        "local A = setmetatable({}, {__eq = function() return true end}) local B = setmetatable({}, {}) "
+        "setmetatable({}, "
+        "A) setmetatable({}, B) return show(true, A == B, B == A)",
+        "local C = setmetatable({}, {__unm = function() return 'neg' end, __bnot = function() return 'not' end, "
+        "__concat = "
+        "function(a, b) return type(a) .. type(b) end}) setmetatable({}, C) return show(true, -C, ~C, C .. 1, 1 .. C)",
+        "local C = setmetatable({a = 1}, {__pairs = function(t) return function(_, k) if not k then return 'k', 'v' "
+        "end "
+        "end, t, nil end}) setmetatable({}, C) local out = {} for k, v in pairs(C) do out[#out + 1] = k .. v end local "
+        "D "
+        "= setmetatable({b = 2}, {}) setmetatable({}, D) for k, v in pairs(D) do out[#out + 1] = k .. v end return "
+        "show(true, table.concat(out, ','))",
+        "local C = setmetatable({}, {__metatable = 'locked'}) setmetatable({}, C) return show(true, getmetatable(C), "
+        "(pcall(setmetatable, C, {})))",
+        "local C = {} setmetatable({}, C) setmetatable(C, {__index = {y = 2}}) local a = C.y setmetatable(C, nil) "
+        "return "
+        "show(true, a, C.y, getmetatable(C))",
+        "local C = {} C.__index = C C.v = 5 setmetatable(C, C) local o = setmetatable({}, C) return show(true, o.v, "
+        "C.v, "
+        "getmetatable(C) == C, getmetatable(o) == C)",
+        "local store = {} local C = setmetatable({}, {__newindex = store}) setmetatable({}, C) C.x = 1 local seen = {} "
+        "local D = setmetatable({}, {__newindex = function(t, k, v) seen[#seen + 1] = k rawset(t, k, v) end}) "
+        "setmetatable({}, D) D.y = 2 return show(true, rawget(C, 'x'), store.x, D.y, seen[1])",
+        "local C = {} setmetatable({}, C) C.a = 1 return show(true, rawset(C, 'k', 1) == C, C.k, C.a)",
+        "local closed local C = setmetatable({}, {__close = function() closed = true end}) setmetatable({}, C) do "
+        "local "
+        "x <close> = C end return show(true, closed)",
+        "local C C = setmetatable({}, {__index = function(t, k) return t == C and k end}) setmetatable({}, C) return "
+        "show(true, C.anything)",
+        "local C = setmetatable({}, {__index = function(_, k) return coroutine.yield(k) end}) setmetatable({}, C) "
+        "local "
+        "co = coroutine.wrap(function() return C.key end) local first = co() return show(true, first, co('got'))",
+        "return show(true, getmetatable('').__index == string, getmetatable({}), getmetatable(1))",
+        "return try(setmetatable, 1, {})",
+        "return try(setmetatable, {}, 1)",
+        "return try(getmetatable)",
+        "return try(rawset, {}, 1)",
     };
     for (const char* chunk : cases)
         expectSame(chunk);

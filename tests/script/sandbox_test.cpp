@@ -290,6 +290,18 @@ PackageLimits limitsFor(Bound bound, std::size_t memory) {
 // A package that never ends, in any of the ways a script may try, is stopped and its loader goes, and the app goes on:
 // the next frame comes within a second of processor time.
 TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
+    // A chain of weak keys in the table `t`, made weak in each of the ways that a script may try.
+    const auto chained = [](const char* weakTable) {
+        return fmt::format("{} local k = {{}} for i = 1, 3e5 do local n = {{}} t[k] = n k = n end collectgarbage()",
+                           weakTable);
+    };
+    const std::string weak[] = {
+        chained("local t = setmetatable({}, {__mode = 'k'})"),
+        chained("local m = {} local t = setmetatable({}, m) m.__mode = 'k'"),
+        chained("local m = setmetatable({}, {}) local t = setmetatable({}, m) m.__mode = 'k'"),
+        chained("local m = {} local t = setmetatable({}, m) rawset(m, '__mode', 'k')"),
+        chained("local t = _G getmetatable(t).__mode = 'k'"),
+    };
     const struct {
         const char* name;
         const char* step;
@@ -311,10 +323,13 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
         {"placeholder", "local m = {__gc = true} setmetatable({}, m) m.__gc = function() while true do end end",
          Bound::rule, "set a finaliser"},
         // The collector settles a chain of weak keys in one step, in time that grows with the square of its length.
-        {"weak",
-         "local t = setmetatable({}, {__mode = 'k'}) local k = {} for i = 1, 3e5 do local n = {} t[k] = n k = n "
-         "end collectgarbage()",
-         Bound::rule, "made a weak table"},
+        {"weak", weak[0].c_str(), Bound::rule, "made a weak table"},
+        // It reads the mode each time round, so one written later counts as much: by assignment, through an inherited
+        // metatable, by `rawset`, or into the metatable that the global table has.
+        {"late weak", weak[1].c_str(), Bound::rule, "made a weak table"},
+        {"inherited weak", weak[2].c_str(), Bound::rule, "made a weak table"},
+        {"raw weak", weak[3].c_str(), Bound::rule, "made a weak table"},
+        {"global weak", weak[4].c_str(), Bound::rule, "made a weak table"},
         // Each instruction costs much.
         {"costly", "while true do pcall(error, 'x') end", Bound::time},
         // One call into the string library, which backtracks.
