@@ -46,14 +46,19 @@ HeldMemory::~HeldMemory() {
         account_->giveBack(bytes_);
 }
 
+// Bytes made anew for what an account pays for already, such as a package's texture uploaded again while no call of
+// the package runs, stay with that account.
 bool HeldMemory::take(std::size_t bytes, HeldMemory& held) {
-    held = HeldMemory();
-    ResourceAccount* account = ResourceAccount::current();
+    std::shared_ptr<ResourceAccount> account = std::move(held.account_);
+    if (account)
+        account->giveBack(std::exchange(held.bytes_, 0));
+    if (!account && ResourceAccount::current())
+        account = ResourceAccount::current()->shared_from_this();
     if (!account)
         return true;
     if (!account->take(bytes))
         return false;
-    held.account_ = account->shared_from_this();
+    held.account_ = std::move(account);
     held.bytes_ = bytes;
     return true;
 }

@@ -53,8 +53,8 @@ protected:
     ResourceAccount() = default;
 };
 
-// Bytes held from the current account, if there is one, until this is dropped or replaced. Empty when there is no
-// account, or when it refused them: then they should not be made.
+// Bytes held from an account until this is dropped or replaced: the one that held them before, or else the current
+// one, if there is one. Empty when there is no account, or when it refused them: then they should not be made.
 class HeldMemory {
 public:
     HeldMemory() = default;
@@ -62,7 +62,8 @@ public:
     HeldMemory& operator=(HeldMemory&& other) noexcept;
     ~HeldMemory();
 
-    // Takes the bytes from the current account. False when it refuses them; with no account, every size is let through.
+    // Takes the bytes in place of those it held, from the account that held them or else the current one. False when it
+    // refuses them; with no account, every size is let through.
     static bool take(std::size_t bytes, HeldMemory& held);
 
 private:

@@ -419,18 +419,16 @@ std::size_t State::memoryInUse() const {
 }
 
 bool Memory::take(std::size_t bytes) {
-    if (!state)
-        return true;
-    if (passes(bytes))
+    if (state && passes(bytes))
         lua_gc(state, LUA_GCCOLLECT);
-    if (passes(bytes)) {
+    if (state && passes(bytes)) {
         refused = true;
         if (budget && budget->running)
             interrupt(budget->running);
         return false;
     }
     held += bytes;
-    if (inCall)
+    if (state && inCall)
         lua_gc(state, LUA_GCSTEP, static_cast<int>(std::min<std::size_t>(bytes >> 10, INT_MAX)));
     return true;
 }

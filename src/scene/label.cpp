@@ -46,6 +46,14 @@ void Label::settext(std::string text) {
     checkGlError("text, settext");
 }
 
+double Label::givenFontsize() const {
+    return fontsize_ / kSharpness;
+}
+
+bool Label::fits(const std::string& text, double fontsize, const host::Font& font) {
+    return host::measureText(text, font, fontsize * kSharpness).width <= kWidestLine;
+}
+
 void Label::unload() {
     texture_ = nullptr;
     onUnload();

@@ -19,6 +19,11 @@ public:
 
     // In the pixels of the texture.
     double fontsize() const { return fontsize_; }
+    // The size that it was made with.
+    double givenFontsize() const;
+
+    // Whether the text fits the widest line that a label renders at that size: the rest of a longer one is cut off.
+    static bool fits(const std::string& text, double fontsize, const host::Font& font);
     double baseline() const { return baseline_; }
 
     void unload() override;

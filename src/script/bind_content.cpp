@@ -23,7 +23,7 @@ using scene::Channels;
 using scene::Mat4;
 
 // A package's stream stays within what a frame can draw. The engine also holds no more than its own ceiling.
-constexpr double kHighestFrequency = 10000; // a second
+constexpr double kHighestFrequency = 10000; // a second, as the error says
 constexpr int kMostAtStart = 10000;
 constexpr Duration kLongestLifespan = 3600s;
 // No framebuffer is wider, and a larger side from a package is an error.
@@ -36,10 +36,11 @@ GLenum targetFactor(double wanted) {
     return *found;
 }
 
-// How many are born a second, which becomes how many are made in a frame.
+// How many are born a second, which becomes how many are made in a frame. Fewer than none make none.
 double frequency(double wanted) {
-    lua::require(!std::isnan(wanted), "frequency should be a number of particles a second");
-    return std::clamp(wanted, 0.0, kHighestFrequency);
+    lua::require(!std::isnan(wanted) && wanted <= kHighestFrequency,
+                 "frequency should be a number of particles a second, up to 10000");
+    return std::max(wanted, 0.0);
 }
 
 constexpr std::pair<const char*, Duration Emitter::*> kEmitterTimes[] = {{"lifespan", &Emitter::lifespan},

@@ -1,3 +1,4 @@
+#include "base/resource_account.h"
 #include "content/packages/package_check.h"
 #include "data/files/zip.h"
 #include "lua/state.h"
@@ -206,8 +207,13 @@ int failedRead(lua_State* state) {
     return 2;
 }
 
+// Inflating takes time in step with the bytes that it makes, and is charged by them.
 Result<std::string> readEntry(scene::Archive& archive, const std::string& name) {
-    return archive.readAll(name);
+    ResourceAccount::SizedWork work;
+    auto text = archive.readAll(name);
+    if (text)
+        work.made(text->size());
+    return text;
 }
 
 } // namespace

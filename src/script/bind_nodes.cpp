@@ -197,6 +197,8 @@ int setTimervalue(lua_State* state) {
     return 0;
 }
 
+std::string labelText(lua_State* state, int index, double size, const host::Font& font);
+
 void bindNode(lua_State* state) {
     lua::Class<ChildList>(state, "children")
         .metamethod("__index", childAt)
@@ -319,7 +321,11 @@ void bindNode(lua_State* state) {
     circle.property("texture_id", &Circle::texture);
     nodeClass<Image, Quad>(state, "image").property("texture_id", &Image::texture);
     nodeClass<ImageMirror, Image>(state, "image_mirror");
-    nodeClass<Label, Quad>(state, "text").field("color", &Label::color).method("settext", &Label::settext);
+    nodeClass<Label, Quad>(state, "text").field("color", &Label::color).method("settext", [](lua_State* inner) {
+        auto& label = lua::get<Label>(inner, 1);
+        label.settext(labelText(inner, 2, label.givenFontsize(), label.font()));
+        return 0;
+    });
 
     auto fbo = nodeClass<FboObject, Quad>(state, "fbo_object");
     fbo.property("texture_id", &FboObject::texture)
@@ -477,11 +483,20 @@ std::string lineArgument(lua_State* state, int index, double size) {
     return text;
 }
 
+// A label's text: a line that fits the widest one that a label renders, which is refused rather than cut.
+std::string labelText(lua_State* state, int index, double size, const host::Font& font) {
+    std::string text = lineArgument(state, index, size);
+    if (!Label::fits(text, size, font))
+        luaL_argerror(state, index, "wider than a label can be");
+    return text;
+}
+
 void fillText(lua::Table& module) {
     module.function("new", [](lua_State* state) {
         const Color color = lua_isnoneornil(state, 4) ? kBlack : lua::get<Color>(state, 4);
         const double size = textSizeArgument(state, 2, 20);
-        lua::push(state, make<Label>(lineArgument(state, 1, size), size, fontArgument(state, 3), color));
+        const host::Font font = fontArgument(state, 3);
+        lua::push(state, make<Label>(labelText(state, 1, size, font), size, font, color));
         return 1;
     });
 }
@@ -493,20 +508,25 @@ host::Rgba packedColor(lua_State* state, int index, lua_Integer otherwise);
 constexpr std::int64_t kLayoutCost = 2000;
 constexpr std::int64_t kByteCost = 50;
 
-// A text that a font measures or draws, and pays for. One longer than a whole book is refused before any is measured.
-std::string_view fontText(lua_State* state, int index, std::size_t longest = std::size_t{1} << 20) {
+// Pixels, with the fraction cut off. None is larger than a texture can be.
+double fontSize(lua_State* state, int index) {
+    constexpr lua_Integer kLargest = 2048;
+    return static_cast<double>(lua::checked<int>(state, index, lua::pixels(kLargest)));
+}
+
+// A text that a font measures or draws at the size at `sizeIndex`, and pays for. One longer than a whole book is
+// refused before any is measured, and so is one wider than a line can be at its size.
+std::string_view fontText(lua_State* state, int index, int sizeIndex, std::size_t longest = std::size_t{1} << 20) {
     std::size_t length = 0;
     const char* text = luaL_checklstring(state, index, &length);
     if (length > longest)
         luaL_argerror(state, index, lua_pushfstring(state, "a text of at most %I bytes", lua_Integer(longest)));
+    const double size = fontSize(state, sizeIndex);
+    if (static_cast<double>(length) * size > kLongestLine)
+        luaL_argerror(state, index,
+                      fmt::format("a text of {} bytes at size {} is longer than a line can be", length, size).c_str());
     lua::spend(state, kLayoutCost + kByteCost * static_cast<std::int64_t>(length));
     return {text, length};
-}
-
-// Pixels, with the fraction cut off. None is larger than a texture can be.
-double fontSize(lua_State* state, int index) {
-    constexpr lua_Integer kLargest = 2048;
-    return static_cast<double>(lua::checked<int>(state, index, {0, kLargest}));
 }
 
 int pushMetrics(lua_State* state, const host::TextMetrics& metrics) {
@@ -538,7 +558,7 @@ void fillFonts(lua::Table& module) {
         // The range starts at a byte counted from 1.
         .function("measureSubText",
                   [](lua_State* state) {
-                      const std::string_view text = fontText(state, 1);
+                      const std::string_view text = fontText(state, 1, 5);
                       const auto start = lua::checked<std::size_t>(state, 2, {1, LUA_MAXINTEGER});
                       const auto length = lua::checked<std::size_t>(state, 3, {0, LUA_MAXINTEGER});
                       return pushMetrics(state, host::measureSubText(text, start - 1, length, fontArgument(state, 4),
@@ -549,7 +569,7 @@ void fillFonts(lua::Table& module) {
         .function("getCharacterCount",
                   [](lua_State* state) {
                       constexpr std::size_t kLongestWord = 1024;
-                      const std::string_view text = fontText(state, 1, kLongestWord);
+                      const std::string_view text = fontText(state, 1, 3, kLongestWord);
                       const double width = luaL_checknumber(state, 4);
                       luaL_argcheck(state, !std::isnan(width), 4, "a width in pixels");
                       const auto length = static_cast<std::int64_t>(text.size());
@@ -561,7 +581,7 @@ void fillFonts(lua::Table& module) {
         // Into a bitmap of the package's, from the left edge and the baseline, in white unless a colour is given.
         .function("renderText",
                   [](lua_State* state) {
-                      const std::string_view text = fontText(state, 1);
+                      const std::string_view text = fontText(state, 1, 5);
                       const double x = lua::checked<int>(state, 2);
                       const double y = lua::checked<int>(state, 3);
                       const double size = fontSize(state, 5);
@@ -631,6 +651,24 @@ host::Font htmlFontArgument(lua_State* state, int index) {
     return font;
 }
 
+// The numbers of a rich text's lines and shadow, each within what the text library can lay out and draw.
+struct Between {
+    double lowest;
+    double highest;
+};
+constexpr Between kLineSpacings{0, 100};
+constexpr Between kShadowRadii{0, 1000};
+constexpr Between kShadowOffsets{-16384, 16384};
+
+double numberIn(lua_State* state, int index, double otherwise, Between range) {
+    const double number = luaL_optnumber(state, index, otherwise);
+    if (!(number >= range.lowest && number <= range.highest))
+        luaL_argerror(
+            state, index,
+            fmt::format("out of range: {} is not from {} to {}", number, range.lowest, range.highest).c_str());
+    return number;
+}
+
 // The renderer's operations take, from `first` on: text, pixel width, colour, background, size, font and line
 // spacing; with a shadow, then its radius, x, y and colour, and the gravity. They give a picture, or nil and why not.
 enum class Shadowed { no, yes };
@@ -648,11 +686,11 @@ int renderRichText(lua_State* state, int first) {
                         .bgColor = packedColor(state, argument(3), kWhite),
                         .textSize = textSizeArgument(state, argument(4), 12),
                         .font = FontSet(htmlFontArgument(state, argument(5))),
-                        .lineSpacing = luaL_optnumber(state, argument(6), 1)};
+                        .lineSpacing = numberIn(state, argument(6), 1, kLineSpacings)};
     if constexpr (shadowed == Shadowed::yes) {
-        style.shadow = {.radius = luaL_optnumber(state, argument(7), 0),
-                        .dx = luaL_optnumber(state, argument(8), 0),
-                        .dy = luaL_optnumber(state, argument(9), 0),
+        style.shadow = {.radius = numberIn(state, argument(7), 0, kShadowRadii),
+                        .dx = numberIn(state, argument(8), 0, kShadowOffsets),
+                        .dy = numberIn(state, argument(9), 0, kShadowOffsets),
                         .color = packedColor(state, argument(10), 0)};
         style.gravity = gravityArgument(state, argument(11));
     }
@@ -662,7 +700,11 @@ int renderRichText(lua_State* state, int first) {
         shadowed == Shadowed::yes ? renderer.renderHtmlWithShadow(html, style) : renderer.renderHtml(html, style);
     if (!picture)
         return lua_pushnil(state), lua::push(state, std::string("Error while rendering HTML.")), 2;
+    // What the laid-out text holds counts in the package's memory for as long as the picture lives: this many bytes
+    // for each byte of markup, above what the text library keeps for each of its characters.
+    constexpr std::size_t kHeldPerMarkupByte = 64;
     lua::push(state, std::shared_ptr<host::Picture>(std::move(*picture)));
+    lua::charge(state, {-1}, html.size() * kHeldPerMarkupByte);
     return 1;
 }
 

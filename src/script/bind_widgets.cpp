@@ -1,4 +1,7 @@
+#include "base/resource_account.h"
 #include "data/files/json_file.h"
+#include "lua/state.h"
+#include "scene/asset_source.h"
 #include "script/binding.h"
 #include "widgets/containers/sprite.h"
 #include "widgets/controls/button.h"
@@ -174,17 +177,33 @@ int refuseSave(lua_State* state) {
     return luaL_error(state, "a package may not save files");
 }
 
+// A package's document comes from its archive. Inflating it takes time in step with the bytes that it makes, and is
+// charged by them; parsing is charged by them too, before it starts, at about its cost in instructions.
+data::JsonFile openJson(lua_State* state, const char* filename) {
+    constexpr std::int64_t kInstructionsPerParsedByte = 8;
+    Result<std::string> text = [&] {
+        ResourceAccount::SizedWork work;
+        auto read = scene::readAsset(filename);
+        if (read)
+            work.made(read->size());
+        return read;
+    }();
+    if (text)
+        lua::spend(state, static_cast<std::int64_t>(text->size()) * kInstructionsPerParsedByte);
+    return data::JsonFile::parse(filename, text);
+}
+
 // Reads the document from the package's archive, or else from the assets. Nil for one that is missing or not JSON.
 // `open` gives the document record, with the name and the document.
 void fillJsonFile(lua::Table& module) {
     module
         .function("read",
                   [](lua_State* state) {
-                      pushJson(state, data::JsonFile::open(luaL_checkstring(state, 1)).json);
+                      pushJson(state, openJson(state, luaL_checkstring(state, 1)).json);
                       return 1;
                   })
         .function("open", [](lua_State* state) {
-            const data::JsonFile document = data::JsonFile::open(luaL_checkstring(state, 1));
+            const data::JsonFile document = openJson(state, luaL_checkstring(state, 1));
             lua_createtable(state, 0, 3);
             lua::push(state, document.filename);
             lua_setfield(state, -2, "filename");

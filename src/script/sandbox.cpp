@@ -26,14 +26,31 @@ constexpr const char* kRemoved[] = {"dofile", "loadfile"};
 // The endings of a module's file, in the order they are tried.
 constexpr const char* kEndings[] = {".raw", ".lua"};
 
-// The values, separated by tabs, as one line with no newline. Nil counts, also at the end.
+// The values, separated by tabs, as one line with no newline. Nil counts, also at the end. Each byte costs an
+// instruction, and the log keeps the start of a line longer than any that the app writes, saying how much it left out.
 int print(lua_State* state) {
+    constexpr std::size_t kLongestLine = 64 << 10;
     std::string line;
+    std::size_t length = 0;
     for (int index = 1; index <= lua_gettop(state); ++index) {
-        if (index > 1)
-            line += '\t';
-        line += lua::textOf(state, index);
+        std::string made;
+        std::string_view text;
+        if (lua_type(state, index) == LUA_TSTRING) {
+            std::size_t size = 0;
+            const char* bytes = lua_tolstring(state, index, &size);
+            text = {bytes, size};
+        } else {
+            made = lua::textOf(state, index);
+            text = made;
+        }
+        lua::spend(state, static_cast<std::int64_t>(text.size()));
+        for (const std::string_view piece : {index > 1 ? std::string_view("\t") : std::string_view(), text}) {
+            line.append(piece.substr(0, kLongestLine - std::min(kLongestLine, line.size())));
+            length += piece.size();
+        }
     }
+    if (length > line.size())
+        line += fmt::format(" (and {} bytes more)", length - line.size());
     host::log("{}", line);
     return 0;
 }

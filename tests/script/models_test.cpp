@@ -122,9 +122,9 @@ TEST_F(ScriptModels, AScriptReadsAndBendsAGridsArrays) {
 TEST_F(ScriptModels, AParticleStreamStaysBounded) {
     const auto package = show({{"main.lua", R"(
         return {new = function()
-            sparks = assert((require 'particles').new({image = 'circle.png', frequency = 1e12, lifespan = 3600000,
+            sparks = assert((require 'particles').new({image = 'circle.png', frequency = 10000, lifespan = 3600000,
                                                       initialParticleCount = 10000}))
-            sparks.emitter.frequency = 1e300
+            print('refused', pcall(function() sparks.emitter.frequency = 1e300 end))
             print('frequency', sparks.emitter.frequency)
             sparks:start()
             print('started', sparks.count)
@@ -134,6 +134,7 @@ TEST_F(ScriptModels, AParticleStreamStaysBounded) {
         end}
     )"}});
     ASSERT_TRUE(package);
+    EXPECT_TRUE(driver.host.log.contains("refused\tfalse"));
     EXPECT_TRUE(driver.host.log.contains("frequency\t10000"));
     EXPECT_TRUE(driver.host.log.contains("started\t10000"));
     driver.host.advanceClock(3600s);

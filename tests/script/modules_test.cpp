@@ -87,7 +87,7 @@ TEST_F(ScriptTest, FontsMeasureAndDrawIntoABitmapWhosePixelsAScriptReads) {
             local whole = fonts.measureText('Wide words', font, 20)
             local head = fonts.measureSubText('Wide words', 1, 4, font, 20)
             local _, height = fonts.measureSubText('Wide words', 3, 0, font, 20)
-            print('sub', head > 0, head < whole, height > 0)
+            print('sub', head > 0, head < whole, height > 0, fonts.measureSubText('Wide words', 1, 4, font, 20.75) == head)
             print('fits', fonts.getCharacterCount('Wide words', font, 20, head), fonts.getCharacterCount('', font, 20, 100),
                   fonts.getCharacterCount('Wide', font, 20, 0), fonts.getCharacterCount('a\xc3\xa4', font, 20, fonts.measureText('a', font, 20)))
             print('bold', fonts.copyWithStyle(font, fonts.BOLD) ~= nil)
@@ -112,7 +112,7 @@ TEST_F(ScriptTest, FontsMeasureAndDrawIntoABitmapWhosePixelsAScriptReads) {
         end}
     )"}});
     ASSERT_TRUE(package);
-    expectLines(driver.host.log, {{"a range", "sub\ttrue\ttrue\ttrue"},
+    expectLines(driver.host.log, {{"a range, at a size whose fraction is cut", "sub\ttrue\ttrue\ttrue\ttrue"},
                                   {"whole characters that fit", "fits\t4\t0\t0\t1"},
                                   {"a styled copy", "bold\ttrue"},
                                   {"one font", "same\ttrue\tfalse\tfalse"},
@@ -724,6 +724,10 @@ TEST_F(ScriptTest, TheNewModulesRefuseWhatTheyCannotDo) {
         {"fonts.renderText('x', 0, 0, nil, 1e6, bitmap.newWithSize(2, 2))", "bad argument #5 to 'renderText'"},
         {"fonts.measureText(('x'):rep(2 << 20), nil, 20)", "is longer than a line can be"},
         {"fonts.getCharacterCount(('x'):rep(1025), nil, 20, 100)", "a text of at most 1024 bytes"},
+        // Each text is as long as a line can be at its size, whichever argument gives the size.
+        {"fonts.measureSubText(('x'):rep(120000), 1, 120000, nil, 20)", "at size 20 is longer than a line can be"},
+        {"fonts.renderText(('x'):rep(120000), 0, 0, nil, 20, bitmap.newWithSize(2, 2))", "at size 20 is longer"},
+        {"fonts.getCharacterCount(('x'):rep(1000), nil, 2048, 100)", "at size 2048 is longer than a line can be"},
         {"fonts.getCharacterCount('x', nil, 20, 0/0)", "bad argument #4 to 'getCharacterCount' (a width in pixels)"},
         {"fonts.measureSubText('x', 0, 1, nil, 20)", "bad argument #2 to 'measureSubText'"},
         {"fonts.copyWithStyle(fonts.defaultFont(), 4)", "bad argument #2 to 'copyWithStyle'"},

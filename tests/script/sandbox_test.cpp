@@ -1,7 +1,9 @@
 #include "content/packages/zip_object.h"
 #include "host/filesystem.h"
+#include "lua/state.h"
 #include "scene/gl/gl_resources.h"
 #include "scene/gl/glib.h"
+#include "scene/gl/texture.h"
 #include "scene/rectangle.h"
 #include "scene/scene.h"
 #include "script/script_test.h"
@@ -106,6 +108,8 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
          "lifespan should be a number of milliseconds from 0 to 3600000"},
         {checking("(require 'particles').new({image = 'circle.png', fadeoutTime = -1})"), "fadeoutTime should be"},
         {checking("(require 'particles').new({image = 'circle.png', frequency = 0/0})"), "frequency should be"},
+        {checking("(require 'particles').new({image = 'circle.png', frequency = 1e6})"),
+         "frequency should be a number of particles a second, up to 10000"},
         {checking("(require 'sprite').newSheet('circle.png', 2^32 + 2, 1)"),
          "out of range: 4294967298.0 is not from 1 to 1024"},
         // Each cell of a sheet is a node.
@@ -150,6 +154,17 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
          "300000 bytes of markup are more than the 262144 it may have"},
         {checking("(require 'textview_render').renderHtmlWithShadow('x', 0/0)"), "out of range"},
         {checking("(require 'textview_render').renderHtmlWithShadow('x', 480, nil, nil, -5)"), "is not a text size"},
+        {checking("(require 'textview_render').renderHtmlWithShadow('x', 480, nil, nil, 12, nil, 1e308)"),
+         "out of range: 1e+308 is not from 0 to 100"},
+        {checking("(require 'textview_render').renderHtmlWithShadow('x', 480, nil, nil, 12, nil, 1, 1/0)"),
+         "out of range: inf is not from 0 to 1000"},
+        {checking("(require 'textview_render').renderHtmlWithShadow('x', 480, nil, nil, 12, nil, 1, 2, 0/0)"),
+         "is not from -16384 to 16384"},
+        // A label renders one line of a width that a texture can have: it is not cut short without a word.
+        {checking("(require 'text').new(('W'):rep(100), 100)"), "wider than a label can be"},
+        {checking("(require 'text').new('x', 20):settext(('x'):rep(120000))"),
+         "a text of 120000 bytes at size 20 is longer than a line can be"},
+        {checking("(require 'text').new('x', 100):settext(('W'):rep(100))"), "wider than a label can be"},
         // A layer's sides become a texture's.
         {checking("(require 'fbo_object').new('layer', 0/0, 10)"), "out of range: -nan is not a side from 0 to 16384"},
         {checking("(require 'fbo_object').new('layer', 10, 1e308)"), "out of range: 1e+308 is not a side"},
@@ -309,6 +324,7 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
         const char* rule = nullptr; // what the error and the runtime's line say, for a rule that the step broke
         const char* also = nullptr; // another error that it logs
         std::size_t memory = 64 << 20;
+        bool files = false; // whether the archive holds big.json, a text of 8 MiB, and big.png, of 2048 x 2048
     } cases[] = {
         {"loop", "while true do end", Bound::instructions},
         {"catching", "while true do pcall(function() while true do end end) end", Bound::instructions},
@@ -399,6 +415,25 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          "corner} local faces, models = {}, {} for i = 1, 1e4 do faces[i] = face end for i = 1, 100 do models[i] = "
          "require('glib').modelFromDef({meshes = {{faces = faces}}}) end",
          Bound::memory, nullptr, nullptr, 8 << 20},
+        // What the archive holds costs as much as it makes: inflating, parsing, decoding.
+        {"inflating", "while true do zip:readAll('big.json') end", Bound::instructions, nullptr, nullptr, 64 << 20,
+         true},
+        {"parsing", "while true do require('jsonfile').read('big.json') end", Bound::instructions, nullptr, nullptr,
+         64 << 20, true},
+        {"decoding", "for i = 1, 100 do self:add(require('image').new('big.png')) end", Bound::memory, nullptr, nullptr,
+         64 << 20, true},
+        // The log, and what a rich text holds once it is laid out.
+        {"printing", "local s = ('x'):rep(1 << 20) while true do print(s) end", Bound::instructions},
+        {"pictures",
+         "local t = {} for i = 1, 1e4 do t[i] = require('textview_render').renderHtmlWithShadow(('x'):rep(20000), 480) "
+         "end",
+         Bound::memory, nullptr, nullptr, 16 << 20},
+        // Many calls in one frame share its time too, and a long call of the library is stopped where it is.
+        {"sharing",
+         "local s = ('x'):rep(1 << 22) for i = 1, 20 do local child = (require 'object').new() function child:step() "
+         "for j = 1, 20 do local u = s:upper() end end self:add(child) end",
+         Bound::time},
+        {"counting", "local s = ('x'):rep(30 << 20) while true do local n = utf8.len(s) end", Bound::time},
         // The library's loops in C, for as long as a script says; a repeat of nothing is nothing, at once.
         {"moving", "assert(string.rep('', 2^40) == '') table.move({}, 1, 2^40, 2)", Bound::instructions},
         {"length", "table.insert(setmetatable({}, {__len = function() return 2^40 end}), 1, 'x')", Bound::instructions},
@@ -411,11 +446,14 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          Bound::instructions},
     };
     const auto shown = driver.root().add<scene::Rectangle>(Size{480, 854}, Color{1, 0, 0});
-    for (const auto& [name, step, bound, rule, also, memory] : cases) {
+    const std::string document = '"' + std::string(8 << 20, 'x') + '"';
+    const std::string picture = test::pngOf(test::plainPicture({2048, 2048}, {0, 0, 255}));
+    for (const auto& [name, step, bound, rule, also, memory, files] : cases) {
         SCOPED_TRACE(name);
         runtime.limits = limitsFor(bound, memory);
-        const std::string archive = store({{"main.lua", fmt::format(R"(
+        const std::string module = fmt::format(R"(
             return {{new = function()
+                local zip = zipfile
                 local node = (require 'object').new('{}')
                 local steps = 0
                 function node:step()
@@ -425,7 +463,9 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
                 return node
             end}}
         )",
-                                                                    name, step)}});
+                                               name, step);
+        const std::string archive = files ? store({{"main.lua", module}, {"big.json", document}, {"big.png", picture}})
+                                          : store({{"main.lua", module}});
         const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
         ASSERT_TRUE(loader->content());
         const std::string error = [&] {
@@ -471,6 +511,23 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
 // The collector cannot see what a bitmap or a blur holds, so dropped ones are collected when their pixels would pass
 // the limit; and a texture that is deleted by its name gives its pixels back at once, with the framebuffer that draws
 // into it.
+// A package's texture made again while none of its calls runs, as a label is when the app renders it anew, still counts
+// in its memory, until it goes.
+TEST_F(ScriptTest, APictureMadeAgainOutsideItsPackagesCallsStaysCharged) {
+    lua::State state;
+    const auto bitmap = host::Bitmap::newWithSize(512, 512, 32).value();
+    ASSERT_TRUE(lua::protect(state.get(), [](lua_State*) {}));
+    const std::size_t before = state.memoryInUse();
+    std::shared_ptr<scene::Texture> texture;
+    ASSERT_TRUE(lua::protect(state.get(), [&](lua_State*) { texture = scene::createTexture(bitmap, "charged"); }));
+    const std::size_t charged = state.memoryInUse();
+    EXPECT_GE(charged - before, bitmap.bytes().size());
+    texture->upload(bitmap);
+    EXPECT_EQ(state.memoryInUse(), charged);
+    texture.reset();
+    EXPECT_EQ(state.memoryInUse(), before);
+}
+
 TEST_F(ScriptTest, APackageThatDropsWhatItMakesIsNeverStopped) {
     const std::string archive = store({{"main.lua", R"(
         return {new = function()

@@ -8,9 +8,11 @@ namespace vosa::data {
 
 JsonFile JsonFile::open(std::string filename) {
     const host::Path document = host::documents(filename);
-    const auto text =
-        !scene::AssetScope::zipfile() && document.exists() ? document.readAll() : scene::readAsset(filename);
+    return parse(std::move(filename),
+                 !scene::AssetScope::zipfile() && document.exists() ? document.readAll() : scene::readAsset(filename));
+}
 
+JsonFile JsonFile::parse(std::string filename, const Result<std::string>& text) {
     // A store holds what the gateway sent some levels further down.
     Json json = parseJson(text.value_or(""), 2 * kDeepestNesting);
     if (json.is_discarded() || json.is_null()) {

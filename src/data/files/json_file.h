@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/result.h"
 #include "data/records/record.h"
 
 #include <nlohmann/json.hpp>
@@ -10,6 +11,8 @@ namespace vosa::data {
 struct JsonFile {
     // From the package that is being built, or else from the documents folder, or else from the assets.
     static JsonFile open(std::string filename);
+    // The document of a text read already, or of none.
+    static JsonFile parse(std::string filename, const Result<std::string>& text);
 
     // To the documents folder, atomically. A failure is logged and leaves the old file.
     void save() const;
