@@ -414,6 +414,10 @@ void State::whenStopped(Callback<void(Stop)> stopped) {
     budgetOf(state_)->whenStopped = std::move(stopped);
 }
 
+const ResourceAccount& State::account() const {
+    return *memory_;
+}
+
 std::size_t State::memoryInUse() const {
     return memory_->used + memory_->held;
 }

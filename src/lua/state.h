@@ -11,6 +11,10 @@
 
 struct lua_State;
 
+namespace vosa {
+class ResourceAccount;
+}
+
 namespace vosa::lua {
 
 // What a call from C++ into a state ran out of, or broke, when the state was stopped.
@@ -54,6 +58,9 @@ public:
 
     // What the state holds now, in bytes, with what C++ holds for it (see MemoryCharge).
     std::size_t memoryInUse() const;
+
+    // The account that pays for what C++ makes during the state's calls (see `spend`).
+    const ResourceAccount& account() const;
 
 private:
     std::shared_ptr<Memory> memory_; // outlives the state, whose last frees it counts

@@ -1,5 +1,6 @@
 #include "scene/node.h"
 
+#include "base/resource_account.h"
 #include "scene/gl/glib.h"
 #include "scene/scene.h"
 
@@ -19,6 +20,12 @@ Node::Node(std::string identifier, Size size)
       self_(Ownership::Offer::accept(*this)), laststep_(host::timestamp()), activeCamera_(Scene::instance().camera),
       viewMatrix_(activeCamera_->viewMatrix) {
     ++Scene::instance().nodeCount_;
+    if (const ResourceAccount* account = ResourceAccount::current())
+        madeFor_ = account->weak_from_this();
+}
+
+bool Node::madeFor(const ResourceAccount& account) const {
+    return madeFor_.lock().get() == &account;
 }
 
 Node::~Node() {

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace vosa {
+class ResourceAccount;
+}
+
 namespace vosa::scene {
 
 using host::screenHeight;
@@ -57,6 +61,9 @@ public:
 
     Node* parent() const { return parent_.get(); }
     const Children& children() const { return children_; }
+
+    // Whether it was made while the account paid for the work, as the nodes of a package are made in its calls.
+    bool madeFor(const ResourceAccount& account) const;
     int depth() const;
 
     // The index past the last child.
@@ -291,6 +298,7 @@ private:
     Weak<Node> parent_;
     Children children_;
     Timestamp laststep_;
+    std::weak_ptr<const ResourceAccount> madeFor_;
 
     std::shared_ptr<const Camera> ownCamera_;
     std::shared_ptr<const Camera> activeCamera_;

@@ -357,7 +357,17 @@ void bindNode(lua_State* state) {
         });
     lua::Class<Scene>(state, "scene")
         .method("stealPointers", [](Scene& scene, Node& node) { scene.stealPointers(node); })
-        .property("scenestack", [](const Scene& scene) { return scene.scenestack(); })
+        // A list of the open scenes, the first at 1, as a script counts.
+        .property("scenestack",
+                  [](lua_State* inner) {
+                      const auto& scenes = lua::get<Scene>(inner, 1).scenestack();
+                      lua_createtable(inner, static_cast<int>(scenes.size()), 0);
+                      for (std::size_t index = 0; index < scenes.size(); ++index) {
+                          lua::push(inner, scenes[index]);
+                          lua_rawseti(inner, -2, static_cast<lua_Integer>(index) + 1);
+                      }
+                      return 1;
+                  })
         .property("camera", [](const Scene& scene) { return cameraRecord(scene.camera); });
 }
 

@@ -37,15 +37,33 @@ const char* whatItDid(lua::Stop why) {
     return "broke a rule";
 }
 
+// Takes the nodes made for the account off the nodes made for others, below this one.
+void detachWhatWasMadeFor(scene::Node& node, const ResourceAccount& account) {
+    std::vector<std::shared_ptr<scene::Node>> made;
+    for (const auto& child : node.children()) {
+        if (child->madeFor(account))
+            made.push_back(child);
+        else
+            detachWhatWasMadeFor(*child, account);
+    }
+    for (const auto& child : made)
+        node.detach(*child);
+}
+
 class Package final : public content::RunningPackage {
 public:
     Package(std::unique_ptr<lua::State> state, std::shared_ptr<scene::Node> node, std::string chunkName)
         : state_(std::move(state)), node_(std::move(node)), chunkName_(std::move(chunkName)) {}
 
     // Closing the state lets go of every handle, and so of every cycle between the script's functions and the nodes.
+    // What the package hung on the app's own nodes goes with it too.
     ~Package() override {
         if (scene::Node* parent = node_->parent())
             parent->detach(*node_);
+        if (scene::Scene::hasInstance()) {
+            for (const auto& root : scene::Scene::instance().scenestack())
+                detachWhatWasMadeFor(*root, state_->account());
+        }
         state_->close();
     }
 

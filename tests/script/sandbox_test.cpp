@@ -639,12 +639,37 @@ TEST_F(ScriptTest, APackagesCodeThatTheAppCallsIsBudgeted) {
     EXPECT_FALSE(loader->parent());
 }
 
+// What a package hangs on the app's own nodes goes with it when it is stopped, and the app's nodes stay.
+TEST_F(ScriptTest, WhatAStoppedPackageHungOnTheAppsNodesGoesWithIt) {
+    const auto own = driver.root().add<scene::Rectangle>(Size{480, 854}, Color{0, 0, 1});
+    const std::string archive = store({{"main.lua", R"(
+        return {new = function()
+            local root = (require 'scene').instance().scenestack[1]
+            root:add((require 'rectangle').new(480, 854, {1, 0, 0}))
+            root:add((require 'object').new('hung'))
+            local node = (require 'object').new('hanging')
+            function node:step() while true do end end
+            return node
+        end}
+    )"}});
+    const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
+    ASSERT_TRUE(loader->content());
+    driver.host.log.expectError("ran past its");
+    driver.host.log.expectError("ran on for too long and was stopped");
+    EXPECT_THAT(pixel(), isColor(kRed));
+    driver.frame();
+    EXPECT_FALSE(loader->parent());
+    EXPECT_FALSE(driver.find("hung"));
+    EXPECT_TRUE(own->parent());
+    EXPECT_THAT(pixel(), isColor({0, 0, 255}));
+}
+
 // A package may keep the app's own nodes, as the scene hands them out: at the end they go all the same, and so does
 // the package, though the app's tree holds it and it holds the tree.
 TEST_F(ScriptTest, APackageThatKeepsTheAppsRootLetsItGoAtTheEnd) {
     const std::string archive = store({{"main.lua", R"(
         return {new = function()
-            kept = (require 'scene').instance().scenestack[0]
+            kept = (require 'scene').instance().scenestack[1]
             return (require 'object').new('keeping')
         end}
     )"}});
