@@ -116,6 +116,10 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
         {checking("local o = require 'object' o.new():add(o.new(), 0)"), "out of range: 0 is not from 1 to"},
         {checking("local o = require 'object' o.new():add(o.new(), math.mininteger)"), "out of range"},
         {checking("local o = require 'object' o.new():add(o.new(), 0/0)"), "out of range"},
+        // A place beyond one past the last child is no place to put one.
+        {checking("local o = require 'object' o.new():add(o.new(), 2^53)"),
+         "out of range: 9.007199254741e+15 is not from 1 to 1"},
+        {checking("local o = require 'object' o.new():add(o.new(), 2)"), "out of range: 2 is not from 1 to 1"},
         {checking("(require 'effect_helper').drawQuad({a_position_handle = -1})"),
          "a_position_handle should be a number from 0 to"},
         {checking("(require 'effect_helper').drawQuad({a_position_handle = 0, a_tex_coordinate_handle = 2^32})"),
