@@ -229,6 +229,59 @@ TEST_F(ScriptTest, APackageCatchesARefusedNumberAndGoesOn) {
     EXPECT_THAT(pixel(), isColor(kRed));
 }
 
+// GL knows the app's own textures, programs and framebuffers by names that a package could guess: it binds only those
+// that it made, or a texture by its handle, and a texture's name is no longer its own once it has deleted it. Nor may
+// it set the uniforms of a program of the app's that it finds in use.
+TEST_F(ScriptTest, APackageBindsOnlyTheGlObjectsThatItMade) {
+    constexpr const char* kVertex =
+        "attribute vec2 a_position; void main() { gl_Position = vec4(a_position, 0.0, 1.0); }";
+    constexpr const char* kFragment =
+        "precision mediump float; uniform float u_level; void main() { gl_FragColor = vec4(u_level); }";
+    const auto appTexture = scene::createTexture(host::Bitmap::newWithSize(4, 4).value(), "the app's");
+    const auto appProgram = scene::createProgram(kVertex, kFragment).value();
+    const auto appTarget = scene::createFramebufferAndTexture({4, 4}, scene::Channels::rgba, "the app's").value();
+    glUseProgram(appProgram.name());
+    const auto package = show({{"main.lua", fmt::format(R"(
+        local gl, glib, helper = require 'gl', require 'glib', require 'effect_helper'
+        local function tried(call, ...)
+            local ok, error = pcall(call, ...)
+            return ok and 'bound' or error:match('%((.-)%)')
+        end
+        local function bindings(texture, program, framebuffer)
+            return tried(gl.glBindTexture, gl.GL_TEXTURE_2D, texture), tried(gl.glUseProgram, program),
+                   tried(gl.glBindFramebuffer, gl.GL_FRAMEBUFFER, framebuffer)
+        end
+        return {{new = function()
+            print('uniform', tried(gl.glUniform1f, 0, 1))
+            print('app', bindings({}, {}, {}))
+            local program = glib.createProgram([[{}]], [[{}]])
+            local framebuffer, texture = helper.createFramebufferAndTexture(4, 4, true)
+            local layer = (require 'fbo_object').new('layer', 4, 4)
+            print('own', bindings(texture, program, framebuffer))
+            print('handle', tried(gl.glBindTexture, gl.GL_TEXTURE_2D, layer.texture_id))
+            print('none', bindings(0, 0, 0))
+            glib.deleteTexture(texture)
+            print('deleted', tried(gl.glBindTexture, gl.GL_TEXTURE_2D, texture),
+                  tried(gl.glBindFramebuffer, gl.GL_FRAMEBUFFER, framebuffer))
+            return layer
+        end}}
+    )",
+                                                        appTexture->name(), appProgram.name(),
+                                                        appTarget.framebuffer.name(), kVertex, kFragment)}});
+    ASSERT_TRUE(package);
+    glUseProgram(0);
+    const auto& log = driver.host.log;
+    EXPECT_TRUE(log.contains("uniform\tthe program in use is not one of this package's"));
+    EXPECT_TRUE(log.contains("app\tnot the name of a texture of this package\tnot the name of a linked program of this "
+                             "package\tnot the name of a framebuffer of this package"));
+    EXPECT_TRUE(log.contains("own\tbound\tbound\tbound"));
+    EXPECT_TRUE(log.contains("handle\tbound"));
+    EXPECT_TRUE(log.contains("none\tbound\tbound\tbound"));
+    EXPECT_TRUE(log.contains(
+        "deleted\tnot the name of a texture of this package\tnot the name of a framebuffer of this package"));
+    EXPECT_TRUE(scene::checkGlError("after the package"));
+}
+
 // Its callbacks run long after its constructor, and still read from nowhere but the package: not the stores.
 TEST_F(ScriptTest, ACallbackReadsOnlyFromItsOwnPackage) {
     ASSERT_TRUE(host::documents("settings.json").writeAll(R"({"authCookie": "the-cookie"})"));
