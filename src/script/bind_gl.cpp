@@ -1,3 +1,4 @@
+#include "base/resource_account.h"
 #include "host/runtime.h"
 #include "lua/state.h"
 #include "scene/gl/model.h"
@@ -409,6 +410,21 @@ int failedBitmap(lua_State* state, Result<host::Bitmap> bitmap) {
     return pushBitmap(state, std::move(*bitmap));
 }
 
+// A picture decoded for the package. Decoding takes time in step with its pixels, so it is charged by them in place of
+// its time, as the image node's pictures are: a loaded machine stops no package that an idle one runs, and a flood of
+// decodes still spends the budget.
+template <class Decode>
+int decodedBitmap(lua_State* state, Decode decode) {
+    Result<host::Bitmap> bitmap = [&] {
+        ResourceAccount::SizedWork work;
+        Result<host::Bitmap> decoded = decode();
+        if (decoded)
+            work.made(decoded->bytes().size());
+        return decoded;
+    }();
+    return failedBitmap(state, std::move(bitmap));
+}
+
 // An empty bitmap of 32 bits a pixel, or of 8 when asked. Each argument is tested in turn, and the first that is
 // wrong is told.
 int newWithSize(lua_State* state) {
@@ -430,7 +446,10 @@ int newWithSize(lua_State* state) {
 int loadBitmapFromData(lua_State* state) {
     if (lua_type(state, 1) != LUA_TSTRING)
         return failed(state, "Invalid parameter");
-    return failedBitmap(state, host::Bitmap::newFromData(lua::get<std::string>(state, 1)));
+    std::size_t size = 0;
+    const char* bytes = lua_tolstring(state, 1, &size);
+    const std::string_view data(bytes, size);
+    return decodedBitmap(state, [&] { return host::Bitmap::newFromData(data); });
 }
 
 // Into the texture that is bound, which the caller has chosen.
@@ -444,7 +463,10 @@ void fillSys(lua::Table& module) {
         .function("getOsVersion", [] { return host::services().properties.os_version; })
         .function("requestRepaint", [] { host::requestRepaint(); })
         .function("loadBitmap",
-                  [](lua_State* state) { return failedBitmap(state, host::loadBitmap(luaL_checkstring(state, 1))); })
+                  [](lua_State* state) {
+                      const std::string name = luaL_checkstring(state, 1);
+                      return decodedBitmap(state, [&] { return host::loadBitmap(name); });
+                  })
         .function("loadBitmapFromData", loadBitmapFromData)
         .function("createBitmap", newWithSize)
         .function("bitmapTexImage", texImage);

@@ -407,6 +407,8 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          "corner} local faces, meshes = {}, {} for i = 1, 2e5 do faces[i] = face end for i = 1, 20 do meshes[i] = "
          "{faces = faces} end require('glib').modelFromDef({meshes = meshes})",
          Bound::instructions},
+        // Decoding a picture is charged by its size, in place of its time, which a loaded machine makes longer.
+        {"decoding", "while true do require('sys').loadBitmap('content/article_bg.png') end", Bound::instructions},
         {"memory", "local t = {} while true do t[#t + 1] = string.rep('x', 1 << 20) end", Bound::memory},
         // A script that catches the failed allocation cannot go on.
         {"caught", "local t = {} while true do pcall(function() t[#t + 1] = ('x'):rep(1 << 20) end) end",
@@ -545,25 +547,38 @@ TEST_F(ScriptTest, APackageThatDropsWhatItMakesIsNeverStopped) {
 
 // The heaviest work that a package of the app's does, a constructor that shows four pictures of the image node's
 // largest size from its archive, is far within its budget, also with the checkers on a loaded machine: decoding them
-// is charged by their size, and a fifth of the budget's time is more than the rest takes.
+// is charged by their size, whether the image node or the package decodes them, and a fifth of the budget's time is
+// more than the rest takes.
 TEST_F(ScriptTest, APackageThatShowsFourLargePicturesIsNeverStopped) {
     runtime.limits.time /= 5;
     const std::string picture = test::pngOf(test::plainPicture({2048, 2048}, {0, 0, 255}));
-    const std::string archive =
-        store({{"1.png", picture}, {"2.png", picture}, {"3.png", picture}, {"4.png", picture}, {"main.lua", R"(
-        return {new = function()
-            local node = (require 'object').new('pictures')
-            for i = 1, 4 do node:add((require 'image').new(i .. '.png')) end
-            return node
-        end}
-    )"}});
-    const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
-    ASSERT_TRUE(loader->content());
-    driver.frame();
-    driver.frame();
-    EXPECT_TRUE(loader->parent());
-    EXPECT_THAT(driver.host.log.lines(), testing::Not(testing::Contains(HasSubstr("stopped"))));
-    EXPECT_THAT(pixel(), isColor({0, 0, 255}));
+    for (const char* shown : {"(require 'image').new(i .. '.png')",
+                              "(require 'image').new(decode(zipfile:readAll(i .. '.png')), 'bitmap')"}) {
+        SCOPED_TRACE(shown);
+        const std::string archive = store({{"1.png", picture},
+                                           {"2.png", picture},
+                                           {"3.png", picture},
+                                           {"4.png", picture},
+                                           {"main.lua", fmt::format(R"(
+            return {{new = function()
+                local node = (require 'object').new('pictures')
+                for i = 1, 4 do
+                    local decode = i % 2 == 0 and (require 'sys').loadBitmapFromData or (require 'bitmap').newFromData
+                    node:add({})
+                end
+                return node
+            end}}
+        )",
+                                                                    shown)}});
+        const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
+        ASSERT_TRUE(loader->content());
+        driver.frame();
+        driver.frame();
+        EXPECT_TRUE(loader->parent());
+        EXPECT_THAT(driver.host.log.lines(), testing::Not(testing::Contains(HasSubstr("stopped"))));
+        EXPECT_THAT(pixel(), isColor({0, 0, 255}));
+        loader->removeSelf();
+    }
 }
 
 // Nothing that a package passes crashes the app or reaches undefined behaviour, and what it is refused it may catch.
