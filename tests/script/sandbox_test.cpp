@@ -547,13 +547,13 @@ TEST_F(ScriptTest, APackageThatDropsWhatItMakesIsNeverStopped) {
 
 // The heaviest work that a package of the app's does, a constructor that shows four pictures of the image node's
 // largest size from its archive, is far within its budget, also with the checkers on a loaded machine: decoding them
-// is charged by their size, whether the image node or the package decodes them, and a fifth of the budget's time is
-// more than the rest takes.
+// is charged by their size, and a fifth of the budget's time is more than the rest takes. So is decoding them itself,
+// through `bitmap` and `sys`, and showing one.
 TEST_F(ScriptTest, APackageThatShowsFourLargePicturesIsNeverStopped) {
     runtime.limits.time /= 5;
     const std::string picture = test::pngOf(test::plainPicture({2048, 2048}, {0, 0, 255}));
-    for (const char* shown : {"(require 'image').new(i .. '.png')",
-                              "(require 'image').new(decode(zipfile:readAll(i .. '.png')), 'bitmap')"}) {
+    for (const char* shown :
+         {"node:add((require 'image').new(i .. '.png'))", "bitmaps[i] = decode(zipfile:readAll(i .. '.png'))"}) {
         SCOPED_TRACE(shown);
         const std::string archive = store({{"1.png", picture},
                                            {"2.png", picture},
@@ -561,11 +561,12 @@ TEST_F(ScriptTest, APackageThatShowsFourLargePicturesIsNeverStopped) {
                                            {"4.png", picture},
                                            {"main.lua", fmt::format(R"(
             return {{new = function()
-                local node = (require 'object').new('pictures')
+                local node, bitmaps = (require 'object').new('pictures'), {{}}
                 for i = 1, 4 do
                     local decode = i % 2 == 0 and (require 'sys').loadBitmapFromData or (require 'bitmap').newFromData
-                    node:add({})
+                    {}
                 end
+                if #bitmaps > 0 then node:add((require 'image').new(bitmaps[4], 'bitmap')) end
                 return node
             end}}
         )",
