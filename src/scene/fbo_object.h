@@ -26,6 +26,7 @@ public:
 
     // Holds the content.
     Node& objectContainer() const { return *objectContainer_; }
+    const Node& childHolder() const override { return *objectContainer_; }
 
     // Null once it is unloaded.
     std::shared_ptr<Texture> texture() const;

@@ -91,6 +91,10 @@ public:
     // What `add` does as the class gives it, whether or not the instance replaced it.
     void attach(std::shared_ptr<Node> child, std::size_t index) { insert(std::move(child), index); }
 
+    // The node among whose children `add` puts a child, at an index from 0 to their count: this one, or a container's
+    // inner node.
+    virtual const Node& childHolder() const { return *this; }
+
     // Stops the node's animator and hides it now. At the end of the frame its subtree is unloaded and it is detached.
     virtual void removeSelf();
 

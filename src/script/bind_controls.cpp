@@ -230,8 +230,7 @@ int addToCarousel(lua_State* state) {
     auto& carousel = lua::get<Carousel>(state, 1);
     const auto child = lua::get<std::shared_ptr<scene::Node>>(state, 2);
     lua::require(child != nullptr, "a node is needed");
-    const auto item = lua_isnoneornil(state, 3) ? carousel.add(child)
-                                                : carousel.addAt(itemNumber(state, 3, {1, LUA_MAXINTEGER}) - 1, child);
+    const auto item = carousel.addAt(childIndexArgument(state, 3, carousel), child);
     item->lazy = std::make_shared<ScriptItemContent>(stateAnchor(state), *item);
     lua::push(state, item);
     return 1;

@@ -1,3 +1,4 @@
+#include "base/resource_account.h"
 #include "host/runtime.h"
 #include "lua/state.h"
 #include "scene/gl/model.h"
@@ -36,11 +37,26 @@ struct ViewportKeeper {
     GLint slot[4] = {};
 };
 
-// A GL name: a number, or the texture of a node.
-GLuint nameArgument(lua_State* state, int index) {
-    if (const auto* texture = static_cast<scene::Texture*>(lua::toObject(state, index, lua::typeOf<scene::Texture>)))
-        return texture->name();
-    return lua_isnoneornil(state, index) ? 0 : lua::checked<GLuint>(state, index);
+// Whether the package made an object of the kind under that name, and has not deleted it.
+bool isOwnName(lua_State* state, Named kind, GLuint name) {
+    pushNamed(state, kind, name);
+    const bool own = !lua_isnil(state, -1);
+    lua_pop(state, 1);
+    return own;
+}
+
+// A GL name that the package made, of the kind, a texture's handle where a texture is asked for, or 0, which binds
+// none. The app's own objects have names too, which a package could guess, and GL would bind them: only its own are
+// taken.
+GLuint ownName(lua_State* state, int index, Named kind, const char* complaint) {
+    if (kind == Named::texture) {
+        if (const auto* texture =
+                static_cast<scene::Texture*>(lua::toObject(state, index, lua::typeOf<scene::Texture>)))
+            return texture->name();
+    }
+    const GLuint name = lua_isnoneornil(state, index) ? 0 : lua::checked<GLuint>(state, index);
+    luaL_argcheck(state, name == 0 || isOwnName(state, kind, name), index, complaint);
+    return name;
 }
 
 GLint glInteger(GLenum name) {
@@ -97,11 +113,14 @@ std::optional<GLenum> uniformAt(GLuint program, GLint location) {
 }
 
 // A location of a uniform of the program in use, of which -1 stands for none and is passed over. GL takes no other
-// number there, nor any while no program is in use, nor one of a uniform of another type than the call sets.
+// number there, nor any while no program is in use, nor one of a uniform of another type than the call sets. The
+// program is one of the package's own: it may not set the app's uniforms.
 GLint uniformLocation(lua_State* state, int index, std::initializer_list<GLenum> types) {
     const auto location = lua::checked<GLint>(state, index, {-1, LUA_MAXINTEGER});
     const auto program = static_cast<GLuint>(glInteger(GL_CURRENT_PROGRAM));
     luaL_argcheck(state, program != 0, index, "no program is in use");
+    luaL_argcheck(state, isOwnName(state, Named::program, program), index,
+                  "the program in use is not one of this package's");
     if (location == -1)
         return location;
     const auto type = uniformAt(program, location);
@@ -321,19 +340,25 @@ void forgetFramebufferOf(lua_State* state, const scene::Texture& texture) {
     lua_pop(state, 1);
 }
 
-// A texture goes with its last holder, and a node may share it still; so this takes its picture now. A name that no
-// texture of the package has is passed over, as GL does, so that an `unload` may run twice; the app's own textures
+// A texture goes with its last holder, and a node may share it still; so this takes its picture now, and its name, by
+// which the package made it, is no longer the package's: GL may give it to another texture of the app's. A name that
+// no texture of the package has is passed over, as GL does, so that an `unload` may run twice; the app's own textures
 // are out of its reach.
 int deleteTexture(lua_State* state) {
+    scene::Texture* texture = nullptr;
     if (lua_type(state, 1) != LUA_TNUMBER) {
-        lua::get<scene::Texture>(state, 1).empty();
-        return 0;
+        texture = &lua::get<scene::Texture>(state, 1);
+    } else {
+        pushNamed(state, Named::texture, lua::checked<GLuint>(state, 1));
+        texture = static_cast<scene::Texture*>(lua::toObject(state, -1, lua::typeOf<scene::Texture>));
     }
-    const auto name = lua::checked<GLuint>(state, 1);
-    pushNamed(state, Named::texture, name);
-    if (auto* texture = static_cast<scene::Texture*>(lua::toObject(state, -1, lua::typeOf<scene::Texture>))) {
-        texture->empty();
-        forgetNamed(state, Named::texture, name);
+    if (!texture)
+        return 0;
+    texture->empty();
+    // The handle kept under the name stays on the stack while the framebuffer is let go of.
+    pushNamed(state, Named::texture, texture->name());
+    if (lua::toObject(state, -1, lua::typeOf<scene::Texture>) == texture) {
+        forgetNamed(state, Named::texture, texture->name());
         forgetFramebufferOf(state, *texture);
     }
     return 0;
@@ -385,6 +410,21 @@ int failedBitmap(lua_State* state, Result<host::Bitmap> bitmap) {
     return pushBitmap(state, std::move(*bitmap));
 }
 
+// A picture decoded for the package. Decoding takes time in step with its pixels, so it is charged by them in place of
+// its time, as the image node's pictures are: a loaded machine stops no package that an idle one runs, and a flood of
+// decodes still spends the budget.
+template <class Decode>
+int decodedBitmap(lua_State* state, Decode decode) {
+    Result<host::Bitmap> bitmap = [&] {
+        ResourceAccount::SizedWork work;
+        Result<host::Bitmap> decoded = decode();
+        if (decoded)
+            work.made(decoded->bytes().size());
+        return decoded;
+    }();
+    return failedBitmap(state, std::move(bitmap));
+}
+
 // An empty bitmap of 32 bits a pixel, or of 8 when asked. Each argument is tested in turn, and the first that is
 // wrong is told.
 int newWithSize(lua_State* state) {
@@ -406,7 +446,10 @@ int newWithSize(lua_State* state) {
 int loadBitmapFromData(lua_State* state) {
     if (lua_type(state, 1) != LUA_TSTRING)
         return failed(state, "Invalid parameter");
-    return failedBitmap(state, host::Bitmap::newFromData(lua::get<std::string>(state, 1)));
+    std::size_t size = 0;
+    const char* bytes = lua_tolstring(state, 1, &size);
+    const std::string_view data(bytes, size);
+    return decodedBitmap(state, [&] { return host::Bitmap::newFromData(data); });
 }
 
 // Into the texture that is bound, which the caller has chosen.
@@ -420,7 +463,10 @@ void fillSys(lua::Table& module) {
         .function("getOsVersion", [] { return host::services().properties.os_version; })
         .function("requestRepaint", [] { host::requestRepaint(); })
         .function("loadBitmap",
-                  [](lua_State* state) { return failedBitmap(state, host::loadBitmap(luaL_checkstring(state, 1))); })
+                  [](lua_State* state) {
+                      const std::string name = luaL_checkstring(state, 1);
+                      return decodedBitmap(state, [&] { return host::loadBitmap(name); });
+                  })
         .function("loadBitmapFromData", loadBitmapFromData)
         .function("createBitmap", newWithSize)
         .function("bitmapTexImage", texImage);
@@ -526,32 +572,26 @@ void fillGl(lua::Table& module) {
                                       {"GL_FRONT", GL_FRONT},
                                       {"GL_BACK", GL_BACK}})
         module.constant(name, static_cast<lua_Integer>(value));
-    // A name is 0 or that of an object of its kind: GL would keep an error for any other.
+    // A name is 0 or that of an object of its kind that the package made; the programs it made are all linked.
     module
         .function("glUseProgram",
                   [](lua_State* state) {
-                      const GLuint name = nameArgument(state, 1);
-                      GLint linked = GL_FALSE;
-                      if (name != 0 && glIsProgram(name))
-                          glGetProgramiv(name, GL_LINK_STATUS, &linked);
-                      luaL_argcheck(state, name == 0 || linked == GL_TRUE, 1, "not the name of a linked program");
-                      glUseProgram(name);
+                      glUseProgram(
+                          ownName(state, 1, Named::program, "not the name of a linked program of this package"));
                       return 0;
                   })
         .function("glBindTexture",
                   [](lua_State* state) {
                       const GLenum target = oneOf(state, 1, {GL_TEXTURE_2D, GL_TEXTURE_CUBE_MAP});
-                      const GLuint name = nameArgument(state, 2);
-                      luaL_argcheck(state, name == 0 || glIsTexture(name), 2, "not the name of a texture");
-                      glBindTexture(target, name);
+                      glBindTexture(target,
+                                    ownName(state, 2, Named::texture, "not the name of a texture of this package"));
                       return 0;
                   })
         .function("glBindFramebuffer",
                   [](lua_State* state) {
                       const GLenum target = oneOf(state, 1, {GL_FRAMEBUFFER});
-                      const GLuint name = nameArgument(state, 2);
-                      luaL_argcheck(state, name == 0 || glIsFramebuffer(name), 2, "not the name of a framebuffer");
-                      glBindFramebuffer(target, name);
+                      glBindFramebuffer(target, ownName(state, 2, Named::framebuffer,
+                                                        "not the name of a framebuffer of this package"));
                       return 0;
                   })
         .function(

@@ -137,11 +137,8 @@ int add(lua_State* state) {
     Node& parent = lua::get<Node>(state, 1);
     const auto child = lua::get<std::shared_ptr<Node>>(state, 2);
     lua::require(child != nullptr, "a node is needed");
-    // A position counts from 1, and one past the end appends. A replacement of `add` may call on this.
-    if (lua_isnoneornil(state, 3))
-        parent.attach(child, Node::kOnTop);
-    else
-        parent.attach(child, lua::checked<std::size_t>(state, 3, {1, LUA_MAXINTEGER}) - 1);
+    // A replacement of `add` may call on this.
+    parent.attach(child, childIndexArgument(state, 3, parent));
     lua::push(state, child);
     return 1;
 }

@@ -224,6 +224,13 @@ int raiseError(lua_State* state, const std::string& message) {
     return lua_error(state);
 }
 
+std::size_t childIndexArgument(lua_State* state, int index, const scene::Node& parent) {
+    if (lua_isnoneornil(state, index))
+        return scene::Node::kOnTop;
+    const auto places = static_cast<lua_Integer>(parent.childHolder().children().size()) + 1;
+    return lua::checked<std::size_t>(state, index, {1, places}) - 1;
+}
+
 std::shared_ptr<scene::Texture> textureArgument(lua_State* state, int index) {
     return lua::get<std::shared_ptr<scene::Texture>>(state, index);
 }

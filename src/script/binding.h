@@ -117,6 +117,11 @@ struct Direction {
     double y;
 };
 
+// Where a script's `add` puts a child among those of the node's `childHolder`: at a position from 1 to one past the
+// last, or on top when none is given. Any other number, or a fraction, is refused: it would pick a place that was not
+// meant.
+std::size_t childIndexArgument(lua_State* state, int index, const scene::Node& parent);
+
 // Where a child goes, to a script: its position from 1, or nil for on top of the others.
 struct ChildPosition {
     ChildPosition(std::size_t index) : index(index) {} // NOLINT(google-explicit-constructor): an index becomes one

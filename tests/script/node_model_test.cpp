@@ -298,5 +298,52 @@ TEST_F(ScriptTest, WrongEditsOfNodesAreRefused) {
     EXPECT_TRUE(driver.host.log.contains("count\t2"));
 }
 
+// A child goes at a place of the list that its parent's `add` puts it in, a container's inner list included: from the
+// first to one past the last. Any other place is refused, not taken as the nearest.
+TEST_F(ScriptTest, AChildGoesOnlyWhereItsParentHasAPlace) {
+    const auto package = show({{"main.lua", R"(
+        local object = require 'object'
+        return {new = function()
+        local function inner(name) return function(node) return node[name].children end end
+        local parents = {
+            {'object', object.new('plain'), function(node) return node.children end},
+            {'fbo_object', (require 'fbo_object').new('layer', 16, 16), inner('objectContainer')},
+            {'scrollable', (require 'scrollable').new('list', 100, 100), inner('instance')},
+            {'masked_scrollable', (require 'masked_scrollable').new('masked', 100, 100), inner('instance')},
+            {'carousel', (require 'carousel').new('row', 100, 100), inner('itemcontainer')},
+            {'carousel_vertical', (require 'carousel_vertical').new('column', 100, 100), inner('itemcontainer')},
+            {'carousel_timepicker', (require 'carousel_timepicker').new('wheel', 100, 100), inner('itemcontainer')},
+        }
+        for _, parent in ipairs(parents) do
+            local name, node, children = table.unpack(parent)
+            node:add(object.new('second'))
+            node:add(object.new('third'), 2)
+            node:add(object.new('first'), 1)
+            local order, refused = {}, {}
+            for i, child in ipairs(children(node)) do order[i] = (child.child or child).identifier end
+            for _, index in ipairs({0, 5, 2^53, 2.5}) do
+                refused[#refused + 1] = select(2, pcall(node.add, node, object.new('refused'), index))
+            end
+            print(name, table.concat(order, ','), #children(node), table.concat(refused, '|'))
+        end
+        return object.new()
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    const auto lines = driver.host.log.lines();
+    for (const char* parent : {"object", "fbo_object", "scrollable", "masked_scrollable", "carousel",
+                               "carousel_vertical", "carousel_timepicker"}) {
+        SCOPED_TRACE(parent);
+        const auto line = std::ranges::find_if(
+            lines, [&](const std::string& logged) { return logged.starts_with(std::string(parent) + "\t"); });
+        ASSERT_NE(line, lines.end());
+        EXPECT_THAT(*line, HasSubstr("\tfirst,second,third\t3\t"));
+        for (const char* refusal :
+             {"out of range: 0 is not from 1 to 4", "out of range: 5 is not from 1 to 4",
+              "out of range: 9.007199254741e+15 is not from 1 to 4", "out of range: 2.5 is not a whole number"})
+            EXPECT_THAT(*line, HasSubstr(refusal));
+    }
+}
+
 } // namespace
 } // namespace vosa::script

@@ -120,6 +120,10 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
         {checking("local o = require 'object' o.new():add(o.new(), 0)"), "out of range: 0 is not from 1 to"},
         {checking("local o = require 'object' o.new():add(o.new(), math.mininteger)"), "out of range"},
         {checking("local o = require 'object' o.new():add(o.new(), 0/0)"), "out of range"},
+        // A place beyond one past the last child is no place to put one.
+        {checking("local o = require 'object' o.new():add(o.new(), 2^53)"),
+         "out of range: 9.007199254741e+15 is not from 1 to 1"},
+        {checking("local o = require 'object' o.new():add(o.new(), 2)"), "out of range: 2 is not from 1 to 1"},
         {checking("(require 'effect_helper').drawQuad({a_position_handle = -1})"),
          "a_position_handle should be a number from 0 to"},
         {checking("(require 'effect_helper').drawQuad({a_position_handle = 0, a_tex_coordinate_handle = 2^32})"),
@@ -238,6 +242,59 @@ TEST_F(ScriptTest, APackageCatchesARefusedNumberAndGoesOn) {
     EXPECT_TRUE(driver.host.log.contains("lazy\tmany"));
     EXPECT_TRUE(scene::checkGlError("after the package"));
     EXPECT_THAT(pixel(), isColor(kRed));
+}
+
+// GL knows the app's own textures, programs and framebuffers by names that a package could guess: it binds only those
+// that it made, or a texture by its handle, and a texture's name is no longer its own once it has deleted it. Nor may
+// it set the uniforms of a program of the app's that it finds in use.
+TEST_F(ScriptTest, APackageBindsOnlyTheGlObjectsThatItMade) {
+    constexpr const char* kVertex =
+        "attribute vec2 a_position; void main() { gl_Position = vec4(a_position, 0.0, 1.0); }";
+    constexpr const char* kFragment =
+        "precision mediump float; uniform float u_level; void main() { gl_FragColor = vec4(u_level); }";
+    const auto appTexture = scene::createTexture(host::Bitmap::newWithSize(4, 4).value(), "the app's");
+    const auto appProgram = scene::createProgram(kVertex, kFragment).value();
+    const auto appTarget = scene::createFramebufferAndTexture({4, 4}, scene::Channels::rgba, "the app's").value();
+    glUseProgram(appProgram.name());
+    const auto package = show({{"main.lua", fmt::format(R"(
+        local gl, glib, helper = require 'gl', require 'glib', require 'effect_helper'
+        local function tried(call, ...)
+            local ok, error = pcall(call, ...)
+            return ok and 'bound' or error:match('%((.-)%)')
+        end
+        local function bindings(texture, program, framebuffer)
+            return tried(gl.glBindTexture, gl.GL_TEXTURE_2D, texture), tried(gl.glUseProgram, program),
+                   tried(gl.glBindFramebuffer, gl.GL_FRAMEBUFFER, framebuffer)
+        end
+        return {{new = function()
+            print('uniform', tried(gl.glUniform1f, 0, 1))
+            print('app', bindings({}, {}, {}))
+            local program = glib.createProgram([[{}]], [[{}]])
+            local framebuffer, texture = helper.createFramebufferAndTexture(4, 4, true)
+            local layer = (require 'fbo_object').new('layer', 4, 4)
+            print('own', bindings(texture, program, framebuffer))
+            print('handle', tried(gl.glBindTexture, gl.GL_TEXTURE_2D, layer.texture_id))
+            print('none', bindings(0, 0, 0))
+            glib.deleteTexture(texture)
+            print('deleted', tried(gl.glBindTexture, gl.GL_TEXTURE_2D, texture),
+                  tried(gl.glBindFramebuffer, gl.GL_FRAMEBUFFER, framebuffer))
+            return layer
+        end}}
+    )",
+                                                        appTexture->name(), appProgram.name(),
+                                                        appTarget.framebuffer.name(), kVertex, kFragment)}});
+    ASSERT_TRUE(package);
+    glUseProgram(0);
+    const auto& log = driver.host.log;
+    EXPECT_TRUE(log.contains("uniform\tthe program in use is not one of this package's"));
+    EXPECT_TRUE(log.contains("app\tnot the name of a texture of this package\tnot the name of a linked program of this "
+                             "package\tnot the name of a framebuffer of this package"));
+    EXPECT_TRUE(log.contains("own\tbound\tbound\tbound"));
+    EXPECT_TRUE(log.contains("handle\tbound"));
+    EXPECT_TRUE(log.contains("none\tbound\tbound\tbound"));
+    EXPECT_TRUE(log.contains(
+        "deleted\tnot the name of a texture of this package\tnot the name of a framebuffer of this package"));
+    EXPECT_TRUE(scene::checkGlError("after the package"));
 }
 
 // Its callbacks run long after its constructor, and still read from nowhere but the package: not the stores.
@@ -381,6 +438,8 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          "corner} local faces, meshes = {}, {} for i = 1, 2e5 do faces[i] = face end for i = 1, 20 do meshes[i] = "
          "{faces = faces} end require('glib').modelFromDef({meshes = meshes})",
          Bound::instructions},
+        // Decoding a picture is charged by its size, in place of its time, which a loaded machine makes longer.
+        {"decoding", "while true do require('sys').loadBitmap('content/article_bg.png') end", Bound::instructions},
         {"memory", "local t = {} while true do t[#t + 1] = string.rep('x', 1 << 20) end", Bound::memory},
         // A script that catches the failed allocation cannot go on.
         {"caught", "local t = {} while true do pcall(function() t[#t + 1] = ('x'):rep(1 << 20) end) end",
@@ -420,7 +479,7 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          true},
         {"parsing", "while true do require('jsonfile').read('big.json') end", Bound::instructions, nullptr, nullptr,
          64 << 20, true},
-        {"decoding", "for i = 1, 100 do self:add(require('image').new('big.png')) end", Bound::memory, nullptr, nullptr,
+        {"archived", "for i = 1, 100 do self:add(require('image').new('big.png')) end", Bound::memory, nullptr, nullptr,
          64 << 20, true},
         // The log, and what a rich text holds once it is laid out.
         {"printing", "local s = ('x'):rep(1 << 20) while true do print(s) end", Bound::instructions},
@@ -560,25 +619,39 @@ TEST_F(ScriptTest, APackageThatDropsWhatItMakesIsNeverStopped) {
 
 // The heaviest work that a package of the app's does, a constructor that shows four pictures of the image node's
 // largest size from its archive, is far within its budget, also with the checkers on a loaded machine: decoding them
-// is charged by their size, and a fifth of the budget's time is more than the rest takes.
+// is charged by their size, and a fifth of the budget's time is more than the rest takes. So is decoding them itself,
+// through `bitmap` and `sys`, and showing one.
 TEST_F(ScriptTest, APackageThatShowsFourLargePicturesIsNeverStopped) {
     runtime.limits.time /= 5;
     const std::string picture = test::pngOf(test::plainPicture({2048, 2048}, {0, 0, 255}));
-    const std::string archive =
-        store({{"1.png", picture}, {"2.png", picture}, {"3.png", picture}, {"4.png", picture}, {"main.lua", R"(
-        return {new = function()
-            local node = (require 'object').new('pictures')
-            for i = 1, 4 do node:add((require 'image').new(i .. '.png')) end
-            return node
-        end}
-    )"}});
-    const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
-    ASSERT_TRUE(loader->content());
-    driver.frame();
-    driver.frame();
-    EXPECT_TRUE(loader->parent());
-    EXPECT_THAT(driver.host.log.lines(), testing::Not(testing::Contains(HasSubstr("stopped"))));
-    EXPECT_THAT(pixel(), isColor({0, 0, 255}));
+    for (const char* shown :
+         {"node:add((require 'image').new(i .. '.png'))", "bitmaps[i] = decode(zipfile:readAll(i .. '.png'))"}) {
+        SCOPED_TRACE(shown);
+        const std::string archive = store({{"1.png", picture},
+                                           {"2.png", picture},
+                                           {"3.png", picture},
+                                           {"4.png", picture},
+                                           {"main.lua", fmt::format(R"(
+            return {{new = function()
+                local node, bitmaps = (require 'object').new('pictures'), {{}}
+                for i = 1, 4 do
+                    local decode = i % 2 == 0 and (require 'sys').loadBitmapFromData or (require 'bitmap').newFromData
+                    {}
+                end
+                if #bitmaps > 0 then node:add((require 'image').new(bitmaps[4], 'bitmap')) end
+                return node
+            end}}
+        )",
+                                                                    shown)}});
+        const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
+        ASSERT_TRUE(loader->content());
+        driver.frame();
+        driver.frame();
+        EXPECT_TRUE(loader->parent());
+        EXPECT_THAT(driver.host.log.lines(), testing::Not(testing::Contains(HasSubstr("stopped"))));
+        EXPECT_THAT(pixel(), isColor({0, 0, 255}));
+        loader->removeSelf();
+    }
 }
 
 // Nothing that a package passes crashes the app or reaches undefined behaviour, and what it is refused it may catch.

@@ -28,6 +28,8 @@ public:
     const std::shared_ptr<MovingNode> instance;
     const std::shared_ptr<MovingNode> itemcontainer; // the items' parent
 
+    const Node& childHolder() const override { return *itemcontainer; }
+
     double itemsize;  // from one item to the next; set it before adding any
     Size contentsize; // follows the items. While it is just the carousel's size, only `alwaysmove` lets them move
     bool alwaysmove = false;

@@ -23,6 +23,8 @@ public:
     double movethreshold = 40; // the content travel at which a press becomes a drag
     double swipespeed = 0;     // how far a fling at full speed carries
 
+    const Node& childHolder() const override { return *instance; }
+
 protected:
     enum class Ends { springBack, snapBack, open };
 
