@@ -66,6 +66,9 @@ public:
     // refuses them; with no account, every size is let through.
     static bool take(std::size_t bytes, HeldMemory& held);
 
+    // Whether the account pays for the bytes.
+    bool isFrom(const ResourceAccount& account) const { return account_.get() == &account; }
+
 private:
     std::shared_ptr<ResourceAccount> account_;
     std::size_t bytes_ = 0;

@@ -14,7 +14,10 @@ constexpr int kLargestSide = 2048;
 
 ImageSource::Loaded ImageSource::load(const Complaints& complaints) const {
     if (const auto* given = std::get_if<const host::Bitmap*>(&source_)) {
+        // Uploading takes time in step with the picture's pixels too.
+        ResourceAccount::SizedWork work;
         checkGlError(complaints.found);
+        work.made((*given)->bytes().size());
         return upload(**given, complaints);
     }
 

@@ -343,7 +343,7 @@ void forgetFramebufferOf(lua_State* state, const scene::Texture& texture) {
 // A texture goes with its last holder, and a node may share it still; so this takes its picture now, and its name, by
 // which the package made it, is no longer the package's: GL may give it to another texture of the app's. A name that
 // no texture of the package has is passed over, as GL does, so that an `unload` may run twice; the app's own textures
-// are out of its reach.
+// are out of its reach, also by their handles: only one whose pixels the package pays for is emptied.
 int deleteTexture(lua_State* state) {
     scene::Texture* texture = nullptr;
     if (lua_type(state, 1) != LUA_TNUMBER) {
@@ -352,7 +352,8 @@ int deleteTexture(lua_State* state) {
         pushNamed(state, Named::texture, lua::checked<GLuint>(state, 1));
         texture = static_cast<scene::Texture*>(lua::toObject(state, -1, lua::typeOf<scene::Texture>));
     }
-    if (!texture)
+    const ResourceAccount* account = ResourceAccount::current();
+    if (!texture || !account || !texture->paidBy(*account))
         return 0;
     texture->empty();
     // The handle kept under the name stays on the stack while the framebuffer is let go of.

@@ -57,10 +57,17 @@ std::shared_ptr<Node> childArgument(lua_State* state, int index) {
     return lua::get<std::shared_ptr<Node>>(state, index);
 }
 
+// A key of the list as a table has it: a number with no fraction is that whole number, and any other key is none.
+lua_Integer positionKey(lua_State* state, int index) {
+    int whole = 0;
+    const lua_Integer position = lua_type(state, index) == LUA_TNUMBER ? lua_tointegerx(state, index, &whole) : 0;
+    return whole ? position : 0;
+}
+
 // The child at a position counted from 1, or nil.
 int childAt(lua_State* state) {
     const Node& node = *lua::get<ChildList>(state, 1).node;
-    const lua_Integer position = lua_isinteger(state, 2) ? lua_tointeger(state, 2) : 0;
+    const lua_Integer position = positionKey(state, 2);
     if (position < 1 || position > static_cast<lua_Integer>(node.children().size()))
         return lua_pushnil(state), 1;
     lua::push(state, node.children()[static_cast<std::size_t>(position) - 1]);
@@ -73,7 +80,7 @@ int setChildAt(lua_State* state) {
     Node& node = *lua::get<ChildList>(state, 1).node;
     const auto count = static_cast<lua_Integer>(node.children().size());
     if (lua_isnil(state, 3)) {
-        const lua_Integer position = lua_isinteger(state, 2) ? lua_tointeger(state, 2) : 0;
+        const lua_Integer position = positionKey(state, 2);
         lua::require(position < 1 || position >= count, "only the last child may be set to nil");
         if (count > 0 && position == count)
             node.detachAt(static_cast<std::size_t>(count) - 1);

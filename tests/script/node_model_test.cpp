@@ -35,7 +35,8 @@ TEST_F(ScriptTest, APackageReplacesAddEditsItsChildrenTweensAColourAndTestsAPcal
             local names = {}
             for i, child in ipairs(root.children) do names[i] = child.identifier end
             print('tree', red.parent == box.inner, box.inner.parent == box, root.parent, #root.children,
-                  table.concat(names, ','), #box.inner.children, cover.parent == root)
+                  table.concat(names, ','), #box.inner.children, cover.parent == root,
+                  root.children[2.0] == root.children[2], root.children['2'])
             print('geometry', red:width(), red:x(), red:y(), red:absolutex(), red:right(), box:top(), red:depth())
             red.scale.x = 2
             print('scaled', red:width(), red:left(), red:absolutescalex())
@@ -50,7 +51,7 @@ TEST_F(ScriptTest, APackageReplacesAddEditsItsChildrenTweensAColourAndTestsAPcal
         end}
     )"}});
     ASSERT_TRUE(package);
-    EXPECT_TRUE(driver.host.log.contains("tree\ttrue\ttrue\tnil\t3\tunder,box,rectangle(40x40)\t1\ttrue"));
+    EXPECT_TRUE(driver.host.log.contains("tree\ttrue\ttrue\tnil\t3\tunder,box,rectangle(40x40)\t1\ttrue\ttrue\tnil"));
     EXPECT_TRUE(driver.host.log.contains("geometry\t40\t0\t0\t100\t20\t-100\t4"));
     EXPECT_TRUE(driver.host.log.contains("scaled\t80\t-40\t2"));
     EXPECT_TRUE(driver.host.log.contains("pcall\ttrue\t1\t2\t1\t1"));

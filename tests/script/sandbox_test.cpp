@@ -4,6 +4,7 @@
 #include "scene/gl/gl_resources.h"
 #include "scene/gl/glib.h"
 #include "scene/gl/texture.h"
+#include "scene/image.h"
 #include "scene/rectangle.h"
 #include "scene/scene.h"
 #include "script/script_test.h"
@@ -255,6 +256,8 @@ TEST_F(ScriptTest, APackageBindsOnlyTheGlObjectsThatItMade) {
     const auto appTexture = scene::createTexture(host::Bitmap::newWithSize(4, 4).value(), "the app's");
     const auto appProgram = scene::createProgram(kVertex, kFragment).value();
     const auto appTarget = scene::createFramebufferAndTexture({4, 4}, scene::Channels::rgba, "the app's").value();
+    const auto appPicture = host::Bitmap::newWithSize(4, 4).value();
+    const auto appImage = driver.root().add<scene::Image>(appPicture);
     glUseProgram(appProgram.name());
     const auto package = show({{"main.lua", fmt::format(R"(
         local gl, glib, helper = require 'gl', require 'glib', require 'effect_helper'
@@ -276,6 +279,7 @@ TEST_F(ScriptTest, APackageBindsOnlyTheGlObjectsThatItMade) {
             print('handle', tried(gl.glBindTexture, gl.GL_TEXTURE_2D, layer.texture_id))
             print('none', bindings(0, 0, 0))
             glib.deleteTexture(texture)
+            glib.deleteTexture((require 'scene').instance().scenestack[1].children[1].texture_id)
             print('deleted', tried(gl.glBindTexture, gl.GL_TEXTURE_2D, texture),
                   tried(gl.glBindFramebuffer, gl.GL_FRAMEBUFFER, framebuffer))
             return layer
@@ -295,6 +299,7 @@ TEST_F(ScriptTest, APackageBindsOnlyTheGlObjectsThatItMade) {
     EXPECT_TRUE(log.contains(
         "deleted\tnot the name of a texture of this package\tnot the name of a framebuffer of this package"));
     EXPECT_TRUE(scene::checkGlError("after the package"));
+    EXPECT_EQ(appImage->texture()->size(), (PixelSize{4, 4}));
 }
 
 // Its callbacks run long after its constructor, and still read from nowhere but the package: not the stores.

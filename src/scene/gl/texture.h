@@ -47,6 +47,9 @@ public:
     // Lets go of the pixels, and gives back their charge, while those that share the texture keep it.
     void empty();
 
+    // Whether its pixels are charged to the account.
+    bool paidBy(const ResourceAccount& account) const { return held_.isFrom(account); }
+
     // For a picture that is drawn at a small fraction of its size. Only sides that are powers of two allow it.
     void smoothWhenShrunk();
 
