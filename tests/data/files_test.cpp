@@ -89,7 +89,7 @@ TEST_F(Files, AnArchiveGivesItsEntriesByFullNameAndHidesTheDocuments) {
     EXPECT_TRUE(JsonFile::open("own.json").json.is_null());
 }
 
-TEST_F(Files, AnEntryWithAWrongChecksumOrSizeIsNotRead) {
+TEST_F(Files, AnEntryWithAWrongChecksumOrSizeOrTooLargeIsNotRead) {
     constexpr std::size_t kSizeInDirectory = 24;
     const std::string sound = test::archiveOf({{"a", "content"}});
     std::string changed = sound;
@@ -103,6 +103,8 @@ TEST_F(Files, AnEntryWithAWrongChecksumOrSizeIsNotRead) {
     EXPECT_EQ(read(sound), "content");
     EXPECT_FALSE(read(changed));
     EXPECT_FALSE(read(boastful));
+    // Nor is one larger than any that a package needs, which would take long to inflate.
+    EXPECT_FALSE(read(test::archiveOf({{"a", std::string((64 << 20) + 1, 'x')}})));
 }
 
 using Upgrading = DataTest;

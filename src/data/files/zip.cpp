@@ -8,7 +8,9 @@
 namespace vosa::data {
 namespace {
 
-constexpr std::size_t kLargestEntry = 256 << 20;
+// An entry is inflated whole, within one call of a package's, where nothing can stop it: this many bytes take about a
+// quarter of a second.
+constexpr std::size_t kLargestEntry = 64 << 20;
 
 } // namespace
 
