@@ -32,6 +32,9 @@ struct ScriptTarget {
     scene::RenderTarget target;
 };
 
+// The registry's key of the texture that the package bound last by its handle.
+constexpr char kBoundByHandle = 0;
+
 // Keeps one viewport, to set again later.
 struct ViewportKeeper {
     GLint slot[4] = {};
@@ -45,14 +48,22 @@ bool isOwnName(lua_State* state, Named kind, GLuint name) {
     return own;
 }
 
-// A GL name that the package made, of the kind, a texture's handle where a texture is asked for, or 0, which binds
-// none. The app's own objects have names too, which a package could guess, and GL would bind them: only its own are
-// taken.
+// Whether the package pays for the texture's pixels, as it does for those of its own nodes, and not the app.
+bool isOwnTexture(const scene::Texture& texture) {
+    const ResourceAccount* account = ResourceAccount::current();
+    return account && texture.paidBy(*account);
+}
+
+// A GL name that the package made, of the kind, a handle of a texture of its own where a texture is asked for, or 0,
+// which binds none. The app's own objects have names too, which a package could guess, and GL would bind them: only
+// its own are taken.
 GLuint ownName(lua_State* state, int index, Named kind, const char* complaint) {
     if (kind == Named::texture) {
         if (const auto* texture =
-                static_cast<scene::Texture*>(lua::toObject(state, index, lua::typeOf<scene::Texture>)))
+                static_cast<scene::Texture*>(lua::toObject(state, index, lua::typeOf<scene::Texture>))) {
+            luaL_argcheck(state, isOwnTexture(*texture), index, complaint);
             return texture->name();
+        }
     }
     const GLuint name = lua_isnoneornil(state, index) ? 0 : lua::checked<GLuint>(state, index);
     luaL_argcheck(state, name == 0 || isOwnName(state, kind, name), index, complaint);
@@ -453,9 +464,23 @@ int loadBitmapFromData(lua_State* state) {
     return decodedBitmap(state, [&] { return host::Bitmap::newFromData(data); });
 }
 
-// Into the texture that is bound, which the caller has chosen.
-void texImage(const host::Bitmap& bitmap) {
-    bitmap.texImage();
+// Into the texture that is bound, which the caller has chosen, and which must be one of its own: its pixels are
+// charged to it as the texture's are.
+int texImage(lua_State* state) {
+    const auto& bitmap = lua::get<host::Bitmap>(state, 1);
+    const auto bound = static_cast<GLuint>(glInteger(GL_TEXTURE_BINDING_2D));
+    scene::Texture* texture = nullptr;
+    if (bound != 0) {
+        pushNamed(state, Named::texture, bound);
+        texture = static_cast<scene::Texture*>(lua::toObject(state, -1, lua::typeOf<scene::Texture>));
+        lua_rawgetp(state, LUA_REGISTRYINDEX, &kBoundByHandle);
+        auto* byHandle = static_cast<scene::Texture*>(lua::toObject(state, -1, lua::typeOf<scene::Texture>));
+        if (!texture && byHandle && byHandle->name() == bound && isOwnTexture(*byHandle))
+            texture = byHandle;
+    }
+    luaL_argcheck(state, texture != nullptr, 1, "no texture of this package is bound");
+    texture->uploadBound(bitmap);
+    return 0;
 }
 
 void fillSys(lua::Table& module) {
@@ -586,6 +611,12 @@ void fillGl(lua::Table& module) {
                       const GLenum target = oneOf(state, 1, {GL_TEXTURE_2D, GL_TEXTURE_CUBE_MAP});
                       glBindTexture(target,
                                     ownName(state, 2, Named::texture, "not the name of a texture of this package"));
+                      // A texture bound by its handle, which has no name of the package's, is found again by it.
+                      if (target == GL_TEXTURE_2D && lua::toObject(state, 2, lua::typeOf<scene::Texture>))
+                          lua_pushvalue(state, 2);
+                      else
+                          lua_pushnil(state);
+                      lua_rawsetp(state, LUA_REGISTRYINDEX, &kBoundByHandle);
                       return 0;
                   })
         .function("glBindFramebuffer",

@@ -3,6 +3,7 @@
 #include "host/log.h"
 #include "lua/state.h"
 #include "script/binding.h"
+#include "script/metatables.h"
 
 #include <cmath>
 
@@ -74,13 +75,16 @@ bool equal(lua_State* state, int a, int b, int depth) {
     if (!lua_istable(state, a) || !lua_istable(state, b))
         return false;
     enter(state, depth);
-    const bool kindA = lua_getmetatable(state, a);
-    const bool kindB = lua_getmetatable(state, b);
-    if (kindA != kindB) {
-        lua_pop(state, int(kindA) + int(kindB));
+    pushOwnMetatable(state, a);
+    pushOwnMetatable(state, b);
+    const bool kindA = !lua_isnil(state, -2);
+    if (kindA != !lua_isnil(state, -1)) {
+        lua_pop(state, 2);
         return false;
     }
-    if (kindA) {
+    if (!kindA)
+        lua_pop(state, 2);
+    else {
         const bool sameKind = equal(state, -2, -1, depth + 1);
         lua_pop(state, 2);
         if (!sameKind)

@@ -67,7 +67,18 @@ bool isGuarded(lua_State* state, int index) {
     return guarded;
 }
 
-// Pushes the metatable that the script gave the value, or nil.
+// The raw field of the table at the index, pushed when it is there.
+int pushField(lua_State* state, int index, const char* key) {
+    index = lua_absindex(state, index);
+    lua_pushstring(state, key);
+    const int type = lua_rawget(state, index);
+    if (type == LUA_TNIL)
+        lua_pop(state, 1);
+    return type;
+}
+
+} // namespace
+
 void pushOwnMetatable(lua_State* state, int index) {
     if (!lua_getmetatable(state, index))
         return lua_pushnil(state);
@@ -80,23 +91,14 @@ void pushOwnMetatable(lua_State* state, int index) {
     }
 }
 
-// The raw field of the table at the index, pushed when it is there.
-int pushField(lua_State* state, int index, const char* key) {
-    index = lua_absindex(state, index);
-    lua_pushstring(state, key);
-    const int type = lua_rawget(state, index);
-    if (type == LUA_TNIL)
-        lua_pop(state, 1);
-    return type;
-}
-
-// Pushes the value's handler of the event, as the library would find it, when it has one.
 int pushHandler(lua_State* state, int index, const char* event) {
     pushOwnMetatable(state, index);
     const int type = lua_istable(state, -1) ? pushField(state, -1, event) : LUA_TNIL;
     lua_remove(state, type == LUA_TNIL ? -1 : -2);
     return type;
 }
+
+namespace {
 
 bool isModeKey(lua_State* state, int index) {
     if (lua_type(state, index) != LUA_TSTRING)

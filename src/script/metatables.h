@@ -15,4 +15,12 @@ namespace vosa::script {
 // table has already. A finaliser (`__gc`) or a mode given to `setmetatable` stops the state, as a late mode does.
 void guardMetatables(lua_State* state);
 
+// Pushes the metatable that the script gave the value, or nil: for a table in use as a metatable, the one that its
+// guard stands for.
+void pushOwnMetatable(lua_State* state, int index);
+
+// Pushes the value's handler of the event as the library would find it, and gives its type; with none, it pushes
+// nothing and gives LUA_TNIL, as `luaL_getmetafield` does.
+int pushHandler(lua_State* state, int index, const char* event);
+
 } // namespace vosa::script

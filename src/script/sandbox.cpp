@@ -251,7 +251,7 @@ int move(lua_State* state) {
 
 // `table.insert` and `table.remove` go along the table's length, which its `__len` may make anything.
 int alongLength(lua_State* state) {
-    if (luaL_getmetafield(state, 1, "__len") != LUA_TNIL) {
+    if (pushHandler(state, 1, "__len") != LUA_TNIL) {
         lua_pop(state, 1);
         lua::spend(state, std::max<lua_Integer>(luaL_len(state, 1), 0));
     }

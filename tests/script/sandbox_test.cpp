@@ -180,6 +180,9 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
         {checking("local gl = require 'gl' gl.glBindFramebuffer(gl.GL_FRAMEBUFFER, 12345)"),
          "not the name of a framebuffer"},
         {checking("local gl = require 'gl' gl.glUseProgram(0) gl.glUniform1f(0, 1)"), "no program is in use"},
+        {checking("local gl = require 'gl' gl.glBindTexture(gl.GL_TEXTURE_2D, 0) "
+                  "require('sys').bitmapTexImage(require('bitmap').newWithSize(1, 1))"),
+         "no texture of this package is bound"},
         // The collector's pace and mode stay the runtime's.
         {checking("collectgarbage('generational')"), "invalid option 'generational'"},
         {checking("collectgarbage('stop')"), "invalid option 'stop'"},
@@ -277,6 +280,8 @@ TEST_F(ScriptTest, APackageBindsOnlyTheGlObjectsThatItMade) {
             local layer = (require 'fbo_object').new('layer', 4, 4)
             print('own', bindings(texture, program, framebuffer))
             print('handle', tried(gl.glBindTexture, gl.GL_TEXTURE_2D, layer.texture_id))
+            local appImage = (require 'scene').instance().scenestack[1].children[1]
+            print('app handle', tried(gl.glBindTexture, gl.GL_TEXTURE_2D, appImage.texture_id))
             print('none', bindings(0, 0, 0))
             glib.deleteTexture(texture)
             glib.deleteTexture((require 'scene').instance().scenestack[1].children[1].texture_id)
@@ -295,6 +300,7 @@ TEST_F(ScriptTest, APackageBindsOnlyTheGlObjectsThatItMade) {
                              "package\tnot the name of a framebuffer of this package"));
     EXPECT_TRUE(log.contains("own\tbound\tbound\tbound"));
     EXPECT_TRUE(log.contains("handle\tbound"));
+    EXPECT_TRUE(log.contains("app handle\tnot the name of a texture of this package"));
     EXPECT_TRUE(log.contains("none\tbound\tbound\tbound"));
     EXPECT_TRUE(log.contains(
         "deleted\tnot the name of a texture of this package\tnot the name of a framebuffer of this package"));
@@ -473,6 +479,12 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          nullptr, "create framebuffer object\tfalse"},
         {"images",
          "local b = require('bitmap').newWithSize(1024, 1024) for i = 1, 100 do self:add(require('image').new(b)) end",
+         Bound::memory},
+        // A bitmap put into a texture of the package's by hand is charged to it as the texture's pixels.
+        {"uploads",
+         "local gl, glib, b = require('gl'), require('glib'), require('bitmap').newWithSize(2048, 2048) local t = {} "
+         "for i = 1, 20 do t[i] = glib.createTexture(require('bitmap').newWithSize(1, 1)) gl.glBindTexture("
+         "gl.GL_TEXTURE_2D, t[i]) b:texImage() end",
          Bound::memory},
         {"buffers",
          "local corner = {vertex = {0, 0, 0}, normal = {0, 0, 1}, texture = {0, 0}} local face = {corner, corner, "
@@ -715,6 +727,24 @@ TEST_F(ScriptTest, APackagesCodeThatTheAppCallsIsBudgeted) {
     dynamic_cast<widgets::LazyLoader&>(*loader->content()).load_content();
     driver.frame();
     EXPECT_FALSE(loader->parent());
+}
+
+// A class in use as a metatable is a table as any other: its length is its own, also where it has a metatable of its
+// own, and it equals a copy of it.
+TEST_F(ScriptTest, AClassInUseAsAMetatableIsStillAPlainTable) {
+    const auto package = show({{"main.lua", R"(
+        local Base = {}
+        local Class = setmetatable({x = 1}, {__index = Base})
+        local object = setmetatable({}, Class)
+        for i = 1, 30000 do table.insert(Class, i) end
+        table.remove(Class)
+        local Plain = {x = 1}
+        setmetatable({}, Plain)
+        print('class', #Class, recursive_compare(Plain, shallowCopy(Plain)), getmetatable(object) == Class)
+        return {new = function() return (require 'object').new() end}
+    )"}});
+    ASSERT_TRUE(package);
+    EXPECT_TRUE(driver.host.log.contains("class\t29999\ttrue\ttrue"));
 }
 
 // What a package hangs on the app's own nodes goes with it when it is stopped, and the app's nodes stay.

@@ -39,9 +39,13 @@ Texture::NearestSampling::~NearestSampling() {
 }
 
 void Texture::upload(const host::Bitmap& bitmap) {
+    bind();
+    uploadBound(bitmap);
+}
+
+void Texture::uploadBound(const host::Bitmap& bitmap) {
     if (!HeldMemory::take(bitmap.bytes().size(), held_))
         return empty();
-    bind();
     bitmap.texImage();
     size_ = {bitmap.width(), bitmap.height()};
     opaque_ = bitmap.isOpaque();

@@ -40,6 +40,8 @@ public:
         const Texture& texture_;
     };
     void upload(const host::Bitmap& bitmap);
+    // The same, into the texture as the caller has bound it, on the unit that is active.
+    void uploadBound(const host::Bitmap& bitmap);
 
     // Storage with no content yet.
     void allocate(PixelSize size, GLenum format, GLenum type);
