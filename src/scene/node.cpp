@@ -15,9 +15,9 @@ constexpr Duration kLongestStep = 60ms;
 } // namespace
 
 Node::Node(std::string identifier, Size size)
-    : identifier(std::move(identifier)), size(*this, size, &modelMatrixChanged_),
-      self_(Ownership::Offer::accept(*this)), laststep_(host::timestamp()), activeCamera_(Scene::instance().camera),
-      viewMatrix_(activeCamera_->viewMatrix) {
+    : laststep_(Scene::instance().stepTime()), identifier(std::move(identifier)),
+      size(*this, size, &modelMatrixChanged_), self_(Ownership::Offer::accept(*this)),
+      activeCamera_(Scene::instance().camera), viewMatrix_(activeCamera_->viewMatrix) {
     ++Scene::instance().nodeCount_;
 }
 
@@ -298,7 +298,7 @@ void Node::stepTree() {
     if (Scene::instance().traceFrames)
         host::log("TEST DEBUG - step : {}", identifier);
 
-    const Timestamp now = host::timestamp();
+    const Timestamp now = Scene::instance().stepTime();
     const Duration timedelta = std::min<Duration>(now - std::exchange(laststep_, now), kLongestStep);
     anim.step();
     preStep();
