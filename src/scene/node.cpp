@@ -337,8 +337,11 @@ void Node::drawChildren() {
     // What a later child paints opaquely need not be drawn beneath it first.
     const std::size_t depth = occlusion.depth();
     for (std::size_t i = children_.size(); i-- > 1;) {
-        if (const auto cover = children_[i]->opaqueCover())
-            occlusion.push(*cover, *children_[i]);
+        Node& child = *children_[i];
+        if (!child.visible)
+            continue; // paints nothing, as most rows of a long list do
+        if (const auto cover = child.opaqueCover())
+            occlusion.push(*cover, child);
     }
     forEachChild([&](Node& child) {
         occlusion.reach(child);
