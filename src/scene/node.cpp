@@ -16,9 +16,9 @@ constexpr Duration kLongestStep = 60ms;
 } // namespace
 
 Node::Node(std::string identifier, Size size)
-    : identifier(std::move(identifier)), size(*this, size, &modelMatrixChanged_),
-      self_(Ownership::Offer::accept(*this)), laststep_(host::timestamp()), activeCamera_(Scene::instance().camera),
-      viewMatrix_(activeCamera_->viewMatrix) {
+    : laststep_(Scene::instance().stepTime()), identifier(std::move(identifier)),
+      size(*this, size, &modelMatrixChanged_), self_(Ownership::Offer::accept(*this)),
+      activeCamera_(Scene::instance().camera), viewMatrix_(activeCamera_->viewMatrix) {
     ++Scene::instance().nodeCount_;
     if (const ResourceAccount* account = ResourceAccount::current())
         madeFor_ = account->weak_from_this();
@@ -305,7 +305,7 @@ void Node::stepTree() {
     if (Scene::instance().traceFrames)
         host::log("TEST DEBUG - step : {}", identifier);
 
-    const Timestamp now = host::timestamp();
+    const Timestamp now = Scene::instance().stepTime();
     const Duration timedelta = std::min<Duration>(now - std::exchange(laststep_, now), kLongestStep);
     anim.step();
     preStep();
@@ -336,22 +336,34 @@ void Node::drawTree() {
 }
 
 void Node::drawChildren() {
-    Occlusion& occlusion = Scene::instance().occlusion();
-    if (!occlusion.collecting() || children_.size() < 2) {
-        forEachChild([](Node& child) { child.drawTree(); });
-        return;
-    }
-    // What a later child paints opaquely need not be drawn beneath it first.
+    Scene& scene = Scene::instance();
+    Occlusion& occlusion = scene.occlusion();
+    const bool covers = occlusion.collecting() && children_.size() > 1;
     const std::size_t depth = occlusion.depth();
-    for (std::size_t i = children_.size(); i-- > 1;) {
-        if (const auto cover = children_[i]->opaqueCover())
-            occlusion.push(*cover, *children_[i]);
+    if (covers) {
+        // What a later child paints opaquely need not be drawn beneath it first.
+        for (std::size_t i = children_.size(); i-- > 1;) {
+            Node& child = *children_[i];
+            if (!child.visible)
+                continue;
+            if (const auto cover = child.opaqueCover())
+                occlusion.push(*cover, child);
+        }
     }
-    forEachChild([&](Node& child) {
-        occlusion.reach(child);
-        child.drawTree();
-    });
-    occlusion.popTo(depth);
+    // A hidden child, as most rows of a long list are, is left out unless it has a line to log, which it writes
+    // before it finds itself hidden.
+    const bool traced = scene.traceFrames;
+    for (std::size_t i = 0, count = children_.size(); i < std::min(count, children_.size()); ++i) {
+        const Node& child = *children_[i];
+        if (covers)
+            occlusion.reach(child);
+        if (!child.visible && !child.debugdraw && !traced)
+            continue;
+        const auto held = children_[i];
+        held->drawTree();
+    }
+    if (covers)
+        occlusion.popTo(depth);
 }
 
 void Node::update() {

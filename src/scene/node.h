@@ -223,15 +223,8 @@ public:
 
     void printObjectTree(const std::string& indent = {}) const;
 
-    std::string identifier;
-    Animator anim;
-
-    AxesProperty position{*this, 0, &modelMatrixChanged_};
-    AxesProperty rotate{*this, 0, &modelMatrixChanged_}; // in radians
-    AxesProperty scale{*this, 1, &modelMatrixChanged_};
-    SizeProperty size;
-    Property alpha{*this, 1};
-
+    // The passes read these fields and those down to `postStep` of every node in every frame, mostly of nodes that
+    // neither draw nor change, as the rows of a long list. So they come first, on few of the node's cache lines.
     bool active = true;
     bool visible = true;
     bool blend = true;
@@ -240,6 +233,23 @@ public:
     bool debugdraw = false;
     bool masterSteal = false; // while this node has the pointer, containers leave it alone
     bool fbodraw = false;     // a layer's walk over its content, which runs `fbostep`, includes this node
+
+private:
+    Weak<Node> parent_;
+    Children children_;
+    Timestamp laststep_;
+
+public:
+    Animator anim;
+    AxesProperty position{*this, 0, &modelMatrixChanged_};
+    Callback<void(double milliseconds)> step;
+    Callback<void()> preStep, postStep;
+
+    std::string identifier;
+    AxesProperty rotate{*this, 0, &modelMatrixChanged_}; // in radians
+    AxesProperty scale{*this, 1, &modelMatrixChanged_};
+    SizeProperty size;
+    Property alpha{*this, 1};
 
     Callback<void(Point)> relativePress, relativeDrag, relativeRelease; // from the node's centre
     Callback<void(Point)> absolutePress, absoluteDrag, absoluteRelease; // from the layout's top-left corner
@@ -256,8 +266,8 @@ public:
     Callback<bool()> backPressed;                     // true consumes it
     Callback<void()> postPause, postResume, postActivate, postDeactivate;
 
-    Callback<void(double milliseconds)> step, fbostep;
-    Callback<void()> preStep, postStep, preUpdate, postUpdate, preDraw, postDraw;
+    Callback<void(double milliseconds)> fbostep;
+    Callback<void()> preUpdate, postUpdate, preDraw, postDraw;
     Callback<void()> onUnload;
 
 protected:
@@ -299,9 +309,6 @@ private:
 
     std::weak_ptr<Node> self_;
     std::unique_ptr<Replacements> replacements_;
-    Weak<Node> parent_;
-    Children children_;
-    Timestamp laststep_;
     std::weak_ptr<const ResourceAccount> madeFor_;
 
     std::shared_ptr<const Camera> ownCamera_;

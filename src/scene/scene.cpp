@@ -1,5 +1,6 @@
 #include "scene/scene.h"
 
+#include "base/scope_exit.h"
 #include "scene/fbo_object.h"
 #include "scene/gl/gl_resources.h"
 
@@ -161,6 +162,7 @@ void Scene::updateLayers() {
 }
 
 void Scene::runPasses() {
+    const ScopedValue<std::optional<Timestamp>> passing(passTime_, host::timestamp());
     const auto trace = [this](std::string_view line) {
         if (traceFrames)
             host::log("{}", line);

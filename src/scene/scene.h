@@ -2,6 +2,7 @@
 
 #include "base/instance.h"
 #include "base/signal.h"
+#include "host/runtime.h"
 #include "scene/occlusion.h"
 #include "scene/touch_dispatch.h"
 
@@ -31,6 +32,10 @@ public:
 
     // How many frames have begun. The events that come after a frame count with it.
     std::uint64_t frameNumber() const { return frameNumber_; }
+
+    // The clock for a node's step: read once for a whole step pass, so that every node in it steps to the same time,
+    // and at the call outside one.
+    Timestamp stepTime() const { return passTime_ ? *passTime_ : host::timestamp(); }
 
     void touch(std::span<const host::TouchRecord> records) { touch_.touch(records, current()); }
     void keydown(const host::KeyEvent& key);
@@ -88,6 +93,7 @@ private:
     std::vector<std::unique_ptr<Node>> parked_;
     std::size_t nodeCount_ = 0;
     std::uint64_t frameNumber_ = 0;
+    std::optional<Timestamp> passTime_; // while the passes run
 
     std::vector<std::shared_ptr<Node>> scenestack_;
     std::shared_ptr<Node> otherscene_; // the second root of a running switch

@@ -66,6 +66,28 @@ TEST_F(Drawing, OrderDecidesWhatCoversAndATurnedNodeShowsNoBack) {
     EXPECT_THAT(at(0, 0), isColor(kBlue));
 }
 
+TEST_F(Drawing, AHiddenNodeDrawsNothingBeneathItButStillLogs) {
+    const auto shown = root.add<Rectangle>(Size{50, 50}, kBlue);
+    const auto hidden = root.add<Rectangle>(Size{50, 50}, kRed);
+    hidden->identifier = "hidden";
+    hidden->visible = false;
+    hidden->debugdraw = true;
+    hidden->preDraw = noting("hidden drawn");
+    const auto beneath = hidden->add<Node>("beneath");
+    beneath->debugdraw = true;
+    EXPECT_THAT(at(0, 0), isColor(kBlue));
+    EXPECT_THAT(taken(), IsEmpty());
+    EXPECT_EQ(driver.host.log.count("DEBUG DRAW: hidden"), 1);
+
+    Scene::instance().traceFrames = true;
+    hidden->debugdraw = false;
+    driver.frame();
+    Scene::instance().traceFrames = false;
+    EXPECT_EQ(driver.host.log.count("TEST DEBUG hidden < "), 1);
+    EXPECT_EQ(driver.host.log.count("DEBUG DRAW: hidden"), 1);
+    EXPECT_EQ(driver.host.log.count("beneath"), 1); // stepped, and never drawn
+}
+
 TEST_F(Drawing, AlphaMultipliesDownTheTreeFromTheFirstFrame) {
     root.add<Rectangle>(screenSize(), kWhite);
     const auto parent = root.add<Node>();

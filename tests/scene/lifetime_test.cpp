@@ -68,6 +68,25 @@ TEST_F(Lifetimes, HiddenNodesAreSteppedByAtMostSixtyMillisecondsAndNewOnesWaitAF
     EXPECT_THAT(trace, ElementsAre("60", "16", "new"));
 }
 
+TEST_F(Lifetimes, EveryNodeStepsToTheTimeAtTheStartOfTheFrame) {
+    // The first step is slow enough for the clock to move on, and makes a node, which waits for the next frame.
+    const auto slow = root.add<Node>();
+    const auto later = root.add<Node>();
+    const auto noteTime = [this](std::string name) {
+        return [this, name](double time) { trace.push_back(fmt::format("{} {}", name, time)); };
+    };
+    slow->step = [this, noteTime, slow = slow.get()](double time) {
+        noteTime("slow")(time);
+        driver.host.advanceClock(7ms);
+        root.add<Node>()->step = noteTime("new");
+        slow->step = noteTime("slow");
+    };
+    later->step = noteTime("later");
+    driver.frame();
+    driver.frame();
+    EXPECT_THAT(trace, ElementsAre("slow 16", "later 16", "slow 23", "later 23", "new 23"));
+}
+
 TEST_F(Lifetimes, EveryTextureGoesWithItsNodes) {
     const auto screen = root.add<Node>();
     const auto layer = screen->add<FboObject>("layer");

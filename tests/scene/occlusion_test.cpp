@@ -82,6 +82,7 @@ TEST_F(Occluding, LeavesOutOnlyWhatOpaqueNodesDrawnLaterPaintOver) {
              rowsBeneath(root, 0);
              root.add<Rectangle>(Size{480, 200}, kRed)->alpha = 0.99;    // translucent
              root.add<Rectangle>(Size{480, 200}, kBlue)->rotate.z = 0.3; // turned
+             root.add<Rectangle>(Size{480, 854}, kGreen)->visible = false;
              const auto back = root.add<Rectangle>(Size{480, 300}, kGreen);
              back->rotate.y = pi; // shows its back, which is not drawn
              root.add<Image>(seeThrough)->setScale(4.8);
