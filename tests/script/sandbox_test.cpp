@@ -358,6 +358,9 @@ std::chrono::nanoseconds processorTime() {
 // or load, with the others far out of reach but there, so that a row whose bound is taken out fails and does not hang.
 enum class Bound { instructions, time, memory, rule };
 
+// What a row's archive holds besides its script: big.json, a text of 8 MiB, and big.png, of 2048 x 2048.
+enum class Files { script, big };
+
 PackageLimits limitsFor(Bound bound, std::size_t memory) {
     constexpr std::int64_t kFarInstructions = 2'000'000'000;
     constexpr std::chrono::milliseconds kFarTime{60'000};
@@ -392,7 +395,7 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
         const char* rule = nullptr; // what the error and the runtime's line say, for a rule that the step broke
         const char* also = nullptr; // another error that it logs
         std::size_t memory = 64 << 20;
-        bool files = false; // whether the archive holds big.json, a text of 8 MiB, and big.png, of 2048 x 2048
+        Files files = Files::script;
     } cases[] = {
         {"loop", "while true do end", Bound::instructions},
         {"catching", "while true do pcall(function() while true do end end) end", Bound::instructions},
@@ -493,11 +496,11 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          Bound::memory, nullptr, nullptr, 8 << 20},
         // What the archive holds costs as much as it makes: inflating, parsing, decoding.
         {"inflating", "while true do zip:readAll('big.json') end", Bound::instructions, nullptr, nullptr, 64 << 20,
-         true},
+         Files::big},
         {"parsing", "while true do require('jsonfile').read('big.json') end", Bound::instructions, nullptr, nullptr,
-         64 << 20, true},
+         64 << 20, Files::big},
         {"archived", "for i = 1, 100 do self:add(require('image').new('big.png')) end", Bound::memory, nullptr, nullptr,
-         64 << 20, true},
+         64 << 20, Files::big},
         // The log, and what a rich text holds once it is laid out.
         {"printing", "local s = ('x'):rep(1 << 20) while true do print(s) end", Bound::instructions},
         {"pictures",
@@ -505,9 +508,11 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          "end",
          Bound::memory, nullptr, nullptr, 16 << 20},
         // Many calls in one frame share its time too, and a long call of the library is stopped where it is.
+        // Each step takes a few milliseconds, far within the bound even on a much slower machine, and all of them
+        // together pass it even on a much faster one.
         {"sharing",
-         "local s = ('x'):rep(1 << 22) for i = 1, 20 do local child = (require 'object').new() function child:step() "
-         "for j = 1, 20 do local u = s:upper() end end self:add(child) end",
+         "local s = ('x'):rep(1 << 20) for i = 1, 400 do local child = (require 'object').new() function child:step() "
+         "for j = 1, 5 do local u = s:upper() end end self:add(child) end",
          Bound::time},
         {"counting", "local s = ('x'):rep(30 << 20) while true do local n = utf8.len(s) end", Bound::time},
         // The library's loops in C, for as long as a script says; a repeat of nothing is nothing, at once.
@@ -540,8 +545,9 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
             end}}
         )",
                                                name, step);
-        const std::string archive = files ? store({{"main.lua", module}, {"big.json", document}, {"big.png", picture}})
-                                          : store({{"main.lua", module}});
+        const std::string archive = files == Files::big
+                                        ? store({{"main.lua", module}, {"big.json", document}, {"big.png", picture}})
+                                        : store({{"main.lua", module}});
         const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
         ASSERT_TRUE(loader->content());
         const std::string error = [&] {
