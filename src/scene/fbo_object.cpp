@@ -127,6 +127,8 @@ void FboObject::bypassFbo(bool bypass) {
     // With no camera of its own, the content follows when a layer around this one changes its.
     objectContainer_->ownCamera_ = nullptr;
     objectContainer_->parent_ = this;
+    if (objectContainer_->drawHooks_)
+        markDrawHooks();
     objectContainer_->updateCamera(activeCamera_);
 }
 

@@ -78,6 +78,8 @@ void Node::offer(std::shared_ptr<Node> child, std::size_t index) {
 
 void Node::link(std::shared_ptr<Node> child, std::size_t index) {
     child->parent_ = this;
+    if (child->drawHooks_)
+        markDrawHooks();
     if (getCamera() || child->activeCamera_ != activeCamera_)
         child->updateCamera(activeCamera_);
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(std::min(index, children_.size())),
@@ -340,20 +342,13 @@ void Node::drawChildren() {
     Occlusion& occlusion = scene.occlusion();
     const bool covers = occlusion.collecting() && children_.size() > 1;
     const std::size_t depth = occlusion.depth();
-    if (covers) {
-        // What a later child paints opaquely need not be drawn beneath it first.
-        for (std::size_t i = children_.size(); i-- > 1;) {
-            Node& child = *children_[i];
-            if (!child.visible)
-                continue;
-            if (const auto cover = child.opaqueCover())
-                occlusion.push(*cover, child);
-        }
-    }
     // A hidden child, as most rows of a long list are, is left out unless it has a line to log, which it writes
     // before it finds itself hidden.
     const bool traced = scene.traceFrames;
+    std::size_t nextRun = 0;
     for (std::size_t i = 0, count = children_.size(); i < std::min(count, children_.size()); ++i) {
+        if (covers && i == nextRun)
+            nextRun = pushCovers(i, count);
         const Node& child = *children_[i];
         if (covers)
             occlusion.reach(child);
@@ -364,6 +359,37 @@ void Node::drawChildren() {
     }
     if (covers)
         occlusion.popTo(depth);
+}
+
+// What a later child paints opaquely need not be drawn beneath it first. That holds only while nothing can change the
+// later child before its turn, so the covers are taken for a run of children that ends at the first one that may run a
+// hook, and the next run's when that one is done. Gives the index where the next run starts.
+std::size_t Node::pushCovers(std::size_t from, std::size_t count) const {
+    const std::size_t end = std::min(count, children_.size());
+    std::size_t last = from;
+    while (last + 1 < end && !children_[last]->drawHooks_)
+        ++last;
+    Occlusion& occlusion = Scene::instance().occlusion();
+    for (std::size_t i = last; i > from; --i) {
+        Node& child = *children_[i];
+        if (!child.visible)
+            continue;
+        if (const auto cover = child.opaqueCover())
+            occlusion.push(*cover, child);
+    }
+    return last + 1;
+}
+
+void Node::markDrawHooks() {
+    for (Node* node = this; node && !node->drawHooks_; node = node->parent())
+        node->drawHooks_ = true;
+}
+
+DrawHook& DrawHook::operator=(Callback<void()> callback) {
+    callback_ = std::move(callback);
+    if (callback_)
+        owner_.markDrawHooks();
+    return *this;
 }
 
 void Node::update() {

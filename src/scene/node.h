@@ -39,6 +39,25 @@ inline double screenBottom() {
     return screenHeight() / 2;
 }
 
+class Node;
+
+// A callback that runs while the scene draws, when anything may change. Setting one marks its node and every node above
+// it, so that the draw pass knows which subtrees may change the scene while it draws them (`Occlusion`).
+class DrawHook {
+public:
+    explicit DrawHook(Node& owner) : owner_(owner) {}
+    DrawHook(const DrawHook&) = delete;
+    DrawHook& operator=(const DrawHook&) = delete;
+    DrawHook& operator=(Callback<void()> callback);
+
+    explicit operator bool() const { return static_cast<bool>(callback_); }
+    void operator()() const { callback_(); }
+
+private:
+    Node& owner_;
+    Callback<void()> callback_;
+};
+
 struct Pinch {
     Point centre;
     double distance = 0; // between the two pointers, in pixels
@@ -235,6 +254,7 @@ public:
     bool fbodraw = false;     // a layer's walk over its content, which runs `fbostep`, includes this node
 
 private:
+    bool drawHooks_ = false; // see `mayRunDrawHooks`
     Weak<Node> parent_;
     Children children_;
     Timestamp laststep_;
@@ -267,8 +287,12 @@ public:
     Callback<void()> postPause, postResume, postActivate, postDeactivate;
 
     Callback<void(double milliseconds)> fbostep;
-    Callback<void()> preUpdate, postUpdate, preDraw, postDraw;
+    DrawHook preUpdate{*this}, postUpdate{*this}, preDraw{*this}, postDraw{*this};
     Callback<void()> onUnload;
+
+    // Whether a draw hook was ever set on this node or on one beneath it while it was there: if not, drawing its
+    // subtree runs nothing but the classes' own painting, which changes no other node.
+    bool mayRunDrawHooks() const { return drawHooks_; }
 
 protected:
     // What `add` does. A container sends the child on to an inner node.
@@ -287,6 +311,7 @@ protected:
     virtual void updateModelMatrix();
 
 private:
+    friend class DrawHook;
     friend class FboObject; // links and unlinks its container
     friend class Ownership;
     friend class Scene;
@@ -303,6 +328,8 @@ private:
     void offer(std::shared_ptr<Node> child, std::size_t index);
     void link(std::shared_ptr<Node> child, std::size_t index);
     void drawChildren();
+    void markDrawHooks();
+    std::size_t pushCovers(std::size_t from, std::size_t count) const;
     void passPointer(const Operation<void, Point>& event, Point point);
     void passPinch(const Operation<void, const Pinch&>& event, const Callback<void(const Pinch&)>& hook,
                    const Pinch& pinch);

@@ -1,6 +1,7 @@
 #include "scene/occlusion.h"
 
 #include <GLES2/gl2.h>
+#include <glm/common.hpp>
 
 #include <algorithm>
 #include <array>
@@ -70,10 +71,6 @@ bool cut(PixelBox& box, const PixelBox& cover) {
     return box != before;
 }
 
-int toWhole(double value) {
-    return static_cast<int>(std::clamp(std::round(value), -1e9, 1e9));
-}
-
 } // namespace
 
 QuadCorners::QuadCorners(const Matrix& quadToClip) {
@@ -128,24 +125,30 @@ std::optional<PixelBox> Occlusion::coveredBy(const QuadCorners& quad, bool draws
     return covered;
 }
 
-std::optional<PixelBox> Occlusion::onWholePixels(const QuadCorners& quad) {
+bool Occlusion::texelForPixel(const QuadCorners& quad, PixelSize texels) {
     GLint now[4] = {};
     glGetIntegerv(GL_VIEWPORT, now);
     const auto window = inWindow(quad, {now[0], now[1], now[0] + now[2], now[1] + now[3]});
     if (!window)
-        return std::nullopt;
+        return false;
     constexpr double kOnPixel = 1e-4;
     for (const glm::dvec2& corner : window->at) {
         if (std::abs(corner.x - std::round(corner.x)) > kOnPixel ||
             std::abs(corner.y - std::round(corner.y)) > kOnPixel)
-            return std::nullopt;
+            return false;
     }
+    // The picture's rows run along the side from the first corner to the second, its columns along the side from the
+    // first to the third. The corners lie on whole pixels, so their differences are whole numbers.
     const auto& at = window->at;
-    if (!(nearly(at[0].y, at[1].y) && nearly(at[0].x, at[2].x)) &&
-        !(nearly(at[0].x, at[1].x) && nearly(at[0].y, at[2].y)))
-        return std::nullopt;
-    return PixelBox{toWhole(window->left()), toWhole(window->bottom()), toWhole(window->right()),
-                    toWhole(window->top())};
+    const glm::dvec2 across = glm::round(at[1] - at[0]);
+    const glm::dvec2 up = glm::round(at[2] - at[0]);
+    if (glm::round(at[3] - at[0]) != across + up)
+        return false;
+    const double width = texels.width;
+    const double height = texels.height;
+    const bool upright = across.y == 0 && up.x == 0 && std::abs(across.x) == width && std::abs(up.y) == height;
+    const bool quarterTurned = across.x == 0 && up.y == 0 && std::abs(across.y) == width && std::abs(up.x) == height;
+    return upright || quarterTurned;
 }
 
 bool Occlusion::drawingIntoTheWindow() const {
@@ -192,13 +195,16 @@ void Occlusion::reach(const Node& child) {
         covers_.pop_back();
 }
 
-ScopedScissor::ScopedScissor(const PixelBox& box) {
+ScopedScissor::ScopedScissor(const PixelBox& box) : wasOn_(glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE) {
+    glGetIntegerv(GL_SCISSOR_BOX, previous_);
     glEnable(GL_SCISSOR_TEST);
     glScissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom);
 }
 
 ScopedScissor::~ScopedScissor() {
-    glDisable(GL_SCISSOR_TEST);
+    glScissor(previous_[0], previous_[1], previous_[2], previous_[3]);
+    if (!wasOn_)
+        glDisable(GL_SCISSOR_TEST);
 }
 
 } // namespace vosa::scene

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/geometry.h"
 #include "scene/matrix.h"
 
 #include <optional>
@@ -37,7 +38,9 @@ struct QuadCorners {
 // The parts of the window that opaque pictures still to be drawn in this frame will paint over, so that a picture
 // beneath them need not be drawn there first: the draw pass's form of a depth test, which changes no pixel. A node that
 // draws its children pushes those of its later children that cover a box of pixels opaquely, and takes each one off as
-// its turn comes; a quad then draws only the part that none of them covers. It holds only while the scene draws into
+// its turn comes; a quad then draws only the part that none of them covers. Since a draw hook may change any node, a
+// node pushes the covers of a run of its children that ends at the first that may run one (`mayRunDrawHooks`), and
+// the next run's once that child is drawn. It holds only while the scene draws into
 // the window, and a quad that is drawn elsewhere (a layer's texture, a framebuffer of an effect's), or under a scissor
 // that is not its own, is drawn whole. Used on the app thread.
 class Occlusion {
@@ -72,9 +75,10 @@ public:
     static std::optional<PixelBox> coveredBy(const QuadCorners& quad, bool drawsBackside, const PixelBox& viewport);
     const PixelBox& viewport() const { return pass_.value().viewport; }
 
-    // The pixels that an upright quad covers, if each of its corners lies on a corner of a pixel in the viewport that
-    // is set now.
-    static std::optional<PixelBox> onWholePixels(const QuadCorners& quad);
+    // Whether the quad, drawn into the viewport that is set now, puts each texel of a picture of that many texels
+    // across and up on a pixel of its own: each corner on a corner of a pixel, and each side, upright or turned by a
+    // quarter, as many pixels long as the picture's side that it shows.
+    static bool texelForPixel(const QuadCorners& quad, PixelSize texels);
 
     // A node that draws its children pushes the covers of the later ones, the last child first, and each child is
     // reached as its turn comes, which takes its own cover off. Then the node pops what is left of its covers.
@@ -112,12 +116,17 @@ private:
     std::vector<Cover> covers_; // the next one to be drawn last
 };
 
-// While it lives, GL draws only within the box.
+// While it lives, GL draws only within the box. Then the scissor test and its box are as they were, for a script that
+// turns the test on by itself.
 class ScopedScissor {
 public:
     explicit ScopedScissor(const PixelBox& box);
     ScopedScissor(const ScopedScissor&) = delete;
     ~ScopedScissor();
+
+private:
+    bool wasOn_;
+    int previous_[4] = {};
 };
 
 } // namespace vosa::scene

@@ -70,7 +70,7 @@ void Quad::paintTexture(const ShaderSource& source, const Texture& texture, Colo
     program.set("u_model", quadModelMatrix_);
     checked();
     if (drawnTexelForPixel(texture)) {
-        const Texture::NearestSampling nearest(texture);
+        const Texture::NearestSampling nearest;
         drawVisiblePart(program);
     } else {
         drawVisiblePart(program);
@@ -81,8 +81,8 @@ void Quad::paintTexture(const ShaderSource& source, const Texture& texture, Colo
 bool Quad::drawnTexelForPixel(const Texture& texture) const {
     if (!Scene::instance().nearestTexels)
         return false;
-    const auto box = Occlusion::onWholePixels(QuadCorners(camera().projectionMatrix * viewMatrix() * quadModelMatrix_));
-    return box && box->right - box->left == texture.size().width && box->top - box->bottom == texture.size().height;
+    return Occlusion::texelForPixel(QuadCorners(camera().projectionMatrix * viewMatrix() * quadModelMatrix_),
+                                    texture.size());
 }
 
 std::optional<PixelBox> Quad::opaqueCover() {

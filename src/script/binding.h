@@ -223,6 +223,20 @@ void hook(lua::Class<T>& bound, const char* name, Callback<R(A...)> C::*member) 
         });
 }
 
+// The same, for a hook that runs while the scene draws, which the node must see being set.
+template <class T>
+void hook(lua::Class<T>& bound, const char* name, scene::DrawHook scene::Node::*member) {
+    bound.property(
+        name, [name](lua_State* state) { return detail::readHook(state, name); },
+        [member, name](lua_State* state) {
+            T& node = lua::get<T>(state, 1);
+            Callback<void()> callback;
+            detail::setCallback<T, void>(state, node, callback, name);
+            node.*member = std::move(callback);
+            return 0;
+        });
+}
+
 // An operation of the node that a script may replace on one instance by assigning a function to its name: the tree
 // and the scene call that in place of the node's own. Reading the name gives the replacement, or else the method.
 template <class... Pushed, class T, class R, class... A>
@@ -255,12 +269,13 @@ void nodeHooks(lua::Class<T>& bound) {
                                        {"postDeactivate", &Node::postDeactivate},
                                        {"preStep", &Node::preStep},
                                        {"postStep", &Node::postStep},
-                                       {"preUpdate", &Node::preUpdate},
-                                       {"postUpdate", &Node::postUpdate},
-                                       {"preDraw", &Node::preDraw},
-                                       {"postDraw", &Node::postDraw},
                                        {"pointerReset", &Node::pointerReset},
                                        {"onUnload", &Node::onUnload}})
+        hook(bound, name, member);
+    for (const auto& [name, member] : {std::pair{"preUpdate", &Node::preUpdate},
+                                       {"postUpdate", &Node::postUpdate},
+                                       {"preDraw", &Node::preDraw},
+                                       {"postDraw", &Node::postDraw}})
         hook(bound, name, member);
     for (const auto& [name, member] : {std::pair{"swipeLeft", &Node::swipeLeft},
                                        {"swipeRight", &Node::swipeRight},

@@ -39,7 +39,7 @@ TEST_F(GlChecks, AnErrorLeftBeforeAStepIsLoggedOnceUnderItsFirstLabel) {
         };
     };
     // Drawn once, with the hook that runs just before the node paints leaving the error.
-    const auto drawn = [this](auto makeOne, Callback<void()> Node::*hook) {
+    const auto drawn = [this](auto makeOne, DrawHook Node::*hook) {
         return [this, makeOne, hook] {
             const std::shared_ptr<Node> node = makeOne();
             (*node).*hook = spoil;

@@ -3,6 +3,9 @@
 #include "scene/label.h"
 #include "scene/scene_test.h"
 
+#include <GLES2/gl2.h>
+
+#include <algorithm>
 #include <numbers>
 
 namespace vosa::scene {
@@ -12,20 +15,7 @@ using std::numbers::pi;
 
 class Occluding : public SceneTest {
 protected:
-    // The frame as it is drawn with and without its shortcuts: leaving out what opaque nodes cover, and reading the
-    // nearest texels of pictures that are drawn texel for pixel.
-    std::pair<host::Bitmap, host::Bitmap> bothWays() {
-        const auto shortcuts = [](bool on) {
-            Scene::instance().occlusion().enabled = on;
-            Scene::instance().nearestTexels = on;
-        };
-        shortcuts(false);
-        driver.frame();
-        host::Bitmap whole = driver.picture();
-        shortcuts(true);
-        driver.frame();
-        return {std::move(whole), driver.picture()};
-    }
+    std::pair<host::Bitmap, host::Bitmap> bothWays() { return driver.framesWithoutAndWithShortcuts(); }
 
     const host::Bitmap photo = halves({200, 40, 90, 255}, {30, 160, 220, 255});
     const host::Bitmap seeThrough = halves({200, 40, 90, 128}, {0, 0, 0, 0});
@@ -129,6 +119,119 @@ TEST_F(Occluding, LeavesOutOnlyWhatOpaqueNodesDrawnLaterPaintOver) {
         EXPECT_TRUE(std::ranges::equal(whole.bytes(), leftOut.bytes()));
         const Occlusion::Saved& after = Scene::instance().occlusion().saved();
         EXPECT_EQ(after.covered + after.cut > before.covered + before.cut, each.savesWork);
+    }
+}
+
+// Columns of black and white, one texel wide.
+host::Bitmap stripes(PixelSize size) {
+    auto bitmap = host::Bitmap::newWithSize(size.width, size.height).value();
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x)
+            bitmap.setPixel(x, y, x % 2 == 0 ? host::Rgba{255, 255, 255, 255} : host::Rgba{0, 0, 0, 255});
+    }
+    return bitmap;
+}
+
+// A hook that runs while the scene draws may change any node still to be drawn, or the GL state, so the shortcuts may
+// count on nothing that a hook can change before it is drawn. Each scene's steps put back what its hooks change, so
+// that both frames begin alike.
+TEST_F(Occluding, CountOnNothingThatAHookMayChangeBeforeItIsDrawn) {
+    constexpr double kTopBand = -427 + 100; // of a band 200 high at the top of the screen
+    struct Case {
+        const char* name;
+        void (*build)(Node& root, const host::Bitmap& photo);
+    };
+    const Case cases[] = {
+        {"the scissor test turned on after a cut",
+         [](Node& root, const host::Bitmap&) {
+             root.add<Rectangle>(Size{480, 200}, kRed)->position.y = kTopBand;
+             root.add<Node>()->preDraw = [] { glEnable(GL_SCISSOR_TEST); };
+             root.add<Rectangle>(Size{480, 854}, kBlue)->alpha = 0.5;
+             root.add<Node>()->preDraw = [] { glDisable(GL_SCISSOR_TEST); };
+         }},
+        {"an earlier sibling's hook moves a later cover",
+         [](Node& root, const host::Bitmap&) {
+             const auto hook = root.add<Node>();
+             Node* cover = root.add<Rectangle>(Size{480, 200}, kRed).get();
+             hook->step = [cover] { cover->position.y = kTopBand; };
+             hook->preDraw = [cover] { cover->position.y = 200; };
+         }},
+        {"an earlier sibling's hook fades a later cover",
+         [](Node& root, const host::Bitmap&) {
+             const auto hook = root.add<Node>();
+             Node* cover = root.add<Rectangle>(Size{480, 200}, kRed).get();
+             cover->position.y = kTopBand;
+             hook->step = [cover] { cover->alpha = 1; };
+             hook->postUpdate = [cover] { cover->alpha = 0.5; };
+         }},
+        {"an earlier sibling's hook hides a later cover",
+         [](Node& root, const host::Bitmap&) {
+             const auto hook = root.add<Node>();
+             Node* cover = root.add<Rectangle>(Size{480, 200}, kRed).get();
+             cover->position.y = kTopBand;
+             hook->step = [cover] { cover->visible = true; };
+             hook->preDraw = [cover] { cover->visible = false; };
+         }},
+        {"a grandchild's hook moves a later picture",
+         [](Node& root, const host::Bitmap& photo) {
+             const auto inner = root.add<Node>()->add<Node>();
+             Node* picture = root.add<Image>(photo).get();
+             picture->setScale(4.8);
+             inner->step = [picture] { picture->position.y = -427 + 240; };
+             inner->preDraw = [picture] { picture->position.y = 200; };
+         }},
+        {"a row's hook moves its list's header",
+         [](Node& root, const host::Bitmap&) {
+             const auto list = root.add<Node>();
+             const auto row = list->add<Rectangle>(Size{480, 300}, kWhite);
+             Node* header = list->add<Rectangle>(Size{480, 100}, kBlue).get();
+             row->step = [header] { header->position.y = -100; };
+             row->postDraw = [header] { header->position.y = -350; };
+         }},
+        {"a hook takes a later child out of the list",
+         [](Node& root, const host::Bitmap&) {
+             const auto hook = root.add<Node>();
+             const auto taken = root.add<Rectangle>(Size{100, 100}, kRed);
+             root.add<Rectangle>(Size{480, 200}, kBlue);
+             const std::size_t place = root.children().size() - 2;
+             hook->step = [&root, taken, place] {
+                 if (!std::ranges::count(root.children(), taken))
+                     root.addAt(place, taken);
+             };
+             hook->preDraw = [&root, place] { root.detachAt(place); };
+         }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        root.detachChildren();
+        root.add<Rectangle>(Size{480, 854}, kGreen);
+        each.build(root, photo);
+        const auto [whole, leftOut] = bothWays();
+        EXPECT_TRUE(std::ranges::equal(whole.bytes(), leftOut.bytes()));
+    }
+}
+
+TEST_F(Occluding, ReadsTheNearestTexelsOnlyOfAPictureThatPutsATexelOnEachPixel) {
+    struct Case {
+        const char* name;
+        Point scale;
+        double turn;
+    };
+    const Case cases[] = {
+        {"upright", {1, 1}, 0},
+        {"a quarter turned", {1, 1}, pi / 2},
+        {"a quarter turned and scaled to the picture's other sides", {0.5, 2}, pi / 2},
+        {"upright and scaled to the picture's other sides", {0.5, 2}, 0},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        root.detachChildren();
+        const auto picture = root.add<Image>(stripes({100, 50}));
+        picture->scale.x = each.scale.x;
+        picture->scale.y = each.scale.y;
+        picture->rotate.z = each.turn;
+        const auto [whole, nearest] = bothWays();
+        EXPECT_TRUE(std::ranges::equal(whole.bytes(), nearest.bytes()));
     }
 }
 

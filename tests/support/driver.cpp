@@ -330,6 +330,20 @@ const host::Bitmap& Driver::picture() {
     return *picture_;
 }
 
+std::pair<host::Bitmap, host::Bitmap> Driver::framesWithoutAndWithShortcuts() {
+    scene::Scene& scene = scene::Scene::instance();
+    const auto shortcuts = [&scene](bool on) {
+        scene.occlusion().enabled = on;
+        scene.nearestTexels = on;
+    };
+    shortcuts(false);
+    frame();
+    host::Bitmap whole = picture();
+    shortcuts(true);
+    frame();
+    return {std::move(whole), picture()};
+}
+
 void Driver::savePng(const std::filesystem::path& file) {
     const auto saved = host::replaceFile(file, host.handOver.bitmaps.encode(picture(), host::ImageFormat::png).value());
     EXPECT_TRUE(saved) << saved.error();

@@ -126,6 +126,11 @@ public:
     const host::Bitmap& picture();
     void savePng(const std::filesystem::path& file);
 
+    // Two frames of the same scene: the first drawn without the draw pass's shortcuts (leaving out what opaque nodes
+    // paint over, and reading pictures drawn texel for pixel at their nearest texels), the second with them. A scene
+    // whose state changes from frame to frame must come back to the same state at each.
+    std::pair<host::Bitmap, host::Bitmap> framesWithoutAndWithShortcuts();
+
     TestHost host;
 
 private:

@@ -29,15 +29,17 @@ public:
 
     void bind(int unit = 0) const;
 
-    // While it lives, the texture, which must stay bound, is read at its nearest texel.
+    // While it lives, the texture, which must stay bound, is read at its nearest texel. Then its filters are as they
+    // were, whoever set them.
     class NearestSampling {
     public:
-        explicit NearestSampling(const Texture& texture);
+        NearestSampling();
         NearestSampling(const NearestSampling&) = delete;
         ~NearestSampling();
 
     private:
-        const Texture& texture_;
+        GLint minifying_ = 0;
+        GLint magnifying_ = 0;
     };
     void upload(const host::Bitmap& bitmap);
     // The same, into the texture as the caller has bound it, on the unit that is active.
