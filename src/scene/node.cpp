@@ -363,11 +363,13 @@ void Node::drawChildren() {
 
 // What a later child paints opaquely need not be drawn beneath it first. That holds only while nothing can change the
 // later child before its turn, so the covers are taken for a run of children that ends at the first one that may run a
-// hook, and the next run's when that one is done. Gives the index where the next run starts.
+// hook, and the next run's when that one is done. A hidden child runs none: only code could show it again. Gives the
+// index where the next run starts.
 std::size_t Node::pushCovers(std::size_t from, std::size_t count) const {
+    const auto mayRunHooks = [](const Node& child) { return child.drawHooks_ && child.visible; };
     const std::size_t end = std::min(count, children_.size());
     std::size_t last = from;
-    while (last + 1 < end && !children_[last]->drawHooks_)
+    while (last + 1 < end && !mayRunHooks(*children_[last]))
         ++last;
     Occlusion& occlusion = Scene::instance().occlusion();
     for (std::size_t i = last; i > from; --i) {

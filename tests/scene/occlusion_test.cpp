@@ -88,6 +88,14 @@ TEST_F(Occluding, LeavesOutOnlyWhatOpaqueNodesDrawnLaterPaintOver) {
              cover->preDraw = [cover = cover.get()] { cover->alpha = 0.4; };
          },
          false},
+        {"a cover past a hidden node with a draw hook, which runs none",
+         [](Node& root, const host::Bitmap&, const host::Bitmap&) {
+             rowsBeneath(root, 17.4);
+             const auto hidden = root.add<Node>();
+             hidden->preDraw = [] { glEnable(GL_SCISSOR_TEST); };
+             hidden->visible = false;
+             root.add<Rectangle>(Size{480, 120}, kBlue)->position.y = -427 + 60;
+         }},
         {"a cover seen from its back on purpose, and one a quarter turned",
          [](Node& root, const host::Bitmap& photo, const host::Bitmap&) {
              rowsBeneath(root, -40);
