@@ -83,6 +83,7 @@ TEST_F(ScriptTest, DrawingNodesTakeEachDefaultAndShowTexturesByTheirNames) {
                                   {"a grey rectangle in place of a picture or a mask", "missing\trectangle\trectangle"},
                                   {"a bitmap's formats", "formats\t2\t1"},
                                   {"the camera's matrices as matrix2 makes them", "camera\t-48.5\t4\t4"}});
+    look();
 }
 
 TEST_F(ScriptTest, TheTreeReachesTheOperationsAndHooksThatAPackageGivesItsNodes) {
@@ -152,6 +153,7 @@ TEST_F(ScriptTest, TheTreeReachesTheOperationsAndHooksThatAPackageGivesItsNodes)
     driver.release();
     driver.tap(kCentre + Point{150, 200});
     EXPECT_THAT(pixel({10, 0}), isColor({0, 255, 0})) << "touch asks the replaced hit";
+    look();
 }
 
 TEST_F(ScriptTest, CarouselsAndListsGiveTheirFieldsAndCallAsTheirOwnersExpect) {
@@ -214,6 +216,7 @@ TEST_F(ScriptTest, CarouselsAndListsGiveTheirFieldsAndCallAsTheirOwnersExpect) {
                                   {"a bloom's threshold", "threshold\t0.7"}});
     EXPECT_FALSE(driver.host.log.contains("in shape"));
     EXPECT_THAT(pixel(), isColor(kRed)) << "the row's second item is centred";
+    look();
 }
 
 TEST_F(ScriptTest, LabelsHoldTheirColourTableAndFontsMeasureNothingWithoutAFont) {
@@ -251,6 +254,7 @@ TEST_F(ScriptTest, LabelsHoldTheirColourTableAndFontsMeasureNothingWithoutAFont)
     EXPECT_GT(pixelsLike(picture, {-120, -130}, {120, -70}, {255, 255, 0}), 50) << "the table's change is drawn";
     EXPECT_EQ(pixelsLike(picture, {-120, -130}, {120, -70}, kRed), 0);
     EXPECT_GT(pixelsLike(picture, {-150, 60}, {-50, 140}, kBlue), 50) << "the left-aligned renderer draws on the left";
+    look();
 }
 
 } // namespace
