@@ -769,12 +769,15 @@ TEST_F(ScriptTest, WhatAStoppedPackageHungOnTheAppsNodesGoesWithIt) {
     )"}});
     const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
     ASSERT_TRUE(loader->content());
+    ASSERT_TRUE(driver.find("hung"));
+    const auto hung = driver.find("hung")->shared();
     driver.host.log.expectError("ran past its");
     driver.host.log.expectError("ran on for too long and was stopped");
     EXPECT_THAT(pixel(), isColor(kRed));
     driver.frame();
     EXPECT_FALSE(loader->parent());
     EXPECT_FALSE(driver.find("hung"));
+    EXPECT_FALSE(hung->parent()) << "taken off, it names no parent";
     EXPECT_TRUE(own->parent());
     EXPECT_THAT(pixel(), isColor({0, 0, 255}));
 }
