@@ -402,9 +402,9 @@ void bindNode(lua_State* state) {
         .method("setScale", &Node::setScale)
         .method("unload", &Node::unload)
         .method("printObjectTree", [](const Node& object) { object.printObjectTree(); });
-    for (const auto& [name, operation] : {std::pair{"x", &Node::x}, {"width", &Node::width}, {"height", &Node::height}})
+    for (const auto& [name, operation] :
+         {std::pair{"x", &Node::x}, {"y", &Node::y}, {"width", &Node::width}, {"height", &Node::height}})
         node.method(name, operation);
-    node.method("y", [](const Node& object) { return object.y(); });
     for (const auto& [name, operation] : {std::pair<const char*, lua_CFunction>{"top", geometryOperation<askedTop>},
                                           {"bottom", geometryOperation<askedBottom>},
                                           {"left", geometryOperation<askedLeft>},
