@@ -78,8 +78,10 @@ void Animator::pause() {
 
 void Animator::resume() {
     for (const auto& entry : entries_) {
-        if (const auto pausedAt = std::exchange(entry->pausedAt, std::nullopt))
+        if (const auto pausedAt = std::exchange(entry->pausedAt, std::nullopt)) {
             entry->deadline += host::timestamp() - *pausedAt;
+            entry->resumed = true;
+        }
     }
 }
 

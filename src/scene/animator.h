@@ -62,6 +62,12 @@ public:
     bool isIdle() const { return entries_.empty(); }
     bool isPaused() const { return !entries_.empty() && entries_.front()->pausedAt; }
 
+    // Whether the entry, counted from 0 oldest first, is paused: none until it is first paused, false once resumed.
+    std::optional<bool> paused(std::size_t index) const {
+        const Entry& entry = *entries_.at(index);
+        return entry.pausedAt ? std::optional(true) : entry.resumed ? std::optional(false) : std::nullopt;
+    }
+
 private:
     using Moment = std::chrono::sys_time<Duration>;
 
@@ -70,6 +76,7 @@ private:
         Animation animation;
         Moment deadline;
         std::optional<Moment> pausedAt;
+        bool resumed = false;
         bool asksForFrames = true;
         bool cancelled = false;
         bool finished = false;

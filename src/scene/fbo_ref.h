@@ -14,6 +14,9 @@ public:
     Property blackness{*this, 1}; // 0 is a black silhouette
     Callback<void()> objkilled;
 
+    // The layer's texture, while it has one.
+    std::shared_ptr<Texture> texture() const { return texture_.lock(); }
+
 protected:
     void paint() override;
 

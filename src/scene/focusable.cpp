@@ -10,7 +10,7 @@ Focusable::Focusable(std::string identifier, Size size) : Quad(std::move(identif
 }
 
 void Focusable::beginPress(Point point) {
-    if (!active || !hit(point))
+    if (!active || !hits(point))
         return;
     focus(point);
     focused = true;
@@ -19,7 +19,7 @@ void Focusable::beginPress(Point point) {
 void Focusable::followPress(Point point) {
     if (!focused)
         return;
-    if (hit(point))
+    if (hits(point))
         focusdrag(point);
     else
         endFocus(point);

@@ -23,6 +23,8 @@ public:
 
     // Null if the picture did not load, and once it is unloaded.
     const std::shared_ptr<Texture>& texture() const { return texture_; }
+    // Whether its picture could not be shown, so that it draws grey in its place.
+    bool failed() const { return failed_; }
 
     // Shows another node's picture from now on, at the size that this one has.
     void showTextureOf(const Image& other) { texture_ = other.texture_ ? other.texture_ : texture_; }

@@ -13,6 +13,10 @@ public:
 
     Property blackness{*this, 1}; // 0 is a black silhouette
 
+    // What it draws, which its owner may change for another image's, at the size that it has.
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
+    void setTexture(std::shared_ptr<Texture> texture) { texture_ = std::move(texture); }
+
 protected:
     // The labels of the GL checks after each step of making one; an empty one is not checked.
     struct Checks {

@@ -25,6 +25,8 @@ public:
     // Whether the text fits the widest line that a label renders at that size: the rest of a longer one is cut off.
     static bool fits(const std::string& text, double fontsize, const host::Font& font);
     double baseline() const { return baseline_; }
+    // Null once unloaded.
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
 
     void unload() override;
     std::string shownText() const override { return text_; }

@@ -17,6 +17,8 @@ public:
     enum class Channel { alpha, red };
     Channel maskChannel = Channel::alpha; // red for a grey picture that has no alpha
 
+    bool hasMask() const { return mask_ != nullptr; }
+
     // Runs no `objkilled`, and leaves the mask alone.
     void unload() override { releaseTarget(Farewell::untold); }
 

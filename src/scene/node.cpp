@@ -92,22 +92,46 @@ void Node::removeSelf() {
     Scene::instance().removeObject(*this);
 }
 
+void Node::unlink(Node& gone) {
+    // A script that shifts the list, as `table.remove` does, holds a child twice for a moment.
+    const bool stays =
+        std::ranges::find(children_, &gone, [](const auto& held) { return held.get(); }) != children_.end();
+    if (gone.parent_.get() == this && !stays)
+        gone.parent_ = nullptr;
+}
+
 void Node::detach(const Node& child) {
     const auto found = std::ranges::find(children_, &child, [](const auto& held) { return held.get(); });
-    if (found != children_.end())
-        children_.erase(found);
+    if (found == children_.end())
+        return;
+    const auto gone = std::move(*found);
+    children_.erase(found);
+    unlink(*gone);
 }
 
 void Node::detachAt(std::size_t index) {
-    if (index < children_.size())
-        children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index >= children_.size())
+        return;
+    const auto gone = std::move(children_[index]);
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    unlink(*gone);
+}
+
+void Node::detachChildren() {
+    for (const auto& gone : std::exchange(children_, {})) {
+        if (gone->parent_.get() == this)
+            gone->parent_ = nullptr;
+    }
 }
 
 void Node::setChild(std::size_t index, std::shared_ptr<Node> child) {
     const bool replaces = index < children_.size();
     link(std::move(child), index);
-    if (replaces)
+    if (replaces) {
+        const auto gone = std::move(children_[index + 1]);
         children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index) + 1);
+        unlink(*gone);
+    }
     host::requestRepaintUnlessIos();
 }
 

@@ -117,10 +117,11 @@ public:
     // Stops the node's animator and hides it now. At the end of the frame its subtree is unloaded and it is detached.
     virtual void removeSelf();
 
-    // Take children out at once. They are not told, and are unloaded only when nothing holds them any more.
+    // Take children out at once. They are not told, and are unloaded only when nothing holds them any more. A child
+    // taken out has no parent from then on, unless it is still in the list elsewhere or went to another parent.
     void detach(const Node& child);
     void detachAt(std::size_t index);
-    void detachChildren() { children_.clear(); }
+    void detachChildren();
 
     // Puts the child at the index in place of the one there, which is not told, or after the last at the count. This
     // is how a script edits the list as it would a table.
@@ -166,6 +167,10 @@ public:
     Point toRelative(Point point) const;
 
     virtual bool hit(Point relative) const;
+    // What touch asks: the instance's replacement of `hit`, or the class's.
+    bool hits(Point relative) const {
+        return replacements_ && replacements_->hit ? replacements_->hit(relative) : hit(relative);
+    }
     bool absolutehit(Point fromLayoutCentre) const { return hit(fromLayoutCentre - Point{absolutex(), absolutey()}); }
 
     // Fades. Both stop the animator first, and end by deactivating or activating the whole subtree.
@@ -201,6 +206,7 @@ public:
         Callback<void(const host::KeyEvent&)> keydown;
         Callback<bool()> back;
         Callback<void()> pause, resume, activate, deactivate;
+        Callback<bool(Point relative)> hit;
     };
     Replacements& replacements();
 
@@ -326,6 +332,7 @@ private:
     void forEachChildFromTop(Visit visit) const;
 
     void offer(std::shared_ptr<Node> child, std::size_t index);
+    void unlink(Node& gone);
     void link(std::shared_ptr<Node> child, std::size_t index);
     void drawChildren();
     void markDrawHooks();

@@ -16,6 +16,13 @@ Rectangle::Rectangle(Size size, Color color)
     blend = false;
 }
 
+void Rectangle::paint() {
+    // `blend` follows the alpha, so that its owner reads what the draw did; on iOS it stays the owner's choice.
+    if (!host::isIos())
+        blend = absolutealpha() != 1;
+    paintColor(color);
+}
+
 bool Rectangle::paintsOpaquely() const {
     // At full alpha even a blended colour replaces what lies beneath. A subclass may paint otherwise.
     return typeid(*this) == typeid(Rectangle) && absolutealpha() >= 1;

@@ -12,7 +12,7 @@ public:
     Color color;
 
 protected:
-    void paint() override { paintColor(color); }
+    void paint() override;
     bool paintsOpaquely() const override;
 };
 

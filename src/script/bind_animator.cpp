@@ -167,12 +167,18 @@ void bindAnimator(lua_State* state) {
         .method("pause", &scene::Animator::pause)
         .method("resume", &scene::Animator::resume)
         .method("stop", &scene::Animator::stop)
+        // The entries that have not finished, oldest first, each a record of whether it is `paused`.
         .property("animations", [](lua_State* inner) {
-            const auto count = lua::get<scene::Animator>(inner, 1).count();
+            const auto& animator = lua::get<scene::Animator>(inner, 1);
+            const auto count = animator.count();
             lua_createtable(inner, static_cast<int>(count), 0);
-            for (std::size_t index = 1; index <= count; ++index) {
-                lua_pushboolean(inner, true);
-                lua_rawseti(inner, -2, static_cast<lua_Integer>(index));
+            for (std::size_t index = 0; index < count; ++index) {
+                lua_createtable(inner, 0, 1);
+                if (const auto paused = animator.paused(index)) {
+                    lua_pushboolean(inner, *paused);
+                    lua_setfield(inner, -2, "paused");
+                }
+                lua_rawseti(inner, -2, static_cast<lua_Integer>(index) + 1);
             }
             return 1;
         });

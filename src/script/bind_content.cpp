@@ -136,6 +136,35 @@ int planeArray(lua_State* state) {
     return 1;
 }
 
+// The live particles of an engine, oldest first from 1, each read as a record of its fields at the time.
+struct ParticleList {
+    std::shared_ptr<Particles> engine;
+};
+
+int particleAt(lua_State* state) {
+    const auto& particles = lua::get<ParticleList>(state, 1).engine->particles();
+    int whole = 0;
+    const lua_Integer position = lua_tointegerx(state, 2, &whole);
+    if (!whole || position < 1 || position > static_cast<lua_Integer>(particles.size()))
+        return lua_pushnil(state), 1;
+    const Particles::Particle& particle = particles[static_cast<std::size_t>(position) - 1];
+    const auto milliseconds = [](Duration time) { return static_cast<double>(time.count()); };
+    lua_createtable(state, 0, 9);
+    for (const auto& [name, value] : {std::pair{"x", particle.position.x},
+                                      {"y", particle.position.y},
+                                      {"velocityX", particle.velocity.x},
+                                      {"velocityY", particle.velocity.y},
+                                      {"birthTimestamp", milliseconds(particle.birthTimestamp.time_since_epoch())},
+                                      {"lifespan", milliseconds(particle.lifespan)},
+                                      {"fadeoutTime", milliseconds(particle.fadeoutTime)},
+                                      {"size", particle.size},
+                                      {"alpha", particle.alpha}}) {
+        lua::pushNumber(state, value);
+        lua_setfield(state, -2, name);
+    }
+    return 1;
+}
+
 void bindEffects(lua_State* state) {
     lua::Class<GaussianBlur>(state, "gaussian_blur")
         .method("copyContent",
@@ -150,6 +179,13 @@ void bindEffects(lua_State* state) {
         .method("applyBloom", [](const Bloom& bloom, const scene::Texture& picture,
                                  std::optional<double> count) { bloom.applyBloom(picture, passes(count)); })
         .method("drawGL", &Bloom::drawGL)
+        .property(
+            "threshold", [](const Bloom& bloom) { return bloom.threshold(); },
+            [](lua_State* inner) {
+                if (const auto set = lua::get<Bloom>(inner, 1).setThreshold(luaL_checknumber(inner, 2)); !set)
+                    return luaL_error(inner, "%s", set.error().c_str());
+                return 0;
+            })
         .method("getTextureId", &Bloom::texture);
     lua::Class<MotionBlur>(state, "motion_blur")
         .method("copyContent", &MotionBlur::copyContent)
@@ -207,7 +243,19 @@ void bindEffects(lua_State* state) {
         .method("update", &Particles::update)
         .method("draw", [](Particles& particles, const Mat4& modelView) { particles.draw(wide(modelView)); })
         .field("emitter", &Particles::emitter)
-        .property("count", [](const Particles& particles) { return particles.particles().size(); });
+        .property("particles",
+                  [](lua_State* inner) {
+                      lua::push(inner, ParticleList{{lua::ownerOf(inner, 1), &lua::get<Particles>(inner, 1)}});
+                      return 1;
+                  })
+        .property("maxParticleCount", &Particles::maxParticleCount);
+    lua::Class<ParticleList>(state, "particle_list")
+        .metamethod("__index", particleAt)
+        .metamethod("__len", [](lua_State* inner) {
+            lua_pushinteger(inner,
+                            static_cast<lua_Integer>(lua::get<ParticleList>(inner, 1).engine->particles().size()));
+            return 1;
+        });
 }
 
 // The properties of a particle engine: the emitter's fields, its picture and how many it starts with. Angles are
@@ -315,14 +363,17 @@ void fillParticles(lua::Table& module) {
     module
         .function("new",
                   [](lua_State* state) { return pushMade(state, Particles::create(particleProperties(state, 1))); })
+        // Each gives the point as two numbers, as any shape of an emitter may, so that either can be one.
         .function("circle",
-                  [](double x, double y, double radius) {
-                      const Point point = circle({x, y}, radius);
-                      return std::vector<double>{point.x, point.y};
+                  [](lua_State* state) {
+                      const Point point =
+                          circle({luaL_checknumber(state, 1), luaL_checknumber(state, 2)}, luaL_checknumber(state, 3));
+                      return detail::pushArguments(state, point);
                   })
-        .function("line", [](double x, double y, double halflength, double angle) {
-            const Point point = line({x, y}, halflength, angle);
-            return std::vector<double>{point.x, point.y};
+        .function("line", [](lua_State* state) {
+            const Point point = line({luaL_checknumber(state, 1), luaL_checknumber(state, 2)},
+                                     luaL_checknumber(state, 3), luaL_checknumber(state, 4));
+            return detail::pushArguments(state, point);
         });
 }
 

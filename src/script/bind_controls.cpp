@@ -213,9 +213,25 @@ template <class Base>
 class PackageColumn final : public Base {
 public:
     PackageColumn(lua_State* state, std::string identifier, Size size)
-        : Base(std::move(identifier), size), anchor_(stateAnchor(state)) {}
+        : Base(std::move(identifier), size), anchor_(stateAnchor(state)) {
+        this->itemField = [this](scene::Node& item, const char* field, double value) { write(item, field, value); };
+    }
 
 private:
+    // A field of the child as the package reads it.
+    void write(scene::Node& item, const char* field, double value) {
+        lua_State* state = anchor_.state();
+        const auto written = state ? lua::protect(state,
+                                                  [&](lua_State* inner) {
+                                                      lua::push(inner, item.shared());
+                                                      lua::pushNumber(inner, value);
+                                                      lua_setfield(inner, -2, field);
+                                                  })
+                                   : Result<>();
+        if (!written)
+            detail::logFailure(field, written.error());
+    }
+
     LazyContent* lazyContentOf(scene::Node& child) override {
         if (LazyContent* own = Base::lazyContentOf(child))
             return own;
@@ -290,13 +306,32 @@ void bindCarousels(lua_State* state) {
                   })
         .method("prepare", &CarouselBase::prepare)
         .property("instance", [](const CarouselBase& row) { return std::shared_ptr<scene::Node>(row.instance); })
-        .property("itemcontainer",
-                  [](const CarouselBase& row) { return std::shared_ptr<scene::Node>(row.itemcontainer); })
+        .property("itemcontainer", [](const CarouselBase& row) { return row.itemcontainer; })
         .property("contentsize", [](lua_State* inner) {
             pushSize(inner, lua::get<CarouselBase>(inner, 1).contentsize);
             return 1;
         });
-    hook(base, "carouselmoved", &CarouselBase::carouselmoved);
+    // Called as a plain function of the item's number, not as a method.
+    base.property(
+        "carouselmoved", [](lua_State* inner) { return detail::readHook(inner, "carouselmoved"); },
+        [](lua_State* inner) {
+            auto& row = lua::get<CarouselBase>(inner, 1);
+            if (!lua_isnil(inner, 2))
+                luaL_checktype(inner, 2, LUA_TFUNCTION);
+            row.carouselmoved = nullptr;
+            if (!lua_isnil(inner, 2)) {
+                row.carouselmoved = [function = lua::Value(inner, 2)](int item) {
+                    const auto called = function.call([item](lua_State* state) {
+                        lua_pushinteger(state, item);
+                        return 1;
+                    });
+                    if (!called)
+                        detail::logFailure("carouselmoved", called.error());
+                };
+            }
+            detail::keepHook(inner, "carouselmoved");
+            return 0;
+        });
 
     auto row = nodeClass<Carousel, CarouselBase>(state, "carousel");
     plain(row, "swipespeed", &Carousel::swipespeed);
@@ -321,7 +356,10 @@ void bindCarousels(lua_State* state) {
             return 1;
         });
     auto item = nodeClass<CarouselItem, scene::Focusable>(state, "carousel_item");
+    nodeClass<ItemContainer, MovingNode>(state, "item_container")
+        .property("itemaddposition", [](const ItemContainer& container) { return container.itemaddposition; });
     item.property("child", [](const CarouselItem& wrapper) { return wrapper.child; })
+        .property("index", &CarouselItem::index)
         .property("itemposition", &CarouselItem::itemposition)
         .property("distance", &CarouselItem::distance);
 
@@ -476,6 +514,18 @@ int newText(lua_State* state) {
     return 0;
 }
 
+// Gives nodes of a dialog to a package as fields of the node that holds them.
+void keepFields(lua_State* state, const std::shared_ptr<scene::Node>& holder,
+                std::initializer_list<std::pair<const char*, std::shared_ptr<scene::Node>>> fields) {
+    lua::push(state, holder);
+    lua::pushFields(state, -1, true);
+    for (const auto& [name, node] : fields) {
+        lua::push(state, node);
+        lua_setfield(state, -2, name);
+    }
+    lua_pop(state, 2);
+}
+
 int newFullAlert(lua_State* state) {
     luaL_checktype(state, 1, LUA_TTABLE);
     FullAlert::Options options{.message = luaL_optstring(state, 2, ""),
@@ -484,17 +534,9 @@ int newFullAlert(lua_State* state) {
                                .font = dialogFont(state, 1)};
     const auto alert = makeAppWidget<FullAlert>(options);
     // Its owner reaches the buttons as `alert.alertbox.option2`.
-    const auto keep = [state](const std::shared_ptr<scene::Node>& holder, const char* name, const auto& node) {
-        lua::push(state, holder);
-        lua::pushFields(state, -1, true);
-        lua::push(state, node);
-        lua_setfield(state, -2, name);
-        lua_pop(state, 2);
-    };
-    keep(alert->alertbox(), "option1", alert->option1);
-    keep(alert->alertbox(), "option2", alert->option2);
-    keep(alert->alert(), "alertbox", alert->alertbox());
-    keep(alert, "alert", alert->alert());
+    keepFields(state, alert->alertbox(), {{"option1", alert->option1}, {"option2", alert->option2}});
+    keepFields(state, alert->alert(), {{"alertbox", alert->alertbox()}});
+    keepFields(state, alert, {{"alert", alert->alert()}});
     lua::push(state, alert);
     alert->optionChosen = [anchor = stateAnchor(state), &notice = *alert, options](Choice choice) {
         callField(anchor, notice, "optionChosen", [&](lua_State* inner, int) {
@@ -576,6 +618,18 @@ int newMultiChoiceAlert(lua_State* state) {
         lua_setfield(state, -2, "text");
         lua_pop(state, 2);
     }
+    // Its content holds `dimmer` and `alertbox`, and the box holds the message as `text` and the rows as `options`.
+    keepFields(state, alert->content(), {{"dimmer", alert->dimmer()}, {"alertbox", alert->alertbox()}});
+    keepFields(state, alert->alertbox(), {{"text", alert->message()}});
+    lua::push(state, alert->alertbox());
+    lua::pushFields(state, -1, true);
+    lua_createtable(state, static_cast<int>(alert->rows().size()), 0);
+    for (std::size_t at = 0; at < alert->rows().size(); ++at) {
+        lua::push(state, alert->rows()[at].node);
+        lua_rawseti(state, -2, static_cast<lua_Integer>(at) + 1);
+    }
+    lua_setfield(state, -2, "options");
+    lua_pop(state, 2);
     lua::push(state, alert);
     alert->hasClicked = [anchor = stateAnchor(state), &dialog = *alert](std::size_t row) {
         callField(anchor, dialog, "hasClicked", [&](lua_State* inner, int) {

@@ -57,11 +57,6 @@ void writeMatrix(lua_State* state, int matrix, const Matrix& elements) {
     lua_pop(state, 1);
 }
 
-void pushMatrix(lua_State* state, const Matrix& elements) {
-    lua_createtable(state, 0, 1);
-    writeMatrix(state, lua_gettop(state), elements);
-}
-
 Matrix readMatrix(lua_State* state, int matrix) {
     luaL_checktype(state, matrix, LUA_TTABLE);
     lua_getfield(state, matrix, "cols");
@@ -91,7 +86,7 @@ int inPlace(lua_State* state) {
 // A new matrix, made of so many numbers.
 template <auto make, int count>
 int made(lua_State* state) {
-    pushMatrix(state, std::apply(make, numbersFrom<count>(state, 1)));
+    pushMatrixRecord(state, std::apply(make, numbersFrom<count>(state, 1)));
     return 1;
 }
 
@@ -113,12 +108,12 @@ void fillMatrix2(lua::Table& module) {
     module
         .function("identity",
                   [](lua_State* state) {
-                      pushMatrix(state, scene::identity());
+                      pushMatrixRecord(state, scene::identity());
                       return 1;
                   })
         .function("fromRows",
                   [](lua_State* state) {
-                      pushMatrix(state, scene::fromRows(rowsOf(state)));
+                      pushMatrixRecord(state, scene::fromRows(rowsOf(state)));
                       return 1;
                   })
         .function("set",
@@ -128,7 +123,7 @@ void fillMatrix2(lua::Table& module) {
                   })
         .function("copy",
                   [](lua_State* state) {
-                      pushMatrix(state, readMatrix(state, 1));
+                      pushMatrixRecord(state, readMatrix(state, 1));
                       return 1;
                   })
         .function("createProjection", made<scene::createProjection, 4>)
@@ -153,6 +148,11 @@ void fillMatrix2(lua::Table& module) {
 
 } // namespace
 
+void pushMatrixRecord(lua_State* state, const Matrix& elements) {
+    lua_createtable(state, 0, 1);
+    writeMatrix(state, lua_gettop(state), elements);
+}
+
 Matrix matrixColumns(lua_State* state, int index) {
     luaL_checktype(state, index, LUA_TTABLE);
     Matrix elements(0);
@@ -174,9 +174,13 @@ void bindDrawing(lua_State* state) {
     nodeClass<scene::CircleOutline, scene::Circle>(state, "circle_outline");
     auto view = nodeClass<scene::ImageRef, scene::Quad>(state, "image_ref");
     number(view, "blackness", &scene::ImageRef::blackness);
+    textureId(
+        view, [](const scene::ImageRef& shown) { return shown.texture(); },
+        [](scene::ImageRef& shown, std::shared_ptr<scene::Texture> texture) { shown.setTexture(std::move(texture)); });
     nodeClass<scene::ImageCopy, scene::ImageRef>(state, "image_copy");
     auto layerView = nodeClass<scene::FboRef, scene::Focusable>(state, "fbo_ref");
     number(layerView, "blackness", &scene::FboRef::blackness);
+    textureId(layerView, [](const scene::FboRef& shown) { return shown.texture(); });
     hook(layerView, "objkilled", &scene::FboRef::objkilled);
 
     addModule(state, "image_ref", fillImageView<scene::ImageRef>);

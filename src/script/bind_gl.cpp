@@ -66,7 +66,12 @@ GLuint ownName(lua_State* state, int index, Named kind, const char* complaint) {
         }
     }
     const GLuint name = lua_isnoneornil(state, index) ? 0 : lua::checked<GLuint>(state, index);
-    luaL_argcheck(state, name == 0 || isOwnName(state, kind, name), index, complaint);
+    // A texture that a node showed by its name is taken as its handle would be.
+    const auto shown = [&] {
+        const auto texture = kind == Named::texture ? shownTexture(state, name) : nullptr;
+        return texture && isOwnTexture(*texture);
+    };
+    luaL_argcheck(state, name == 0 || isOwnName(state, kind, name) || shown(), index, complaint);
     return name;
 }
 
@@ -360,8 +365,13 @@ int deleteTexture(lua_State* state) {
     if (lua_type(state, 1) != LUA_TNUMBER) {
         texture = &lua::get<scene::Texture>(state, 1);
     } else {
-        pushNamed(state, Named::texture, lua::checked<GLuint>(state, 1));
+        const auto name = lua::checked<GLuint>(state, 1);
+        pushNamed(state, Named::texture, name);
         texture = static_cast<scene::Texture*>(lua::toObject(state, -1, lua::typeOf<scene::Texture>));
+        if (!texture) {
+            lua::push(state, shownTexture(state, name));
+            texture = static_cast<scene::Texture*>(lua::toObject(state, -1, lua::typeOf<scene::Texture>));
+        }
     }
     const ResourceAccount* account = ResourceAccount::current();
     if (!texture || !account || !texture->paidBy(*account))
@@ -612,8 +622,12 @@ void fillGl(lua::Table& module) {
                       glBindTexture(target,
                                     ownName(state, 2, Named::texture, "not the name of a texture of this package"));
                       // A texture bound by its handle, which has no name of the package's, is found again by it.
-                      if (target == GL_TEXTURE_2D && lua::toObject(state, 2, lua::typeOf<scene::Texture>))
+                      if (target != GL_TEXTURE_2D)
+                          lua_pushnil(state);
+                      else if (lua::toObject(state, 2, lua::typeOf<scene::Texture>))
                           lua_pushvalue(state, 2);
+                      else if (lua_type(state, 2) == LUA_TNUMBER)
+                          lua::push(state, shownTexture(state, static_cast<GLuint>(lua_tointeger(state, 2))));
                       else
                           lua_pushnil(state);
                       lua_rawsetp(state, LUA_REGISTRYINDEX, &kBoundByHandle);
@@ -707,6 +721,9 @@ void bindGl(lua_State* state) {
     lua::Class<Vec2>(state, "Vec2").property("cols", vectorColumns<Vec2>);
     lua::Class<glm::vec4>(state, "Vec4").property("cols", vectorColumns<glm::vec4>);
     lua::Class<host::Bitmap>(state, "bitmap")
+        // The module's formats, which every bitmap reaches too.
+        .property("JPG", [](const host::Bitmap&) { return static_cast<int>(host::ImageFormat::jpg); })
+        .property("PNG", [](const host::Bitmap&) { return static_cast<int>(host::ImageFormat::png); })
         .property("width", &host::Bitmap::width)
         .property("height", &host::Bitmap::height)
         .method("overlay", overlay)

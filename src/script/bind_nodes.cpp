@@ -202,8 +202,125 @@ int setTimervalue(lua_State* state) {
 }
 
 std::string labelText(lua_State* state, int index, double size, const host::Font& font);
+int labelColor(lua_State* state);
+int setLabelColor(lua_State* state);
+
+// The geometry as a package sees it. Each operation that is defined through others asks them as the package would
+// call them, so that a function that it put in the place of `x` or `width` on a node counts in that node's `right`,
+// `absolutex` and `hit`, and one in the place of `absolutex` on a parent counts in its children's.
+
+// Calls the operation by its name with the arguments, if the package replaced it on the node: the result is on top.
+bool callReplacement(lua_State* state, Node& node, const char* name, std::initializer_list<double> arguments) {
+    pushNodeFields(state, node);
+    if (lua_istable(state, -1)) {
+        lua_pushstring(state, name);
+        if (lua_rawget(state, -2) == LUA_TFUNCTION) {
+            lua_pushvalue(state, -3);
+            for (const double argument : arguments)
+                lua::pushNumber(state, argument);
+            lua_call(state, 1 + static_cast<int>(arguments.size()), 1);
+            lua_replace(state, -3);
+            lua_pop(state, 1);
+            return true;
+        }
+        lua_pop(state, 1);
+    }
+    lua_pop(state, 2);
+    return false;
+}
+
+template <class Own>
+double askNumber(lua_State* state, Node& node, const char* name, Own own) {
+    if (!callReplacement(state, node, name, {}))
+        return own();
+    if (!lua_isnumber(state, -1))
+        luaL_error(state, "the replaced '%s' gave no number", name);
+    const double value = lua_tonumber(state, -1);
+    lua_pop(state, 1);
+    return value;
+}
+
+double askX(lua_State* state, Node& node) {
+    return askNumber(state, node, "x", [&] { return node.x(); });
+}
+double askY(lua_State* state, Node& node) {
+    return askNumber(state, node, "y", [&] { return node.y(); });
+}
+double askWidth(lua_State* state, Node& node) {
+    return askNumber(state, node, "width", [&] { return node.width(); });
+}
+double askHeight(lua_State* state, Node& node) {
+    return askNumber(state, node, "height", [&] { return node.height(); });
+}
+
+// An operation that multiplies or adds up the node's own value and its parent's, `above` above a root.
+using Chain = double (*)(lua_State*, Node&);
+double askChain(lua_State* state, Node& node, const char* name, Chain own) {
+    return askNumber(state, node, name, [&] { return own(state, node); });
+}
+double parentsChain(lua_State* state, Node& node, const char* name, Chain own, double above) {
+    return node.parent() ? askChain(state, *node.parent(), name, own) : above;
+}
+
+double chainedAbsolutex(lua_State* state, Node& node) {
+    return askX(state, node) + parentsChain(state, node, "absolutex", chainedAbsolutex, 0);
+}
+double chainedAbsolutey(lua_State* state, Node& node) {
+    return askY(state, node) + parentsChain(state, node, "absolutey", chainedAbsolutey, 0);
+}
+double chainedAbsolutescalex(lua_State* state, Node& node) {
+    return node.scale.x * parentsChain(state, node, "absolutescalex", chainedAbsolutescalex, 1);
+}
+double chainedAbsolutescaley(lua_State* state, Node& node) {
+    return node.scale.y * parentsChain(state, node, "absolutescaley", chainedAbsolutescaley, 1);
+}
+double chainedAbsolutealpha(lua_State* state, Node& node) {
+    return node.alpha * parentsChain(state, node, "absolutealpha", chainedAbsolutealpha, 1);
+}
+
+bool askedHit(lua_State* state, Node& node, Point relative) {
+    return std::abs(relative.x) <= askWidth(state, node) / 2 && std::abs(relative.y) <= askHeight(state, node) / 2;
+}
+
+template <double (*geometry)(lua_State*, Node&)>
+int geometryOperation(lua_State* state) {
+    lua::pushNumber(state, geometry(state, lua::get<Node>(state, 1)));
+    return 1;
+}
+
+double askedLeft(lua_State* state, Node& node) {
+    return node.position.x - askWidth(state, node) / 2;
+}
+double askedRight(lua_State* state, Node& node) {
+    return node.position.x + askWidth(state, node) / 2;
+}
+double askedTop(lua_State* state, Node& node) {
+    return node.position.y - askHeight(state, node) / 2;
+}
+double askedBottom(lua_State* state, Node& node) {
+    return node.position.y + askHeight(state, node) / 2;
+}
+
+int hit(lua_State* state) {
+    Node& node = lua::get<Node>(state, 1);
+    lua_pushboolean(state, askedHit(state, node, {luaL_checknumber(state, 2), luaL_checknumber(state, 3)}));
+    return 1;
+}
+
+int absolutehit(lua_State* state) {
+    Node& node = lua::get<Node>(state, 1);
+    const Point relative{luaL_checknumber(state, 2) - askChain(state, node, "absolutex", chainedAbsolutex),
+                         luaL_checknumber(state, 3) - askChain(state, node, "absolutey", chainedAbsolutey)};
+    if (callReplacement(state, node, "hit", {relative.x, relative.y})) {
+        lua_pushboolean(state, lua_toboolean(state, -1));
+        return 1;
+    }
+    lua_pushboolean(state, askedHit(state, node, relative));
+    return 1;
+}
 
 void bindNode(lua_State* state) {
+    bindShownTextures(state);
     lua::Class<ChildList>(state, "children")
         .metamethod("__index", childAt)
         .metamethod("__newindex", setChildAt)
@@ -215,8 +332,16 @@ void bindNode(lua_State* state) {
         .property("width", [](const Camera& camera) { return camera.size.width; })
         .property("height", [](const Camera& camera) { return camera.size.height; })
         .property("translateScale", [](const Camera& camera) { return camera.translateScale; })
-        .property("projectionMatrix", [](const Camera& camera) { return glCopy(camera.projectionMatrix); })
-        .property("viewMatrix", [](const Camera& camera) { return glCopy(camera.viewMatrix); });
+        // As `matrix2` makes them, which is how a script builds a camera's matrices.
+        .property("projectionMatrix",
+                  [](lua_State* inner) {
+                      pushMatrixRecord(inner, lua::get<Camera>(inner, 1).projectionMatrix);
+                      return 1;
+                  })
+        .property("viewMatrix", [](lua_State* inner) {
+            pushMatrixRecord(inner, lua::get<Camera>(inner, 1).viewMatrix);
+            return 1;
+        });
     lua::Class<AxesProperty> axes(state, "axes");
     number(axes, "x", &AxesProperty::x);
     number(axes, "y", &AxesProperty::y);
@@ -244,14 +369,8 @@ void bindNode(lua_State* state) {
         .method("setCamera", [](Node& object, std::shared_ptr<Camera> camera) { object.setCamera(given(camera)); })
         .method("updateCamera",
                 [](Node& object, std::shared_ptr<Camera> camera) { object.updateCamera(given(camera)); })
-        .method("hit",
-                [](const Node& object, double x, double y) {
-                    return object.hit({x, y});
-                })
-        .method("absolutehit",
-                [](const Node& object, double x, double y) {
-                    return object.absolutehit({x, y});
-                })
+        .method("hit", hit)
+        .method("absolutehit", absolutehit)
         .method("depth", &Node::depth)
         .method("press",
                 [](Node& object, double x, double y) {
@@ -283,19 +402,18 @@ void bindNode(lua_State* state) {
         .method("setScale", &Node::setScale)
         .method("unload", &Node::unload)
         .method("printObjectTree", [](const Node& object) { object.printObjectTree(); });
-    for (const auto& [name, operation] : {std::pair{"x", &Node::x},
-                                          {"y", &Node::y},
-                                          {"width", &Node::width},
-                                          {"height", &Node::height},
-                                          {"top", &Node::top},
-                                          {"bottom", &Node::bottom},
-                                          {"left", &Node::left},
-                                          {"right", &Node::right},
-                                          {"absolutex", &Node::absolutex},
-                                          {"absolutey", &Node::absolutey},
-                                          {"absolutescalex", &Node::absolutescalex},
-                                          {"absolutescaley", &Node::absolutescaley},
-                                          {"absolutealpha", &Node::absolutealpha}})
+    for (const auto& [name, operation] :
+         {std::pair{"x", &Node::x}, {"y", &Node::y}, {"width", &Node::width}, {"height", &Node::height}})
+        node.method(name, operation);
+    for (const auto& [name, operation] : {std::pair<const char*, lua_CFunction>{"top", geometryOperation<askedTop>},
+                                          {"bottom", geometryOperation<askedBottom>},
+                                          {"left", geometryOperation<askedLeft>},
+                                          {"right", geometryOperation<askedRight>},
+                                          {"absolutex", geometryOperation<chainedAbsolutex>},
+                                          {"absolutey", geometryOperation<chainedAbsolutey>},
+                                          {"absolutescalex", geometryOperation<chainedAbsolutescalex>},
+                                          {"absolutescaley", geometryOperation<chainedAbsolutescaley>},
+                                          {"absolutealpha", geometryOperation<chainedAbsolutealpha>}})
         node.method(name, operation);
     number(node, "alpha", &Node::alpha);
     for (const auto& [name, flag] : {std::pair{"active", &Node::active},
@@ -322,18 +440,29 @@ void bindNode(lua_State* state) {
     auto circle = nodeClass<Circle, Focusable>(state, "circle");
     circle.field("color", &Circle::color);
     plain(circle, "colorAlpha", &Circle::colorAlpha);
-    circle.property("texture_id", &Circle::texture);
-    nodeClass<Image, Quad>(state, "image").property("texture_id", &Image::texture);
+    textureId(circle, [](const Circle& disc) { return disc.texture(); });
+    auto image = nodeClass<Image, Quad>(state, "image");
+    textureId(image, [](const Image& picture) { return picture.texture(); });
     nodeClass<ImageMirror, Image>(state, "image_mirror");
-    nodeClass<Label, Quad>(state, "text").field("color", &Label::color).method("settext", [](lua_State* inner) {
-        auto& label = lua::get<Label>(inner, 1);
-        label.settext(labelText(inner, 2, label.givenFontsize(), label.font()));
-        return 0;
-    });
+    auto label = nodeClass<Label, Quad>(state, "text");
+    label
+        .property("color", labelColor, setLabelColor)
+        // Nil renders the text that it has once more.
+        .method("settext",
+                [](lua_State* inner) {
+                    auto& shown = lua::get<Label>(inner, 1);
+                    shown.settext(lua_isnoneornil(inner, 2) ? shown.text()
+                                                            : labelText(inner, 2, shown.givenFontsize(), shown.font()));
+                    return 0;
+                })
+        .property("text", &Label::text)
+        .property("fontsize", &Label::fontsize)
+        .property("baseline", &Label::baseline);
+    textureId(label, [](const Label& shown) { return shown.texture(); });
 
     auto fbo = nodeClass<FboObject, Quad>(state, "fbo_object");
-    fbo.property("texture_id", &FboObject::texture)
-        .method("updateFbo", &FboObject::updateFbo)
+    textureId(fbo, [](const FboObject& layer) { return layer.texture(); });
+    fbo.method("updateFbo", &FboObject::updateFbo)
         .method("bypassFbo", [](FboObject& layer, bool bypass) { layer.bypassFbo(bypass); })
         .property(
             "updateInterval", [](const FboObject& layer) { return static_cast<double>(layer.updateInterval.count()); },
@@ -342,6 +471,7 @@ void bindNode(lua_State* state) {
                 return 0;
             })
         .property("objectContainer", [](const FboObject& layer) { return layer.objectContainer().shared(); });
+    hook(fbo, "objkilled", &FboObject::objkilled);
     for (const auto& [name, flag] : {std::pair{"dobypassFbo", &FboObject::dobypassFbo},
                                      {"fboUpdatesDisabled", &FboObject::fboUpdatesDisabled},
                                      {"overrideFboUpdateDisable", &FboObject::overrideFboUpdateDisable}})
@@ -361,6 +491,11 @@ void bindNode(lua_State* state) {
         });
     lua::Class<Scene>(state, "scene")
         .method("stealPointers", [](Scene& scene, Node& node) { scene.stealPointers(node); })
+        .method("getpointerStealer",
+                [](const Scene& scene) {
+                    Node* stealer = scene.getpointerStealer();
+                    return stealer ? stealer->shared() : nullptr;
+                })
         // A list of the open scenes, the first at 1, as a script counts.
         .property("scenestack",
                   [](lua_State* inner) {
@@ -396,13 +531,18 @@ void fillFocusable(lua::Table& module) {
     });
 }
 
+// An argument as a script would print it in the identifier: a number in its shortest form, or nil when it is absent.
+std::string shownArgument(lua_State* state, int index) {
+    return lua_isnoneornil(state, index) ? "nil" : fmt::format("{:.14g}", luaL_checknumber(state, index));
+}
+
+// Each argument that is missing has its own default: the screen's width, its height, and black.
 void fillRectangle(lua::Table& module) {
     module.function("new", [](lua_State* state) {
-        const bool complete = !lua_isnoneornil(state, 1) && !lua_isnoneornil(state, 2) && !lua_isnoneornil(state, 3);
-        if (!complete)
-            lua::push(state, make<Rectangle>());
-        else
-            lua::push(state, make<Rectangle>(sizeArgument(state, 1), lua::get<Color>(state, 3)));
+        const Color color = lua_isnoneornil(state, 3) ? kBlack : lua::get<Color>(state, 3);
+        const auto rectangle = make<Rectangle>(sizeArgument(state, 1), color);
+        rectangle->identifier = fmt::format("rectangle({}x{})", shownArgument(state, 1), shownArgument(state, 2));
+        lua::push(state, rectangle);
         return 1;
     });
 }
@@ -453,16 +593,17 @@ void fillCircleOutline(lua::Table& module) {
     });
 }
 
-void fillImage(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        lua::push(state, make<Image>(imageArgument(state, 1)));
-        return 1;
-    });
+// What a package gets in place of a picture or a layer that cannot be shown: a plain grey rectangle of the screen's
+// size, which has none of their members.
+void pushShown(lua_State* state, const std::shared_ptr<Node>& made, bool shows) {
+    lua::push(state, shows ? made : make<Rectangle>(screenSize(), kMissingGrey));
 }
 
-void fillImageMirror(lua::Table& module) {
+template <class T>
+void fillImage(lua::Table& module) {
     module.function("new", [](lua_State* state) {
-        lua::push(state, make<ImageMirror>(imageArgument(state, 1)));
+        const auto image = make<T>(imageArgument(state, 1));
+        pushShown(state, image, !image->failed());
         return 1;
     });
 }
@@ -505,14 +646,76 @@ std::string labelText(lua_State* state, int index, double size, const host::Font
     return text;
 }
 
+// A package's label holds a colour table that it is given as the table itself, and reads it afresh at each draw, so
+// that a change of the table is a change of the label.
+class PackageLabel final : public Label {
+public:
+    using Label::Label;
+
+    // The plain table at the stack index, or none.
+    void holdColor(lua_State* state, int index) { heldColor_ = index ? lua::Value(state, index) : lua::Value(); }
+    bool pushHeldColor(lua_State* state) const {
+        if (!heldColor_)
+            return false;
+        heldColor_.push(state);
+        return true;
+    }
+
+protected:
+    void paint() override {
+        if (lua_State* state = heldColor_.state()) {
+            const auto read = lua::protect(state, [&](lua_State* inner) {
+                heldColor_.push(inner);
+                color = lua::get<Color>(inner, -1);
+            });
+            if (!read)
+                detail::logFailure("the colour of a text", read.error());
+        }
+        Label::paint();
+    }
+
+private:
+    lua::Value heldColor_;
+};
+
+// A plain table of channels, which a label holds as it is: not a colour record, nor a "#" text.
+bool isColorTable(lua_State* state, int index) {
+    return lua_type(state, index) == LUA_TTABLE;
+}
+
+// A missing text is one blank.
+std::string labelTextOrBlank(lua_State* state, int index, double size, const host::Font& font) {
+    return lua_isnoneornil(state, index) ? std::string(" ") : labelText(state, index, size, font);
+}
+
 void fillText(lua::Table& module) {
     module.function("new", [](lua_State* state) {
         const Color color = lua_isnoneornil(state, 4) ? kBlack : lua::get<Color>(state, 4);
         const double size = textSizeArgument(state, 2, 20);
         const host::Font font = fontArgument(state, 3);
-        lua::push(state, make<Label>(labelText(state, 1, size, font), size, font, color));
+        const auto label = make<PackageLabel>(labelTextOrBlank(state, 1, size, font), size, font, color);
+        if (isColorTable(state, 4))
+            label->holdColor(state, 4);
+        lua::push(state, std::static_pointer_cast<Label>(label));
         return 1;
     });
+}
+
+// The colour of a label: the table that the package gave it, or else its own record.
+int labelColor(lua_State* state) {
+    const auto& label = lua::get<Label>(state, 1);
+    const auto* own = dynamic_cast<const PackageLabel*>(&label);
+    if (!own || !own->pushHeldColor(state))
+        lua::pushInPlace(state, lua::ownerOf(state, 1), const_cast<Label&>(label).color);
+    return 1;
+}
+
+int setLabelColor(lua_State* state) {
+    auto& label = lua::get<Label>(state, 1);
+    label.color = lua::get<Color>(state, 2);
+    if (auto* own = dynamic_cast<PackageLabel*>(&label))
+        own->holdColor(state, isColorTable(state, 2) ? 2 : 0);
+    return 0;
 }
 
 host::Rgba packedColor(lua_State* state, int index, lua_Integer otherwise);
@@ -549,6 +752,16 @@ int pushMetrics(lua_State* state, const host::TextMetrics& metrics) {
     return 3;
 }
 
+// A missing or empty text, a missing font, or a size that is missing or 0 measure as nothing, and the host is not
+// asked.
+bool measuresNothing(lua_State* state, int text, int font, int size) {
+    const bool noText =
+        lua_isnoneornil(state, text) || (lua_type(state, text) == LUA_TSTRING && lua_rawlen(state, text) == 0);
+    const bool noSize =
+        lua_isnoneornil(state, size) || (lua_type(state, size) == LUA_TNUMBER && lua_tonumber(state, size) == 0);
+    return noText || lua_isnoneornil(state, font) || noSize;
+}
+
 host::FontStyle fontStyle(lua_State* state, int index) {
     return static_cast<host::FontStyle>(lua_isnoneornil(state, index) ? 1 : lua::checked<int>(state, index, {1, 3}));
 }
@@ -572,6 +785,8 @@ void fillFonts(lua::Table& module) {
         // The range starts at a byte counted from 1.
         .function("measureSubText",
                   [](lua_State* state) {
+                      if (measuresNothing(state, 1, 4, 5))
+                          return pushMetrics(state, {});
                       const std::string_view text = fontText(state, 1, 5);
                       const auto start = lua::checked<std::size_t>(state, 2, {1, LUA_MAXINTEGER});
                       const auto length = lua::checked<std::size_t>(state, 3, {0, LUA_MAXINTEGER});
@@ -605,9 +820,18 @@ void fillFonts(lua::Table& module) {
                   })
         .function("measureText",
                   [](lua_State* state) {
+                      if (measuresNothing(state, 1, 2, 3))
+                          return pushMetrics(state, {});
                       const double size = textSizeArgument(state, 3, 0);
                       return pushMetrics(state,
                                          host::measureText(lineArgument(state, 1, size), fontArgument(state, 2), size));
+                  })
+        // A package has no path of the app's files to give, and a font of its own archive is not read.
+        .function("loadFont",
+                  [](lua_State* state) {
+                      lua_pushnil(state);
+                      lua::push(state, std::string("Only loading from resources is supported right now."));
+                      return 2;
                   })
         .function("systemFont", [](lua_State* state) {
             const auto font = host::systemFont(lua::get<std::string>(state, 1));
@@ -687,7 +911,17 @@ double numberIn(lua_State* state, int index, double otherwise, Between range) {
 // spacing; with a shadow, then its radius, x, y and colour, and the gravity. They give a picture, or nil and why not.
 enum class Shadowed { no, yes };
 
-template <Shadowed shadowed>
+// The platform's renderer, which the left-aligned module `textview_render2` gives, also takes a colour as "#" and six
+// digits; the older one takes only packed numbers.
+enum class Renderer { platform, older };
+
+host::Rgba richColor(lua_State* state, int index, lua_Integer otherwise, Renderer renderer) {
+    if (renderer == Renderer::platform && lua_type(state, index) == LUA_TSTRING)
+        return lua::get<Color>(state, index);
+    return packedColor(state, index, otherwise);
+}
+
+template <Shadowed shadowed, Renderer form = Renderer::older>
 int renderRichText(lua_State* state, int first) {
     constexpr lua_Integer kBlack = -16777216;
     constexpr lua_Integer kWhite = -1;
@@ -696,7 +930,7 @@ int renderRichText(lua_State* state, int first) {
     const auto argument = [first](int offset) { return first + offset; };
     constexpr lua::Range kWidths = lua::pixels(16384, 1);
     RichTextStyle style{.pixelWidth = static_cast<double>(lua::checkInteger(state, argument(1), kWidths)),
-                        .fgColor = packedColor(state, argument(2), kBlack),
+                        .fgColor = richColor(state, argument(2), kBlack, form),
                         .bgColor = packedColor(state, argument(3), kWhite),
                         .textSize = textSizeArgument(state, argument(4), 12),
                         .font = FontSet(htmlFontArgument(state, argument(5))),
@@ -705,11 +939,11 @@ int renderRichText(lua_State* state, int first) {
         style.shadow = {.radius = numberIn(state, argument(7), 0, kShadowRadii),
                         .dx = numberIn(state, argument(8), 0, kShadowOffsets),
                         .dy = numberIn(state, argument(9), 0, kShadowOffsets),
-                        .color = packedColor(state, argument(10), 0)};
+                        .color = richColor(state, argument(10), 0, form)};
         style.gravity = gravityArgument(state, argument(11));
     }
     const std::string html = markupArgument(state, first);
-    const TextRenderer renderer = olderTextRenderer();
+    const TextRenderer renderer = form == Renderer::platform ? textRenderer() : olderTextRenderer();
     auto picture =
         shadowed == Shadowed::yes ? renderer.renderHtmlWithShadow(html, style) : renderer.renderHtml(html, style);
     if (!picture)
@@ -732,6 +966,21 @@ void bindRichText(lua_State* state) {
         .method("renderHtmlWithShadow", [](lua_State* inner) { return renderRichText<Shadowed::yes>(inner, 2); });
 }
 
+// The left-aligned renderer, which screens use.
+struct LeftAlignedRenderer {};
+
+void bindLeftAlignedRenderer(lua_State* state) {
+    lua::Class<LeftAlignedRenderer>(state, "textview_render2")
+        .method("renderHtml",
+                [](lua_State* inner) { return renderRichText<Shadowed::no, Renderer::platform>(inner, 2); })
+        .method("renderHtmlWithShadow",
+                [](lua_State* inner) { return renderRichText<Shadowed::yes, Renderer::platform>(inner, 2); });
+}
+
+void fillTextViewRender2(lua::Table& module) {
+    module.function("new", [] { return LeftAlignedRenderer{}; });
+}
+
 void fillTextViewRender(lua::Table& module) {
     module.function("new", [] { return RichTextRenderer{}; }).function("renderHtmlWithShadow", [](lua_State* state) {
         return renderRichText<Shadowed::yes>(state, 1);
@@ -751,9 +1000,11 @@ void fillMaskedFboObject(lua::Table& module) {
         const Size size = layerSizeArgument(state, 2);
         if (lua_isstring(state, 5) && lua_tostring(state, 5) == std::string_view("image")) {
             const auto* image = static_cast<Image*>(lua::toObject(state, 4, lua::typeOf<Image>));
-            lua::push(state, make<MaskedFboObject>(identifier, size, image ? image->texture() : nullptr));
+            const auto layer = make<MaskedFboObject>(identifier, size, image ? image->texture() : nullptr);
+            pushShown(state, layer, layer->hasMask());
         } else {
-            lua::push(state, make<MaskedFboObject>(identifier, size, imageArgument(state, 4)));
+            const auto layer = make<MaskedFboObject>(identifier, size, imageArgument(state, 4));
+            pushShown(state, layer, layer->hasMask());
         }
         return 1;
     });
@@ -769,17 +1020,19 @@ void bindNodes(lua_State* state) {
     lua::bindColorRecord(state);
     bindNode(state);
     bindRichText(state);
+    bindLeftAlignedRenderer(state);
     addModule(state, "object", fillObject);
     addModule(state, "quad", fillQuad);
     addModule(state, "focusable", fillFocusable);
     addModule(state, "rectangle", fillRectangle);
     addModule(state, "circle", fillCircle);
     addModule(state, "circle_outline", fillCircleOutline);
-    addModule(state, "image", fillImage);
-    addModule(state, "image_mirror", fillImageMirror);
+    addModule(state, "image", fillImage<Image>);
+    addModule(state, "image_mirror", fillImage<ImageMirror>);
     addModule(state, "text", fillText);
     addModule(state, "fonts", fillFonts);
     addModule(state, "textview_render", fillTextViewRender);
+    addModule(state, "textview_render2", fillTextViewRender2);
     addModule(state, "fbo_object", fillFboObject);
     addModule(state, "masked_fbo_object", fillMaskedFboObject);
     addModule(state, "scene", fillScene);

@@ -75,22 +75,52 @@ void fillButton(lua::Table& module) {
     });
 }
 
-// (identifier, width, height, colour, label, active colour). A colour table may give the disc's `alpha`.
+// The `alpha` of a colour table, if it gives one.
+std::optional<double> alphaOf(lua_State* state, int index) {
+    if (!lua_istable(state, index))
+        return std::nullopt;
+    std::optional<double> alpha;
+    if (lua_getfield(state, index, "alpha") != LUA_TNIL)
+        alpha = luaL_checknumber(state, -1);
+    lua_pop(state, 1);
+    return alpha;
+}
+
+// (identifier, width, height, colour, label, active colour). Either colour table may give its own `alpha`.
 void fillCircleButton(lua::Table& module) {
     module.function("new", [](lua_State* state) {
         CircleButton::Options options{.identifier = luaL_optstring(state, 1, "circle_button"),
                                       .diameter = luaL_optnumber(state, 2, 110)};
         if (!lua_isnoneornil(state, 4))
             options.color = lua::get<Color>(state, 4);
-        if (lua_istable(state, 4) && lua_getfield(state, 4, "alpha") != LUA_TNIL)
-            options.alpha = luaL_checknumber(state, -1);
+        options.alpha = alphaOf(state, 4).value_or(options.alpha);
         if (lua_isstring(state, 5))
             options.label = lua_tostring(state, 5);
-        if (!lua_isnoneornil(state, 6))
+        if (!lua_isnoneornil(state, 6)) {
             options.activeColor = lua::get<Color>(state, 6);
+            options.activeAlpha = alphaOf(state, 6);
+        }
         lua::push(state, scene::make<CircleButton>(options));
         return 1;
     });
+}
+
+// A round button's tint as a script reads, writes and tweens it: the disc's colour with its own `alpha`.
+struct Tint {
+    std::shared_ptr<CircleButton> button;
+};
+
+void bindTint(lua_State* state) {
+    lua::Class<Tint> tint(state, "circle_button_color");
+    for (const auto& [name, channel] :
+         {std::pair{"red", &Color::red}, {"green", &Color::green}, {"blue", &Color::blue}}) {
+        tint.property(
+            name, [channel](const Tint& shown) { return shown.button->color.*channel; },
+            [channel](Tint& shown, double value) { shown.button->color.*channel = value; });
+    }
+    tint.property(
+        "alpha", [](const Tint& shown) { return shown.button->colorAlpha; },
+        [](Tint& shown, double value) { shown.button->colorAlpha = value; });
 }
 
 // The cells of a sheet: at least one column and one row, and no more frames than a long animation has, since each
@@ -219,12 +249,11 @@ void fillJsonFile(lua::Table& module) {
 
 void bindWidgets(lua_State* state) {
     auto button = nodeClass<Button, scene::Focusable>(state, "button");
-    button.property(
-        "texture_id", [](const Button& shown) { return shown.texture(); },
-        [](lua_State* inner) {
-            lua::get<Button>(inner, 1).setPicture(sharedTexture(inner, 2));
-            return 0;
-        });
+    textureId(button, [](const Button& shown) { return shown.texture(); });
+    button.setter("texture_id", [](lua_State* inner) {
+        lua::get<Button>(inner, 1).setPicture(sharedTexture(inner, 2));
+        return 0;
+    });
     number(button, "blackness", &Button::blackness);
     lua::Class<SpriteSheet>(state, "sprite_sheet")
         .property("frames",
@@ -240,7 +269,16 @@ void bindWidgets(lua_State* state) {
         .property("spritewidth", [](const SpriteSheet& sheet) { return sheet.spritewidth; })
         .property("spriteheight", [](const SpriteSheet& sheet) { return sheet.spriteheight; })
         .property("name", [](const SpriteSheet& sheet) { return sheet.name; });
+    bindTint(state);
     nodeClass<CircleButton, scene::Circle>(state, "circle_button")
+        .property(
+            "color", [](CircleButton& round) { return Tint{std::static_pointer_cast<CircleButton>(round.shared())}; },
+            [](lua_State* inner) {
+                auto& round = lua::get<CircleButton>(inner, 1);
+                round.color = lua::get<Color>(inner, 2);
+                round.colorAlpha = alphaOf(inner, 2).value_or(round.colorAlpha);
+                return 0;
+            })
         .method("newText", &CircleButton::newText)
         .property("text", [](const CircleButton& round) { return round.text; });
     auto sprite = nodeClass<Sprite, scene::Focusable>(state, "sprite");

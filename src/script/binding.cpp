@@ -1,5 +1,7 @@
 #include "script/binding.h"
 
+#include <unordered_map>
+
 namespace vosa::lua {
 
 namespace {
@@ -102,9 +104,15 @@ std::shared_ptr<scene::Texture> Stack<std::shared_ptr<scene::Texture>>::get(lua_
         auto* texture = static_cast<scene::Texture*>(checkObject(state, index, typeOf<scene::Texture>));
         return {ownerOf(state, index), texture};
     }
-    script::pushNamed(state, script::Named::texture, checked<GLuint>(state, index));
-    if (lua_isnil(state, -1))
-        luaL_argerror(state, index, "no texture of this package has that name");
+    const auto name = checked<GLuint>(state, index);
+    script::pushNamed(state, script::Named::texture, name);
+    if (lua_isnil(state, -1)) {
+        lua_pop(state, 1);
+        auto shown = script::shownTexture(state, name);
+        if (!shown)
+            luaL_argerror(state, index, "no texture of this package has that name");
+        return shown;
+    }
     auto texture = get(state, -1);
     lua_pop(state, 1);
     return texture;
@@ -164,6 +172,56 @@ void addModule(lua_State* state, const char* name, void (*fill)(lua::Table& modu
     lua_pushcclosure(state, openModule, 1);
     lua_setfield(state, -2, name);
     lua_pop(state, 1);
+}
+
+namespace {
+
+// The registry's key of the textures that the package's nodes showed it, by name. They are not kept alive by it.
+constexpr char kShown = 0;
+
+struct ShownTextures {
+    std::unordered_map<GLuint, std::weak_ptr<scene::Texture>> byName;
+    std::size_t pruneAt = 4096; // names of textures that have gone are dropped when the map grows to this
+};
+
+ShownTextures& shownTextures(lua_State* state) {
+    if (lua_rawgetp(state, LUA_REGISTRYINDEX, &kShown) == LUA_TNIL) {
+        lua_pop(state, 1);
+        lua::push(state, ShownTextures{});
+        lua_pushvalue(state, -1);
+        lua_rawsetp(state, LUA_REGISTRYINDEX, &kShown);
+    }
+    auto& shown = lua::get<ShownTextures>(state, -1);
+    lua_pop(state, 1);
+    return shown;
+}
+
+} // namespace
+
+void bindShownTextures(lua_State* state) {
+    lua::Class<ShownTextures>(state, "shown_textures");
+}
+
+void pushTextureName(lua_State* state, const std::shared_ptr<scene::Texture>& texture) {
+    if (!texture)
+        return lua_pushnil(state);
+    auto& shown = shownTextures(state);
+    if (shown.byName.size() >= shown.pruneAt) {
+        std::erase_if(shown.byName, [](const auto& entry) {
+            const auto alive = entry.second.lock();
+            return !alive || alive->name() != entry.first;
+        });
+        shown.pruneAt = std::max(shown.pruneAt, 2 * shown.byName.size());
+    }
+    shown.byName[texture->name()] = texture;
+    lua_pushinteger(state, texture->name());
+}
+
+std::shared_ptr<scene::Texture> shownTexture(lua_State* state, GLuint name) {
+    auto& byName = shownTextures(state).byName;
+    const auto found = byName.find(name);
+    auto texture = found == byName.end() ? nullptr : found->second.lock();
+    return texture && texture->name() == name ? texture : nullptr;
 }
 
 void keepNamed(lua_State* state, Named kind, GLuint name) {

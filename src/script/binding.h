@@ -269,14 +269,19 @@ void nodeHooks(lua::Class<T>& bound) {
                                        {"postDeactivate", &Node::postDeactivate},
                                        {"preStep", &Node::preStep},
                                        {"postStep", &Node::postStep},
-                                       {"pointerReset", &Node::pointerReset},
-                                       {"onUnload", &Node::onUnload}})
+                                       {"pointerReset", &Node::pointerReset}})
         hook(bound, name, member);
     for (const auto& [name, member] : {std::pair{"preUpdate", &Node::preUpdate},
                                        {"postUpdate", &Node::postUpdate},
                                        {"preDraw", &Node::preDraw},
                                        {"postDraw", &Node::postDraw}})
         hook(bound, name, member);
+    // A script's `unload` runs when the node is unloaded, after what the class itself lets go of.
+    bound.setter("unload", [](lua_State* state) {
+        Node& node = lua::get<Node>(state, 1);
+        detail::setCallback<Node, void>(state, node, node.onUnload, "unload");
+        return 0;
+    });
     for (const auto& [name, member] : {std::pair{"swipeLeft", &Node::swipeLeft},
                                        {"swipeRight", &Node::swipeRight},
                                        {"swipeUp", &Node::swipeUp},
@@ -309,6 +314,7 @@ void nodeHooks(lua::Class<T>& bound) {
     replaceable<Direction>(bound, "swipe", &Slots::swipe);
     replaceable(bound, "keydown", &Slots::keydown);
     replaceable(bound, "back", &Slots::back);
+    replaceable(bound, "hit", &Slots::hit);
 }
 
 // A table of `width` and `height`.
@@ -383,6 +389,35 @@ void pushNames(lua_State* state, Named kind);
 // Keeps the handle on top of the stack under the name, and leaves the name there in its place.
 void keepNamed(lua_State* state, Named kind, GLuint name);
 
+// A texture that a node shows goes to the package as its GL name, as a texture that the package made does, and the name
+// leads back to it wherever a texture is asked for, for as long as it lives. It gives GL no more than the texture's
+// handle would: the package may bind or delete it only if it pays for its pixels. Nil for none.
+void pushTextureName(lua_State* state, const std::shared_ptr<scene::Texture>& texture);
+
+void bindShownTextures(lua_State* state);
+
+// `texture_id` of a node class: the name of the texture that the node shows.
+template <class T, class Shown>
+lua::Class<T>& textureId(lua::Class<T>& bound, Shown shown) {
+    return bound.property("texture_id", [shown](lua_State* state) {
+        pushTextureName(state, shown(lua::get<T>(state, 1)));
+        return 1;
+    });
+}
+
+// The same, which the script may set to another texture, by its name or its handle, for the node to show.
+template <class T, class Shown, class Show>
+lua::Class<T>& textureId(lua::Class<T>& bound, Shown shown, Show show) {
+    textureId(bound, shown);
+    return bound.setter("texture_id", [show](lua_State* state) {
+        show(lua::get<T>(state, 1), lua::get<std::shared_ptr<scene::Texture>>(state, 2));
+        return 0;
+    });
+}
+
+// The texture that the name was given out for, if it still lives and has that name, or null.
+std::shared_ptr<scene::Texture> shownTexture(lua_State* state, GLuint name);
+
 // Pushes the handle kept under the name, or nil when the package made no such object.
 void pushNamed(lua_State* state, Named kind, GLuint name);
 
@@ -396,6 +431,9 @@ scene::ImageSource imageArgument(lua_State* state, int index);
 // A model definition as a script gives it: `meshes`, each with `faces`, each a list of vertex records with `vertex`,
 // `normal` and `texture`, whose numbers come as lists.
 content::ModelDefinition modelDefinition(lua_State* state, int index);
+
+// Pushes a matrix of `matrix2`: a record whose `cols` are its columns.
+void pushMatrixRecord(lua_State* state, const scene::Matrix& elements);
 
 // The columns of a matrix of `matrix2`, a list of four lists of four numbers, each a column from its top row.
 scene::Matrix matrixColumns(lua_State* state, int index);

@@ -127,9 +127,9 @@ TEST_F(ScriptModels, AParticleStreamStaysBounded) {
             print('refused', pcall(function() sparks.emitter.frequency = 1e300 end))
             print('frequency', sparks.emitter.frequency)
             sparks:start()
-            print('started', sparks.count)
+            print('started', #sparks.particles)
             local root = (require 'object').new()
-            function root:step() sparks:update() print('now', sparks.count) end
+            function root:step() sparks:update() print('now', #sparks.particles) end
             return root
         end}
     )"}});

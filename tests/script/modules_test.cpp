@@ -6,18 +6,6 @@
 namespace vosa::script {
 namespace {
 
-// A package whose constructor prints what it finds: each case is a line of its log.
-struct Printed {
-    const char* what;
-    const char* line;
-};
-
-void expectLines(const test::TestLog& log, std::initializer_list<Printed> lines) {
-    for (const auto& [what, line] : lines)
-        EXPECT_TRUE(log.contains(line)) << what << ": " << line << "\nin:\n"
-                                        << fmt::format("{}", fmt::join(log.lines(), "\n"));
-}
-
 TEST_F(ScriptTest, TheDrawingModulesTakeTheirArgumentsAsTheAppsScreensGiveThem) {
     const std::string red = test::pngOf(test::plainPicture({96, 64}, kRed));
     const auto package = show({{"red.png", red}, {"main.lua", R"(
@@ -356,8 +344,8 @@ TEST_F(ScriptTest, ACarouselWrapsThePackagesItemsAndLoadsThemNearTheCentre) {
                 end
             end
             print('items', row:getItem(2).itemposition, row:getItem(2).child ~= nil, row:getItem(4), row.contentsize.width)
-            function row.carouselmoved(self, number)
-                print('moved', number, self.selecteditem, self:getItem(2).distance == nil)
+            function row.carouselmoved(number)
+                print('moved', number, row.selecteditem, row:getItem(2).distance == nil)
             end
             local animator2 = require 'animator2'
             local outQuad = row.swipefunc == animator2.outQuad
@@ -720,16 +708,17 @@ TEST_F(ScriptTest, TheNewModulesRefuseWhatTheyCannotDo) {
         {"print('refused', arrays.newIntArray(0))", "refused\tnil\tParameter #1 should be a positive integer."},
         {"print('refused', arrays.newIntArray(-3))", "refused\tnil\tParameter #1 should be a positive integer."},
         {"print('refused', arrays.newIntArray('4'))", "refused\tnil\tParameter #1 should be a number."},
-        {"fonts.measureText('x', nil, 1/0)", "bad argument #3 to 'measureText'"},
+        {"fonts.measureText('x', (require 'fonts').defaultFont(), 1/0)", "bad argument #3 to 'measureText'"},
         {"fonts.renderText('x', 0, 0, nil, 1e6, bitmap.newWithSize(2, 2))", "bad argument #5 to 'renderText'"},
-        {"fonts.measureText(('x'):rep(2 << 20), nil, 20)", "is longer than a line can be"},
+        {"fonts.measureText(('x'):rep(2 << 20), (require 'fonts').defaultFont(), 20)", "is longer than a line can be"},
         {"fonts.getCharacterCount(('x'):rep(1025), nil, 20, 100)", "a text of at most 1024 bytes"},
         // Each text is as long as a line can be at its size, whichever argument gives the size.
-        {"fonts.measureSubText(('x'):rep(120000), 1, 120000, nil, 20)", "at size 20 is longer than a line can be"},
+        {"fonts.measureSubText(('x'):rep(120000), 1, 120000, (require 'fonts').defaultFont(), 20)",
+         "at size 20 is longer than a line can be"},
         {"fonts.renderText(('x'):rep(120000), 0, 0, nil, 20, bitmap.newWithSize(2, 2))", "at size 20 is longer"},
         {"fonts.getCharacterCount(('x'):rep(1000), nil, 2048, 100)", "at size 2048 is longer than a line can be"},
         {"fonts.getCharacterCount('x', nil, 20, 0/0)", "bad argument #4 to 'getCharacterCount' (a width in pixels)"},
-        {"fonts.measureSubText('x', 0, 1, nil, 20)", "bad argument #2 to 'measureSubText'"},
+        {"fonts.measureSubText('x', 0, 1, (require 'fonts').defaultFont(), 20)", "bad argument #2 to 'measureSubText'"},
         {"fonts.copyWithStyle(fonts.defaultFont(), 4)", "bad argument #2 to 'copyWithStyle'"},
         {"sprite.newSheet('none.png', 2000, 1)", "bad argument #2 to 'newSheet'"},
         {"sprite.newSheet('none.png', 64, 64)", "a sheet of at most 1024 frames"},
@@ -777,7 +766,9 @@ TEST_F(ScriptTest, TheModulesWorkCountsInThePackagesBudget) {
         const char* error;
         PackageLimits limits = {};
     } cases[] = {
-        {"local s = ('x'):rep(50000) for i = 1, 100 do (require 'fonts').measureText(s, nil, 20) end", "ran past its"},
+        {"local s = ('x'):rep(50000) for i = 1, 100 do (require 'fonts').measureText(s, (require "
+         "'fonts').defaultFont(), 20) end",
+         "ran past its"},
         {"local t = {} for i = 1, 40 do t[i] = (require 'fonts').getCharacterCount(('x'):rep(1024), nil, 20, 1/0) end",
          "ran past its"},
         {"(require 'arrays').newIntArray(20e6)", "ran past its 64 MiB of memory", kMemoryFirst},

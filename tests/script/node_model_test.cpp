@@ -51,7 +51,7 @@ TEST_F(ScriptTest, APackageReplacesAddEditsItsChildrenTweensAColourAndTestsAPcal
         end}
     )"}});
     ASSERT_TRUE(package);
-    EXPECT_TRUE(driver.host.log.contains("tree\ttrue\ttrue\tnil\t3\tunder,box,rectangle(40x40)\t1\ttrue\ttrue\tnil"));
+    EXPECT_TRUE(driver.host.log.contains("tree\ttrue\ttrue\tnil\t3\tunder,box,rectangle(40x40)\t1\tfalse\ttrue\tnil"));
     EXPECT_TRUE(driver.host.log.contains("geometry\t40\t0\t0\t100\t20\t-100\t4"));
     EXPECT_TRUE(driver.host.log.contains("scaled\t80\t-40\t2"));
     EXPECT_TRUE(driver.host.log.contains("pcall\ttrue\t1\t2\t1\t1"));

@@ -152,8 +152,9 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
         {checking("(require 'text').new('x', -1)"), "out of range: -1 is not a text size from 1 to 1000"},
         {checking("(require 'text').new('x', 1e5)"), "out of range: 100000 is not a text size"},
         {checking("(require 'text').new('x', 0/0)"), "is not a text size"},
-        {checking("(require 'fonts').measureText('x', nil, 1/0)"), "out of range: inf is not a text size"},
-        {checking("(require 'fonts').measureText(('x'):rep(120000), nil, 20)"),
+        {checking("(require 'fonts').measureText('x', (require 'fonts').defaultFont(), 1/0)"),
+         "out of range: inf is not a text size"},
+        {checking("(require 'fonts').measureText(('x'):rep(120000), (require 'fonts').defaultFont(), 20)"),
          "a text of 120000 bytes at size 20 is longer than a line can be"},
         {checking("(require 'textview_render').renderHtmlWithShadow(('x'):rep(300000), 480)"),
          "300000 bytes of markup are more than the 262144 it may have"},
@@ -768,12 +769,15 @@ TEST_F(ScriptTest, WhatAStoppedPackageHungOnTheAppsNodesGoesWithIt) {
     )"}});
     const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
     ASSERT_TRUE(loader->content());
+    ASSERT_TRUE(driver.find("hung"));
+    const auto hung = driver.find("hung")->shared();
     driver.host.log.expectError("ran past its");
     driver.host.log.expectError("ran on for too long and was stopped");
     EXPECT_THAT(pixel(), isColor(kRed));
     driver.frame();
     EXPECT_FALSE(loader->parent());
     EXPECT_FALSE(driver.find("hung"));
+    EXPECT_FALSE(hung->parent()) << "taken off, it names no parent";
     EXPECT_TRUE(own->parent());
     EXPECT_THAT(pixel(), isColor({0, 0, 255}));
 }

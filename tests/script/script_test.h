@@ -13,6 +13,18 @@ using test::isColor;
 inline constexpr Point kCentre{240, 427};
 inline constexpr host::Rgba kRed{255, 0, 0};
 
+// A package whose constructor prints what it finds: each case is a line of its log.
+struct Printed {
+    const char* what;
+    const char* line;
+};
+
+inline void expectLines(const test::TestLog& log, std::initializer_list<Printed> lines) {
+    for (const auto& [what, line] : lines)
+        EXPECT_TRUE(log.contains(line)) << what << ": " << line << "\nin:\n"
+                                        << fmt::format("{}", fmt::join(log.lines(), "\n"));
+}
+
 struct ScriptTest : testing::Test {
     using Entries = std::initializer_list<std::pair<const char*, std::string_view>>;
 

@@ -58,6 +58,13 @@ Result<Bloom> Bloom::create(PixelSize size, double threshold) {
 }
 
 // While blending is on, the last picture's light shows through.
+Result<> Bloom::setThreshold(double threshold) {
+    auto checked = checkThreshold(threshold);
+    if (checked)
+        threshold_ = threshold;
+    return checked;
+}
+
 void Bloom::applyBloom(const scene::Texture& picture, int blurIterations) const {
     {
         const DrawingInto target(bright_, 0, DrawingInto::Start::asItIs);

@@ -21,6 +21,10 @@ public:
     // Fills the viewport with the picture and its light. The result is opaque.
     void drawGL(const scene::Texture& picture) const;
 
+    double threshold() const { return threshold_; }
+    // One that `checkThreshold` refuses is not taken.
+    Result<> setThreshold(double threshold);
+
     // The light alone.
     const std::shared_ptr<scene::Texture>& texture() const { return gaussianBlur_.texture(); }
 

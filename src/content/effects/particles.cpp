@@ -96,6 +96,10 @@ void Particles::update() {
 }
 
 void Particles::draw(const scene::Matrix& modelView) {
+    if (particles_.size() > maxParticleCount_) {
+        maxParticleCount_ = particles_.size() * 6 / 5;
+        particleData_.reserve(maxParticleCount_);
+    }
     particleData_.clear();
     for (const Particle& particle : particles_)
         particleData_.push_back({static_cast<float>(particle.position.x), static_cast<float>(particle.position.y),

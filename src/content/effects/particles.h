@@ -64,6 +64,10 @@ public:
     // Oldest first.
     const std::vector<Particle>& particles() const { return particles_; }
 
+    // How many particles the attribute buffer holds: 100 at first, and a fifth more than are alive when they outgrow
+    // it.
+    std::size_t maxParticleCount() const { return maxParticleCount_; }
+
     Emitter emitter;
 
 private:
@@ -81,6 +85,7 @@ private:
     std::vector<Particle> particles_;
     std::vector<ParticleData> particleData_; // kept, so that a steady stream draws without allocating
     std::optional<Timestamp> particleCreationTimestamp_;
+    std::size_t maxParticleCount_ = 100;
 };
 
 } // namespace vosa::content

@@ -41,6 +41,8 @@ Carousel::Carousel(std::string identifier, Size size)
 std::shared_ptr<CarouselItem> Carousel::addAt(std::size_t slot, std::shared_ptr<Node> child) {
     auto item = itemcontainer->addAt(slot, scene::make<CarouselItem>(*this, std::move(child)));
     item->step = guarded([this, &added = *item] { stepItem(added); });
+    item->index_ = static_cast<int>(std::min(slot, itemcontainer->children().size() - 1)) + 1;
+    ++itemcontainer->itemaddposition;
     renumber();
     return item;
 }
@@ -61,8 +63,11 @@ std::vector<std::shared_ptr<CarouselItem>> Carousel::items() const {
 void Carousel::closeGap(const CarouselItem& removed) {
     itemcontainer->detach(removed);
     const int successor = removed.itemposition() + 1;
-    for (int number = successor; number <= itemCount(); ++number)
+    for (int number = successor; number <= itemCount(); ++number) {
         getItem(number)->position.x -= getItem(successor)->width();
+        --getItem(number)->index_;
+    }
+    --itemcontainer->itemaddposition;
     renumber();
     prepare();
 }

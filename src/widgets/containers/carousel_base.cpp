@@ -20,7 +20,7 @@ void resetPose(scene::Node& item) {
 
 CarouselBase::CarouselBase(std::string identifier, Size size, Defaults defaults)
     : Focusable(std::move(identifier), size), instance(scene::make<MovingNode>(std::move(defaults.instanceIdentifier))),
-      itemcontainer(scene::make<MovingNode>("item container")), itemsize(defaults.itemsize), contentsize(size),
+      itemcontainer(scene::make<ItemContainer>("item container")), itemsize(defaults.itemsize), contentsize(size),
       movethreshold(defaults.movethreshold), transition_(std::move(defaults.transition)) {
     Node::insert(instance, kOnTop);
     Node::insert(itemcontainer, kOnTop);
@@ -47,13 +47,13 @@ void CarouselBase::loadByDistance(LazyContent* lazy, double distance) const {
     lazy->distance = distance;
 }
 
-void CarouselBase::place(Node& item, double distance, std::optional<double>& posedAt) const {
+std::optional<double> CarouselBase::place(Node& item, double distance, std::optional<double>& posedAt) const {
     item.active = std::abs(distance) <= kActiveWithin;
     item.visible = std::abs(distance) <= kVisibleWithin;
     if (distance == posedAt || std::abs(distance) > kPosedWithin)
-        return;
+        return std::nullopt;
     posedAt = distance;
-    transition_.apply(item, distance);
+    return transition_.apply(item, distance);
 }
 
 void CarouselBase::approach(scene::Property& offset, double target, double milliseconds) {

@@ -26,7 +26,7 @@ public:
     int itemCount() const { return static_cast<int>(itemcontainer->children().size()); }
 
     const std::shared_ptr<MovingNode> instance;
-    const std::shared_ptr<MovingNode> itemcontainer; // the items' parent
+    const std::shared_ptr<ItemContainer> itemcontainer; // the items' parent
 
     const Node& childHolder() const override { return *itemcontainer; }
 
@@ -54,8 +54,8 @@ protected:
 
     void loadByDistance(LazyContent* lazy, double distance) const;
 
-    // `posedAt` is the distance that the item's pose is for.
-    void place(Node& item, double distance, std::optional<double>& posedAt) const;
+    // `posedAt` is the distance that the item's pose is for. Gives the `transition_value` that the pose set, if any.
+    std::optional<double> place(Node& item, double distance, std::optional<double>& posedAt) const;
 
     // Eases the offset on, at half the rate once the finger is up, and keeps frames coming until a drag has settled.
     void approach(scene::Property& offset, double target, double milliseconds);

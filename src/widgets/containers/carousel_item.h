@@ -18,6 +18,10 @@ public:
     // Counted from 0, as `moveto` counts.
     int itemposition() const { return itemposition_; }
 
+    // Its place in the list, from 1, when it was added. An item added before it leaves it, and one removed before it
+    // lowers it by one.
+    int index() const { return index_; }
+
     // From the centre, in items, as its pose was last worked out for; none before its first frame.
     std::optional<double> distance() const { return distance_; }
 
@@ -31,6 +35,7 @@ private:
 
     Weak<Carousel> carousel_;
     int itemposition_ = 0;
+    int index_ = 0;
     std::optional<double> distance_;
 };
 

@@ -32,14 +32,16 @@ CarouselVertical::CarouselVertical(std::string identifier, Size size)
 
 void CarouselVertical::insert(std::shared_ptr<Node> child, std::size_t index) {
     child->visible = false;
-    child->step = guarded([this, &item = *child, lazy = lazyContentOf(*child), itemposition = itemaddposition_,
-                           posedAt = std::optional<double>()]() mutable {
+    child->step = guarded([this, &item = *child, lazy = lazyContentOf(*child),
+                           itemposition = itemcontainer->itemaddposition, posedAt = std::optional<double>()]() mutable {
         const double distance = distanceOf(itemposition);
         loadByDistance(lazy, distance);
-        place(item, distance, posedAt);
+        if (const auto value = place(item, distance, posedAt))
+            itemField(item, "transition_value", *value);
     });
+    itemField(*child, "itemposition", itemcontainer->itemaddposition);
     itemcontainer->addAt(index, std::move(child));
-    itemaddposition_ += itemsize;
+    itemcontainer->itemaddposition += itemsize;
     contentsize.height = itemsize * itemCount();
 }
 

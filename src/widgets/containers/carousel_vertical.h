@@ -38,6 +38,10 @@ public:
 
     Callback<void()> stolePointers; // a drag has started
 
+    // Tells the owner of an item the fields that it would read on the item itself: its `itemposition` as it is added,
+    // and each `transition_value` that the transition gives it. A `TransitionItem` keeps the latter itself too.
+    Callback<void(Node& item, const char* field, double value)> itemField;
+
 protected:
     void insert(std::shared_ptr<Node> child, std::size_t index) override;
     bool canMove() const override { return alwaysmove || contentsize.height != size.height; }
@@ -65,8 +69,6 @@ private:
     bool openItemIsZoomed() const;
     void followFinger(Point point);
     void advance(double milliseconds);
-
-    double itemaddposition_ = 0;
 };
 
 } // namespace vosa::widgets

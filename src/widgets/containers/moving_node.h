@@ -14,4 +14,13 @@ public:
     bool moving = false; // a drag has passed the threshold
 };
 
+// The node that holds a carousel's items.
+class ItemContainer final : public MovingNode {
+public:
+    using MovingNode::MovingNode;
+
+    // Where the next item that is appended goes: a slot of a row, or an offset of a column.
+    double itemaddposition = 0;
+};
+
 } // namespace vosa::widgets

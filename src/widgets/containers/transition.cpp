@@ -25,11 +25,17 @@ void set(scene::Node& item, Pose target, double value) {
 
 } // namespace
 
-void Transition::apply(scene::Node& item, double distance) const {
+std::optional<double> Transition::apply(scene::Node& item, double distance) const {
     const bool showing = distance >= 0;
     const double progress = std::abs(showing ? 1 - distance : distance);
-    for (const Entry& entry : showing ? show : hide)
-        set(item, entry.target, entry.func(entry.startposition, entry.endposition, progress));
+    std::optional<double> transitionValue;
+    for (const Entry& entry : showing ? show : hide) {
+        const double value = entry.func(entry.startposition, entry.endposition, progress);
+        set(item, entry.target, value);
+        if (entry.target == Pose::transitionValue)
+            transitionValue = value;
+    }
+    return transitionValue;
 }
 
 } // namespace vosa::widgets

@@ -17,7 +17,8 @@ struct Transition {
         scene::Easing func = scene::linear;
     };
 
-    void apply(scene::Node& item, double distance) const;
+    // Gives the `transition_value` that it set, if an entry sets one.
+    std::optional<double> apply(scene::Node& item, double distance) const;
 
     std::string name;
     std::vector<Entry> show;   // after the centre: at the start at distance 1, and at the end at 0

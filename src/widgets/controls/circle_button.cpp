@@ -46,6 +46,7 @@ CircleButton::CircleButton(const Options& options)
     newText(options.label);
 
     if (options.activeColor) {
+        activeAlpha_ = options.activeAlpha;
         focus = [this, tint = *options.activeColor] {
             activeAlpha_ = activeAlpha_.value_or(absolutealpha());
             fadeTint(tint, *activeAlpha_);

@@ -18,6 +18,8 @@ public:
 
         // The disc fades to it while it is pressed. That uses `focus` and `defocus`, and stops the button's animator.
         std::optional<Color> activeColor;
+        // Its own alpha, or else the button's absolute alpha when it is first pressed.
+        std::optional<double> activeAlpha;
     };
 
     explicit CircleButton(const Options& options);

@@ -19,7 +19,7 @@ OptionList::OptionList(const std::string& message, const std::vector<std::string
     : Dialog(std::move(font)) {
     masterSteal = true;
     relativePress = [this] { scene::stealPointers(*this); };
-    content_->add(makeRectangle(scene::screenSize(), kDimmerColor, kDimming));
+    dimmer_ = content_->add(makeRectangle(scene::screenSize(), kDimmerColor, kDimming));
 
     const auto render = [&](const std::string& text, double width, Color color) {
         const TextStyle style = textStyle(width, color);
@@ -30,7 +30,8 @@ OptionList::OptionList(const std::string& message, const std::vector<std::string
 
     const auto text = render(message, kMessageWidth, kMessageColor);
     alertbox_ = content_->add(makeBackground({kBoxWidth, text->height() + kBoxPadding}, kBoxOpacity));
-    alertbox_->add(text)->position.y = alertbox_->top() + text->height() / 2;
+    message_ = alertbox_->add(text);
+    message_->position.y = alertbox_->top() + text->height() / 2;
     addDivider(*alertbox_);
 
     for (std::size_t i = 0; i < titles.size(); ++i) {

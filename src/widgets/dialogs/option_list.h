@@ -18,6 +18,12 @@ public:
     // In the order of their titles, the last the orange one.
     const std::vector<Row>& rows() const { return rows_; }
 
+    // What its owner reaches by name: the content holds the dimmer and the box, and the box the message and the rows.
+    const std::shared_ptr<Node>& content() const { return content_; }
+    const std::shared_ptr<Node>& dimmer() const { return dimmer_; }
+    const std::shared_ptr<Node>& alertbox() const { return alertbox_; }
+    const std::shared_ptr<Node>& message() const { return message_; }
+
 protected:
     struct Look {
         Color rowColor;
@@ -34,6 +40,9 @@ protected:
 
 private:
     static void addDivider(Node& box);
+
+    std::shared_ptr<Node> dimmer_;
+    std::shared_ptr<Node> message_;
 
     std::vector<Row> rows_;
 };
