@@ -89,13 +89,33 @@ private:
 
 } // namespace
 
-PageText PageText::read(std::string_view html) {
-    return {PageReader().read(host::parseHtml(html))};
+Result<PageText> PageText::tryRead(std::string_view html, const host::PageBounds& bounds, const std::stop_token& stop) {
+    auto body = host::parsePage(html, bounds, stop);
+    if (!body)
+        return failure(body);
+    return PageText{PageReader().read(*body)};
+}
+
+PageText PageText::read(std::string_view html, const std::stop_token& stop) {
+    auto page = tryRead(html, {}, stop);
+    if (!page) {
+        host::HtmlNode heading{.tag = "h2", .children = {{.text = "The page could not be shown"}}};
+        host::HtmlNode reason{.tag = "p", .children = {{.text = page.error()}}};
+        return PageText{PageReader().read({.tag = "body", .children = {std::move(heading), std::move(reason)}})};
+    }
+    return std::move(*page);
 }
 
 std::unique_ptr<host::Picture> PangoWebkitRender::renderHtml(std::string_view html, int pixelWidth,
                                                              Milliseconds timeout) {
-    return pixelWidth > 0 ? render(PageText::read(html), pixelWidth, timeout) : nullptr;
+    if (pixelWidth <= 0)
+        return nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    const auto page = PageText::tryRead(html, {.time = timeout});
+    if (!page)
+        return nullptr;
+    const auto spent = std::chrono::duration_cast<Milliseconds>(std::chrono::steady_clock::now() - start);
+    return render(*page, pixelWidth, timeout - spent);
 }
 
 std::unique_ptr<host::Picture> PangoWebkitRender::render(const PageText& page, int pixelWidth,
@@ -130,10 +150,18 @@ bool PangoWebkitRender::startRenderHtml(std::string_view html, int pixelWidth) {
         return false;
     inProgress_ = true;
     rendered_.reset();
-    events_.post(guarded([this, page = std::string(html), pixelWidth] {
-        rendered_ = renderHtml(page, pixelWidth, kBackgroundTimeout);
+    // The page is read on a thread, and laid out on this one, where the fonts are.
+    const auto start = std::chrono::steady_clock::now();
+    const auto done = guarded([this, pixelWidth, start](const Result<PageText>& page) {
+        const auto spent = std::chrono::duration_cast<Milliseconds>(std::chrono::steady_clock::now() - start);
+        if (page)
+            rendered_ = render(*page, pixelWidth, kBackgroundTimeout - spent);
         inProgress_ = false;
-    }));
+    });
+    reader_ = std::jthread([done, page = std::string(html), &events = events_](std::stop_token stop) {
+        events.post([done, text = std::make_shared<Result<PageText>>(
+                               PageText::tryRead(page, {.time = kBackgroundTimeout}, stop))] { done(*text); });
+    });
     return true;
 }
 

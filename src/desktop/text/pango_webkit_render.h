@@ -3,7 +3,10 @@
 #include "base/lifetime.h"
 #include "desktop/text/styled_text.h"
 #include "host/event_queue.h"
+#include "host/html.h"
 #include "host/webkit_render.h"
+
+#include <thread>
 
 namespace vosa::desktop {
 
@@ -17,7 +20,11 @@ struct PageText {
         int indent = 0;
     };
 
-    static PageText read(std::string_view html);
+    // The page's text, or the message of what made it unreadable. Any thread may call them.
+    static Result<PageText> tryRead(std::string_view html, const host::PageBounds& bounds,
+                                    const std::stop_token& stop = {});
+    // An unreadable page gives a page that says why.
+    static PageText read(std::string_view html, const std::stop_token& stop = {});
 
     std::vector<Block> blocks;
 };
@@ -43,6 +50,7 @@ private:
     double scale_;
     bool inProgress_ = false;
     std::unique_ptr<host::Picture> rendered_;
+    std::jthread reader_; // last, so that it ends first
 };
 
 } // namespace vosa::desktop

@@ -88,24 +88,23 @@ void StyledText::append(std::string_view words, RunStyle style) {
 }
 
 void StyledText::applyTo(PangoLayout* layout, int pixelWidth) const {
-    const WrappedText wrapped = WrappedText::setOn(layout, text_, std::clamp(pixelWidth, 1, kMaxPixelWidth));
-    const CPtr<PangoAttrList, pango_attr_list_unref> attributes(
-        pango_attr_list_copy(pango_layout_get_attributes(layout)));
-    pango_attr_list_insert(attributes.get(), pango_attr_insert_hyphens_new(FALSE));
-    for (const Run& run : runs_) {
-        const auto add = [&](PangoAttribute* attribute) {
-            attribute->start_index = wrapped.moved(run.start);
-            attribute->end_index = wrapped.moved(run.end);
-            pango_attr_list_insert(attributes.get(), attribute);
-        };
-        if (run.style.bold)
-            add(pango_attr_weight_new(PANGO_WEIGHT_BOLD));
-        if (run.style.italic)
-            add(pango_attr_style_new(PANGO_STYLE_ITALIC));
-        if (run.style.underline)
-            add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-    }
-    pango_layout_set_attributes(layout, attributes.get());
+    const auto styling = [this](const WrappedText& wrapped, std::vector<WrappedText::Attribute>& attributes) {
+        attributes.emplace_back(pango_attr_insert_hyphens_new(FALSE));
+        for (const Run& run : runs_) {
+            const auto add = [&](PangoAttribute* attribute) {
+                attribute->start_index = static_cast<guint>(wrapped.moved(run.start));
+                attribute->end_index = static_cast<guint>(wrapped.moved(run.end));
+                attributes.emplace_back(attribute);
+            };
+            if (run.style.bold)
+                add(pango_attr_weight_new(PANGO_WEIGHT_BOLD));
+            if (run.style.italic)
+                add(pango_attr_style_new(PANGO_STYLE_ITALIC));
+            if (run.style.underline)
+                add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        }
+    };
+    WrappedText::setOn(layout, text_, std::clamp(pixelWidth, 1, kMaxPixelWidth), styling);
 }
 
 StyledText parseMarkup(std::string_view markup) {

@@ -42,6 +42,10 @@ std::vector<std::string> valuesOf(const data::HttpResponse& response, std::strin
     return values;
 }
 
+bool isRedirect(const data::HttpResponse& response) {
+    return response.status / 100 == 3 && !valuesOf(response, "location").empty();
+}
+
 } // namespace
 
 void TextWebView::setBounds(Rect bounds) {
@@ -77,37 +81,42 @@ void TextWebView::load(const std::string& address, int redirectsLeft) {
     onLoadPage.post(stack().events, address);
     const std::string host = hostOf(address);
     if (host.empty())
-        return showPage(address, kErrorPage);
+        return showPage(address, PageText::read(kErrorPage));
 
     HttpRequest request{.url = address};
     if (const auto cookie = cookies_.headerFor(host, asciiLower(address).starts_with("https:")); !cookie.empty())
         request.headers.push_back("Cookie: " + cookie);
-    const auto arrived = guarded([=, this, load = load_](const Result<data::HttpResponse>& response) {
+    const auto arrived = guarded([=, this, load = load_](const Result<data::HttpResponse>& response, PageText& text) {
         if (load == load_)
-            loaded(address, response, redirectsLeft);
+            loaded(address, response, std::move(text), redirectsLeft);
     });
+    // The page is read where it was fetched, so that no page holds the app while it is read.
     worker_ = std::jthread([request, arrived, caBundle = caBundle_, &events = stack().events](std::stop_token stop) {
-        events.post([arrived, response = fetch(request, caBundle, stop)] { arrived(response); });
+        auto response = fetch(request, caBundle, stop);
+        auto text = std::make_shared<PageText>();
+        if (response && !isRedirect(*response))
+            *text = PageText::read(response->body, stop);
+        events.post([arrived, response = std::move(response), text] { arrived(response, *text); });
     });
 }
 
-void TextWebView::loaded(const std::string& address, const Result<data::HttpResponse>& response, int redirectsLeft) {
+void TextWebView::loaded(const std::string& address, const Result<data::HttpResponse>& response, PageText text,
+                         int redirectsLeft) {
     if (!response)
-        return showPage(address, kErrorPage);
+        return showPage(address, PageText::read(kErrorPage));
     for (const std::string& cookie : valuesOf(*response, "set-cookie"))
         cookies_.receive(hostOf(address), cookie);
 
-    const auto locations = valuesOf(*response, "location");
-    if (response->status / 100 != 3 || locations.empty())
-        showPage(address, response->body);
+    if (!isRedirect(*response))
+        showPage(address, std::move(text));
     else if (redirectsLeft > 0)
-        load(resolve(address, locations.front()), redirectsLeft - 1);
+        load(resolve(address, valuesOf(*response, "location").front()), redirectsLeft - 1);
     else
-        showPage(address, kErrorPage);
+        showPage(address, PageText::read(kErrorPage));
 }
 
-void TextWebView::showPage(const std::string& address, std::string_view html) {
-    history_.push_back({address, PageText::read(html)});
+void TextWebView::showPage(const std::string& address, PageText text) {
+    history_.push_back({address, std::move(text)});
     layOut();
     onPageFinished.post(stack().events, history_.back().address);
 }

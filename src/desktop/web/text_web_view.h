@@ -50,8 +50,9 @@ private:
     };
 
     void load(const std::string& address, int redirectsLeft);
-    void loaded(const std::string& address, const Result<data::HttpResponse>& response, int redirectsLeft);
-    void showPage(const std::string& address, std::string_view html);
+    void loaded(const std::string& address, const Result<data::HttpResponse>& response, PageText text,
+                int redirectsLeft);
+    void showPage(const std::string& address, PageText text);
     // Lays the page out again where its width or scale has changed, or it has not been laid out.
     void layOut();
     double scrolled() const { return history_.empty() ? 0 : history_.back().scrolled; }
