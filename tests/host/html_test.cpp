@@ -1,4 +1,5 @@
 #include "host/html.h"
+#include "support/repeated.h"
 
 #include <gmock/gmock.h>
 #include <gumbo.h>
@@ -6,15 +7,9 @@
 namespace vosa::host {
 namespace {
 
-constexpr std::size_t kDepth = 200;
+using test::repeated;
 
-std::string repeated(std::string_view piece, std::size_t times) {
-    std::string all;
-    all.reserve(piece.size() * times);
-    for (std::size_t i = 0; i < times; ++i)
-        all += piece;
-    return all;
-}
+constexpr std::size_t kDepth = 200;
 
 // With each copy of the piece numbered where it says "#", so that no two are alike.
 std::string numbered(std::string_view piece, std::size_t times) {

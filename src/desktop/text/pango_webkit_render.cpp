@@ -2,6 +2,7 @@
 
 #include "base/strings.h"
 #include "desktop/text/layout_picture.h"
+#include "desktop/text/page_layout.h"
 #include "desktop/text/pango_fonts.h"
 #include "desktop/text/styled_text.h"
 #include "host/html.h"
@@ -13,9 +14,7 @@ using host::HtmlNode;
 
 constexpr double kTextSize = 16;
 constexpr std::array kHeadingSizes{32.0, 24.0, 19.0, 16.0, 13.0, 11.0};
-constexpr int kPageMargin = 8;
 constexpr int kIndent = 24;
-constexpr int kParagraphGap = 10;
 constexpr Milliseconds kBackgroundTimeout = 5s;
 
 bool isOneOf(std::string_view tag, std::initializer_list<std::string_view> tags) {
@@ -41,7 +40,19 @@ public:
     std::vector<Block> read(const HtmlNode& page) {
         readChildren(page, {});
         std::erase_if(blocks_, [](const Block& block) { return trim(block.text.text()).empty(); });
-        return std::move(blocks_);
+        std::vector<Block> blocks;
+        for (Block& block : blocks_) {
+            if (block.text.text().size() <= PageText::kLongestBlock) {
+                blocks.push_back(std::move(block));
+                continue;
+            }
+            bool first = true;
+            for (StyledText& piece : block.text.split(PageText::kLongestBlock)) {
+                blocks.push_back({std::move(piece), block.size, block.indent, !first});
+                first = false;
+            }
+        }
+        return blocks;
     }
 
 private:
@@ -89,6 +100,13 @@ private:
 
 } // namespace
 
+GPtr<PangoLayout> PageText::Block::layOut(PangoFonts& fonts, int pageWidth, double scale) const {
+    auto layout = fonts.newLayout(fonts.getDefaultFont(), size * scale);
+    const auto scaled = [scale](int length) { return static_cast<int>(std::lround(length * scale)); };
+    text.applyTo(layout.get(), pageWidth - 2 * scaled(kPageMargin) - scaled(indent));
+    return layout;
+}
+
 Result<PageText> PageText::tryRead(std::string_view html, const host::PageBounds& bounds, const std::stop_token& stop) {
     auto body = host::parsePage(html, bounds, stop);
     if (!body)
@@ -131,14 +149,12 @@ std::unique_ptr<host::Picture> PangoWebkitRender::render(const PageText& page, i
     for (const Block& block : page.blocks) {
         if (std::chrono::steady_clock::now() >= deadline)
             return nullptr;
-        auto layout = fonts_.newLayout(fonts_.getDefaultFont(), block.size * scale_);
-        const int indent = scaled(block.indent);
-        block.text.applyTo(layout.get(), pixelWidth - 2 * margin - indent);
+        auto layout = block.layOut(fonts_, pixelWidth, scale_);
         int height = 0;
         pango_layout_get_pixel_size(layout.get(), nullptr, &height);
-
-        y += paragraphs.empty() ? 0 : scaled(kParagraphGap);
-        paragraphs.push_back({std::move(layout), {double(margin + indent), double(y)}, host::kOpaqueBlack});
+        y += paragraphs.empty() || block.continues ? 0 : scaled(kParagraphGap);
+        paragraphs.push_back(
+            {std::move(layout), {double(margin + scaled(block.indent)), double(y)}, host::kOpaqueBlack});
         y += height;
     }
     return std::make_unique<LayoutPicture>(std::move(paragraphs), PixelSize{pixelWidth, y + margin},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/lifetime.h"
+#include "desktop/graphics/g_ptr.h"
 #include "desktop/text/styled_text.h"
 #include "host/event_queue.h"
 #include "host/html.h"
@@ -14,11 +15,18 @@ class PangoFonts;
 
 // The text of a page, read once, in the blocks that it is laid out in at any width and scale.
 struct PageText {
+    // A paragraph, or a piece of a long one. Pango's time for a paragraph grows faster than its length, and a
+    // long one is read in pieces that each start a new line.
     struct Block {
         StyledText text;
         double size = 0; // of its letters, in the page's pixels
         int indent = 0;
+        bool continues = false; // a piece of the block above
+
+        // Laid out for a page of that width in pixels, at that many pixels for each of the page's own.
+        GPtr<PangoLayout> layOut(PangoFonts& fonts, int pageWidth, double scale) const;
     };
+    static constexpr std::size_t kLongestBlock = 8 << 10; // bytes
 
     // The page's text, or the message of what made it unreadable. Any thread may call them.
     static Result<PageText> tryRead(std::string_view html, const host::PageBounds& bounds,
