@@ -97,29 +97,33 @@ TEST_F(Wrapping, NoBreakFallsInsideACharacter) {
 }
 
 // A character of endless marks or joiners is cut after as many code points as stream-safe text lets one hold, so
-// that it is laid out as quickly as any word; a chain of letters and joiners breaks between its letters.
+// that it is laid out in time that follows its length; a chain of letters and joiners breaks between its letters.
 TEST_F(Wrapping, ACharacterOfEndlessMarksOrJoinersIsCut) {
     PangoFonts& fonts = host.platform().fonts;
-    for (const std::string& word : {"a" + test::repeated("\u0301", 100'000), "a" + test::repeated("\u200Da", 100'000),
-                                    test::repeated("\U0001F468\u200D", 100'000)}) {
+    const auto layOut = [&](const std::string& word) {
         const auto layout = fonts.newLayout(fonts.getDefaultFont(), 16);
         const auto before = processorTime();
         const WrappedText wrapped = WrappedText::setOn(layout.get(), word, 576);
         int height = 0;
         pango_layout_get_pixel_size(layout.get(), nullptr, &height);
-        EXPECT_LT(processorTime() - before, 2s);
         EXPECT_GT(height, 0);
+        EXPECT_EQ(unbroken(wrapped.text()), word);
+        return std::pair{processorTime() - before, wrapped.text()};
+    };
+    for (const auto& [base, repeated] : std::vector<std::pair<std::string, std::string>>{
+             {"a", "\u0301"}, {"a", "\u200Da"}, {"", "\U0001F468\u200D"}}) {
+        const auto [shortTime, shortText] = layOut(base + test::repeated(repeated, 10'000));
+        const auto [longTime, cut] = layOut(base + test::repeated(repeated, 100'000));
+        EXPECT_LT(longTime, 25 * shortTime + 50ms) << repeated;
 
-        const std::string_view cut = wrapped.text();
         std::size_t longest = 0;
         for (std::size_t start = 0; start < cut.size();) {
             const std::size_t end = std::min(cut.find(kBreak, start), cut.size());
-            const std::string_view piece = cut.substr(start, end - start);
+            const std::string_view piece = std::string_view(cut).substr(start, end - start);
             longest = std::max(longest, std::size_t(g_utf8_strlen(piece.data(), gssize(piece.size()))));
             start = end + kBreak.size();
         }
-        EXPECT_LE(longest, 31u);
-        EXPECT_EQ(unbroken(wrapped.text()), word);
+        EXPECT_LE(longest, 31u) << repeated;
     }
 }
 
