@@ -132,14 +132,14 @@ std::string HtmlNode::allText() const {
 Result<HtmlNode> parsePage(std::string_view html, const PageBounds& bounds, const std::stop_token& stop) {
     if (html.size() > bounds.largest)
         return failure("The page is larger than {} MB", bounds.largest >> 20);
-    const std::string page = asBody(html);
-    if (page.size() <= kParsedInPlace)
-        return parseHere(page, true);
+    if (html.size() <= kParsedInPlace)
+        return parseHere(asBody(html), true);
 
+    // All the work on the page is the child's, so that the time limit and the stop bound all of it.
     const auto parsed = runInChild(
         [&] {
             std::string tree;
-            writeNode(parseHere(page, false), tree);
+            writeNode(parseHere(asBody(html), false), tree);
             return tree;
         },
         bounds.time, stop);

@@ -14,10 +14,14 @@ using Wrapping = DesktopTest;
 constexpr std::string_view kBreak = "\u200B";
 
 // The given text, with the breaks that were put in taken out again.
-std::string unbroken(std::string text) {
-    for (std::size_t at = text.find(kBreak); at != std::string::npos; at = text.find(kBreak, at))
-        text.erase(at, kBreak.size());
-    return text;
+std::string unbroken(std::string_view text) {
+    std::string whole;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find(kBreak, start), text.size());
+        whole += text.substr(start, end - start);
+        start = end + kBreak.size();
+    }
+    return whole;
 }
 
 TEST(WrappedText, BreaksOnlyAWordWiderThanTheLineAndNeverInsideALetter) {
@@ -106,9 +110,10 @@ TEST_F(Wrapping, ACharacterOfEndlessMarksOrJoinersIsCut) {
         const WrappedText wrapped = WrappedText::setOn(layout.get(), word, 576);
         int height = 0;
         pango_layout_get_pixel_size(layout.get(), nullptr, &height);
+        const auto spent = processorTime() - before;
         EXPECT_GT(height, 0);
         EXPECT_EQ(unbroken(wrapped.text()), word);
-        return std::pair{processorTime() - before, wrapped.text()};
+        return std::pair{spent, wrapped.text()};
     };
     for (const auto& [base, repeated] : std::vector<std::pair<std::string, std::string>>{
              {"a", "\u0301"}, {"a", "\u200Da"}, {"", "\U0001F468\u200D"}}) {
