@@ -163,6 +163,7 @@ TEST_F(Web, ALongPageIsLaidOutForWhatIsInView) {
     view.setScrollPosition({0, 4'000'000});
     EXPECT_GT(scrolled(), 2'500'000);
     const auto deep = pixels();
+    look(view, "web_view_deep");
     EXPECT_NEAR(double(inked(deep)), double(inked(top)), 0.2 * double(inked(top)));
 }
 
@@ -170,6 +171,7 @@ TEST_F(Web, ALongPageIsLaidOutForWhatIsInView) {
 TEST_F(Web, RefusesAPageOverSixteenMegabytes) {
     visit(gateway().serve("/huge", std::string(17 << 20, 'x'), "text/plain"));
     const auto refused = pixels();
+    look(view, "web_view_refused");
     visit(
         gateway().serve("/said", "<h2>The page could not be shown</h2><p>The page is larger than 16 MB", "text/html"));
     EXPECT_EQ(pixels(), refused);
