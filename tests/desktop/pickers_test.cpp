@@ -134,6 +134,18 @@ TEST_F(Pickers, AContactIsPickedFromAListThatScrolls) {
     EXPECT_THAT(picked, ElementsAre("Õie 13", "Õie 39", "none"));
 }
 
+// A row that the pointer is over is lit, and no longer once the pointer has left the window.
+TEST_F(Pickers, TheHighlightGoesWithThePointer) {
+    ContactPicker picker(views,
+                         host.documents.write("contacts.vcf", "BEGIN:VCARD\nFN:Mari\nTEL:+372 5550 0101\nEND:VCARD\n"));
+    picker.startPickingContact();
+    const auto plain = picker.snapshot()->getPixelData();
+    views.move({480, 250});
+    EXPECT_NE(picker.snapshot()->getPixelData(), plain);
+    views.leave();
+    EXPECT_EQ(picker.snapshot()->getPixelData(), plain);
+}
+
 TEST_F(Pickers, ADialogActsOnlyOnYes) {
     QuestionDialog dialog(views);
     int agreed = 0;

@@ -1,6 +1,7 @@
 #include "desktop/desktop_test.h"
 #include "desktop/views/sign_on_form.h"
 #include "support/processor_time.h"
+#include "support/repeated.h"
 
 #include <nlohmann/json.hpp>
 
@@ -72,21 +73,41 @@ TEST_F(SignOn, ThePasswordIsMasked) {
     EXPECT_FALSE(lookWith("aaaa") == lookWith("aaaaa"));
 }
 
-// A note is laid out when it comes, and a word in it that is wider than a line is broken quickly.
+// A note is laid out when it comes, whatever its words, and a key is then answered at once, with the note painted from
+// its picture. What a note draws stays inside its card.
 TEST_F(SignOn, AKeyIsAnsweredAtOnceUnderANoteOfAHundredThousandLetters) {
-    const nlohmann::json page{{"note", {{"en", "Note: " + std::string(100'000, 'w')}}}};
-    gateway().traffic().inject("GET /sso2/UI/Login", {.answer = gateway::Reply{.body = page.dump()}});
-    open({.locale = "en"});
-    host.runEventsUntil([&] { return !form->note().empty(); });
-    const auto before = processorTime();
-    look(*form, "sign_on_long_note");
-    EXPECT_LT(processorTime() - before, 3s);
+    const auto banner = [&](const host::Bitmap& form) {
+        const auto bytes = form.bytes();
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(form.width()) * 4 * 300);
+    };
+    std::optional<std::vector<std::uint8_t>> plainBanner;
+    const std::vector<std::pair<const char*, std::string>> notes{
+        {"sign_on_short_note", "Note: the service pauses tonight \U0001F44D\U0001F3FD \U0001F1EA\U0001F1EA"},
+        {"sign_on_long_note", "Note: " + std::string(100'000, 'w')},
+        {"sign_on_joined_note", "a" + test::repeated("\u200Da", 100'000)},
+        {"sign_on_marked_note", "a" + test::repeated("\u0301", 100'000)},
+        {"sign_on_cjk_note", test::repeated("\u4E2D\u6587", 50'000)},
+    };
+    for (const auto& [name, note] : notes) {
+        const nlohmann::json page{{"note", {{"en", note}}}};
+        gateway().traffic().inject("GET /sso2/UI/Login", {.answer = gateway::Reply{.body = page.dump()}, .times = 1});
+        open({.locale = "en"});
+        host.runEventsUntil([&] { return form->note() == note; });
+        const auto before = processorTime();
+        const auto seen = look(*form, name);
+        EXPECT_LT(processorTime() - before, 3s) << name;
+        if (!plainBanner)
+            plainBanner = banner(seen);
+        EXPECT_EQ(banner(seen), *plainBanner) << name;
 
-    for (const char* letter : {"m", "a", "r", "i"}) {
-        const auto typed = processorTime();
-        views.type(letter);
-        (void)form->snapshot();
-        EXPECT_LT(processorTime() - typed, 100ms);
+        for (const char* letter : {"m", "a", "r", "i"}) {
+            const auto typed = processorTime();
+            views.type(letter);
+            (void)form->snapshot();
+            EXPECT_LT(processorTime() - typed, 100ms) << name;
+        }
+        views.key(Key::escape);
+        host.events.run();
     }
 }
 

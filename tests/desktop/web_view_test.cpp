@@ -1,9 +1,12 @@
 #include "desktop/desktop_test.h"
 #include "desktop/web/text_web_view.h"
 #include "support/processor_time.h"
+#include "support/repeated.h"
 
 namespace vosa::desktop {
 namespace {
+
+using test::repeated;
 
 using test::processorTime;
 
@@ -94,13 +97,84 @@ TEST_F(Web, ShowsALongWordAndADeepPageAtOnce) {
     for (int level = 0; level < 400'000; ++level)
         deep += "<svg>";
     for (const std::string& page : {"<p>" + std::string(100'000, 'w') + "</p>", deep + "Deep inside"}) {
-        const std::string address = gateway().serve("/page", page, "text/html");
+        const std::string address = gateway().serve("/page", "<p>Shown " + page, "text/html");
         const auto before = processorTime();
         visit(address);
         const auto shown = pixels();
         EXPECT_LT(processorTime() - before, 3s);
         EXPECT_NE(shown, blank);
     }
+}
+
+// How many of the pixels are not white.
+std::size_t inked(const std::vector<std::uint8_t>& pixels) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at + 3 < pixels.size(); at += 4)
+        count += pixels[at] < 128 ? 1 : 0;
+    return count;
+}
+
+// Pages that took the parser, the wrapping or the layout minutes, or that crashed the app, each shown with a few
+// blocks laid out on the app thread, while the rest of a long page is measured a slice at a time.
+TEST_F(Web, ShowsAnyPageAtOnce) {
+    const auto joined = [](std::string_view joiner, std::size_t letters) {
+        std::string all = "a";
+        for (std::size_t i = 1; i < letters; ++i)
+            all += std::string(joiner) + "a";
+        return all;
+    };
+    const std::vector<std::string> pages{
+        repeated("<svg><![CDATA[></svg>]]>", 400'000),
+        repeated("<q><script><!--<script></script></q>--></script>", 300'000),
+        repeated("<select><template></select>", 400'000),
+        repeated("<div><select><script></select></div></script></select>", 20'000),
+        "<p>" + joined("\u200D", 100'000),
+        "<p>" + repeated("a\u0301", 1) + repeated("\u0301", 100'000),
+        repeated("Plain text without any tags at all. ", 10'000'000 / 36),
+        "<p>" + repeated("<b>word</b> ", 100'000),
+        repeated("<b><i>x</b>y</i>", 40'000),
+    };
+    const auto blank = pixels();
+    for (const std::string& page : pages) {
+        const std::string address = gateway().serve("/page", "<p>Shown " + page, "text/html");
+        const auto before = processorTime();
+        visit(address);
+        const auto shown = pixels();
+        EXPECT_LT(processorTime() - before, 1s) << page.substr(0, 60);
+        EXPECT_NE(shown, blank) << page.substr(0, 60);
+    }
+}
+
+// A resize lays out only what is in view, and deep down a long page, past where Pango's and Cairo's units overflow,
+// each line is drawn in its own place.
+TEST_F(Web, ALongPageIsLaidOutForWhatIsInView) {
+    std::string page = "<p>";
+    for (int line = 0; line < 100'000; ++line)
+        page += fmt::format("Line {:06} of one long paragraph<br>", line);
+    visit(gateway().serve("/long", page, "text/html"));
+    const auto top = pixels();
+
+    const auto before = processorTime();
+    views.setSurface({480, 854});
+    pixels();
+    views.setSurface({960, 1708});
+    EXPECT_LT(processorTime() - before, 300ms);
+
+    view.setScrollPosition({0, 4'000'000});
+    EXPECT_GT(scrolled(), 2'500'000);
+    const auto deep = pixels();
+    look(view, "web_view_deep");
+    EXPECT_NEAR(double(inked(deep)), double(inked(top)), 0.2 * double(inked(top)));
+}
+
+// A page over the bound says so.
+TEST_F(Web, RefusesAPageOverSixteenMegabytes) {
+    visit(gateway().serve("/huge", std::string(17 << 20, 'x'), "text/plain"));
+    const auto refused = pixels();
+    look(view, "web_view_refused");
+    visit(
+        gateway().serve("/said", "<h2>The page could not be shown</h2><p>The page is larger than 16 MB", "text/html"));
+    EXPECT_EQ(pixels(), refused);
 }
 
 TEST_F(Web, FollowsARedirectWithItsCookies) {

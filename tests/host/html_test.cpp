@@ -1,4 +1,5 @@
 #include "host/html.h"
+#include "support/repeated.h"
 
 #include <gmock/gmock.h>
 #include <gumbo.h>
@@ -6,15 +7,9 @@
 namespace vosa::host {
 namespace {
 
-constexpr std::size_t kDepth = 200;
+using test::repeated;
 
-std::string repeated(std::string_view piece, std::size_t times) {
-    std::string all;
-    all.reserve(piece.size() * times);
-    for (std::size_t i = 0; i < times; ++i)
-        all += piece;
-    return all;
-}
+constexpr std::size_t kDepth = 200;
 
 // With each copy of the piece numbered where it says "#", so that no two are alike.
 std::string numbered(std::string_view piece, std::size_t times) {
@@ -109,6 +104,54 @@ TEST(Html, APageNestedFourHundredThousandDeepIsReadWithItsText) {
     const std::string page = repeated("<svg>", 400'000) + "deep" + repeated("</svg>", 400'000) + "<p>after";
     EXPECT_THAT(parseHtml(page).allText(), testing::EndsWith("deepafter"));
     EXPECT_THAT(parseHtml(repeated("<div>", 60'000) + "bottom").allText(), testing::Eq("bottom"));
+}
+
+// Pages that the nesting bound reads otherwise than the parser does, which build a tree hundreds of thousands deep, or
+// take the parser a time that grows with the square of their length. Each is read, or refused once its time is up,
+// and this process is none the worse.
+TEST(Html, NoPageCrashesOrHoldsTheReader) {
+    const std::vector<std::string> pages{
+        repeated("<svg><![CDATA[></svg>]]>", 400'000),
+        repeated("<q><script><!--<script></script></q>--></script>", 300'000),
+        repeated("<select><template></select>", 400'000),
+        repeated("<div><select><script></select></div></script></select>", 100'000),
+        repeated("<b><i>x</b>y</i>", 400'000),
+    };
+    for (const std::string& page : pages) {
+        const auto read = parsePage(page, {.time = 500ms});
+        if (read)
+            EXPECT_FALSE(read->children.empty()) << page.substr(0, 60);
+        else
+            EXPECT_EQ(read.error(), "The page could not be read: it took too long") << page.substr(0, 60);
+    }
+    EXPECT_EQ(parsePage(repeated("<p>text", 10), {.largest = 64}).error(), "The page is larger than 0 MB");
+    EXPECT_EQ(parsePage(std::string(16 << 20, 'x')).value().allText().size(), 16u << 20);
+    EXPECT_EQ(parsePage(std::string((16 << 20) + 1, 'x')).error(), "The page is larger than 16 MB");
+}
+
+// One that is stopped is let go of at once, and what it was given is read alike in this process and in another.
+TEST(Html, AStoppedPageEndsAtOnceAndAShortOneIsReadAlike) {
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_EQ(parsePage(repeated("<select><template></select>", 400'000), {.time = 1h}, stop.get_token()).error(),
+              "The page could not be read: it was stopped");
+
+    const std::string page = "<p>A <b>bold</b> word &amp; <i>more</i><ul><li>one<li>two</ul>";
+    const auto flat = [](const HtmlNode& node) {
+        std::string all;
+        std::vector<const HtmlNode*> left{&node};
+        while (!left.empty()) {
+            const HtmlNode* next = left.back();
+            left.pop_back();
+            all += next->isText() ? next->text : "<" + next->tag + ">";
+            for (auto child = next->children.rbegin(); child != next->children.rend(); ++child)
+                left.push_back(&*child);
+        }
+        return all;
+    };
+    const std::string inPlace = flat(parseHtml(page));
+    EXPECT_EQ(inPlace, "<body><p>A <b>bold word & <i>more<ul><li>one<li>two");
+    EXPECT_EQ(flat(parseHtml(page + std::string(20'000, ' '))), inPlace + std::string(20'000, ' '));
 }
 
 } // namespace

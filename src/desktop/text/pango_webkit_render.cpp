@@ -2,6 +2,7 @@
 
 #include "base/strings.h"
 #include "desktop/text/layout_picture.h"
+#include "desktop/text/page_layout.h"
 #include "desktop/text/pango_fonts.h"
 #include "desktop/text/styled_text.h"
 #include "host/html.h"
@@ -13,9 +14,7 @@ using host::HtmlNode;
 
 constexpr double kTextSize = 16;
 constexpr std::array kHeadingSizes{32.0, 24.0, 19.0, 16.0, 13.0, 11.0};
-constexpr int kPageMargin = 8;
 constexpr int kIndent = 24;
-constexpr int kParagraphGap = 10;
 constexpr Milliseconds kBackgroundTimeout = 5s;
 
 bool isOneOf(std::string_view tag, std::initializer_list<std::string_view> tags) {
@@ -41,7 +40,19 @@ public:
     std::vector<Block> read(const HtmlNode& page) {
         readChildren(page, {});
         std::erase_if(blocks_, [](const Block& block) { return trim(block.text.text()).empty(); });
-        return std::move(blocks_);
+        std::vector<Block> blocks;
+        for (Block& block : blocks_) {
+            if (block.text.text().size() <= PageText::kLongestBlock) {
+                blocks.push_back(std::move(block));
+                continue;
+            }
+            bool first = true;
+            for (StyledText& piece : block.text.split(PageText::kLongestBlock)) {
+                blocks.push_back({std::move(piece), block.size, block.indent, !first});
+                first = false;
+            }
+        }
+        return blocks;
     }
 
 private:
@@ -89,13 +100,40 @@ private:
 
 } // namespace
 
-PageText PageText::read(std::string_view html) {
-    return {PageReader().read(host::parseHtml(html))};
+GPtr<PangoLayout> PageText::Block::layOut(PangoFonts& fonts, int pageWidth, double scale) const {
+    auto layout = fonts.newLayout(fonts.getDefaultFont(), size * scale);
+    const auto scaled = [scale](int length) { return static_cast<int>(std::lround(length * scale)); };
+    text.applyTo(layout.get(), pageWidth - 2 * scaled(kPageMargin) - scaled(indent));
+    return layout;
+}
+
+Result<PageText> PageText::tryRead(std::string_view html, const host::PageBounds& bounds, const std::stop_token& stop) {
+    auto body = host::parsePage(html, bounds, stop);
+    if (!body)
+        return failure(body);
+    return PageText{PageReader().read(*body)};
+}
+
+PageText PageText::read(std::string_view html, const std::stop_token& stop) {
+    auto page = tryRead(html, {}, stop);
+    if (!page) {
+        host::HtmlNode heading{.tag = "h2", .children = {{.text = "The page could not be shown"}}};
+        host::HtmlNode reason{.tag = "p", .children = {{.text = page.error()}}};
+        return PageText{PageReader().read({.tag = "body", .children = {std::move(heading), std::move(reason)}})};
+    }
+    return std::move(*page);
 }
 
 std::unique_ptr<host::Picture> PangoWebkitRender::renderHtml(std::string_view html, int pixelWidth,
                                                              Milliseconds timeout) {
-    return pixelWidth > 0 ? render(PageText::read(html), pixelWidth, timeout) : nullptr;
+    if (pixelWidth <= 0)
+        return nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    const auto page = PageText::tryRead(html, {.time = timeout});
+    if (!page)
+        return nullptr;
+    const auto spent = std::chrono::duration_cast<Milliseconds>(std::chrono::steady_clock::now() - start);
+    return render(*page, pixelWidth, timeout - spent);
 }
 
 std::unique_ptr<host::Picture> PangoWebkitRender::render(const PageText& page, int pixelWidth,
@@ -111,14 +149,12 @@ std::unique_ptr<host::Picture> PangoWebkitRender::render(const PageText& page, i
     for (const Block& block : page.blocks) {
         if (std::chrono::steady_clock::now() >= deadline)
             return nullptr;
-        auto layout = fonts_.newLayout(fonts_.getDefaultFont(), block.size * scale_);
-        const int indent = scaled(block.indent);
-        block.text.applyTo(layout.get(), pixelWidth - 2 * margin - indent);
+        auto layout = block.layOut(fonts_, pixelWidth, scale_);
         int height = 0;
         pango_layout_get_pixel_size(layout.get(), nullptr, &height);
-
-        y += paragraphs.empty() ? 0 : scaled(kParagraphGap);
-        paragraphs.push_back({std::move(layout), {double(margin + indent), double(y)}, host::kOpaqueBlack});
+        y += paragraphs.empty() || block.continues ? 0 : scaled(kParagraphGap);
+        paragraphs.push_back(
+            {std::move(layout), {double(margin + scaled(block.indent)), double(y)}, host::kOpaqueBlack});
         y += height;
     }
     return std::make_unique<LayoutPicture>(std::move(paragraphs), PixelSize{pixelWidth, y + margin},
@@ -130,10 +166,18 @@ bool PangoWebkitRender::startRenderHtml(std::string_view html, int pixelWidth) {
         return false;
     inProgress_ = true;
     rendered_.reset();
-    events_.post(guarded([this, page = std::string(html), pixelWidth] {
-        rendered_ = renderHtml(page, pixelWidth, kBackgroundTimeout);
+    // The page is read on a thread, and laid out on this one, where the fonts are.
+    const auto start = std::chrono::steady_clock::now();
+    const auto done = guarded([this, pixelWidth, start](const Result<PageText>& page) {
+        const auto spent = std::chrono::duration_cast<Milliseconds>(std::chrono::steady_clock::now() - start);
+        if (page)
+            rendered_ = render(*page, pixelWidth, kBackgroundTimeout - spent);
         inProgress_ = false;
-    }));
+    });
+    reader_ = std::jthread([done, page = std::string(html), &events = events_](std::stop_token stop) {
+        events.post([done, text = std::make_shared<Result<PageText>>(
+                               PageText::tryRead(page, {.time = kBackgroundTimeout}, stop))] { done(*text); });
+    });
     return true;
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "base/lifetime.h"
+#include "desktop/graphics/g_ptr.h"
 #include "desktop/text/styled_text.h"
 #include "host/event_queue.h"
+#include "host/html.h"
 #include "host/webkit_render.h"
+
+#include <thread>
 
 namespace vosa::desktop {
 
@@ -11,13 +15,24 @@ class PangoFonts;
 
 // The text of a page, read once, in the blocks that it is laid out in at any width and scale.
 struct PageText {
+    // A paragraph, or a piece of a long one. Pango's time for a paragraph grows faster than its length, and a
+    // long one is read in pieces that each start a new line.
     struct Block {
         StyledText text;
         double size = 0; // of its letters, in the page's pixels
         int indent = 0;
-    };
+        bool continues = false; // a piece of the block above
 
-    static PageText read(std::string_view html);
+        // Laid out for a page of that width in pixels, at that many pixels for each of the page's own.
+        GPtr<PangoLayout> layOut(PangoFonts& fonts, int pageWidth, double scale) const;
+    };
+    static constexpr std::size_t kLongestBlock = 8 << 10; // bytes
+
+    // The page's text, or the message of what made it unreadable. Any thread may call them.
+    static Result<PageText> tryRead(std::string_view html, const host::PageBounds& bounds,
+                                    const std::stop_token& stop = {});
+    // An unreadable page gives a page that says why.
+    static PageText read(std::string_view html, const std::stop_token& stop = {});
 
     std::vector<Block> blocks;
 };
@@ -43,6 +58,7 @@ private:
     double scale_;
     bool inProgress_ = false;
     std::unique_ptr<host::Picture> rendered_;
+    std::jthread reader_; // last, so that it ends first
 };
 
 } // namespace vosa::desktop

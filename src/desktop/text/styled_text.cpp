@@ -29,6 +29,33 @@ std::optional<std::string> decodeEntity(std::string_view entity) {
     return decoded;
 }
 
+// The text up to the start of its last code point, if that is cut off.
+std::string_view wholeCodePoints(std::string_view text, std::size_t end) {
+    while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
+// Where the last character of the text starts, as Pango sees them. Within a single character, such as a letter under
+// endless marks, where its last code point starts.
+std::size_t lastCharacterStart(std::string_view text) {
+    const auto letters = static_cast<std::size_t>(g_utf8_strlen(text.data(), static_cast<gssize>(text.size())));
+    std::vector<PangoLogAttr> places(letters + 1);
+    pango_get_log_attrs(text.data(), static_cast<int>(text.size()), -1, pango_language_from_string("en"), places.data(),
+                        static_cast<int>(places.size()));
+    std::size_t character = 0;
+    std::size_t codePoint = 0;
+    std::size_t offset = 0;
+    for (std::size_t letter = 0; letter < letters; ++letter) {
+        if (letter > 0) {
+            codePoint = offset;
+            character = places[letter].is_cursor_position ? offset : character;
+        }
+        offset = static_cast<std::size_t>(g_utf8_next_char(text.data() + offset) - text.data());
+    }
+    return character > 0 ? character : codePoint > 0 ? codePoint : text.size();
+}
+
 class MarkupReader {
 public:
     StyledText read(std::string_view rest) {
@@ -83,29 +110,58 @@ void StyledText::append(std::string_view words, RunStyle style) {
         else if (!text_.empty() && text_.back() != ' ' && text_.back() != '\n')
             text_ += ' ';
     }
-    if (style != RunStyle{})
+    if (style == RunStyle{} || start == text_.size())
+        return;
+    if (!runs_.empty() && runs_.back().end == start && runs_.back().style == style)
+        runs_.back().end = text_.size();
+    else
         runs_.push_back({start, text_.size(), style});
 }
 
-void StyledText::applyTo(PangoLayout* layout, int pixelWidth) const {
-    const WrappedText wrapped = WrappedText::setOn(layout, text_, std::clamp(pixelWidth, 1, kMaxPixelWidth));
-    const CPtr<PangoAttrList, pango_attr_list_unref> attributes(
-        pango_attr_list_copy(pango_layout_get_attributes(layout)));
-    pango_attr_list_insert(attributes.get(), pango_attr_insert_hyphens_new(FALSE));
-    for (const Run& run : runs_) {
-        const auto add = [&](PangoAttribute* attribute) {
-            attribute->start_index = wrapped.moved(run.start);
-            attribute->end_index = wrapped.moved(run.end);
-            pango_attr_list_insert(attributes.get(), attribute);
-        };
-        if (run.style.bold)
-            add(pango_attr_weight_new(PANGO_WEIGHT_BOLD));
-        if (run.style.italic)
-            add(pango_attr_style_new(PANGO_STYLE_ITALIC));
-        if (run.style.underline)
-            add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+std::vector<StyledText> StyledText::split(std::size_t most) const {
+    most = std::max<std::size_t>(most, 8);
+    std::vector<StyledText> pieces;
+    std::size_t run = 0;
+    for (std::size_t start = 0; start < text_.size();) {
+        std::size_t end = text_.size();
+        if (end - start > most) {
+            const std::string_view window = wholeCodePoints(std::string_view(text_).substr(start), most);
+            const std::size_t space = window.find_last_of(" \n");
+            end =
+                start + (space != std::string_view::npos && space >= most / 2 ? space + 1 : lastCharacterStart(window));
+        }
+        StyledText& piece = pieces.emplace_back();
+        piece.text_ = text_.substr(start, end - start);
+        for (; run < runs_.size() && runs_[run].start < end; ++run) {
+            const Run& whole = runs_[run];
+            piece.runs_.push_back(
+                {std::max(whole.start, start) - start, std::min(whole.end, end) - start, whole.style});
+            if (whole.end > end)
+                break;
+        }
+        start = end;
     }
-    pango_layout_set_attributes(layout, attributes.get());
+    return pieces;
+}
+
+void StyledText::applyTo(PangoLayout* layout, int pixelWidth) const {
+    const auto styling = [this](const WrappedText& wrapped, std::vector<WrappedText::Attribute>& attributes) {
+        attributes.emplace_back(pango_attr_insert_hyphens_new(FALSE));
+        for (const Run& run : runs_) {
+            const auto add = [&](PangoAttribute* attribute) {
+                attribute->start_index = static_cast<guint>(wrapped.moved(run.start));
+                attribute->end_index = static_cast<guint>(wrapped.moved(run.end));
+                attributes.emplace_back(attribute);
+            };
+            if (run.style.bold)
+                add(pango_attr_weight_new(PANGO_WEIGHT_BOLD));
+            if (run.style.italic)
+                add(pango_attr_style_new(PANGO_STYLE_ITALIC));
+            if (run.style.underline)
+                add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        }
+    };
+    WrappedText::setOn(layout, text_, std::clamp(pixelWidth, 1, kMaxPixelWidth), styling);
 }
 
 StyledText parseMarkup(std::string_view markup) {

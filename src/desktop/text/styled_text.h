@@ -27,6 +27,10 @@ public:
     // Gives the layout this text, to be wrapped at the width.
     void applyTo(PangoLayout* layout, int pixelWidth) const;
 
+    // The text in pieces of at most about that many bytes, cut after a space where there is one near the end of a
+    // piece, and else where Pango lets the cursor stand.
+    std::vector<StyledText> split(std::size_t most) const;
+
 private:
     struct Run {
         std::size_t start;

@@ -105,10 +105,47 @@ double Painter::heightOf(std::string_view text, double width, const TextStyle& s
     return sizeOf(layOut(text, style, width).get()).height;
 }
 
-double Painter::paragraph(Rect area, Paragraph& paragraph) {
+double Painter::paragraph(Rect area, Paragraph& paragraph, double overhang) {
     PangoLayout* layout = laidOut(paragraph, area.width);
-    show(layout, {area.x, area.y}, paragraph.style_.color);
-    return sizeOf(layout).height;
+    const double scale = pixelsPerUnit();
+    const Point origin = devicePixel({area.x, area.y});
+    const Size size = sizeOf(layout);
+
+    // The band of the layout, with its overhang, that the clip lets through.
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    isolated([&](cairo_t* cairo) {
+        cairo_identity_matrix(cairo);
+        cairo_clip_extents(cairo, &left, &top, &right, &bottom);
+    });
+    const int margin = static_cast<int>(std::ceil(overhang * scale));
+    const int width = static_cast<int>(std::ceil(size.width * scale));
+    const int height = static_cast<int>(std::ceil(size.height * scale));
+    const int from = std::max(static_cast<int>(std::floor(top - origin.y)), -margin);
+    const int to = std::min(static_cast<int>(std::ceil(bottom - origin.y)), height + margin);
+    const PixelRect band{-margin, from, width + 2 * margin, to - from};
+    if (band.height <= 0)
+        return size.height;
+
+    PixelRect& drawn = paragraph.drawn_;
+    const bool holds = paragraph.picture_ && drawn.y <= band.y && drawn.y + drawn.height >= band.y + band.height &&
+                       drawn.width == band.width;
+    if (!holds) {
+        paragraph.picture_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, band.width, band.height));
+        drawn = band;
+        const Cairo picture(cairo_create(paragraph.picture_.get()));
+        setSource(picture.get(), paragraph.style_.color);
+        cairo_move_to(picture.get(), -band.x, -band.y);
+        pango_cairo_show_layout(picture.get(), layout);
+    }
+    isolated([&](cairo_t* cairo) {
+        cairo_identity_matrix(cairo);
+        cairo_set_source_surface(cairo, paragraph.picture_.get(), origin.x + drawn.x, origin.y + drawn.y);
+        cairo_paint(cairo);
+    });
+    return size.height;
 }
 
 double Painter::heightOf(Paragraph& paragraph, double width) {
@@ -149,6 +186,12 @@ GPtr<PangoLayout> Painter::layOut(std::string_view text, const TextStyle& style,
     WrappedText::setOn(layout.get(), utf8::repaired(text), width ? std::optional(*width * scale) : std::nullopt);
     pango_layout_set_alignment(layout.get(), style.align == Align::centre ? PANGO_ALIGN_CENTER : PANGO_ALIGN_LEFT);
     return layout;
+}
+
+// Where a point of the view lies in the surface, at a whole pixel.
+Point Painter::devicePixel(Point point) const {
+    cairo_user_to_device(cairo_, &point.x, &point.y);
+    return {std::round(point.x), std::round(point.y)};
 }
 
 void Painter::show(PangoLayout* layout, Point topLeft, host::Rgba color) {

@@ -16,8 +16,17 @@ struct TextStyle {
     Align align = Align::left;
 };
 
+// Whole pixels of a surface.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // A wrapped text that a view keeps from one painting to the next. It is laid out again only when it changes, or its
-// width or scale does.
+// width or scale does, and drawn again only then or when another band of it comes into view: in between, it is
+// painted from its picture.
 class Paragraph {
 public:
     explicit Paragraph(const TextStyle& style) : style_(style) {}
@@ -26,6 +35,7 @@ public:
     void setText(std::string text) {
         text_ = std::move(text);
         layout_.reset();
+        picture_.reset();
     }
 
 private:
@@ -36,6 +46,8 @@ private:
     GPtr<PangoLayout> layout_;
     double width_ = 0;
     double scale_ = 0;
+    Surface picture_;
+    PixelRect drawn_; // the part of the layout that the picture holds, in pixels from the layout's top-left corner
 };
 
 // The few strokes that the host's views are made of.
@@ -61,7 +73,8 @@ public:
     // Wrapped at the area's width, from its top. Both give the height that it takes.
     double paragraph(Rect area, std::string_view text, const TextStyle& style);
     double heightOf(std::string_view text, double width, const TextStyle& style);
-    double paragraph(Rect area, Paragraph& paragraph);
+    // What it draws outside its area, like a tower of marks, ends that far from it.
+    double paragraph(Rect area, Paragraph& paragraph, double overhang = 0);
     double heightOf(Paragraph& paragraph, double width);
 
     // Whatever `draw` does to the clip or the transform ends with it.
@@ -74,6 +87,7 @@ private:
     GPtr<PangoLayout> layOut(std::string_view text, const TextStyle& style, std::optional<double> width);
     PangoLayout* laidOut(Paragraph& paragraph, double width);
     void show(PangoLayout* layout, Point topLeft, host::Rgba color);
+    Point devicePixel(Point point) const;
     void trace(Rect area, double corner);
     void trace(std::initializer_list<Point> points);
     void stroke(host::Rgba color, double width);

@@ -77,6 +77,11 @@ void Picker::release(Point point) {
         finish(item);
 }
 
+void Picker::leave() {
+    if (!touch_)
+        highlight(std::nullopt);
+}
+
 void Picker::wheel(Point point, double notches) {
     scrollTo(scroll_ - notches * kNotchTravel);
     highlight(itemAt(point));

@@ -8,6 +8,9 @@ namespace vosa::desktop {
 // A page of items to choose one from: a title bar with a way back, over a grid that scrolls. The mouse clicks, drags
 // and wheels; the arrows and Enter do the same, and Esc cancels.
 class Picker : public View {
+public:
+    bool hidesApp() const override { return true; }
+
 protected:
     struct Look {
         Phrase title;
@@ -38,6 +41,7 @@ private:
     void press(Point point) override;
     void move(Point point) override;
     void release(Point point) override;
+    void leave() override;
     void wheel(Point point, double notches) override;
     void key(Key key) override;
 

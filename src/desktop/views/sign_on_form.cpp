@@ -162,7 +162,7 @@ void SignOnForm::paint(Painter& painter) {
     if (!note_.text().empty()) {
         const Rect card = row(18, painter.heightOf(note_, kColumnWidth - 2 * kNotePadding) + 2 * kNotePadding);
         painter.fill(card, theme::kTint, theme::kCorner);
-        painter.paragraph(inset(card, kNotePadding), note_);
+        painter.clipped(card, [&] { painter.paragraph(inset(card, kNotePadding), note_, kNotePadding); });
     }
 }
 

@@ -18,6 +18,8 @@ public:
     // Ends the sign-on that this form made last.
     void logout(const std::string& locale) override;
 
+    bool hidesApp() const override { return true; }
+
     // What it tells the user, besides its fixed texts.
     const std::string& note() const { return note_.text(); }
     std::string complaint() const;

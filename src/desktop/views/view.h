@@ -26,6 +26,9 @@ public:
     // As it looks now, whether it is open or not. Nothing while it has no size.
     std::optional<host::Bitmap> snapshot();
 
+    // Whether it paints all of the app's picture opaquely, so that nothing of the app is seen while it is open.
+    virtual bool hidesApp() const { return false; }
+
 protected:
     void open();
     void close();
@@ -44,6 +47,8 @@ protected:
     virtual void move(Point) {}
     virtual void release(Point) {}
     virtual void rightClick(Point) {}
+    // The pointer, not pressed, has gone elsewhere.
+    virtual void leave() {}
     virtual void wheel(Point, double /*notches*/) {}
 
     virtual void key(Key) {}

@@ -36,8 +36,16 @@ bool ViewStack::press(Point point) {
 }
 
 void ViewStack::move(Point point) {
-    if (View* view = pressed_ ? pressed_ : viewAt(point))
+    View* view = pressed_ ? pressed_ : viewAt(point);
+    if (View* left = std::exchange(hovered_, view); left && left != view)
+        left->leave();
+    if (view)
         view->move(within(*view, point));
+}
+
+void ViewStack::leave() {
+    if (View* left = std::exchange(hovered_, nullptr); left && !pressed_)
+        left->leave();
 }
 
 void ViewStack::release(Point point) {
@@ -99,6 +107,8 @@ void ViewStack::remove(const View& view) {
     changed_ |= std::erase_if(layers_, [&](const Layer& layer) { return layer.view == &view; }) > 0;
     if (pressed_ == &view)
         pressed_ = nullptr;
+    if (hovered_ == &view)
+        hovered_ = nullptr;
 }
 
 void ViewStack::invalidate(const View& view) {
@@ -118,6 +128,10 @@ View* ViewStack::viewAt(Point point) const {
             return layer->view;
     }
     return nullptr;
+}
+
+bool ViewStack::coversApp() const {
+    return std::ranges::any_of(layers_, [](const Layer& layer) { return layer.view->hidesApp(); });
 }
 
 View* ViewStack::modal() const {

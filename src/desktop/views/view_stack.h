@@ -31,6 +31,8 @@ public:
 
     bool press(Point point);
     void move(Point point);
+    // The pointer has left the window.
+    void leave();
     void release(Point point);
     void rightClick(Point point);
     bool wheel(Point point, double notches);
@@ -40,6 +42,8 @@ public:
     // Over the frame that the app has drawn. Only a view that has changed is painted and uploaded again.
     void draw();
     bool hasChanged() const { return changed_; }
+    // Whether a view is open that hides all of the app's picture.
+    bool coversApp() const;
 
     const char* say(const Phrase& phrase) const { return phrase.in(language); }
 
@@ -71,6 +75,7 @@ private:
     Rect paintedScreen_; // that the layers were painted for
     std::vector<Layer> layers_;
     View* pressed_ = nullptr;
+    View* hovered_ = nullptr; // that the pointer moved over last
     bool changed_ = false;
     std::unique_ptr<OverlayProgram> program_;
 };

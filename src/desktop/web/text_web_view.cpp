@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kMostRedirects = 10;
 constexpr double kWheelStep = 60;
-constexpr Milliseconds kLayoutTime = 5s;
+constexpr Milliseconds kLayoutSlice = 40ms;
 constexpr const char* kErrorPage = "<h2>The page could not be loaded</h2>";
 
 using Uri = CPtr<GUri, g_uri_unref>;
@@ -42,6 +42,10 @@ std::vector<std::string> valuesOf(const data::HttpResponse& response, std::strin
     return values;
 }
 
+bool isRedirect(const data::HttpResponse& response) {
+    return response.status / 100 == 3 && !valuesOf(response, "location").empty();
+}
+
 } // namespace
 
 void TextWebView::setBounds(Rect bounds) {
@@ -56,8 +60,8 @@ Rect TextWebView::bounds() const {
 void TextWebView::cleanup() {
     stopLoading();
     close();
+    layout_.reset();
     history_.clear();
-    picture_.reset();
     rendered_.reset();
 }
 
@@ -77,37 +81,43 @@ void TextWebView::load(const std::string& address, int redirectsLeft) {
     onLoadPage.post(stack().events, address);
     const std::string host = hostOf(address);
     if (host.empty())
-        return showPage(address, kErrorPage);
+        return showPage(address, PageText::read(kErrorPage));
 
     HttpRequest request{.url = address};
     if (const auto cookie = cookies_.headerFor(host, asciiLower(address).starts_with("https:")); !cookie.empty())
         request.headers.push_back("Cookie: " + cookie);
-    const auto arrived = guarded([=, this, load = load_](const Result<data::HttpResponse>& response) {
+    const auto arrived = guarded([=, this, load = load_](const Result<data::HttpResponse>& response, PageText& text) {
         if (load == load_)
-            loaded(address, response, redirectsLeft);
+            loaded(address, response, std::move(text), redirectsLeft);
     });
+    // The page is read where it was fetched, so that no page holds the app while it is read.
     worker_ = std::jthread([request, arrived, caBundle = caBundle_, &events = stack().events](std::stop_token stop) {
-        events.post([arrived, response = fetch(request, caBundle, stop)] { arrived(response); });
+        auto response = fetch(request, caBundle, stop);
+        auto text = std::make_shared<PageText>();
+        if (response && !isRedirect(*response))
+            *text = PageText::read(response->body, stop);
+        events.post([arrived, response = std::move(response), text] { arrived(response, *text); });
     });
 }
 
-void TextWebView::loaded(const std::string& address, const Result<data::HttpResponse>& response, int redirectsLeft) {
+void TextWebView::loaded(const std::string& address, const Result<data::HttpResponse>& response, PageText text,
+                         int redirectsLeft) {
     if (!response)
-        return showPage(address, kErrorPage);
+        return showPage(address, PageText::read(kErrorPage));
     for (const std::string& cookie : valuesOf(*response, "set-cookie"))
         cookies_.receive(hostOf(address), cookie);
 
-    const auto locations = valuesOf(*response, "location");
-    if (response->status / 100 != 3 || locations.empty())
-        showPage(address, response->body);
+    if (!isRedirect(*response))
+        showPage(address, std::move(text));
     else if (redirectsLeft > 0)
-        load(resolve(address, locations.front()), redirectsLeft - 1);
+        load(resolve(address, valuesOf(*response, "location").front()), redirectsLeft - 1);
     else
-        showPage(address, kErrorPage);
+        showPage(address, PageText::read(kErrorPage));
 }
 
-void TextWebView::showPage(const std::string& address, std::string_view html) {
-    history_.push_back({address, PageText::read(html)});
+void TextWebView::showPage(const std::string& address, PageText text) {
+    layout_.reset();
+    history_.push_back({address, std::make_unique<PageText>(std::move(text))});
     layOut();
     onPageFinished.post(stack().events, history_.back().address);
 }
@@ -116,8 +126,8 @@ void TextWebView::goBack() {
     if (history_.size() < 2)
         return;
     stopLoading();
+    layout_.reset();
     history_.pop_back();
-    history_.back().width = 0;
     layOut();
     onPageFinished.post(stack().events, history_.back().address);
 }
@@ -132,25 +142,39 @@ void TextWebView::runJavaScript(const std::string&) {
 
 // Showing
 
-// The page keeps its place when the window's scale changes, as far down its text as it was.
+// The page keeps its place when the window's width or scale changes, as far down its text as it was.
 void TextWebView::layOut() {
-    if (!history_.empty()) {
-        Page& page = history_.back();
-        const double density = stack().density();
-        const int width = host::wholePixels(bounds().width);
-        if (width != page.width || density != page.density) {
-            picture_ = PangoWebkitRender(stack().fonts, stack().events, density).render(page.text, width, kLayoutTime);
-            page.scrolled *= density / page.density;
-            page.density = density;
-            page.width = width;
-        }
+    const double density = stack().density();
+    const int width = host::wholePixels(bounds().width);
+    if (history_.empty() || width <= 0)
+        layout_.reset();
+    else if (!layout_ || layout_->width() != width || density != density_)
+        layout_.emplace(stack().fonts, *history_.back().text, width, density);
+    density_ = density;
+    prepare();
+    setScrollPosition({0, scrolled_});
+}
+
+// What is in view is measured first, and on a short page all the rest, so that the position is exact there.
+void TextWebView::prepare() {
+    if (!layout_) {
+        scrolled_ = 0;
+        return;
     }
-    setScrollPosition({0, scrolled()});
+    const PageLayout::Place& place = history_.back().place;
+    if (!layout_->prepare(place, bounds().height, kLayoutSlice))
+        measuring_.set(0ms);
+    scrolled_ = layout_->topOf(place);
 }
 
 void TextWebView::setScrollPosition(Point position) {
-    if (picture_)
-        history_.back().scrolled = std::clamp(position.y, 0.0, std::max(picture_->getHeight() - bounds().height, 0.0));
+    if (layout_) {
+        const double y = std::clamp(position.y, 0.0, std::max(layout_->height() - bounds().height, 0.0));
+        if (y != scrolled_) {
+            history_.back().place = layout_->placeOf(y);
+            prepare();
+        }
+    }
     repaint();
 }
 
@@ -169,8 +193,10 @@ void TextWebView::paint(Painter& painter) {
     if (!seen)
         return;
     seen->clear(host::kOpaqueWhite);
-    if (picture_)
-        picture_->renderToBitmap(*seen, 0, -scrolled());
+    // A long page is measured a slice at a time, between the events of the app.
+    prepare();
+    if (layout_)
+        layout_->draw(*seen, scrolled_);
     painter.cover(area(), toSurface(*seen).get());
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "data/net/http.h"
+#include "desktop/text/page_layout.h"
 #include "desktop/text/pango_webkit_render.h"
 #include "desktop/views/view.h"
+#include "desktop/views/view_stack.h"
 #include "desktop/web/cookie_jar.h"
+#include "desktop/window/scheduler.h"
 #include "host/picture.h"
 #include "host/webview.h"
 
@@ -43,18 +46,18 @@ public:
 private:
     struct Page {
         std::string address;
-        PageText text;
-        double scrolled = 0; // in pixels
-        double density = 1;  // that it was laid out at
-        int width = 0;       // in pixels, that it was laid out at
+        std::unique_ptr<PageText> text; // where its layout can find it however the history grows
+        PageLayout::Place place;        // at the top of the view
     };
 
     void load(const std::string& address, int redirectsLeft);
-    void loaded(const std::string& address, const Result<data::HttpResponse>& response, int redirectsLeft);
-    void showPage(const std::string& address, std::string_view html);
-    // Lays the page out again where its width or scale has changed, or it has not been laid out.
+    void loaded(const std::string& address, const Result<data::HttpResponse>& response, PageText text,
+                int redirectsLeft);
+    void showPage(const std::string& address, PageText text);
+    // Lays the page out again where its width or scale has changed, or it has not been laid out, keeping its place.
     void layOut();
-    double scrolled() const { return history_.empty() ? 0 : history_.back().scrolled; }
+    double scrolled() const { return scrolled_; }
+    void prepare();
 
     Rect bounds() const override;
     void paint(Painter& painter) override;
@@ -65,8 +68,11 @@ private:
 
     std::filesystem::path caBundle_;
     CookieJar cookies_;
-    std::vector<Page> history_; // the last is shown
-    std::unique_ptr<host::Picture> picture_;
+    std::vector<Page> history_;        // the last is shown
+    std::optional<PageLayout> layout_; // of the last page
+    double scrolled_ = 0;              // in pixels
+    double density_ = 1;               // that it was laid out at
+    Alarm measuring_{stack().scheduler, [this] { repaint(); }};
     std::optional<Rect> bounds_;
     std::optional<double> grip_;
     std::optional<host::Bitmap> rendered_;

@@ -47,9 +47,18 @@ void EventLoop::run() {
     }
 }
 
+// Under a view that covers the app's picture, what the app would draw is not seen: it is drawn again once the view
+// has gone, and until then only the views, or the window, ask for frames.
 bool EventLoop::wantsFrame() const {
+    const bool appSeen = !views.coversApp();
     return !paused_ && !sys.exiting &&
-           (sys.continuousRendering || sys.frameWanted || touch.touching() || views.hasChanged());
+           (exposed_ || views.hasChanged() ||
+            (appSeen && (sys.continuousRendering || sys.frameWanted || touch.touching())));
+}
+
+void EventLoop::expose() {
+    exposed_ = true;
+    sys.render();
 }
 
 void EventLoop::awaitEvents() {
@@ -67,6 +76,7 @@ void EventLoop::awaitEvents() {
 void EventLoop::drawFrame() {
     nextFrame_ = std::max(nextFrame_ + window_.frameTime(), scheduler.now() + window_.frameTime() / 2);
     sys.frameWanted = false;
+    exposed_ = false;
     touch.report();
     sys.onRepaint.fire();
     views.draw();
@@ -91,14 +101,15 @@ void EventLoop::handle(const SDL_Event& event) {
 
 void EventLoop::handleWindow(const SDL_WindowEvent& event) {
     switch (event.event) {
-    case SDL_WINDOWEVENT_EXPOSED: sys.render(); break;
+    case SDL_WINDOWEVENT_EXPOSED: expose(); break;
+    case SDL_WINDOWEVENT_LEAVE: views.leave(); break;
     case SDL_WINDOWEVENT_MINIMIZED: setPaused(true); break;
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESTORED: setPaused(false); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         views.setSurface(window_.size());
         sys.onSizeChanged.fire(window_.size());
-        sys.render();
+        expose();
         break;
     }
 }
@@ -161,7 +172,7 @@ void EventLoop::setPaused(bool paused) {
         return;
     touch.withdraw();
     (paused ? sys.onPause : sys.onResume).fire();
-    sys.render();
+    expose();
 }
 
 } // namespace vosa::desktop

@@ -35,10 +35,12 @@ private:
     void handleText(std::string_view text);
     void movePointer(int x, int y);
     void setPaused(bool paused);
+    void expose();
 
     GlWindow& window_;
     Point pointer_;
     bool paused_ = false;
+    bool exposed_ = false; // the window must be drawn again, whatever covers the app
     Clock::time_point nextFrame_;
 };
 
