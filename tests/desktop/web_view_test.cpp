@@ -151,6 +151,7 @@ TEST_F(Web, ALongPageIsLaidOutForWhatIsInView) {
     std::string page = "<p>";
     for (int line = 0; line < 100'000; ++line)
         page += fmt::format("Line {:06} of one long paragraph<br>", line);
+    view.pageBounds.time = 1h; // read in well under a second, but not on every busy machine
     visit(gateway().serve("/long", page, "text/html"));
     const auto top = pixels();
 

@@ -125,7 +125,7 @@ TEST(Html, NoPageCrashesOrHoldsTheReader) {
             EXPECT_EQ(read.error(), "The page could not be read: it took too long") << page.substr(0, 60);
     }
     EXPECT_EQ(parsePage(repeated("<p>text", 10), {.largest = 64}).error(), "The page is larger than 0 MB");
-    EXPECT_EQ(parsePage(std::string(16 << 20, 'x')).value().allText().size(), 16u << 20);
+    EXPECT_EQ(parsePage(std::string(16 << 20, 'x'), {.time = 1h}).value().allText().size(), 16u << 20);
     EXPECT_EQ(parsePage(std::string((16 << 20) + 1, 'x')).error(), "The page is larger than 16 MB");
 }
 

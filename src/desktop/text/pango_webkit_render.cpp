@@ -114,8 +114,8 @@ Result<PageText> PageText::tryRead(std::string_view html, const host::PageBounds
     return PageText{PageReader().read(*body)};
 }
 
-PageText PageText::read(std::string_view html, const std::stop_token& stop) {
-    auto page = tryRead(html, {}, stop);
+PageText PageText::read(std::string_view html, const host::PageBounds& bounds, const std::stop_token& stop) {
+    auto page = tryRead(html, bounds, stop);
     if (!page) {
         host::HtmlNode heading{.tag = "h2", .children = {{.text = "The page could not be shown"}}};
         host::HtmlNode reason{.tag = "p", .children = {{.text = page.error()}}};

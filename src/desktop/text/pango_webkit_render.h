@@ -32,7 +32,7 @@ struct PageText {
     static Result<PageText> tryRead(std::string_view html, const host::PageBounds& bounds,
                                     const std::stop_token& stop = {});
     // An unreadable page gives a page that says why.
-    static PageText read(std::string_view html, const std::stop_token& stop = {});
+    static PageText read(std::string_view html, const host::PageBounds& bounds = {}, const std::stop_token& stop = {});
 
     std::vector<Block> blocks;
 };

@@ -91,13 +91,14 @@ void TextWebView::load(const std::string& address, int redirectsLeft) {
             loaded(address, response, std::move(text), redirectsLeft);
     });
     // The page is read where it was fetched, so that no page holds the app while it is read.
-    worker_ = std::jthread([request, arrived, caBundle = caBundle_, &events = stack().events](std::stop_token stop) {
-        auto response = fetch(request, caBundle, stop);
-        auto text = std::make_shared<PageText>();
-        if (response && !isRedirect(*response))
-            *text = PageText::read(response->body, stop);
-        events.post([arrived, response = std::move(response), text] { arrived(response, *text); });
-    });
+    worker_ = std::jthread(
+        [request, arrived, caBundle = caBundle_, bounds = pageBounds, &events = stack().events](std::stop_token stop) {
+            auto response = fetch(request, caBundle, stop);
+            auto text = std::make_shared<PageText>();
+            if (response && !isRedirect(*response))
+                *text = PageText::read(response->body, bounds, stop);
+            events.post([arrived, response = std::move(response), text] { arrived(response, *text); });
+        });
 }
 
 void TextWebView::loaded(const std::string& address, const Result<data::HttpResponse>& response, PageText text,

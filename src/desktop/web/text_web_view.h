@@ -43,6 +43,9 @@ public:
     void removeCookie(const std::string& domain, const std::string& name) override { cookies_.remove(domain, name); }
     void removeAllCookies() override { cookies_.clear(); }
 
+    // What a page may cost to read. A setting, so that a test on a busy machine can give a long page more time.
+    host::PageBounds pageBounds;
+
 private:
     struct Page {
         std::string address;
