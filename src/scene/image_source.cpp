@@ -5,10 +5,14 @@
 #include "scene/asset_source.h"
 #include "scene/gl/gl_resources.h"
 
+#include <limits>
+
 namespace vosa::scene {
 namespace {
 
 constexpr int kLargestSide = 2048;
+// Where no side is too long for the caller, only the bitmap's own bound on its pixels holds.
+constexpr int kAnySide = std::numeric_limits<int>::max();
 
 } // namespace
 
@@ -28,14 +32,22 @@ ImageSource::Loaded ImageSource::load(const Complaints& complaints) const {
     if (loaded.texture)
         return loaded;
 
-    // Decoding and uploading take time in step with the picture's pixels.
+    // Decoding and uploading take time in step with the picture's pixels, which are charged by the size that its header
+    // claims, before it is decoded, and so is reading the file. A picture larger than a node may show is not decoded.
     ResourceAccount::SizedWork work;
-    const auto bitmap = decode();
+    const bool bounded = !complaints.tooLarge.empty();
+    const auto encoded = encodedBytes();
+    const auto size = encoded ? host::Bitmap::sizeOf(*encoded) : std::nullopt;
+    if (bounded && size && std::max(size->width, size->height) > kLargestSide) {
+        host::logError("{}{}x{}", complaints.tooLarge, size->width, size->height);
+        return loaded;
+    }
+    const auto bitmap =
+        encoded.and_then([](const std::string& bytes) { return host::Bitmap::newFromDataAtMost(bytes, kAnySide); });
     checkGlError(complaints.found);
-    if (bitmap) {
-        work.made(bitmap->bytes().size());
+    if (bitmap)
         loaded = upload(*bitmap, complaints);
-    } else
+    else
         host::logError("{}{}", complaints.notLoaded, complaints.missing.empty() ? name() : complaints.missing);
     shared = loaded.texture;
     return loaded;
@@ -50,10 +62,14 @@ std::string ImageSource::text() const {
     return std::holds_alternative<const host::Bitmap*>(source_) ? "bitmap" : name();
 }
 
-Result<host::Bitmap> ImageSource::decode() const {
-    if (const auto* file = std::get_if<host::Path>(&source_); file && !AssetScope::zipfile())
-        return host::Bitmap::newFromPath(*file);
-    return readAsset(name()).and_then(host::Bitmap::newFromData);
+Result<std::string> ImageSource::encodedBytes() const {
+    if (const auto* file = std::get_if<host::Path>(&source_); file && !AssetScope::zipfile()) {
+        // Opening a document that is missing would make its folders.
+        if (!file->exists())
+            return failure("There is no file {}", file->name());
+        return file->readAll();
+    }
+    return readAsset(name());
 }
 
 std::string ImageSource::identify(const host::Bitmap& bitmap) const {

@@ -13,6 +13,10 @@ namespace {
 // After an idle spell, motion that is driven by steps goes on from where it was.
 constexpr Duration kLongestStep = 60ms;
 
+// About what a node holds besides its identifier, with the handle that a script keeps of it, charged to the account
+// that it is made for, so that a package that keeps making nodes runs out of memory as with any other object.
+constexpr std::size_t kNodeBytes = 1024;
+
 } // namespace
 
 Node::Node(std::string identifier, Size size)
@@ -20,8 +24,11 @@ Node::Node(std::string identifier, Size size)
       size(*this, size, &modelMatrixChanged_), self_(Ownership::Offer::accept(*this)),
       activeCamera_(Scene::instance().camera), viewMatrix_(activeCamera_->viewMatrix) {
     ++Scene::instance().nodeCount_;
-    if (const ResourceAccount* account = ResourceAccount::current())
+    if (const ResourceAccount* account = ResourceAccount::current()) {
         madeFor_ = account->weak_from_this();
+        // A refusal stops the package that made it.
+        HeldMemory::take(kNodeBytes + this->identifier.size(), held_);
+    }
 }
 
 bool Node::madeFor(const ResourceAccount& account) const {

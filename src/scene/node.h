@@ -3,6 +3,7 @@
 #include "base/callback.h"
 #include "base/color.h"
 #include "base/lifetime.h"
+#include "base/resource_account.h"
 #include "host/runtime.h"
 #include "scene/animator.h"
 #include "scene/camera.h"
@@ -310,6 +311,7 @@ private:
     std::weak_ptr<Node> self_;
     std::unique_ptr<Replacements> replacements_;
     std::weak_ptr<const ResourceAccount> madeFor_;
+    HeldMemory held_; // what it and its identifier take, from the account that it was made for
 
     std::shared_ptr<const Camera> ownCamera_;
     std::shared_ptr<const Camera> activeCamera_;
