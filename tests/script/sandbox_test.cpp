@@ -89,6 +89,7 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
          "take off only the nodes that it made"},
         {checking("(require 'object').new():add((require 'scene').instance().scenestack[1])"),
          "place only the nodes that it made"},
+        {checking("(require 'object').new().identifier = ('x'):rep(70000)"), "an identifier may have at most 65536"},
         {checking("(require 'glib').createProgram(('x'):rep(1 << 17), 'void main() {}')"),
          "a shader of 131072 bytes is longer than 65536"},
         {checking("assert((require 'bloom').new('wide', 10))"), "Parameter #1 is not a number"},
@@ -926,6 +927,64 @@ TEST_F(ScriptTest, WhatIsWrongIsSaidButNotWhole) {
     ASSERT_NE(failure, lines.end());
     EXPECT_LE(failure->size(), (64 << 10) + 40);
     EXPECT_THAT(*failure, testing::EndsWith("bytes more)"));
+}
+
+// What a package's nodes draw in a frame is bounded: thousands of translucent rectangles over the whole screen leave
+// the frame well within a second, and the first of them are drawn.
+TEST_F(ScriptTest, WhatAPackagesNodesDrawIsBoundedInEachFrame) {
+    driver.host.log.expectError("would draw more than 16 screens in a frame");
+    const auto package = show({{"main.lua", R"(
+        return {new = function()
+            local node = (require 'object').new()
+            for i = 1, 5000 do
+                local cover = (require 'rectangle').new(480, 854, {1, 0, 0})
+                cover.alpha = i == 1 and 1 or 0.01
+                node:add(cover)
+            end
+            return node
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    driver.frame();
+    const auto start = processorTime();
+    EXPECT_THAT(pixel(), isColor(kRed));
+    EXPECT_LT(processorTime() - start, std::chrono::seconds(1));
+    EXPECT_EQ(driver.host.log.count("would draw more than"), 1);
+}
+
+// A picture larger than a package may show is refused by the size in its header, before any of it is decoded.
+TEST_F(ScriptTest, APictureTooLargeIsRefusedBeforeItIsDecoded) {
+    const std::string large = test::pngOf(test::plainPicture({4096, 4096}, {0, 0, 255}));
+    driver.host.log.expectError("image bitmap larger than allowed: 4096x4096");
+    const auto start = processorTime();
+    const auto package = show({{"large.png", large}, {"main.lua", R"(
+        return {new = function()
+            print('bitmap', require('bitmap').newFromData(zipfile:readAll('large.png')))
+            local node = (require 'object').new()
+            node:add((require 'image').new('large.png'))
+            return node
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    EXPECT_LT(processorTime() - start, std::chrono::milliseconds(100));
+    EXPECT_TRUE(driver.host.log.contains("bitmap\tnil\tFailed to load bitmap"));
+}
+
+// A stack overflow that a package catches leaves nothing behind at the end: a handle that the collector freed while the
+// stack was full, when its finaliser could not run, still lets go of its node when the package goes.
+TEST_F(ScriptTest, ACaughtStackOverflowLeavesNoNodeBehind) {
+    const std::string archive = store({{"main.lua", R"(
+        return {new = function()
+            local root = (require 'scene').instance().scenestack[1]
+            root:add((require 'object').new('x'))
+            pcall(function() local function f(n) return f(n + 1) + 1 end f(1) end)
+            return (require 'object').new('overflowed')
+        end}
+    )"}});
+    ASSERT_TRUE(driver.root().add<content::ZipObject>(host::documents(archive))->content());
+    driver.frame();
+    scene::Scene::instance().shutDown();
+    EXPECT_EQ(scene::Scene::instance().nodeCount(), 0U);
 }
 
 } // namespace
