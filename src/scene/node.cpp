@@ -328,6 +328,9 @@ void Node::drawTree() {
         host::log("DEBUG DRAW: {}", identifier);
     if (!visible)
         return;
+    // What a package's nodes draw is bounded in each frame.
+    if (const auto account = madeFor_.lock(); account && !Scene::instance().mayDraw(*account, coveredArea()))
+        return;
 
     preUpdate();
     update();
@@ -340,6 +343,16 @@ void Node::drawTree() {
     else
         drawChildren();
     postDraw();
+}
+
+double Node::coveredArea() const {
+    // The box of its size about its centre, as far as it lies on the screen.
+    const Size covered = size;
+    const auto onScreen = [](double centre, double side, double screen) {
+        return std::max(0.0, std::min(centre + side / 2, screen) - std::max(centre - side / 2, 0.0));
+    };
+    return onScreen(absolutex(), std::abs(covered.width * absolutescalex()), screenWidth()) *
+           onScreen(absolutey(), std::abs(covered.height * absolutescaley()), screenHeight());
 }
 
 void Node::drawChildren() {

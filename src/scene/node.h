@@ -304,6 +304,7 @@ private:
     void offer(std::shared_ptr<Node> child, std::size_t index);
     void link(std::shared_ptr<Node> child, std::size_t index);
     void drawChildren();
+    double coveredArea() const;
     void passPointer(const Operation<void, Point>& event, Point point);
     void passPinch(const Operation<void, const Pinch&>& event, const Callback<void(const Pinch&)>& hook,
                    const Pinch& pinch);

@@ -278,7 +278,14 @@ void bindNode(lua_State* state) {
     number(size, "height", &SizeProperty::height);
 
     auto node = nodeClass<Node>(state, "object");
-    node.field("identifier", &Node::identifier)
+    node.property(
+            "identifier", [](const Node& object) { return object.identifier; },
+            [](Node& object, std::string identifier) {
+                // A node made with its name pays for it; one renamed later is held to a name's length.
+                constexpr std::size_t kLongestIdentifier = 64 << 10;
+                lua::require(identifier.size() <= kLongestIdentifier, "an identifier may have at most 65536 bytes");
+                object.identifier = std::move(identifier);
+            })
         .field("position", &Node::position)
         .field("rotate", &Node::rotate)
         .field("scale", &Node::scale)
