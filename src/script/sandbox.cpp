@@ -53,7 +53,9 @@ int print(lua_State* state) {
 // Its upvalues are the text being read and the offset in it, and the script's reader, if it gave one, whose pieces are
 // read in turn. However long a piece, the compiler gets a slice at a time, each charged before it is compiled.
 int readCharged(lua_State* state) {
-    constexpr lua_Integer kSlice = 64 << 10;
+    // Small enough that the budget is looked at often where the compiler's time grows faster than the text, as it does
+    // in a long chain of `elseif`s.
+    constexpr lua_Integer kSlice = 4 << 10;
     size_t size = 0;
     const char* text = lua_tolstring(state, lua_upvalueindex(1), &size);
     lua_Integer offset = lua_tointeger(state, lua_upvalueindex(2));

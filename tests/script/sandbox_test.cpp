@@ -582,7 +582,8 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          "function() end end while true do require('obj_parser').parse('m.obj', h) end",
          Bound::instructions, nullptr, nullptr, 64 << 20, Files::model},
         // Nodes, and the identifiers that they copy, count in the memory.
-        {"nodes", "local t = {} for i = 1, 2e5 do t[i] = (require 'object').new() end", Bound::memory},
+        {"nodes", "local t = {} for i = 1, 2e5 do t[i] = (require 'object').new() end", Bound::memory, nullptr, nullptr,
+         16 << 20},
         {"identifiers", "local s, t = ('x'):rep(4 << 20), {} for i = 1, 100 do t[i] = (require 'object').new(s) end",
          Bound::memory},
     };
