@@ -974,6 +974,8 @@ TEST_F(ScriptTest, APictureTooLargeIsRefusedBeforeItIsDecoded) {
 // A stack overflow that a package catches leaves nothing behind at the end: a handle that the collector freed while the
 // stack was full, when its finaliser could not run, still lets go of its node when the package goes.
 TEST_F(ScriptTest, ACaughtStackOverflowLeavesNoNodeBehind) {
+    // The recursion takes long under the address checker: only the stack is to run out.
+    runtime.limits = limitsFor(Bound::memory, std::size_t{160} << 20);
     const std::string archive = store({{"main.lua", R"(
         return {new = function()
             local root = (require 'scene').instance().scenestack[1]
