@@ -5,14 +5,10 @@
 #include "scene/asset_source.h"
 #include "scene/gl/gl_resources.h"
 
-#include <limits>
-
 namespace vosa::scene {
 namespace {
 
 constexpr int kLargestSide = 2048;
-// Where no side is too long for the caller, only the bitmap's own bound on its pixels holds.
-constexpr int kAnySide = std::numeric_limits<int>::max();
 
 } // namespace
 
@@ -42,8 +38,10 @@ ImageSource::Loaded ImageSource::load(const Complaints& complaints) const {
         host::logError("{}{}x{}", complaints.tooLarge, size->width, size->height);
         return loaded;
     }
-    const auto bitmap =
-        encoded.and_then([](const std::string& bytes) { return host::Bitmap::newFromDataAtMost(bytes, kAnySide); });
+    if (encoded && size)
+        work.made(encoded->size() + std::size_t(size->width) * std::size_t(size->height) * 4);
+    const Result<host::Bitmap> bitmap =
+        size ? encoded.and_then(host::Bitmap::newFromData) : failure("The picture has no header that can be read");
     checkGlError(complaints.found);
     if (bitmap)
         loaded = upload(*bitmap, complaints);
