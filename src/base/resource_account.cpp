@@ -6,6 +6,7 @@ namespace vosa {
 namespace {
 
 thread_local ResourceAccount* current_ = nullptr;
+thread_local ResourceAccount::SizedWork* innermostWork_ = nullptr;
 
 } // namespace
 
@@ -19,14 +20,19 @@ ResourceAccount::Scope::~Scope() {
     current_ = outer_;
 }
 
-ResourceAccount::SizedWork::SizedWork() : account_(current_) {
+ResourceAccount::SizedWork::SizedWork() : account_(current_), outer_(std::exchange(innermostWork_, this)) {
     if (account_)
         account_->startSizedWork();
 }
 
+// Work within other work, such as inflating the file that a picture is decoded from, adds to what the outer work is
+// charged, so that nothing done inside is free.
 ResourceAccount::SizedWork::~SizedWork() {
+    innermostWork_ = outer_;
+    if (outer_ && outer_->account_ == account_)
+        outer_->made(bytes_);
     if (account_)
-        account_->endSizedWork(bytes_);
+        account_->endSizedWork(outer_ && outer_->account_ == account_ ? 0 : bytes_);
 }
 
 HeldMemory::HeldMemory(HeldMemory&& other) noexcept

@@ -22,7 +22,8 @@ public:
     virtual void startSizedWork() = 0;
     virtual void endSizedWork(std::size_t bytes) = 0;
 
-    // Sized work, charged to the current account if there is one.
+    // Sized work, charged to the current account if there is one, by the bytes that it says it made, whether it
+    // succeeded or not.
     class SizedWork {
     public:
         SizedWork();
@@ -33,6 +34,7 @@ public:
 
     private:
         ResourceAccount* account_;
+        SizedWork* outer_;
         std::size_t bytes_ = 0;
     };
 

@@ -16,6 +16,15 @@ std::string_view withoutLast(std::string_view text);
 // The text with every broken sequence replaced by U+FFFD.
 std::string repaired(std::string_view text);
 
+// Whether a code point has a canonical combining class other than 0, as Unicode 15 gives it: a mark that is laid out
+// with what comes before it.
+bool isNonStarter(char32_t codePoint);
+
+// The most non-starters that follow one another in the text. Unicode's stream-safe texts have at most 30 in a row
+// (UAX #15), and a text layout's work on one cluster grows faster than its length.
+std::size_t longestNonStarterRun(std::string_view text);
+inline constexpr std::size_t kMostNonStarters = 30;
+
 // Upper case for a to z, the Estonian vowels and the Cyrillic letters. Every other letter stays as it is.
 std::string uppercase(std::string_view text);
 

@@ -41,9 +41,7 @@ Result<host::Path> unpackVideo(const std::string& name) {
     const auto entries = zipfile->list().value_or(std::vector<std::string>());
     for (const std::string& entry : entries | std::views::reverse) {
         if (contains(entry, name))
-            return zipfile->readAll(entry)
-                .and_then([&target](const std::string& video) { return target.writeAll(video); })
-                .map([&target] { return target; });
+            return zipfile->copyEntry(entry, target);
     }
     return target;
 }

@@ -23,6 +23,10 @@ std::string baseAddress() {
 
 } // namespace
 
+// Far more than the longest list that any operation gives, a few tens of kilobytes. A reply is parsed and decoded into
+// records on the app thread, at about half a second a megabyte, so a longer one is refused before it is read whole.
+constexpr std::size_t kLargestReply = 512 << 10;
+
 Gateway::Gateway(DataManager& manager, scene::Node& node)
     : Topic(manager), baseurl(baseAddress()),
       logoutURL(origin(host::services().deployment.signOnOrigin, "login") + "/sso2/UI/Logout"), requests_(node) {}
@@ -31,7 +35,8 @@ Weak<HttpsRequest> Gateway::send(Call call, Callback<void(const Reply&)> replied
     HttpRequest request{.url = call.url.empty() ? baseurl + call.path : call.url,
                         .method = call.method,
                         .body = std::move(call.body),
-                        .cookie = manager_.session.authCookie()};
+                        .cookie = manager_.session.authCookie(),
+                        .largestBody = kLargestReply};
 
     const auto completed = [this, call, replied,
                             signedOn = manager_.session.isAuthenticated()](const Result<HttpResponse>& response) {

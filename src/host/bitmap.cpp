@@ -1,9 +1,11 @@
 #include "host/bitmap.h"
 
+#include "base/resource_account.h"
 #include "host/runtime.h"
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -61,6 +63,22 @@ Result<Bitmap> Bitmap::newFromPath(const Path& path) {
 
 Result<Bitmap> Bitmap::newFromData(std::string_view encoded) {
     return loaded(services().bitmaps.decode(encoded));
+}
+
+Result<Bitmap> Bitmap::newFromDataAtMost(std::string_view encoded, int longestSide) {
+    ResourceAccount::SizedWork work;
+    work.made(encoded.size());
+    const auto size = sizeOf(encoded);
+    if (!size)
+        return loaded(std::nullopt);
+    if (std::max(size->width, size->height) > longestSide)
+        return failure("The picture is {}x{}, larger than {} pixels a side", size->width, size->height, longestSide);
+    work.made(std::size_t(size->width) * std::size_t(size->height) * 4);
+    return newFromData(encoded);
+}
+
+std::optional<PixelSize> Bitmap::sizeOf(std::string_view encoded) {
+    return services().bitmaps.measure(encoded);
 }
 
 Result<Bitmap> Bitmap::copyRegion(Rect region) const {

@@ -53,6 +53,11 @@ public:
     static Result<Bitmap> newWithSize(double width, double height, int bitsPerPixel = 32);
     static Result<Bitmap> newFromPath(const Path& path);
     static Result<Bitmap> newFromData(std::string_view encoded);
+    // Reads the size from the header first, and decodes only a picture whose sides are at most this long. The pixels
+    // that the header claims are charged as sized work (base/resource_account.h) whether the decoding succeeds or not,
+    // since a damaged file costs as much to find out about.
+    static Result<Bitmap> newFromDataAtMost(std::string_view encoded, int longestSide);
+    static std::optional<PixelSize> sizeOf(std::string_view encoded);
 
     int width() const { return size_.width; }
     int height() const { return size_.height; }
@@ -102,6 +107,8 @@ public:
     virtual ~BitmapFunctions() = default;
 
     virtual std::optional<Bitmap> decode(std::string_view encoded) const = 0;
+    // The size that the file's header gives, read before any pixel is decoded.
+    virtual std::optional<PixelSize> measure(std::string_view encoded) const = 0;
     virtual std::optional<std::string> encode(const Bitmap& bitmap, ImageFormat format) const = 0;
     virtual std::optional<Bitmap> scale(const Bitmap& bitmap, PixelSize size) const = 0;
 };

@@ -3,6 +3,8 @@
 #include "lua/state.h"
 
 #include <algorithm>
+#include <deque>
+#include <utility>
 
 namespace vosa::lua {
 namespace {
@@ -13,11 +15,67 @@ constexpr char kKnownHandles = 0;
 // The registry's key of the handles that must last as long as the state.
 constexpr char kPinned = 0;
 
-struct Handle {
-    const Type* type;
+// What a handle owns.
+struct Owned {
     std::shared_ptr<void> object;
     std::shared_ptr<const MemoryCharge> charge; // what the object holds outside Lua, if it is counted
 };
+
+// What the handles of a state own is kept here rather than in them. Lua frees a handle without calling its finaliser
+// when the call cannot be made, as when the finaliser falls due while the stack is full, and then what it owned would
+// never be let go. Kept here, it goes when the state closes at the latest. This lives in a userdata of the registry
+// that is made before the first handle, and so is finalised after every handle.
+class Holdings {
+public:
+    Owned* hold(std::shared_ptr<void> object) {
+        Owned* owned = nullptr;
+        if (free_.empty()) {
+            owned = &slots_.emplace_back();
+        } else {
+            owned = free_.back();
+            free_.pop_back();
+        }
+        owned->object = std::move(object);
+        return owned;
+    }
+
+    void letGo(Owned& owned) {
+        owned = {};
+        free_.push_back(&owned);
+    }
+
+private:
+    std::deque<Owned> slots_;
+    std::vector<Owned*> free_;
+};
+
+constexpr char kHoldings = 0;
+
+Holdings& holdingsOf(lua_State* state) {
+    if (lua_rawgetp(state, LUA_REGISTRYINDEX, &kHoldings) != LUA_TUSERDATA) {
+        lua_pop(state, 1);
+        new (lua_newuserdatauv(state, sizeof(Holdings), 0)) Holdings;
+        lua_createtable(state, 0, 1);
+        lua_pushcfunction(state, [](lua_State* inner) {
+            static_cast<Holdings*>(lua_touserdata(inner, 1))->~Holdings();
+            return 0;
+        });
+        lua_setfield(state, -2, "__gc");
+        lua_setmetatable(state, -2);
+        lua_pushvalue(state, -1);
+        lua_rawsetp(state, LUA_REGISTRYINDEX, &kHoldings);
+    }
+    auto* holdings = static_cast<Holdings*>(lua_touserdata(state, -1));
+    lua_pop(state, 1);
+    return *holdings;
+}
+
+struct Handle {
+    const Type* type;
+    Owned* owned; // null once the handle is finalised
+};
+
+const std::shared_ptr<void> kNothing;
 
 Handle* toHandle(lua_State* state, int index) {
     if (lua_type(state, index) != LUA_TUSERDATA || !lua_getmetatable(state, index))
@@ -29,10 +87,8 @@ Handle* toHandle(lua_State* state, int index) {
 
 // Another finaliser may still reach the handle, so it is emptied and not destroyed.
 int release(lua_State* state) {
-    if (Handle* handle = toHandle(state, 1)) {
-        handle->object.reset();
-        handle->charge.reset();
-    }
+    if (Handle* handle = toHandle(state, 1); handle && handle->owned)
+        holdingsOf(state).letGo(*std::exchange(handle->owned, nullptr));
     return 0;
 }
 
@@ -67,7 +123,8 @@ void pushMetatable(lua_State* state, const Type& type) {
 
 void pushHandle(lua_State* state, const Type& type, std::shared_ptr<void> object) {
     pushMetatable(state, type);
-    new (lua_newuserdatauv(state, sizeof(Handle), 1)) Handle{&type, std::move(object)};
+    Holdings& holdings = holdingsOf(state);
+    new (lua_newuserdatauv(state, sizeof(Handle), 1)) Handle{&type, holdings.hold(std::move(object))};
     lua_insert(state, -2);
     lua_setmetatable(state, -2);
 }
@@ -95,9 +152,9 @@ void charge(lua_State* state, std::initializer_list<int> indices, std::size_t by
 void charge(lua_State* state, std::initializer_list<int> indices, std::shared_ptr<const MemoryCharge> taken) {
     for (const int index : indices) {
         Handle* handle = toHandle(state, index);
-        if (!handle)
+        if (!handle || !handle->owned)
             luaL_error(state, "only a handle is charged for memory");
-        handle->charge = taken;
+        handle->owned->charge = taken;
     }
 }
 
@@ -105,7 +162,9 @@ void* toObject(lua_State* state, int index, const Type& type) {
     const Handle* handle = toHandle(state, index);
     if (!handle)
         return nullptr;
-    void* object = handle->object.get();
+    void* object = handle->owned ? handle->owned->object.get() : nullptr;
+    if (!object)
+        return nullptr;
     for (const Type* actual = handle->type; actual != &type; actual = actual->parent) {
         if (!actual->parent)
             return nullptr;
@@ -125,7 +184,7 @@ const std::shared_ptr<void>& ownerOf(lua_State* state, int index) {
     const Handle* handle = toHandle(state, index);
     if (!handle)
         luaL_typeerror(state, index, "object");
-    return handle->object;
+    return handle->owned ? handle->owned->object : kNothing;
 }
 
 void pushFields(lua_State* state, int index, bool create) {

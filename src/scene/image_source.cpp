@@ -28,14 +28,24 @@ ImageSource::Loaded ImageSource::load(const Complaints& complaints) const {
     if (loaded.texture)
         return loaded;
 
-    // Decoding and uploading take time in step with the picture's pixels.
+    // Decoding and uploading take time in step with the picture's pixels, which are charged by the size that its header
+    // claims, before it is decoded, and so is reading the file. A picture larger than a node may show is not decoded.
     ResourceAccount::SizedWork work;
-    const auto bitmap = decode();
+    const bool bounded = !complaints.tooLarge.empty();
+    const auto encoded = encodedBytes();
+    const auto size = encoded ? host::Bitmap::sizeOf(*encoded) : std::nullopt;
+    if (bounded && size && std::max(size->width, size->height) > kLargestSide) {
+        host::logError("{}{}x{}", complaints.tooLarge, size->width, size->height);
+        return loaded;
+    }
+    if (encoded && size)
+        work.made(encoded->size() + std::size_t(size->width) * std::size_t(size->height) * 4);
+    const Result<host::Bitmap> bitmap =
+        size ? encoded.and_then(host::Bitmap::newFromData) : failure("The picture has no header that can be read");
     checkGlError(complaints.found);
-    if (bitmap) {
-        work.made(bitmap->bytes().size());
+    if (bitmap)
         loaded = upload(*bitmap, complaints);
-    } else
+    else
         host::logError("{}{}", complaints.notLoaded, complaints.missing.empty() ? name() : complaints.missing);
     shared = loaded.texture;
     return loaded;
@@ -50,10 +60,14 @@ std::string ImageSource::text() const {
     return std::holds_alternative<const host::Bitmap*>(source_) ? "bitmap" : name();
 }
 
-Result<host::Bitmap> ImageSource::decode() const {
-    if (const auto* file = std::get_if<host::Path>(&source_); file && !AssetScope::zipfile())
-        return host::Bitmap::newFromPath(*file);
-    return readAsset(name()).and_then(host::Bitmap::newFromData);
+Result<std::string> ImageSource::encodedBytes() const {
+    if (const auto* file = std::get_if<host::Path>(&source_); file && !AssetScope::zipfile()) {
+        // Opening a document that is missing would make its folders.
+        if (!file->exists())
+            return failure("There is no file {}", file->name());
+        return file->readAll();
+    }
+    return readAsset(name());
 }
 
 std::string ImageSource::identify(const host::Bitmap& bitmap) const {

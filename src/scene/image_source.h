@@ -40,7 +40,7 @@ public:
 
 private:
     std::string name() const;
-    Result<host::Bitmap> decode() const;
+    Result<std::string> encodedBytes() const;
     std::string identify(const host::Bitmap& bitmap) const;
     Loaded upload(const host::Bitmap& bitmap, const Complaints& complaints) const;
 

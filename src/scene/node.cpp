@@ -13,6 +13,10 @@ namespace {
 // After an idle spell, motion that is driven by steps goes on from where it was.
 constexpr Duration kLongestStep = 60ms;
 
+// About what a node holds besides its identifier, with the handle that a script keeps of it, charged to the account
+// that it is made for, so that a package that keeps making nodes runs out of memory as with any other object.
+constexpr std::size_t kNodeBytes = 1024;
+
 } // namespace
 
 Node::Node(std::string identifier, Size size)
@@ -20,8 +24,11 @@ Node::Node(std::string identifier, Size size)
       size(*this, size, &modelMatrixChanged_), self_(Ownership::Offer::accept(*this)),
       activeCamera_(Scene::instance().camera), viewMatrix_(activeCamera_->viewMatrix) {
     ++Scene::instance().nodeCount_;
-    if (const ResourceAccount* account = ResourceAccount::current())
+    if (const ResourceAccount* account = ResourceAccount::current()) {
         madeFor_ = account->weak_from_this();
+        // A refusal stops the package that made it.
+        HeldMemory::take(kNodeBytes + this->identifier.size(), held_);
+    }
 }
 
 bool Node::madeFor(const ResourceAccount& account) const {
@@ -347,6 +354,9 @@ void Node::drawTree() {
         host::log("DEBUG DRAW: {}", identifier);
     if (!visible)
         return;
+    // What a package's nodes draw is bounded in each frame.
+    if (const auto account = madeFor_.lock(); account && !Scene::instance().mayDraw(*account, coveredArea()))
+        return;
 
     preUpdate();
     update();
@@ -359,6 +369,16 @@ void Node::drawTree() {
     else
         drawChildren();
     postDraw();
+}
+
+double Node::coveredArea() const {
+    // The box of its size about its centre, as far as it lies on the screen.
+    const Size covered = size;
+    const auto onScreen = [](double centre, double side, double screen) {
+        return std::max(0.0, std::min(centre + side / 2, screen) - std::max(centre - side / 2, 0.0));
+    };
+    return onScreen(absolutex(), std::abs(covered.width * absolutescalex()), screenWidth()) *
+           onScreen(absolutey(), std::abs(covered.height * absolutescaley()), screenHeight());
 }
 
 void Node::drawChildren() {

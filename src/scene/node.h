@@ -3,6 +3,7 @@
 #include "base/callback.h"
 #include "base/color.h"
 #include "base/lifetime.h"
+#include "base/resource_account.h"
 #include "host/runtime.h"
 #include "scene/animator.h"
 #include "scene/camera.h"
@@ -337,6 +338,7 @@ private:
     void drawChildren();
     void markDrawHooks();
     std::size_t pushCovers(std::size_t from, std::size_t count) const;
+    double coveredArea() const;
     void passPointer(const Operation<void, Point>& event, Point point);
     void passPinch(const Operation<void, const Pinch&>& event, const Callback<void(const Pinch&)>& hook,
                    const Pinch& pinch);
@@ -344,6 +346,7 @@ private:
     std::weak_ptr<Node> self_;
     std::unique_ptr<Replacements> replacements_;
     std::weak_ptr<const ResourceAccount> madeFor_;
+    HeldMemory held_; // what it and its identifier take, from the account that it was made for
 
     std::shared_ptr<const Camera> ownCamera_;
     std::shared_ptr<const Camera> activeCamera_;

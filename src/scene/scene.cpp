@@ -1,5 +1,6 @@
 #include "scene/scene.h"
 
+#include "base/resource_account.h"
 #include "base/scope_exit.h"
 #include "scene/fbo_object.h"
 #include "scene/gl/gl_resources.h"
@@ -151,6 +152,25 @@ void Scene::draw() {
     carryOutRemovals();
     while (const auto node = unpark())
         node->unload();
+}
+
+bool Scene::mayDraw(const ResourceAccount& account, double area) {
+    std::erase_if(drawn_, [](const Drawn& drawn) { return drawn.account.expired(); });
+    auto found =
+        std::ranges::find_if(drawn_, [&](const Drawn& drawn) { return drawn.account.lock().get() == &account; });
+    if (found == drawn_.end())
+        found = drawn_.insert(drawn_.end(), {.account = account.weak_from_this()});
+    if (found->frame != frameNumber_)
+        *found = {.account = found->account, .frame = frameNumber_, .told = found->told};
+    const double most = kMostDrawnScreens * screenWidth() * screenHeight();
+    if (found->area + area > most) {
+        if (!std::exchange(found->told, true))
+            host::logError("ERROR: a package's nodes would draw more than {} screens in a frame; the rest are left out",
+                           kMostDrawnScreens);
+        return false;
+    }
+    found->area += area;
+    return true;
 }
 
 void Scene::updateLayers() {

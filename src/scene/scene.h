@@ -6,6 +6,10 @@
 #include "scene/occlusion.h"
 #include "scene/touch_dispatch.h"
 
+namespace vosa {
+class ResourceAccount;
+}
+
 namespace vosa::scene {
 
 class FboObject;
@@ -32,6 +36,13 @@ public:
 
     // How many frames have begun. The events that come after a frame count with it.
     std::uint64_t frameNumber() const { return frameNumber_; }
+
+    // Whether a node made for the account may draw this much area, in square layout units, in this frame. What the
+    // nodes of one account draw in a frame is counted, wherever they are, offscreen layers included, and past the
+    // bound the rest are left out, which is logged once: the rasteriser's time grows with what is drawn, and no
+    // package may hold a frame by drawing.
+    bool mayDraw(const ResourceAccount& account, double area);
+    static constexpr double kMostDrawnScreens = 16;
 
     // The clock for a node's step: read once for a whole step pass, so that every node in it steps to the same time,
     // and at the call outside one.
@@ -99,6 +110,13 @@ private:
     std::shared_ptr<Node> otherscene_; // the second root of a running switch
     std::vector<std::shared_ptr<FboObject>> fboupdatelist_;
     std::vector<std::shared_ptr<Node>> objectremovelist_;
+    struct Drawn {
+        std::weak_ptr<const ResourceAccount> account;
+        std::uint64_t frame = 0;
+        double area = 0;
+        bool told = false;
+    };
+    std::vector<Drawn> drawn_; // for each account that draws
     Animator anim_;
     TouchDispatch touch_;
 };

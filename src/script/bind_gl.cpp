@@ -22,6 +22,9 @@ using Vec2 = glm::vec2;
 constexpr float kQuad[] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1};
 constexpr GLsizei kQuadStride = 4 * sizeof(float);
 
+// The longest side of a picture that a package may decode, that of the image node's largest: its header is read first.
+constexpr int kLargestPicture = 2048;
+
 // A program that a script linked, deleted when the last handle goes.
 struct LinkedProgram {
     scene::ProgramHandle handle;
@@ -245,8 +248,25 @@ int failed(lua_State* state, const std::string& message) {
 }
 
 // The program's name; it lasts as long as the package.
+// The driver's compiler takes a few microseconds for each byte of a shader, and more for some texts, so a source is
+// bounded and charged, before it is compiled, at about that cost.
+constexpr std::size_t kLongestShader = 64 << 10;
+constexpr std::int64_t kInstructionsPerShaderByte = 300;
+
+const char* shaderSource(lua_State* state, int index) {
+    std::size_t length = 0;
+    const char* source = luaL_checklstring(state, index, &length);
+    if (length > kLongestShader)
+        luaL_argerror(state, index,
+                      fmt::format("a shader of {} bytes is longer than {}", length, kLongestShader).c_str());
+    lua::spend(state, static_cast<std::int64_t>(length) * kInstructionsPerShaderByte);
+    return source;
+}
+
 int createProgram(lua_State* state) {
-    auto program = scene::createProgram(luaL_checkstring(state, 1), luaL_checkstring(state, 2));
+    const char* vertex = shaderSource(state, 1);
+    const char* fragment = shaderSource(state, 2);
+    auto program = scene::createProgram(vertex, fragment);
     if (!program)
         return failed(state, program.error());
     const GLuint name = program->name();
@@ -471,7 +491,8 @@ int loadBitmapFromData(lua_State* state) {
     std::size_t size = 0;
     const char* bytes = lua_tolstring(state, 1, &size);
     const std::string_view data(bytes, size);
-    return decodedBitmap(state, [&] { return host::Bitmap::newFromData(data); });
+    // Its pixels are charged by the size that its header claims, before it is decoded.
+    return failedBitmap(state, host::Bitmap::newFromDataAtMost(data, kLargestPicture));
 }
 
 // Into the texture that is bound, which the caller has chosen, and which must be one of its own: its pixels are

@@ -114,17 +114,24 @@ int rgb2hex(lua_State* state) {
     return 1;
 }
 
-// Logs what a table holds, key by key, with the keys of the tables that hold it before each one.
-void dump(lua_State* state, int index, const std::string& prefix, int depth) {
+// Logs what a table holds, key by key, with the keys of the tables that hold it before each one. Each line is cut as
+// the log cuts a package's lines, and so is the prefix that it starts with; every byte of a line costs an instruction.
+void dump(lua_State* state, int index, const LogLine& prefix, int depth) {
     enter(state, depth);
     index = lua_absindex(state, index);
     for (lua_pushnil(state); lua_next(state, index); lua_pop(state, 1)) {
         lua::spend(state, 1);
         const std::string key = lua::textOf(state, -2);
-        if (lua_istable(state, -1))
-            dump(state, -1, prefix + key + " -> ", depth + 1);
-        else
-            host::log("{}{}\t{}", prefix, key, lua::textOf(state, -1));
+        LogLine line = prefix;
+        line << key;
+        if (lua_istable(state, -1)) {
+            lua::spend(state, static_cast<std::int64_t>(line.length()));
+            dump(state, -1, line << " -> ", depth + 1);
+        } else {
+            const std::string value = lua::textOf(state, -1);
+            lua::spend(state, static_cast<std::int64_t>(line.length() + value.size()));
+            host::log("{}", (line << "\t" << value).text());
+        }
     }
 }
 
@@ -133,7 +140,9 @@ int printR(lua_State* state) {
         host::log("{}", lua_isnoneornil(state, 1) ? std::string("nil") : lua::textOf(state, 1));
         return 0;
     }
-    dump(state, 1, luaL_optstring(state, 2, ""), 0);
+    LogLine prefix;
+    prefix << luaL_optstring(state, 2, "");
+    dump(state, 1, prefix, 0);
     return 0;
 }
 

@@ -207,13 +207,9 @@ int failedRead(lua_State* state) {
     return 2;
 }
 
-// Inflating takes time in step with the bytes that it makes, and is charged by them.
+// Inflating takes time in step with the bytes that it makes, and the archive charges it by them.
 Result<std::string> readEntry(scene::Archive& archive, const std::string& name) {
-    ResourceAccount::SizedWork work;
-    auto text = archive.readAll(name);
-    if (text)
-        work.made(text->size());
-    return text;
+    return archive.readAll(name);
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "base/resource_account.h"
+#include "base/utf8.h"
 #include "host/fonts.h"
 #include "lua/state.h"
 #include "scene/circle.h"
@@ -12,6 +14,7 @@
 #include "script/binding.h"
 
 #include <cmath>
+#include <vector>
 
 namespace vosa::script {
 namespace {
@@ -45,6 +48,44 @@ Mat4 glCopy(const Matrix& matrix) {
     return Mat4(matrix);
 }
 
+// The deepest that a package's nodes may lie, counted from the top of their tree: far more than any layout needs, and
+// shallow enough that the step and draw passes, which recurse, stay well within the stack.
+constexpr int kDeepestTree = 1000;
+
+// Whether the package that runs made the node. Outside a package's call every node counts as its own.
+bool isOwn(const Node& node) {
+    const ResourceAccount* account = ResourceAccount::current();
+    return !account || node.madeFor(*account);
+}
+
+// A package changes only the nodes that it made: it may hang its own on the app's, and take them off again.
+void requireOwn(const Node& node, const char* complaint) {
+    lua::require(isOwn(node), complaint);
+}
+
+// A child goes below the holder only if the package made it, the holder is not below it, and the tree stays within its
+// depth, so that the passes over the tree end. The walk costs an instruction for each node that it looks at.
+void checkPlacement(lua_State* state, const Node& holder, const Node& child) {
+    requireOwn(child, "a package may place only the nodes that it made");
+    std::int64_t looked = 0;
+    int depth = 0;
+    for (const Node* above = &holder; above; above = above->parent(), ++depth, ++looked)
+        lua::require(above != &child, "a node cannot be placed below itself");
+    std::vector<std::pair<const Node*, int>> pending{{&child, 1}};
+    bool tooDeep = false;
+    while (!pending.empty() && !tooDeep) {
+        const auto [node, level] = pending.back();
+        pending.pop_back();
+        ++looked;
+        tooDeep = depth + level > kDeepestTree;
+        for (const auto& below : node->children())
+            pending.emplace_back(below.get(), level + 1);
+    }
+    lua::spend(state, looked);
+    if (tooDeep)
+        throw lua::Error(fmt::format("a tree of nodes may be at most {} deep", kDeepestTree));
+}
+
 // The node's own list of children, which a script edits as it would a table of them, with `table.remove`,
 // `table.insert`, indexing and `#`. A child taken out that way is not told, and goes when nothing holds it.
 struct ChildList {
@@ -74,6 +115,8 @@ int childAt(lua_State* state) {
     return 1;
 }
 
+constexpr const char* kNotOwnChild = "a package may take off only the nodes that it made";
+
 // A node may go at a position of the list or just after its end, and nil takes out the last one, so that the list has
 // no holes. Nil anywhere beyond the list changes nothing, as in a table.
 int setChildAt(lua_State* state) {
@@ -83,12 +126,16 @@ int setChildAt(lua_State* state) {
         const lua_Integer position = positionKey(state, 2);
         lua::require(position < 1 || position >= count, "only the last child may be set to nil");
         if (count > 0 && position == count)
+            requireOwn(*node.children().back(), kNotOwnChild);
+        if (count > 0 && position == count)
             node.detachAt(static_cast<std::size_t>(count) - 1);
         return 0;
     }
     const auto position = lua::checked<lua_Integer>(state, 2, {1, count + 1});
     const auto child = childArgument(state, 3);
-    lua::require(child.get() != &node, "a node cannot be its own child");
+    checkPlacement(state, node, *child);
+    if (position <= count)
+        requireOwn(*node.children()[static_cast<std::size_t>(position) - 1], kNotOwnChild);
     node.setChild(static_cast<std::size_t>(position) - 1, child);
     return 0;
 }
@@ -134,6 +181,10 @@ int setChildren(lua_State* state) {
             lua_pop(state, 1);
         }
     }
+    for (const auto& child : given)
+        checkPlacement(state, node, *child);
+    for (const auto& child : node.children())
+        requireOwn(*child, kNotOwnChild);
     node.detachChildren();
     for (auto& child : given)
         node.setChild(node.children().size(), std::move(child));
@@ -144,6 +195,7 @@ int add(lua_State* state) {
     Node& parent = lua::get<Node>(state, 1);
     const auto child = lua::get<std::shared_ptr<Node>>(state, 2);
     lua::require(child != nullptr, "a node is needed");
+    checkPlacement(state, parent.childHolder(), *child);
     // A replacement of `add` may call on this.
     parent.attach(child, childIndexArgument(state, 3, parent));
     lua::push(state, child);
@@ -351,7 +403,14 @@ void bindNode(lua_State* state) {
     number(size, "height", &SizeProperty::height);
 
     auto node = nodeClass<Node>(state, "object");
-    node.field("identifier", &Node::identifier)
+    node.property(
+            "identifier", [](const Node& object) { return object.identifier; },
+            [](Node& object, std::string identifier) {
+                // A node made with its name pays for it; one renamed later is held to a name's length.
+                constexpr std::size_t kLongestIdentifier = 64 << 10;
+                lua::require(identifier.size() <= kLongestIdentifier, "an identifier may have at most 65536 bytes");
+                object.identifier = std::move(identifier);
+            })
         .field("position", &Node::position)
         .field("rotate", &Node::rotate)
         .field("scale", &Node::scale)
@@ -364,7 +423,11 @@ void bindNode(lua_State* state) {
         .property("viewMat4", [](const Node& object) { return glCopy(object.viewMatrix()); })
         .property("modelMat4", [](const Node& object) { return glCopy(object.modelMatrix()); })
         .method("add", add)
-        .method("removeSelf", &Node::removeSelf)
+        .method("removeSelf",
+                [](Node& object) {
+                    requireOwn(object, "a package may remove only the nodes that it made");
+                    object.removeSelf();
+                })
         .method("getCamera", [](const Node& object) { return cameraRecord(object.getCamera()); })
         .method("setCamera", [](Node& object, std::shared_ptr<Camera> camera) { object.setCamera(given(camera)); })
         .method("updateCamera",
@@ -400,7 +463,11 @@ void bindNode(lua_State* state) {
         .method("moveTo", &Node::moveTo)
         .method("resize", &Node::resize)
         .method("setScale", &Node::setScale)
-        .method("unload", &Node::unload)
+        .method("unload",
+                [](Node& object) {
+                    requireOwn(object, "a package may unload only the nodes that it made");
+                    object.unload();
+                })
         .method("printObjectTree", [](const Node& object) { object.printObjectTree(); });
     for (const auto& [name, operation] :
          {std::pair{"x", &Node::x}, {"y", &Node::y}, {"width", &Node::width}, {"height", &Node::height}})
@@ -628,12 +695,24 @@ double textSizeArgument(lua_State* state, int index, double otherwise) {
 constexpr double kLongestLine = 1 << 20;
 constexpr std::int64_t kInstructionsPerByte = 200;
 
+// The layout of one cluster takes time that grows faster than its marks, so a text that stacks more of them on one
+// character than a stream-safe text may is refused, whatever its length. The look costs an instruction a byte.
+void requireStreamSafe(lua_State* state, int index, std::string_view text) {
+    lua::spend(state, static_cast<std::int64_t>(text.size()));
+    if (const std::size_t run = utf8::longestNonStarterRun(text); run > utf8::kMostNonStarters)
+        luaL_argerror(
+            state, index,
+            fmt::format("{} combining marks in a row are more than the {} a text may have", run, utf8::kMostNonStarters)
+                .c_str());
+}
+
 std::string lineArgument(lua_State* state, int index, double size) {
     std::string text = lua::get<std::string>(state, index);
     if (static_cast<double>(text.size()) * size > kLongestLine)
         luaL_argerror(
             state, index,
             fmt::format("a text of {} bytes at size {} is longer than a line can be", text.size(), size).c_str());
+    requireStreamSafe(state, index, text);
     lua::spend(state, static_cast<std::int64_t>(text.size()) * kInstructionsPerByte);
     return text;
 }
@@ -742,6 +821,7 @@ std::string_view fontText(lua_State* state, int index, int sizeIndex, std::size_
     if (static_cast<double>(length) * size > kLongestLine)
         luaL_argerror(state, index,
                       fmt::format("a text of {} bytes at size {} is longer than a line can be", length, size).c_str());
+    requireStreamSafe(state, index, {text, length});
     lua::spend(state, kLayoutCost + kByteCost * static_cast<std::int64_t>(length));
     return {text, length};
 }
@@ -875,6 +955,7 @@ std::string markupArgument(lua_State* state, int index) {
         luaL_argerror(
             state, index,
             fmt::format("{} bytes of markup are more than the {} it may have", markup.size(), kLongestMarkup).c_str());
+    requireStreamSafe(state, index, markup);
     lua::spend(state, static_cast<std::int64_t>(markup.size()) * kInstructionsPerMarkupByte);
     return markup;
 }

@@ -211,13 +211,8 @@ int refuseSave(lua_State* state) {
 // charged by them; parsing is charged by them too, before it starts, at about its cost in instructions.
 data::JsonFile openJson(lua_State* state, const char* filename) {
     constexpr std::int64_t kInstructionsPerParsedByte = 8;
-    Result<std::string> text = [&] {
-        ResourceAccount::SizedWork work;
-        auto read = scene::readAsset(filename);
-        if (read)
-            work.made(read->size());
-        return read;
-    }();
+    // The archive charges the inflating.
+    Result<std::string> text = scene::readAsset(filename);
     if (text)
         lua::spend(state, static_cast<std::int64_t>(text->size()) * kInstructionsPerParsedByte);
     return data::JsonFile::parse(filename, text);
@@ -229,8 +224,12 @@ void fillJsonFile(lua::Table& module) {
     module
         .function("read",
                   [](lua_State* state) {
-                      pushJson(state, openJson(state, luaL_checkstring(state, 1)).json);
-                      return 1;
+                      const data::JsonFile document = openJson(state, luaL_checkstring(state, 1));
+                      pushJson(state, document.json);
+                      if (document.error.empty())
+                          return 1;
+                      lua::push(state, document.error);
+                      return 2;
                   })
         .function("open", [](lua_State* state) {
             const data::JsonFile document = openJson(state, luaL_checkstring(state, 1));

@@ -273,8 +273,51 @@ bool pushNodeFields(lua_State* state, scene::Node& node) {
     return lua_istable(state, -1);
 }
 
+namespace {
+
+// The key of the registry's table of the nodes that the package did not make and replaced an operation of, each by its
+// address.
+constexpr char kReplacedOnOthers = 0;
+
+} // namespace
+
+void detail::noteReplacement(lua_State* state, scene::Node& node) {
+    const ResourceAccount* account = ResourceAccount::current();
+    if (!account || node.madeFor(*account))
+        return;
+    if (lua_rawgetp(state, LUA_REGISTRYINDEX, &kReplacedOnOthers) != LUA_TTABLE) {
+        lua_pop(state, 1);
+        lua_newtable(state);
+        lua_pushvalue(state, -1);
+        lua_rawsetp(state, LUA_REGISTRYINDEX, &kReplacedOnOthers);
+    }
+    lua::push(state, node.shared());
+    lua_rawsetp(state, -2, &node);
+    lua_pop(state, 1);
+}
+
+void restoreReplacedOperations(lua_State* state) {
+    if (lua_rawgetp(state, LUA_REGISTRYINDEX, &kReplacedOnOthers) == LUA_TTABLE) {
+        for (lua_pushnil(state); lua_next(state, -2); lua_pop(state, 1))
+            lua::get<scene::Node>(state, -1).replacements() = {};
+    }
+    lua_pop(state, 1);
+}
+
 void detail::logFailure(const std::string& hook, const std::string& error) {
-    host::logError("ERROR: in {}: {}", hook, error);
+    LogLine line;
+    line << "ERROR: in " << hook << ": " << error;
+    host::logError("{}", line.text());
+}
+
+LogLine& LogLine::operator<<(std::string_view piece) {
+    kept_.append(piece.substr(0, kLongest - std::min(kLongest, kept_.size())));
+    length_ += piece.size();
+    return *this;
+}
+
+std::string LogLine::text() const {
+    return length_ > kept_.size() ? fmt::format("{} (and {} bytes more)", kept_, length_ - kept_.size()) : kept_;
 }
 
 int raiseError(lua_State* state, const std::string& message) {

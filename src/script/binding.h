@@ -174,7 +174,29 @@ void keepHook(lua_State* state, const char* name);
 
 void logFailure(const std::string& hook, const std::string& error);
 
+// Remembers a node that the package did not make and on which it replaced an operation.
+void noteReplacement(lua_State* state, scene::Node& node);
+
 } // namespace detail
+
+// Gives the nodes that the package did not make their own operations back, as it goes: a replacement would call into a
+// state that is closed.
+void restoreReplacedOperations(lua_State* state);
+
+// A line that a package has the app log, kept to its first 64 KiB, longer than any that the app writes: the pieces are
+// appended in turn, and the rest is counted, so that the line says how much it left out.
+class LogLine {
+public:
+    static constexpr std::size_t kLongest = 64 << 10;
+
+    LogLine& operator<<(std::string_view piece);
+    std::string text() const;
+    std::size_t length() const { return length_; }
+
+private:
+    std::string kept_;
+    std::size_t length_ = 0;
+};
 
 // Calls a script function as a method of the node, with the callback's arguments after it. A failure is logged, and
 // once the node's state is closed nothing is called.
@@ -247,6 +269,7 @@ void replaceable(lua::Class<T>& bound, const char* name, Callback<R(A...)> scene
             detail::setCallback<T, R, A...>(state, node, node.replacements().*member, name);
         else
             detail::setCallback<T, R, Pushed...>(state, node, node.replacements().*member, name);
+        detail::noteReplacement(state, node);
         return 0;
     });
 }

@@ -29,9 +29,7 @@ constexpr const char* kEndings[] = {".raw", ".lua"};
 // The values, separated by tabs, as one line with no newline. Nil counts, also at the end. Each byte costs an
 // instruction, and the log keeps the start of a line longer than any that the app writes, saying how much it left out.
 int print(lua_State* state) {
-    constexpr std::size_t kLongestLine = 64 << 10;
-    std::string line;
-    std::size_t length = 0;
+    LogLine line;
     for (int index = 1; index <= lua_gettop(state); ++index) {
         std::string made;
         std::string_view text;
@@ -44,37 +42,38 @@ int print(lua_State* state) {
             text = made;
         }
         lua::spend(state, static_cast<std::int64_t>(text.size()));
-        for (const std::string_view piece : {index > 1 ? std::string_view("\t") : std::string_view(), text}) {
-            line.append(piece.substr(0, kLongestLine - std::min(kLongestLine, line.size())));
-            length += piece.size();
-        }
+        line << (index > 1 ? "\t" : "") << text;
     }
-    if (length > line.size())
-        line += fmt::format(" (and {} bytes more)", length - line.size());
-    host::log("{}", line);
+    host::log("{}", line.text());
     return 0;
 }
 
 // The reader that `load` is given in place of its chunk: the text a slice at a time, or the pieces of the script's own
 // reader, each charged to the budget as it is compiled, so that compiling cannot hold the app either.
+// Its upvalues are the text being read and the offset in it, and the script's reader, if it gave one, whose pieces are
+// read in turn. However long a piece, the compiler gets a slice at a time, each charged before it is compiled.
 int readCharged(lua_State* state) {
-    constexpr lua_Integer kSlice = 64 << 10;
-    if (lua_type(state, lua_upvalueindex(1)) == LUA_TFUNCTION) {
-        lua_pushvalue(state, lua_upvalueindex(1));
+    // Small enough that the budget is looked at often where the compiler's time grows faster than the text, as it does
+    // in a long chain of `elseif`s.
+    constexpr lua_Integer kSlice = 4 << 10;
+    size_t size = 0;
+    const char* text = lua_tolstring(state, lua_upvalueindex(1), &size);
+    lua_Integer offset = lua_tointeger(state, lua_upvalueindex(2));
+    if (offset >= static_cast<lua_Integer>(size) && lua_type(state, lua_upvalueindex(3)) == LUA_TFUNCTION) {
+        lua_pushvalue(state, lua_upvalueindex(3));
         lua_call(state, 0, 1);
-    } else {
-        size_t size = 0;
-        const char* text = lua_tolstring(state, lua_upvalueindex(1), &size);
-        const lua_Integer offset = lua_tointeger(state, lua_upvalueindex(2));
-        const lua_Integer length = std::min<lua_Integer>(kSlice, static_cast<lua_Integer>(size) - offset);
-        lua_pushinteger(state, offset + length);
-        lua_replace(state, lua_upvalueindex(2));
-        lua_pushlstring(state, text + offset, static_cast<size_t>(length));
+        if (lua_type(state, -1) != LUA_TSTRING)
+            return 1; // the end, or a piece that the library refuses
+        text = lua_tolstring(state, -1, &size);
+        lua_replace(state, lua_upvalueindex(1));
+        offset = 0;
     }
-    size_t read = 0;
-    if (lua_type(state, -1) == LUA_TSTRING)
-        lua_tolstring(state, -1, &read);
-    lua::spend(state, static_cast<std::int64_t>(read));
+    const lua_Integer length =
+        std::max<lua_Integer>(0, std::min<lua_Integer>(kSlice, static_cast<lua_Integer>(size) - offset));
+    lua_pushinteger(state, offset + length);
+    lua_replace(state, lua_upvalueindex(2));
+    lua::spend(state, static_cast<std::int64_t>(length));
+    lua_pushlstring(state, text + offset, static_cast<size_t>(length));
     return 1;
 }
 
@@ -92,8 +91,10 @@ int loadText(lua_State* state) {
         lua_pushcclosure(state, readCharged, 2);
         lua_replace(state, 1);
     } else if (lua_type(state, 1) == LUA_TFUNCTION) {
+        lua_pushliteral(state, "");
+        lua_pushinteger(state, 0);
         lua_pushvalue(state, 1);
-        lua_pushcclosure(state, readCharged, 1);
+        lua_pushcclosure(state, readCharged, 3);
         lua_replace(state, 1);
     }
     lua_pushliteral(state, "t");

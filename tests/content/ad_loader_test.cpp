@@ -1,6 +1,7 @@
 #include "base/strings.h"
 #include "content/ads/ad_loader.h"
 #include "content/package_test.h"
+#include "support/processor_time.h"
 
 namespace vosa::content {
 namespace {
@@ -110,6 +111,21 @@ TEST_F(AdLoaderTest, AFeedThatFailsAtStartIsTriedAgainEveryTenSeconds) {
     driver.frame();
     driver.finishWork();
     EXPECT_THAT(told(), ElementsAre("0.5", "1", "1", "updated"));
+}
+
+// A feed larger than any is refused before it is read whole, and one kept from before that is as large is not read at
+// start: the app thread spends next to nothing on either.
+TEST_F(AdLoaderTest, AFeedLargerThanAnyIsNeitherReadNorKept) {
+    const std::string huge = "[" + std::string(33 << 20, ' ') + "]";
+    publish(huge);
+    driver.host.documents.write("adfeed.json", huge);
+    const auto before = test::processorTime();
+    start();
+    EXPECT_LT(test::processorTime() - before, 100ms);
+    EXPECT_THAT(told(), ElementsAre("failed"));
+    EXPECT_TRUE(driver.host.log.contains("the kept feed adfeed.json is larger than 1048576 bytes"));
+    EXPECT_EQ(driver.host.documents.read("adfeed.json").size(), huge.size());
+    EXPECT_TRUE(loader->adfeed().json.is_null());
 }
 
 // One picture download at a time for each host, and not one for every secure address.

@@ -3,6 +3,9 @@
 #include "data/files/zip.h"
 #include "data/member_colors.h"
 #include "support/sample_files.h"
+#include "support/temp_folder.h"
+
+#include <zip.h>
 
 namespace vosa::data {
 namespace {
@@ -105,6 +108,45 @@ TEST_F(Files, AnEntryWithAWrongChecksumOrSizeOrTooLargeIsNotRead) {
     EXPECT_FALSE(read(boastful));
     // Nor is one larger than any that a package needs, which would take long to inflate.
     EXPECT_FALSE(read(test::archiveOf({{"a", std::string((64 << 20) + 1, 'x')}})));
+}
+
+// The directory of an archive is read in time that grows with its entries, so an archive of more than any package holds
+// is refused before it is opened.
+TEST_F(Files, AnArchiveOfMoreEntriesThanAnyPackageHoldsIsRefused) {
+    const auto archiveOfCount = [&](int count) {
+        const test::TempFolder made;
+        zip_t* archive = zip_open((made / "many.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+        for (int i = 0; i < count; ++i)
+            zip_file_add(archive, fmt::format("{}", i).c_str(), zip_source_buffer(archive, "", 0, 0), 0);
+        zip_close(archive);
+        return made.read("many.zip");
+    };
+    const auto most = Zip::fromBytes(archiveOfCount(10'000));
+    ASSERT_TRUE(most);
+    EXPECT_EQ((*most)->readAll("9999"), "");
+    EXPECT_FALSE(Zip::fromBytes(archiveOfCount(10'001)));
+    // Past 65,535 the count is in the archive's 64-bit end record.
+    const auto beyond = Zip::fromBytes(archiveOfCount(70'000));
+    ASSERT_FALSE(beyond);
+    EXPECT_EQ(beyond.error(), "The archive holds more than 10000 entries");
+}
+
+// A reader that needs a file is given a copy, made once for each entry and file, and removed with the archive; an
+// archive makes only a few.
+TEST_F(Files, AnArchiveCopiesAnEntryOnceAndRemovesItsCopies) {
+    auto archive = Zip::fromBytes(test::archiveOf({{"a", "first"}, {"b", "second"}})).value();
+    EXPECT_EQ(archive->copyEntry("a", host::documents("a.mp4")), host::documents("a.mp4"));
+    folder.write("a.mp4", "changed by the reader");
+    ASSERT_TRUE(archive->copyEntry("a", host::documents("a.mp4")));
+    EXPECT_EQ(folder.read("a.mp4"), "changed by the reader");
+    EXPECT_FALSE(archive->copyEntry("missing", host::documents("m.mp4")));
+    for (int i = 1; i < 8; ++i)
+        ASSERT_TRUE(archive->copyEntry("b", host::documents(fmt::format("b{}.mp4", i))));
+    EXPECT_FALSE(archive->copyEntry("b", host::documents("b8.mp4")));
+    EXPECT_FALSE(host::documents("b8.mp4").exists());
+    archive.reset();
+    EXPECT_FALSE(host::documents("a.mp4").exists());
+    EXPECT_FALSE(host::documents("b7.mp4").exists());
 }
 
 using Upgrading = DataTest;

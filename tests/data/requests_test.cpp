@@ -1,6 +1,7 @@
 #include "data/data_test.h"
 #include "data/net/json_request.h"
 #include "data/net/url_image.h"
+#include "support/processor_time.h"
 
 namespace vosa::data {
 namespace {
@@ -22,6 +23,33 @@ TEST_F(Requests, FailedOnesAreSentAgainAfterAnyReplyAndAReadOnlyOnce) {
     driver.refuse("GET /api/user", 500);
     manager().session.me();
     EXPECT_THAT(told(), ElementsAre("second read", "done", "done"));
+}
+
+// A reply longer than any operation needs is refused before it is read whole, and costs the app thread next to nothing;
+// one within the bound is read as ever.
+TEST_F(Requests, AReplyLargerThanAnyOperationNeedsIsRefusedUnread) {
+    const std::string route = "GET /api/dashboard/shoppingLists";
+    const auto listOf = [](std::size_t bytes) {
+        std::string list = R"([{"id":"a","content":"Tea"})";
+        while (list.size() < bytes)
+            list += R"(,{"id":"b","content":"Milk"})";
+        return list + "]";
+    };
+    driver.answer(route, 200, listOf(256 << 10));
+    manager().doings.allShoppingList();
+    driver.finishWork();
+    ASSERT_FALSE(manager().doings.shoppingItems().empty());
+    EXPECT_EQ(manager().doings.shoppingItems()[0]->content, "Tea");
+
+    const std::size_t count = manager().doings.shoppingItems().size();
+    driver.releaseRoute(route);
+    driver.answer(route, 200, listOf(32 << 20));
+    const auto start = test::processorTime();
+    manager().doings.allShoppingList(noting("read"));
+    driver.finishWork();
+    EXPECT_LT(test::processorTime() - start, std::chrono::milliseconds(100));
+    EXPECT_THAT(told(), Not(Contains("read")));
+    EXPECT_EQ(manager().doings.shoppingItems().size(), count);
 }
 
 TEST_F(Requests, AFailedBlockNeverWinsOverALaterUnblock) {

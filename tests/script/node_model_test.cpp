@@ -271,7 +271,7 @@ TEST_F(ScriptTest, WrongEditsOfNodesAreRefused) {
         {"node.press = 5", "function expected, got number"},
         {"node.children[4] = (require 'object').new()", "out of range"},
         {"node.children[1] = nil", "only the last child may be set to nil"},
-        {"node.children[1] = node", "a node cannot be its own child"},
+        {"node.children[1] = node", "a node cannot be placed below itself"},
         {"table.insert(node.children, 5)", "object expected"},
         {"node.children = {1}", "object expected"},
         {"(require 'rectangle').new(10, 10, '#000000').color.alpha = 1", "a colour has red, green and blue"},

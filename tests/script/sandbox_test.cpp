@@ -69,6 +69,29 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
         {"return {new = function() return {} end}", "the constructor gave no node"},
         {checking("(require 'matrix').fromRows({1, 2, 3, 4})"), "fromRows takes four rows"},
         {checking("(require 'object').new():add(nil)"), "a node is needed"},
+        // The passes over the tree recurse: it has no cycles, and a bounded depth, however it is built.
+        {checking("local n = (require 'object').new() n:add(n)"), "a node cannot be placed below itself"},
+        {checking("local o = require 'object' local a, b = o.new(), o.new() a.children = {b} b.children = {a}"),
+         "a node cannot be placed below itself"},
+        {checking("local o = require 'object' local a, b = o.new(), o.new() a:add(b) b.children[1] = a"),
+         "a node cannot be placed below itself"},
+        {checking("local o = require 'object' local top = o.new() for i = 1, 2000 do local n = o.new() n:add(top) "
+                  "top = n end"),
+         "a tree of nodes may be at most 1000 deep"},
+        {checking("local o = require 'object' local n = o.new() for i = 1, 2000 do local c = o.new() n:add(c) n = c "
+                  "end"),
+         "a tree of nodes may be at most 1000 deep"},
+        // Of the app's nodes, a package changes nothing but what it hung on them.
+        {checking("(require 'scene').instance().scenestack[1]:unload()"), "unload only the nodes that it made"},
+        {checking("(require 'scene').instance().scenestack[1]:removeSelf()"), "remove only the nodes that it made"},
+        {checking("(require 'scene').instance().scenestack[1].children = {}"), "take off only the nodes that it made"},
+        {checking("local root = (require 'scene').instance().scenestack[1] root.children[#root.children] = nil"),
+         "take off only the nodes that it made"},
+        {checking("(require 'object').new():add((require 'scene').instance().scenestack[1])"),
+         "place only the nodes that it made"},
+        {checking("(require 'object').new().identifier = ('x'):rep(70000)"), "an identifier may have at most 65536"},
+        {checking("(require 'glib').createProgram(('x'):rep(1 << 17), 'void main() {}')"),
+         "a shader of 131072 bytes is longer than 65536"},
         {checking("assert((require 'bloom').new('wide', 10))"), "Parameter #1 is not a number"},
         {checking("assert((require 'bloom').new(10, 0.5))"), "Parameter #2 should not be negative"},
         {checking("(require 'glib').modelFromDef({})"), "a model definition has a list of meshes"},
@@ -166,6 +189,13 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
          "out of range: inf is not from 0 to 1000"},
         {checking("(require 'textview_render').renderHtmlWithShadow('x', 480, nil, nil, 12, nil, 1, 2, 0/0)"),
          "is not from -16384 to 16384"},
+        // More marks on one character than a stream-safe text has are refused before any is laid out.
+        {checking("(require 'text').new('a' .. ('\\u{301}'):rep(31), 20)"),
+         "31 combining marks in a row are more than the 30 a text may have"},
+        {checking("(require 'fonts').measureText('a' .. ('\\u{5B0}'):rep(20000), nil, 10)"),
+         "20000 combining marks in a row"},
+        {checking("(require 'textview_render').renderHtmlWithShadow('<b>a' .. ('\\u{301}'):rep(40) .. '</b>', 480)"),
+         "40 combining marks in a row"},
         // A label renders one line of a width that a texture can have: it is not cut short without a word.
         {checking("(require 'text').new(('W'):rep(100), 100)"), "wider than a label can be"},
         {checking("(require 'text').new('x', 20):settext(('x'):rep(120000))"),
@@ -195,6 +225,7 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
     const auto folder = std::filesystem::path(host::documents("keep").fullpath()).parent_path();
     const auto countFiles = [&] { return std::distance(std::filesystem::directory_iterator(folder), {}); };
     const auto files = countFiles();
+    const auto own = driver.root().add<scene::Rectangle>(Size{10, 10}, Color{0, 0, 1});
     for (const auto& [module, reason] : cases) {
         const auto running = run({{"main.lua", module}});
         ASSERT_FALSE(running) << module;
@@ -204,6 +235,8 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
     }
     EXPECT_EQ(host::documents("keep").readAll().value_or(""), "kept");
     EXPECT_EQ(countFiles(), files);
+    EXPECT_EQ(own->parent(), &driver.root());
+    EXPECT_TRUE(own->visible);
 }
 
 // A refused number is an error that the package may catch, and nothing of the call is left half done: the node stays
@@ -359,8 +392,10 @@ std::chrono::nanoseconds processorTime() {
 // or load, with the others far out of reach but there, so that a row whose bound is taken out fails and does not hang.
 enum class Bound { instructions, time, memory, rule };
 
-// What a row's archive holds besides its script: big.json, a text of 8 MiB, and big.png, of 2048 x 2048.
-enum class Files { script, big };
+// What a row's archive holds besides its script: big.json, a text of 8 MiB, and big.png, of 2048 x 2048; or bad.json, a
+// text of 1 MiB whose checksum is wrong, and bad.png, a picture of 2048 x 2048 whose last checksum is wrong; or m.obj,
+// a model that names its empty material library e.mtl 200,000 times.
+enum class Files { script, big, damaged, model };
 
 PackageLimits limitsFor(Bound bound, std::size_t memory) {
     constexpr std::int64_t kFarInstructions = 2'000'000'000;
@@ -526,10 +561,42 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          "local s, opened = ('-'):rep(1 << 20) pcall(load, function() if opened then return s end opened = true "
          "return '--[[' end)",
          Bound::instructions},
+        // However long the piece that a reader gives, it is compiled a slice at a time, each charged first: the
+        // compiler takes time that grows with the square of a chain of `elseif`s.
+        {"piece",
+         "local s = 'local x = 1 if x == 0 then ' .. ('elseif x == 0 then '):rep(2e5) .. 'end' pcall(load, "
+         "function() local t = s s = nil return t end)",
+         Bound::time},
+        // Work that fails costs as much as work that succeeds: an entry or a picture whose checksum is wrong.
+        {"checksum", "while true do zip:readAll('bad.json') end", Bound::instructions, nullptr, nullptr, 64 << 20,
+         Files::damaged},
+        {"damaged", "local png = zip:readAll('bad.png') while true do require('bitmap').newFromData(png) end",
+         Bound::instructions, nullptr, nullptr, 64 << 20, Files::damaged},
+        // What C++ builds for the log: the prefixes of a deep table's long keys.
+        {"prefixes",
+         "local t, k = {}, ('k'):rep(1 << 20) local n = t for i = 1, 150 do n[k] = {} n = n[k] end n.x = 1 print_r(t)",
+         Bound::instructions},
+        // A model file is charged by its bytes, and a library that it names again and again is read once.
+        {"libraries",
+         "local h = {} for _, n in ipairs({'check_function', 'vertex', 'normal', 'texcoord', 'start_face', 'face_vtn', "
+         "'end_face', 'line', 'material_def', 'material_attr', 'material', 'group', 'smoothing_group'}) do h[n] = "
+         "function() end end while true do require('obj_parser').parse('m.obj', h) end",
+         Bound::instructions, nullptr, nullptr, 64 << 20, Files::model},
+        // Nodes, and the identifiers that they copy, count in the memory.
+        {"nodes", "local t = {} for i = 1, 2e5 do t[i] = (require 'object').new() end", Bound::memory, nullptr, nullptr,
+         16 << 20},
+        {"identifiers", "local s, t = ('x'):rep(4 << 20), {} for i = 1, 100 do t[i] = (require 'object').new(s) end",
+         Bound::memory},
     };
     const auto shown = driver.root().add<scene::Rectangle>(Size{480, 854}, Color{1, 0, 0});
     const std::string document = '"' + std::string(8 << 20, 'x') + '"';
     const std::string picture = test::pngOf(test::plainPicture({2048, 2048}, {0, 0, 255}));
+    std::string damagedPicture = picture;
+    damagedPicture[damagedPicture.rfind("IEND") - 5] ^= 1;
+    const std::string damagedText(1 << 20, 'x');
+    std::string libraries;
+    for (int i = 0; i < 200'000; ++i)
+        libraries += "mtllib e.mtl\n";
     for (const auto& [name, step, bound, rule, also, memory, files] : cases) {
         SCOPED_TRACE(name);
         runtime.limits = limitsFor(bound, memory);
@@ -546,9 +613,22 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
             end}}
         )",
                                                name, step);
-        const std::string archive = files == Files::big
-                                        ? store({{"main.lua", module}, {"big.json", document}, {"big.png", picture}})
-                                        : store({{"main.lua", module}});
+        const std::string archive = [&] {
+            switch (files) {
+            case Files::big: return store({{"main.lua", module}, {"big.json", document}, {"big.png", picture}});
+            case Files::damaged: {
+                std::string bytes =
+                    test::archiveOf({{"main.lua", module}, {"bad.json", damagedText}, {"bad.png", damagedPicture}});
+                bytes[bytes.find(damagedText.substr(0, 64))] = 'y';
+                const std::string name = content::md5Hex(bytes) + ".zip";
+                EXPECT_TRUE(host::documents(name).writeAll(bytes));
+                return name;
+            }
+            case Files::model: return store({{"main.lua", module}, {"m.obj", libraries}, {"e.mtl", ""}});
+            case Files::script: break;
+            }
+            return store({{"main.lua", module}});
+        }();
         const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
         ASSERT_TRUE(loader->content());
         const std::string error = [&] {
@@ -794,6 +874,122 @@ TEST_F(ScriptTest, APackageThatKeepsTheAppsRootLetsItGoAtTheEnd) {
     ASSERT_TRUE(driver.root().add<content::ZipObject>(host::documents(archive))->content());
     driver.frame();
     EXPECT_GT(scene::Scene::instance().nodeCount(), 0U);
+    scene::Scene::instance().shutDown();
+    EXPECT_EQ(scene::Scene::instance().nodeCount(), 0U);
+}
+
+// A package's step that reaches for its own loader, or for the app's nodes, gets an error, and the package and the app
+// go on as they were.
+TEST_F(ScriptTest, APackageChangesOnlyTheNodesThatItMade) {
+    const auto own = driver.root().add<scene::Rectangle>(Size{480, 854}, Color{0, 0, 1});
+    const std::string archive = store({{"main.lua", R"(
+        return {new = function()
+            local node = (require 'object').new('reaching')
+            local steps = 0
+            function node:step()
+                steps = steps + 1
+                if steps == 1 then self.parent:unload() end
+                if steps == 2 then (require 'scene').instance().scenestack[1].children = {} end
+                if steps == 3 then collectgarbage() print('still stepping') end
+            end
+            return node
+        end}
+    )"}});
+    const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
+    ASSERT_TRUE(loader->content());
+    driver.host.log.expectError("unload only the nodes that it made");
+    driver.host.log.expectError("take off only the nodes that it made");
+    for (int i = 0; i < 4; ++i)
+        driver.frame();
+    EXPECT_TRUE(driver.host.log.contains("still stepping"));
+    EXPECT_TRUE(loader->content());
+    EXPECT_EQ(own->parent(), &driver.root());
+    EXPECT_THAT(pixel(), isColor({0, 0, 255}));
+}
+
+// A document that is not JSON reads as nil, with what is wrong and where; so do a number beyond any double and half of
+// a surrogate pair. A failing callback's error is cut in the log as `print` is.
+TEST_F(ScriptTest, WhatIsWrongIsSaidButNotWhole) {
+    const auto package = show({{"huge.json", "[1, 1e400]"}, {"half.json", R"(["\ud800"])"}, {"main.lua", R"(
+        return {new = function()
+            local jsonfile = require 'jsonfile'
+            print('huge', jsonfile.read('huge.json'))
+            print('half', jsonfile.read('half.json'))
+            local node = (require 'object').new()
+            function node:step() error(('x'):rep(1 << 20)) end
+            return node
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    for (const char* said :
+         {"huge\tnil\thuge.json is not JSON:", "at line 1, column", "number overflow",
+          "half\tnil\thalf.json is not JSON:", "surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF"})
+        EXPECT_TRUE(driver.host.log.contains(said)) << said;
+    driver.host.log.expectError("ERROR: in step: ");
+    driver.frame();
+    const auto lines = driver.host.log.lines();
+    const auto failure = std::ranges::find_if(lines, [](const std::string& line) { return line.starts_with("ERROR"); });
+    ASSERT_NE(failure, lines.end());
+    EXPECT_LE(failure->size(), (64 << 10) + 40);
+    EXPECT_THAT(*failure, testing::EndsWith("bytes more)"));
+}
+
+// What a package's nodes draw in a frame is bounded: thousands of translucent rectangles over the whole screen leave
+// the frame well within a second, and the first of them are drawn.
+TEST_F(ScriptTest, WhatAPackagesNodesDrawIsBoundedInEachFrame) {
+    driver.host.log.expectError("would draw more than 16 screens in a frame");
+    const auto package = show({{"main.lua", R"(
+        return {new = function()
+            local node = (require 'object').new()
+            for i = 1, 5000 do
+                local cover = (require 'rectangle').new(480, 854, {1, 0, 0})
+                cover.alpha = i == 1 and 1 or 0.01
+                node:add(cover)
+            end
+            return node
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    driver.frame();
+    const auto start = processorTime();
+    EXPECT_THAT(pixel(), isColor(kRed));
+    EXPECT_LT(processorTime() - start, std::chrono::seconds(1));
+    EXPECT_EQ(driver.host.log.count("would draw more than"), 1);
+}
+
+// A picture larger than a package may show is refused by the size in its header, before any of it is decoded.
+TEST_F(ScriptTest, APictureTooLargeIsRefusedBeforeItIsDecoded) {
+    const std::string large = test::pngOf(test::plainPicture({4096, 4096}, {0, 0, 255}));
+    driver.host.log.expectError("image bitmap larger than allowed: 4096x4096");
+    const auto start = processorTime();
+    const auto package = show({{"large.png", large}, {"main.lua", R"(
+        return {new = function()
+            print('bitmap', require('bitmap').newFromData(zipfile:readAll('large.png')))
+            local node = (require 'object').new()
+            node:add((require 'image').new('large.png'))
+            return node
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    EXPECT_LT(processorTime() - start, std::chrono::milliseconds(100));
+    EXPECT_TRUE(driver.host.log.contains("bitmap\tnil\tFailed to load bitmap"));
+}
+
+// A stack overflow that a package catches leaves nothing behind at the end: a handle that the collector freed while the
+// stack was full, when its finaliser could not run, still lets go of its node when the package goes.
+TEST_F(ScriptTest, ACaughtStackOverflowLeavesNoNodeBehind) {
+    // The recursion takes long under the address checker: only the stack is to run out.
+    runtime.limits = limitsFor(Bound::memory, std::size_t{160} << 20);
+    const std::string archive = store({{"main.lua", R"(
+        return {new = function()
+            local root = (require 'scene').instance().scenestack[1]
+            root:add((require 'object').new('x'))
+            pcall(function() local function f(n) return f(n + 1) + 1 end f(1) end)
+            return (require 'object').new('overflowed')
+        end}
+    )"}});
+    ASSERT_TRUE(driver.root().add<content::ZipObject>(host::documents(archive))->content());
+    driver.frame();
     scene::Scene::instance().shutDown();
     EXPECT_EQ(scene::Scene::instance().nodeCount(), 0U);
 }

@@ -7,6 +7,8 @@
 #include "data/net/url_image.h"
 #include "host/analytics.h"
 
+#include <ranges>
+
 namespace vosa::content {
 namespace {
 
@@ -15,6 +17,25 @@ constexpr std::string_view kFeedPath = "/api/public/app/";
 
 // The app's own, where the settings name no other.
 constexpr std::string_view kAppKey = "5f0c3d9e8a7b4c21a6e3f9d2b8c1e4a7";
+
+// A feed lists a few ads, each in a few hundred bytes: these are far beyond any, and keep what the app thread does with
+// a feed, reading the one kept from before at start and going through its items, within a few milliseconds.
+constexpr std::size_t kLargestFeed = 1 << 20;
+constexpr std::size_t kMostItems = 200;
+
+// The feed kept from before, unless it is larger than any feed may be.
+data::Json cachedFeed(const std::string& filename) {
+    const host::Path kept = host::documents(filename);
+    if (kept.exists()) {
+        const auto opened = kept.open(host::OpenMode::read);
+        const auto size = opened ? (*opened)->size() : Result<std::size_t>(0);
+        if (!size || *size > kLargestFeed) {
+            host::log("ERROR: the kept feed {} is larger than {} bytes", filename, kLargestFeed);
+            return nullptr;
+        }
+    }
+    return data::JsonFile::open(filename).json;
+}
 
 void send(std::string_view action, std::string_view label) {
     host::analytics().sendEvent("Ads", action, label, 0);
@@ -58,7 +79,7 @@ AdLoader::AdLoader(Listener listener) : Node("AdLoader"), listener(std::move(lis
 
 void AdLoader::initialize() {
     for (Feed& feed : adfeeds_)
-        feed.json = data::JsonFile::open(feed.filename).json;
+        feed.json = cachedFeed(feed.filename);
     updatefeed(
         adfeed(), [this](bool update, const data::Json&) { showcontent(update); },
         [this] { showerror([this] { initialize(); }); }, /*forceupdate=*/true);
@@ -102,7 +123,8 @@ void AdLoader::updatefeed(Feed& feed, Completion completefunction, Callback<void
         feed.json = *document;
         fetchFiles(feed, target, forceupdate, completefunction);
     };
-    feed.feedloader = target.add(data::JsonRequest::urlJsonCached(feed.url, feed.filename, {}, guarded(arrived)));
+    feed.feedloader =
+        target.add(data::JsonRequest::urlJsonCached(feed.url, feed.filename, {}, guarded(arrived), kLargestFeed));
 }
 
 void AdLoader::fetchFiles(Feed& feed, scene::Node& target, bool update, Completion completefunction) {
@@ -115,8 +137,11 @@ void AdLoader::fetchFiles(Feed& feed, scene::Node& target, bool update, Completi
     feed.loadamount = 0;
     feed.batch = std::make_shared<Batch>(Batch{.completefunction = std::move(completefunction), .update = update});
 
-    const data::Json items = feed.json.is_array() ? feed.json : data::Json::array();
-    for (const data::Json& each : items) {
+    const data::Json none = data::Json::array();
+    const data::Json& items = feed.json.is_array() ? feed.json : none;
+    if (items.size() > kMostItems)
+        host::log("ERROR: the feed lists {} items, of which only the first {} are read", items.size(), kMostItems);
+    for (const data::Json& each : items | std::views::take(kMostItems)) {
         const AdItem item = AdItem::of(each);
         if (!item.hasDigest())
             continue;

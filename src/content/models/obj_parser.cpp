@@ -1,10 +1,12 @@
 #include "content/models/obj_parser.h"
 
+#include "base/resource_account.h"
 #include "base/strings.h"
 #include "content/files.h"
 #include "host/log.h"
 #include "scene/asset_source.h"
 
+#include <map>
 #include <sstream>
 
 namespace vosa::content {
@@ -29,8 +31,20 @@ struct StatementFile {
     std::vector<Statement> statements;
 };
 
+// Far more than the largest model a package shows, whose ten thousand faces take about a megabyte. A larger file is
+// not parsed.
+constexpr std::size_t kLargestFile = 16 << 20;
+
+// Reading the statements is charged as sized work (base/resource_account.h), this many bytes for each byte of the
+// file, about what it costs beside decoding a picture.
+constexpr std::size_t kWorkPerByte = 8;
+
 std::string readText(const std::string& name) {
     auto text = readContentFile(name);
+    if (text && text->size() > kLargestFile) {
+        host::logError("ERROR: the file {} has {} bytes, more than {}", name, text->size(), kLargestFile);
+        return "";
+    }
     if (!text)
         host::logError("ERROR: could not load file: {}", name);
     return text ? std::move(*text) : "";
@@ -41,10 +55,16 @@ StatementFile readStatements(std::string name) {
     if (scene::AssetScope::zipfile())
         name = replaceAll(name, "./", "");
     const std::string text = replaceAll(readText(name), "\r\n", "\n");
+    ResourceAccount::SizedWork work;
+    work.made(text.size() * kWorkPerByte);
 
     StatementFile file{std::move(name), {}};
     std::string joined;
-    for (int number = 0; const std::string_view line : split(text, '\n')) {
+    int number = 0;
+    for (std::size_t from = 0; from <= text.size();) {
+        const std::size_t to = std::min(text.find('\n', from), text.size());
+        const std::string_view line = std::string_view(text).substr(from, to - from);
+        from = to + 1;
         ++number;
         joined += line;
         if (line.ends_with('\\')) {
@@ -173,13 +193,19 @@ bool isParseError(std::string_view text) {
 Result<> parseObj(const std::string& name, ObjHandlers& handlers) {
     const std::string folder = name.substr(0, name.find_last_of("/\\") + 1);
     const StatementFile model = readStatements(name);
+    // A library is read once however often the model names it, and its statements are handed over each time.
+    std::map<std::string, StatementFile, std::less<>> libraries;
     return readEach(model, [&](const Statement& statement) -> Handled {
         if (auto checked = handlers.check_function(model.at(statement)); !checked)
             return checked;
         if (statement.keyword != "mtllib")
             return readModelStatement(statement, handlers);
+        const std::string path = folder + statement.text;
+        auto library = libraries.find(path);
+        if (library == libraries.end())
+            library = libraries.emplace(path, readStatements(path)).first;
         // A library's statement fails with its own error, which the model's statement passes on as it is.
-        return readEach(readStatements(folder + statement.text),
+        return readEach(library->second,
                         [&](const Statement& inLibrary) { return readLibraryStatement(inLibrary, folder, handlers); });
     });
 }

@@ -18,7 +18,8 @@ struct JsonFile {
     void save() const;
 
     std::string filename;
-    Json json; // null for a file that is missing, empty or not JSON; then nothing is saved
+    Json json;         // null for a file that is missing, empty or not JSON; then nothing is saved
+    std::string error; // for a file that is not JSON, what is wrong and where
 };
 
 } // namespace vosa::data

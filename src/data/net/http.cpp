@@ -13,6 +13,12 @@ namespace vosa::data {
 namespace {
 
 constexpr std::size_t kLargestReply = 256 << 20;
+
+// The body as it comes, refused past its bound.
+struct Collected {
+    HttpResponse& response;
+    std::size_t largest;
+};
 constexpr int kPollMilliseconds = 1000;
 
 // The library's wordings, of old and of today.
@@ -21,10 +27,12 @@ constexpr std::string_view kTemporaryFailures[] = {"timed out", "SSL read: error
 
 using HeaderList = CPtr<curl_slist, curl_slist_free_all>;
 
-std::size_t collectBody(const char* data, std::size_t, std::size_t count, void* response) {
-    std::string& body = static_cast<HttpResponse*>(response)->body;
-    body.append(data, count);
-    return body.size() > kLargestReply ? 0 : count;
+std::size_t collectBody(const char* data, std::size_t, std::size_t count, void* collected) {
+    auto& [response, largest] = *static_cast<Collected*>(collected);
+    if (count > largest - std::min(largest, response.body.size()))
+        return 0;
+    response.body.append(data, count);
+    return count;
 }
 
 std::size_t collectHeader(const char* data, std::size_t, std::size_t count, void* response) {
@@ -105,12 +113,19 @@ Result<HttpResponse> exchange(const HttpRequest& request, const std::stop_token&
     curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &response);
+    const std::size_t largest = request.largestBody > 0 ? std::min(request.largestBody, kLargestReply) : kLargestReply;
+    Collected collected{response, largest};
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &collected);
+    // A body that says its length is refused before it comes.
+    curl_easy_setopt(curl.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(largest));
     curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, collectHeader);
     curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &response);
 
-    if (const CURLcode code = perform(curl.get(), stop); code != CURLE_OK)
+    if (const CURLcode code = perform(curl.get(), stop); code != CURLE_OK) {
+        if (code == CURLE_FILESIZE_EXCEEDED || code == CURLE_WRITE_ERROR) // the write function refuses only that
+            return failure("The reply is larger than {} bytes", largest);
         return failure("{}", describe(code, error));
+    }
 
     long status = 0;
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);

@@ -14,9 +14,10 @@ struct HttpRequest {
     std::string method = "GET";
     std::vector<std::string> headers; // each "Name: value"
     std::string body;
-    std::string cookie;     // a credential: never logged
-    std::string caBundle;   // a full path, or empty for the system's
-    Milliseconds timeout{}; // for the whole exchange; 0 is none
+    std::string cookie;          // a credential: never logged
+    std::string caBundle;        // a full path, or empty for the system's
+    Milliseconds timeout{};      // for the whole exchange; 0 is none
+    std::size_t largestBody = 0; // a longer reply is refused before it is read whole; 0 is the largest of any
 };
 
 struct HttpResponse {

@@ -67,9 +67,12 @@ std::shared_ptr<JsonRequest> JsonRequest::urlJson(std::string address, Completio
 }
 
 std::shared_ptr<JsonRequest> JsonRequest::urlJsonCached(std::string address, const std::string& fname,
-                                                        std::string cookie, Completion completeFunc) {
-    HttpRequest request{
-        .url = std::move(address), .headers = {"Content-Type: application/json"}, .cookie = std::move(cookie)};
+                                                        std::string cookie, Completion completeFunc,
+                                                        std::size_t largestBody) {
+    HttpRequest request{.url = std::move(address),
+                        .headers = {"Content-Type: application/json"},
+                        .cookie = std::move(cookie),
+                        .largestBody = largestBody};
     return scene::make<JsonRequest>(std::move(request), host::documents(fname), Afterwards::stays,
                                     std::move(completeFunc));
 }

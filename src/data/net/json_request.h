@@ -18,9 +18,10 @@ public:
     // Stays in its parent until its owner removes it.
     static std::shared_ptr<JsonRequest> urlJson(std::string address, Completion completeFunc);
 
-    // Also keeps the reply, if it decodes, as a file of the documents folder.
+    // Also keeps the reply, if it decodes, as a file of the documents folder. A reply longer than `largestBody` bytes
+    // (0: the largest of any) is refused before it is read whole.
     static std::shared_ptr<JsonRequest> urlJsonCached(std::string address, const std::string& fname, std::string cookie,
-                                                      Completion completeFunc);
+                                                      Completion completeFunc, std::size_t largestBody = 0);
 
     static std::shared_ptr<JsonRequest> httpRequest(HttpRequest request, Completion completeFunc);
 

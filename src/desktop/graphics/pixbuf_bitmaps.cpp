@@ -120,6 +120,33 @@ std::optional<Bitmap> PixbufBitmaps::decode(std::string_view encoded) const {
     return toBitmap(load(encoded, {}));
 }
 
+std::optional<PixelSize> PixbufBitmaps::measure(std::string_view encoded) const {
+    const char* format = formatOf(encoded);
+    if (!format)
+        return std::nullopt;
+    const GPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type(format, nullptr));
+    if (!loader)
+        return std::nullopt;
+    // Told the header's size, the loader is asked for no pixels, which ends the decoding there.
+    std::optional<PixelSize> size;
+    const auto measured = +[](GdkPixbufLoader* told, int width, int height, std::optional<PixelSize>* found) {
+        *found = PixelSize{width, height};
+        gdk_pixbuf_loader_set_size(told, 0, 0);
+    };
+    g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(measured), &size);
+    // The header comes first, so the file is given a slice at a time, and no further than it.
+    constexpr std::size_t kSlice = 4096;
+    const auto* bytes = reinterpret_cast<const guchar*>(encoded.data());
+    for (std::size_t at = 0; !size && at < encoded.size(); at += kSlice) {
+        if (!gdk_pixbuf_loader_write(loader.get(), bytes + at, std::min(kSlice, encoded.size() - at), nullptr))
+            break;
+    }
+    gdk_pixbuf_loader_close(loader.get(), nullptr);
+    if (size && (size->width <= 0 || size->height <= 0))
+        return std::nullopt;
+    return size;
+}
+
 std::optional<std::string> PixbufBitmaps::encode(const Bitmap& bitmap, host::ImageFormat format) const {
     const bool png = format == host::ImageFormat::png;
     const Pixbuf picture = toPixbuf(bitmap, png ? Alpha::kept : Alpha::overBlack);

@@ -8,6 +8,7 @@ namespace vosa::desktop {
 class PixbufBitmaps final : public host::BitmapFunctions {
 public:
     std::optional<host::Bitmap> decode(std::string_view encoded) const override;
+    std::optional<PixelSize> measure(std::string_view encoded) const override;
     std::optional<std::string> encode(const host::Bitmap& bitmap, host::ImageFormat format) const override;
     std::optional<host::Bitmap> scale(const host::Bitmap& bitmap, PixelSize size) const override;
 };
