@@ -80,6 +80,17 @@ constexpr Case kCases[] = {
             out = true
         end
     )"},
+    {"a label's colour table reads through a metatable that moves a later cover", R"(
+        local cover
+        local color = setmetatable({}, {__index = function()
+            if cover then cover.position.y = 200 end
+            return 0
+        end})
+        root:add(text.new('x', 20, nil, color))
+        cover = root:add(rectangle.new(480, 200, '#ff0000'))
+        local reset = root:add(object.new('reset', 1, 1))
+        function reset:step() cover.position.y = -327 end
+    )"},
 };
 
 TEST_F(ScriptTest, APackagesDrawHooksGiveTheSamePictureWithAndWithoutTheShortcuts) {
@@ -89,6 +100,7 @@ TEST_F(ScriptTest, APackagesDrawHooksGiveTheSamePictureWithAndWithoutTheShortcut
         const auto package = show({{"photo.png", photo},
                                    {"main.lua", fmt::format(R"(
             object, rectangle, image, gl = require 'object', require 'rectangle', require 'image', require 'gl'
+            text, scene = require 'text', require 'scene'
             return {{new = function()
                 local root = object.new('hooks')
                 root:add(rectangle.new(480, 854, '#00ff00'))
