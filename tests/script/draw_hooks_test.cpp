@@ -91,6 +91,14 @@ constexpr Case kCases[] = {
         local reset = root:add(object.new('reset', 1, 1))
         function reset:step() cover.position.y = -327 end
     )"},
+    {"a hook beneath a node with a camera of its own moves a later cover", R"(
+        local own = root:add(object.new('holder', 1, 1)):add(object.new('own', 1, 1))
+        own:setCamera(scene.instance().camera)
+        local cover = root:add(rectangle.new(480, 200, '#ff0000'))
+        local inner = own:add(object.new('inner', 1, 1))
+        function inner:step() cover.position.y = -327 end
+        function inner:preDraw() cover.position.y = 200 end
+    )"},
 };
 
 TEST_F(ScriptTest, APackagesDrawHooksGiveTheSamePictureWithAndWithoutTheShortcuts) {
