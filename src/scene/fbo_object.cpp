@@ -50,7 +50,7 @@ FboObject::FboObject(const std::string& identifier, Size size, Unready)
       fboCamera_(createProjectionAndView(size, Scene::instance().camera->near, Scene::instance().camera->far)),
       objectContainer_(make<Node>("fbo object container")) {
     Node::insert(objectContainer_, kOnTop);
-    objectContainer_->setCamera(fboCamera_);
+    objectContainer_->seeThrough(fboCamera_);
     objectContainer_->fbodraw = true;
     preStep = [this] { queueUpdate(); };
 }
@@ -121,7 +121,7 @@ void FboObject::renderContent() {
 void FboObject::bypassFbo(bool bypass) {
     dobypassFbo = bypass;
     if (!bypass) {
-        objectContainer_->setCamera(fboCamera_);
+        objectContainer_->seeThrough(fboCamera_);
         return;
     }
     // With no camera of its own, the content follows when a layer around this one changes its.

@@ -475,6 +475,14 @@ void Node::updateModelMatrix() {
 }
 
 void Node::setCamera(std::shared_ptr<const Camera> camera) {
+    // No hook set beneath it from now on can reach the node that holds it, which still draws it: so that node counts
+    // it as one that may run hooks from now on.
+    if (parent())
+        markDrawHooks();
+    seeThrough(std::move(camera));
+}
+
+void Node::seeThrough(std::shared_ptr<const Camera> camera) {
     ownCamera_ = std::move(camera);
     parent_ = nullptr;
     updateCamera(ownCamera_);

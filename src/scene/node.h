@@ -233,7 +233,7 @@ public:
     // Sets the GL state for this node and brings its matrices up to date.
     void update();
 
-    // Makes the node the root of a subtree that is seen through its own camera.
+    // Makes the node the root of a subtree that is seen through its own camera. The node that holds it still draws it.
     void setCamera(std::shared_ptr<const Camera> camera);
     std::shared_ptr<const Camera> getCamera() const;
 
@@ -297,8 +297,9 @@ public:
     DrawHook preUpdate{*this}, postUpdate{*this}, preDraw{*this}, postDraw{*this};
     Callback<void()> onUnload;
 
-    // Whether a draw hook was ever set on this node or on one beneath it while it was there: if not, drawing its
-    // subtree runs nothing but the classes' own painting, which changes no other node.
+    // Whether a draw hook was ever set on this node or on one beneath it while it was there, or it was given a camera
+    // of its own while held: if not, drawing its subtree runs nothing but the classes' own painting, which changes no
+    // other node.
     bool mayRunDrawHooks() const { return drawHooks_; }
 
 protected:
@@ -337,6 +338,8 @@ private:
     void link(std::shared_ptr<Node> child, std::size_t index);
     void drawChildren();
     void markDrawHooks();
+    // `setCamera` for a layer's content, which its layer draws into a texture of its own, before the scene draws.
+    void seeThrough(std::shared_ptr<const Camera> camera);
     std::size_t pushCovers(std::size_t from, std::size_t count) const;
     double coveredArea() const;
     void passPointer(const Operation<void, Point>& event, Point point);

@@ -726,7 +726,8 @@ std::string labelText(lua_State* state, int index, double size, const host::Font
 }
 
 // A package's label holds a colour table that it is given as the table itself, and reads it afresh at each draw, so
-// that a change of the table is a change of the label.
+// that a change of the table is a change of the label. It reads the table's own fields: code that ran in the middle of
+// the draw could change nodes that the draw has already counted on.
 class PackageLabel final : public Label {
 public:
     using Label::Label;
@@ -745,7 +746,7 @@ protected:
         if (lua_State* state = heldColor_.state()) {
             const auto read = lua::protect(state, [&](lua_State* inner) {
                 heldColor_.push(inner);
-                color = lua::get<Color>(inner, -1);
+                color = lua::ownChannels(inner, -1);
             });
             if (!read)
                 detail::logFailure("the colour of a text", read.error());

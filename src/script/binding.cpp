@@ -25,6 +25,24 @@ double Color::*channelOf(lua_State* state, int index) {
     return nullptr;
 }
 
+// The channels of a table by name, or else by place, each read with `field`.
+template <class Field>
+Color channelsOf(lua_State* state, int index, Field field) {
+    index = lua_absindex(state, index);
+    Color color;
+    int position = 1;
+    for (const auto& [name, channel] : kChannels) {
+        if (field(state, index, name) == LUA_TNIL) {
+            lua_pop(state, 1);
+            lua_rawgeti(state, index, position);
+        }
+        color.*channel = luaL_optnumber(state, -1, 0);
+        lua_pop(state, 1);
+        ++position;
+    }
+    return color;
+}
+
 int readChannel(lua_State* state) {
     const auto* color = static_cast<Color*>(checkObject(state, 1, typeOf<Color>));
     const auto channel = channelOf(state, 2);
@@ -66,18 +84,15 @@ Color Stack<Color>::get(lua_State* state, int index) {
         return *color;
     }
     luaL_checktype(state, index, LUA_TTABLE);
-    Color color;
-    int position = 1;
-    for (auto [name, channel] : {std::pair{"red", &Color::red}, {"green", &Color::green}, {"blue", &Color::blue}}) {
-        if (lua_getfield(state, index, name) == LUA_TNIL) {
-            lua_pop(state, 1);
-            lua_rawgeti(state, index, position);
-        }
-        color.*channel = luaL_optnumber(state, -1, 0);
-        lua_pop(state, 1);
-        ++position;
-    }
-    return color;
+    return channelsOf(state, index, lua_getfield);
+}
+
+Color ownChannels(lua_State* state, int index) {
+    luaL_checktype(state, index, LUA_TTABLE);
+    return channelsOf(state, index, [](lua_State* inner, int table, const char* name) {
+        lua_pushstring(inner, name);
+        return lua_rawget(inner, table);
+    });
 }
 
 void Stack<Color>::push(lua_State* state, Color color) {

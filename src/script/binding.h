@@ -42,6 +42,10 @@ struct Stack<Color> {
     static void push(lua_State* state, Color color);
 };
 
+// The channels that a table holds itself, as `Stack<Color>` reads them but past any metatable, so that reading them
+// runs no script: for what is read while the scene draws.
+Color ownChannels(lua_State* state, int index);
+
 // A colour member of a node goes out as its own record, so that `r.color.blue = 1` and a tween of it change what is
 // drawn. Any field of type Color that a class binds is one.
 template <>

@@ -80,6 +80,25 @@ constexpr Case kCases[] = {
             out = true
         end
     )"},
+    {"a label's colour table reads through a metatable that moves a later cover", R"(
+        local cover
+        local color = setmetatable({}, {__index = function()
+            if cover then cover.position.y = 200 end
+            return 0
+        end})
+        root:add(text.new('x', 20, nil, color))
+        cover = root:add(rectangle.new(480, 200, '#ff0000'))
+        local reset = root:add(object.new('reset', 1, 1))
+        function reset:step() cover.position.y = -327 end
+    )"},
+    {"a hook beneath a node with a camera of its own moves a later cover", R"(
+        local own = root:add(object.new('holder', 1, 1)):add(object.new('own', 1, 1))
+        own:setCamera(scene.instance().camera)
+        local cover = root:add(rectangle.new(480, 200, '#ff0000'))
+        local inner = own:add(object.new('inner', 1, 1))
+        function inner:step() cover.position.y = -327 end
+        function inner:preDraw() cover.position.y = 200 end
+    )"},
 };
 
 TEST_F(ScriptTest, APackagesDrawHooksGiveTheSamePictureWithAndWithoutTheShortcuts) {
@@ -89,6 +108,7 @@ TEST_F(ScriptTest, APackagesDrawHooksGiveTheSamePictureWithAndWithoutTheShortcut
         const auto package = show({{"photo.png", photo},
                                    {"main.lua", fmt::format(R"(
             object, rectangle, image, gl = require 'object', require 'rectangle', require 'image', require 'gl'
+            text, scene = require 'text', require 'scene'
             return {{new = function()
                 local root = object.new('hooks')
                 root:add(rectangle.new(480, 854, '#00ff00'))
