@@ -372,10 +372,10 @@ void Node::drawTree() {
 }
 
 double Node::coveredArea() const {
-    // The box of its size about its centre, as far as it lies on the screen.
+    // The box of its size about its centre, as far as it lies on the screen, whose centre is the origin.
     const Size covered = size;
     const auto onScreen = [](double centre, double side, double screen) {
-        return std::max(0.0, std::min(centre + side / 2, screen) - std::max(centre - side / 2, 0.0));
+        return std::max(0.0, std::min(centre + side / 2, screen / 2) - std::max(centre - side / 2, -screen / 2));
     };
     return onScreen(absolutex(), std::abs(covered.width * absolutescalex()), screenWidth()) *
            onScreen(absolutey(), std::abs(covered.height * absolutescaley()), screenHeight());

@@ -84,6 +84,9 @@ public:
 
     // Whether it was made while the account paid for the work, as the nodes of a package are made in its calls.
     bool madeFor(const ResourceAccount& account) const;
+    // Whether a package that still runs paid for its making, so that what it draws counts towards what that package
+    // may draw in a frame, and may be left out.
+    bool drawsForAPackage() const { return !madeFor_.expired(); }
     int depth() const;
 
     // The index past the last child.

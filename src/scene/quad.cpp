@@ -87,8 +87,9 @@ bool Quad::drawnTexelForPixel(const Texture& texture) const {
 
 std::optional<PixelBox> Quad::opaqueCover() {
     const Occlusion& occlusion = Scene::instance().occlusion();
-    // A hook that runs before the paint may change what it paints.
-    if (!visible || preUpdate || postUpdate || preDraw || !paintsOpaquely())
+    // A hook that runs before the paint may change what it paints, and a package's node may be left out once the
+    // package has drawn its share of the frame.
+    if (!visible || preUpdate || postUpdate || preDraw || drawsForAPackage() || !paintsOpaquely())
         return std::nullopt;
     bringMatricesUpToDate();
     return Occlusion::coveredBy(QuadCorners(camera().projectionMatrix * viewMatrix() * quadModelMatrix_), drawBackside,

@@ -11,7 +11,8 @@ namespace {
 // so that both frames begin alike. Every package draws over a green screen.
 struct Case {
     const char* name;
-    const char* build; // in `new`, with `root` made
+    const char* build;           // in `new`, with `root` made
+    const char* error = nullptr; // that the package's drawing logs
 };
 
 constexpr Case kCases[] = {
@@ -66,6 +67,10 @@ constexpr Case kCases[] = {
         function row:step() header.position.y = -100 end
         function row:postDraw() header.position.y = -350 end
     )"},
+    {"covers past what a package may draw in a frame", R"(
+        for i = 1, 20 do root:add(rectangle.new(480, 854, i % 2 == 0 and '#ff0000' or '#0000ff')) end
+    )",
+     "would draw more than"},
     {"a hook takes the next child out of the list", R"(
         local hook = root:add(object.new('hook', 1, 1))
         local taken = root:add(rectangle.new(100, 100, '#ff0000'))
@@ -105,6 +110,8 @@ TEST_F(ScriptTest, APackagesDrawHooksGiveTheSamePictureWithAndWithoutTheShortcut
     const std::string photo = test::pngOf(test::plainPicture({100, 100}, {200, 40, 90}));
     for (const Case& each : kCases) {
         SCOPED_TRACE(each.name);
+        if (each.error)
+            driver.host.log.expectError(each.error);
         const auto package = show({{"photo.png", photo},
                                    {"main.lua", fmt::format(R"(
             object, rectangle, image, gl = require 'object', require 'rectangle', require 'image', require 'gl'

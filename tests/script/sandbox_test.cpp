@@ -192,7 +192,7 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
         // More marks on one character than a stream-safe text has are refused before any is laid out.
         {checking("(require 'text').new('a' .. ('\\u{301}'):rep(31), 20)"),
          "31 combining marks in a row are more than the 30 a text may have"},
-        {checking("(require 'fonts').measureText('a' .. ('\\u{5B0}'):rep(20000), nil, 10)"),
+        {checking("(require 'fonts').measureText('a' .. ('\\u{5B0}'):rep(20000), (require 'fonts').defaultFont(), 10)"),
          "20000 combining marks in a row"},
         {checking("(require 'textview_render').renderHtmlWithShadow('<b>a' .. ('\\u{301}'):rep(40) .. '</b>', 480)"),
          "40 combining marks in a row"},
