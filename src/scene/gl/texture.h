@@ -9,6 +9,8 @@
 
 namespace vosa::scene {
 
+struct RenderTarget;
+
 // A 2D texture with linear filtering. It is held by shared pointer, and deleted with the last. Its pixels are charged
 // to the memory account that is current where they are given (see ResourceAccount), for as long as it holds them; where
 // the account refuses them, it holds none and has no size.
@@ -54,15 +56,30 @@ public:
     // Whether its pixels are charged to the account.
     bool paidBy(const ResourceAccount& account) const { return held_.isFrom(account); }
 
-    // For a picture that is drawn at a small fraction of its size. Only sides that are powers of two allow it.
+    // For a picture that is drawn at a small fraction of its size: mipmaps, which GL reads between. Sides that are
+    // powers of two get them in place. Any other picture gets a copy stretched to such sides, which `sampledFor` gives
+    // to a draw that shrinks it more than linear filtering can follow; at any larger size the picture itself is read.
+    // They are made once for what was uploaded; see `renewSmoothing`.
     void smoothWhenShrunk();
 
+    // The same, made anew for what has been drawn into the texture since.
+    void renewSmoothing();
+
+    // What a draw reads where it shows this many of the picture's texels along a pixel, on the side where it shows
+    // most.
+    const Texture& sampledFor(double texelsPerPixel) const;
+    bool hasShrinkingCopy() const { return shrinkable_ != nullptr; }
+
 private:
+    void forgetSmoothing();
+
     GLuint name_ = 0;
     PixelSize size_;
-    bool hasMipmaps_ = false;
+    bool smoothed_ = false;
+    bool ownMipmaps_ = false; // made in place, on sides that are powers of two
     bool opaque_ = false;
     HeldMemory held_;
+    std::unique_ptr<RenderTarget> shrinkable_; // the stretched copy, for a picture whose sides are not powers of two
 };
 
 std::shared_ptr<Texture> createTexture(const host::Bitmap& bitmap, std::string identifier,
