@@ -118,9 +118,10 @@ private:
     bool wasOn_;
 };
 
-// Draws the texture over the whole of the framebuffer, texel for texel where the sizes agree, and leaves GL's state as
-// it was but for the program and the texture bound to unit 0.
-void stretchInto(const Texture& texture, const RenderTarget& target) {
+// Draws the texture over the whole of the framebuffer, and leaves GL's state as it was but for the program and the
+// texture bound to unit 0. Into half its size, each pixel is read where four texels meet, and so is their average;
+// into more than half, no texel is passed over.
+void drawInto(const Texture& texture, const RenderTarget& target) {
     const PixelSize size = target.texture->size();
     const ScopedFramebuffer bound(target.framebuffer.name());
     const ScopedViewport viewport(0, 0, size.width, size.height);
@@ -137,6 +138,14 @@ void stretchInto(const Texture& texture, const RenderTarget& target) {
     for (const std::string_view matrix : {"u_projection", "u_view", "u_model"})
         program.set(matrix, identity());
     drawQuad(program);
+}
+
+// The smallest copy that is kept has no side shorter than this.
+constexpr int kSmallestCopy = 8;
+
+// A side shrunk by less than half, to a power of two; the halves of that are then exact.
+int firstCopySide(int side) {
+    return static_cast<int>(std::bit_floor(static_cast<unsigned>(side)));
 }
 
 } // namespace
@@ -156,32 +165,47 @@ void Texture::renewSmoothing() {
         ownMipmaps_ = true;
         return;
     }
-    const PixelSize sides{static_cast<int>(std::bit_ceil(static_cast<unsigned>(size_.width))),
-                          static_cast<int>(std::bit_ceil(static_cast<unsigned>(size_.height)))};
-    if (!shrinkable_ || shrinkable_->texture->size() != sides) {
-        shrinkable_.reset();
-        auto target = createFramebufferAndTexture(sides, Channels::rgba,
-                                                  GlResources::instance().identifierOf(name_) + " (for shrinking)");
-        if (!target || target->texture->size() != sides)
-            return;
-        shrinkable_ = std::make_unique<RenderTarget>(std::move(*target));
+    const Texture* larger = this;
+    std::size_t made = 0;
+    for (PixelSize size{firstCopySide(size_.width), firstCopySide(size_.height)};
+         made == 0 || std::min(size.width, size.height) >= kSmallestCopy; size = {size.width / 2, size.height / 2}) {
+        if (made == halves_.size() || halves_[made].texture->size() != size) {
+            halves_.resize(made);
+            auto target = createFramebufferAndTexture(
+                size, Channels::rgba,
+                fmt::format("{} ({} x {})", GlResources::instance().identifierOf(name_), size.width, size.height));
+            if (!target || target->texture->size() != size)
+                break;
+            halves_.push_back(std::move(*target));
+        }
+        drawInto(*larger, halves_[made]);
+        larger = halves_[made++].texture.get();
+        if (std::min(size.width, size.height) == 1)
+            break;
     }
-    stretchInto(*this, *shrinkable_);
-    shrinkable_->texture->bind();
-    makeMipmaps();
+    halves_.resize(made);
 }
 
 // For the texture that is bound, whose picture has just been replaced: mipmaps of the old one would leave it
 // incomplete, and GL would draw it black.
 void Texture::forgetSmoothing() {
     smoothed_ = false;
-    shrinkable_.reset();
+    halves_.clear();
     if (std::exchange(ownMipmaps_, false))
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 }
 
 const Texture& Texture::sampledFor(double texelsPerPixel) const {
-    return shrinkable_ && texelsPerPixel > kMostTexelsForLinear ? *shrinkable_->texture : *this;
+    const Texture* sampled = this;
+    for (const RenderTarget& copy : halves_) {
+        if (texelsPerPixel <= kMostTexelsForLinear)
+            break;
+        const PixelSize before = sampled->size();
+        sampled = copy.texture.get();
+        texelsPerPixel *=
+            std::max(double(sampled->size().width) / before.width, double(sampled->size().height) / before.height);
+    }
+    return *sampled;
 }
 
 std::shared_ptr<Texture> createTexture(const host::Bitmap& bitmap, std::string identifier, Texture::Wrap wrap) {

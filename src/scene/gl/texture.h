@@ -6,6 +6,7 @@
 #include "scene/gl/glib.h"
 
 #include <memory>
+#include <vector>
 
 namespace vosa::scene {
 
@@ -68,7 +69,7 @@ public:
     // What a draw reads where it shows this many of the picture's texels along a pixel, on the side where it shows
     // most.
     const Texture& sampledFor(double texelsPerPixel) const;
-    bool hasShrinkingCopy() const { return shrinkable_ != nullptr; }
+    bool hasShrinkingCopy() const { return !halves_.empty(); }
 
 private:
     void forgetSmoothing();
@@ -79,7 +80,7 @@ private:
     bool ownMipmaps_ = false; // made in place, on sides that are powers of two
     bool opaque_ = false;
     HeldMemory held_;
-    std::unique_ptr<RenderTarget> shrinkable_; // the stretched copy, for a picture whose sides are not powers of two
+    std::vector<RenderTarget> halves_; // for a picture whose sides are not powers of two, the largest first
 };
 
 std::shared_ptr<Texture> createTexture(const host::Bitmap& bitmap, std::string identifier,
