@@ -57,10 +57,12 @@ public:
     // Whether its pixels are charged to the account.
     bool paidBy(const ResourceAccount& account) const { return held_.isFrom(account); }
 
-    // For a picture that is drawn at a small fraction of its size: mipmaps, which GL reads between. Sides that are
-    // powers of two get them in place. Any other picture gets a copy stretched to such sides, which `sampledFor` gives
-    // to a draw that shrinks it more than linear filtering can follow; at any larger size the picture itself is read.
-    // They are made once for what was uploaded; see `renewSmoothing`.
+    // For a picture that is drawn at a small fraction of its size: smaller copies of it, each half the last, down to a
+    // few texels. Sides that are powers of two get them in place, as mipmaps, which GL picks from. Any other picture
+    // keeps them as textures of their own, the first shrunk to sides that are powers of two, and `sampledFor` gives a
+    // draw that shrinks the picture more than linear filtering can follow the largest copy that it shrinks no further
+    // than that; at any larger size the picture itself is read. They are made once for what was uploaded; see
+    // `renewSmoothing`.
     void smoothWhenShrunk();
 
     // The same, made anew for what has been drawn into the texture since.
