@@ -71,6 +71,8 @@ Faces::Face Faces::createUserFace(const Ref<Person>& person) {
         frame->add<scene::Circle>("circle", kDiscSize, *face.discColor, scene::CircleShadows{.innershadow = true});
         frame->add<scene::Label>(initialsOf(name), kInitialsSize, fonts().heading, inkOn(person->color));
     }
+    // The faces strip and the map's filter row show a face at a few dozen pixels.
+    face.layer->smoothWhenShrunk();
     face.layer->renderAndFreeze();
     return face;
 }

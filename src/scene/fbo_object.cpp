@@ -93,7 +93,13 @@ void FboObject::updateFbo() {
     // First, so that the layer's own matrix is made for the space around it.
     update();
     renderContent();
+    if (smoothWhenShrunk_)
+        target_->texture->renewSmoothing();
     lastUpdated_ = host::timestamp();
+}
+
+void FboObject::smoothWhenShrunk() {
+    smoothWhenShrunk_ = true;
 }
 
 void FboObject::renderAndFreeze() {

@@ -21,6 +21,10 @@ public:
     // Renders once, frozen or not, and leaves the layer frozen.
     void renderAndFreeze();
 
+    // For a layer that is shown at a small fraction of its size: each render also makes the texture's smaller copies
+    // anew (see Texture::smoothWhenShrunk), and views of it read them where they shrink it.
+    void smoothWhenShrunk();
+
     // Draws the content live and unclipped, under the layer's transform and alpha; or through the texture again.
     void bypassFbo(bool bypass);
 
@@ -73,6 +77,7 @@ private:
     std::shared_ptr<Node> objectContainer_;
     Timestamp lastUpdated_;
     bool firstUpdate_ = true;
+    bool smoothWhenShrunk_ = false;
 };
 
 } // namespace vosa::scene

@@ -2,10 +2,12 @@
 
 #include <GLES2/gl2.h>
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace vosa::scene {
 namespace {
@@ -125,10 +127,32 @@ std::optional<PixelBox> Occlusion::coveredBy(const QuadCorners& quad, bool draws
     return covered;
 }
 
-bool Occlusion::texelForPixel(const QuadCorners& quad, PixelSize texels) {
+namespace {
+
+PixelBox currentViewport() {
     GLint now[4] = {};
     glGetIntegerv(GL_VIEWPORT, now);
-    const auto window = inWindow(quad, {now[0], now[1], now[0] + now[2], now[1] + now[3]});
+    return {now[0], now[1], now[0] + now[2], now[1] + now[3]};
+}
+
+} // namespace
+
+double Occlusion::texelsPerPixel(const QuadCorners& quad, PixelSize texels) {
+    const auto window = inWindow(quad, currentViewport());
+    if (!window)
+        return 0;
+    // The rows run from the first corner to the second, the columns from the first to the third.
+    const auto& at = window->at;
+    const double across = glm::length(at[1] - at[0]);
+    const double up = glm::length(at[2] - at[0]);
+    const auto along = [](double texels, double pixels) {
+        return pixels > 0 ? texels / pixels : std::numeric_limits<double>::infinity();
+    };
+    return std::max(along(texels.width, across), along(texels.height, up));
+}
+
+bool Occlusion::texelForPixel(const QuadCorners& quad, PixelSize texels) {
+    const auto window = inWindow(quad, currentViewport());
     if (!window)
         return false;
     constexpr double kOnPixel = 1e-4;

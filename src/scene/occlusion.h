@@ -80,6 +80,10 @@ public:
     // quarter, as many pixels long as the picture's side that it shows.
     static bool texelForPixel(const QuadCorners& quad, PixelSize texels);
 
+    // How many texels of such a picture the quad, drawn into the viewport that is set now, shows along a pixel, on the
+    // side that shrinks it most. None where a corner lies at or behind the eye.
+    static double texelsPerPixel(const QuadCorners& quad, PixelSize texels);
+
     // A node that draws its children pushes the covers of the later ones, the last child first, and each child is
     // reached as its turn comes, which takes its own cover off. Then the node pops what is left of its covers.
     std::size_t depth() const { return covers_.size(); }

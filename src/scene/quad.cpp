@@ -55,7 +55,7 @@ void Quad::paintTexture(const ShaderSource& source, const Texture& texture, Colo
     checked();
     glActiveTexture(GL_TEXTURE0);
     checked();
-    glBindTexture(GL_TEXTURE_2D, texture.name());
+    glBindTexture(GL_TEXTURE_2D, sampled(texture).name());
     checked();
     program.setSampler("u_texture", 0);
     checked();
@@ -76,6 +76,13 @@ void Quad::paintTexture(const ShaderSource& source, const Texture& texture, Colo
         drawVisiblePart(program);
     }
     checked();
+}
+
+const Texture& Quad::sampled(const Texture& texture) const {
+    if (!texture.hasShrinkingCopy())
+        return texture;
+    const QuadCorners corners(camera().projectionMatrix * viewMatrix() * quadModelMatrix_);
+    return texture.sampledFor(Occlusion::texelsPerPixel(corners, texture.size()));
 }
 
 bool Quad::drawnTexelForPixel(const Texture& texture) const {

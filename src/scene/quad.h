@@ -46,6 +46,9 @@ protected:
     void paintTexture(const ShaderSource& source, const Texture& texture, Color tint) const;
 
 private:
+    // The texture, or its copy for shrinking where the quad shrinks it that far.
+    const Texture& sampled(const Texture& texture) const;
+
     // Whether each pixel's centre falls on the centre of a texel, where the nearest texel is what linear filtering
     // gives too, for a quarter of the reads.
     bool drawnTexelForPixel(const Texture& texture) const;

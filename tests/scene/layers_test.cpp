@@ -132,6 +132,69 @@ TEST_F(Layers, NoViewOutlivesTheTextureAndOnlyTheNewestIsTold) {
     EXPECT_THAT(at(0, 225), isColor(kBlack));
 }
 
+// A face-sized layer of white with three upright black strokes, as thin as a letter's at that size.
+class ShrunkLayers : public SceneTest {
+protected:
+    static constexpr double kSide = 325;
+    static constexpr double kStroke = 4;
+    static constexpr std::array kStrokes{-110.0, 0.0, 110.0};
+
+    static std::shared_ptr<FboObject> striped(bool smoothed) {
+        const auto layer = make<FboObject>("face", Size{kSide, kSide});
+        layer->add<Rectangle>(Size{kSide, kSide}, kWhite);
+        for (const double x : kStrokes)
+            layer->add<Rectangle>(Size{kStroke, kSide}, kBlack)->moveTo(x, 0);
+        if (smoothed)
+            layer->smoothWhenShrunk();
+        layer->renderAndFreeze();
+        return layer;
+    }
+
+    // How dark each pixel is, across the middle of a view of the layer that is so many pixels wide.
+    std::vector<int> darknessAcross(FboObject& layer, double pixels) {
+        const auto view = root.add<FboRef>(layer);
+        view->setScale(pixels / kSide);
+        driver.frame();
+        std::vector<int> darkness;
+        for (int x = -static_cast<int>(pixels / 2); x <= static_cast<int>(pixels / 2); ++x)
+            darkness.push_back(255 - driver.pixel(centre + Point{x + 0.5, 0.5}).red);
+        view->removeSelf();
+        return darkness;
+    }
+};
+
+// At 22 pixels a stroke is a quarter of a pixel wide. Each keeps about that share of ink, and the white between them
+// stays white, where reading the layer's texture itself would drop some strokes and blacken others.
+TEST_F(ShrunkLayers, KeepEveryStrokeAndTheGapsBetween) {
+    const auto layer = striped(true);
+    constexpr double kPixels = 22;
+    const std::vector<int> darkness = darknessAcross(*layer, kPixels);
+    const double scale = kPixels / kSide;
+    const double half = kPixels / 2;
+    const double fair = kStroke * scale * 255;
+    const auto pixelAt = [&](double x) { return static_cast<std::size_t>(std::floor(x * scale + half)); };
+    for (std::size_t stroke = 0; stroke < kStrokes.size(); ++stroke) {
+        const double from = stroke == 0 ? -kSide / 2 : (kStrokes[stroke - 1] + kStrokes[stroke]) / 2;
+        const double to = stroke + 1 == kStrokes.size() ? kSide / 2 : (kStrokes[stroke] + kStrokes[stroke + 1]) / 2;
+        int ink = 0;
+        for (std::size_t x = pixelAt(from); x < pixelAt(to) && x < darkness.size(); ++x)
+            ink += darkness[x];
+        EXPECT_GT(ink, fair / 2) << "stroke " << stroke << " in " << testing::PrintToString(darkness);
+        EXPECT_LT(ink, fair * 2) << "stroke " << stroke << " in " << testing::PrintToString(darkness);
+        if (stroke > 0) {
+            EXPECT_LT(darkness[pixelAt(from)], 16) << "between strokes " << stroke - 1 << " and " << stroke;
+        }
+    }
+}
+
+// Shrunk by less than half, a smoothed layer shows exactly what any other does.
+TEST_F(ShrunkLayers, LookAsTheyDidWhereLinearFilteringSuffices) {
+    const auto plain = striped(false);
+    const auto smoothed = striped(true);
+    for (const double pixels : {325.0, 200.0, 163.0})
+        EXPECT_EQ(darknessAcross(*smoothed, pixels), darknessAcross(*plain, pixels)) << pixels << " pixels";
+}
+
 using Masks = SceneTest;
 
 TEST_F(Masks, ALayerLinesUpAndAPictureAppliesUpsideDown) {

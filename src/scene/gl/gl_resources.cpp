@@ -21,6 +21,11 @@ void GlResources::record(GLuint name, std::string identifier) {
     maxTextureId_ = std::max(maxTextureId_, name);
 }
 
+std::string GlResources::identifierOf(GLuint name) const {
+    const auto found = texture_ids_.find(name);
+    return found == texture_ids_.end() ? std::string() : found->second;
+}
+
 void GlResources::printTextures() const {
     host::log("textures:\t{}\t{}", texture_ids_.size(), maxTextureId_);
     for (const auto& [name, identifier] : texture_ids_)

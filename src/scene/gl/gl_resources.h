@@ -25,6 +25,7 @@ private:
 
     void record(GLuint name, std::string identifier);
     void forget(GLuint name) { texture_ids_.erase(name); }
+    std::string identifierOf(GLuint name) const;
 
     std::map<const ShaderSource*, Program> programs_;
     std::map<std::string, std::weak_ptr<Texture>> assetTextures_;

@@ -6,8 +6,11 @@
 #include "scene/gl/glib.h"
 
 #include <memory>
+#include <vector>
 
 namespace vosa::scene {
+
+struct RenderTarget;
 
 // A 2D texture with linear filtering. It is held by shared pointer, and deleted with the last. Its pixels are charged
 // to the memory account that is current where they are given (see ResourceAccount), for as long as it holds them; where
@@ -54,15 +57,32 @@ public:
     // Whether its pixels are charged to the account.
     bool paidBy(const ResourceAccount& account) const { return held_.isFrom(account); }
 
-    // For a picture that is drawn at a small fraction of its size. Only sides that are powers of two allow it.
+    // For a picture that is drawn at a small fraction of its size: smaller copies of it, each half the last, down to a
+    // few texels. Sides that are powers of two get them in place, as mipmaps, which GL picks from. Any other picture
+    // keeps them as textures of their own, the first shrunk to sides that are powers of two, and `sampledFor` gives a
+    // draw that shrinks the picture more than linear filtering can follow the largest copy that it shrinks no further
+    // than that; at any larger size the picture itself is read. They are made once for what was uploaded; see
+    // `renewSmoothing`.
     void smoothWhenShrunk();
 
+    // The same, made anew for what has been drawn into the texture since.
+    void renewSmoothing();
+
+    // What a draw reads where it shows this many of the picture's texels along a pixel, on the side where it shows
+    // most.
+    const Texture& sampledFor(double texelsPerPixel) const;
+    bool hasShrinkingCopy() const { return !halves_.empty(); }
+
 private:
+    void forgetSmoothing();
+
     GLuint name_ = 0;
     PixelSize size_;
-    bool hasMipmaps_ = false;
+    bool smoothed_ = false;
+    bool ownMipmaps_ = false; // made in place, on sides that are powers of two
     bool opaque_ = false;
     HeldMemory held_;
+    std::vector<RenderTarget> halves_; // for a picture whose sides are not powers of two, the largest first
 };
 
 std::shared_ptr<Texture> createTexture(const host::Bitmap& bitmap, std::string identifier,

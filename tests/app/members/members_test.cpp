@@ -5,6 +5,7 @@
 #include "app/views/members/avatar_picker.h"
 #include "app/views/members/full_pic_picker.h"
 #include "data/member_colors.h"
+#include "scene/rectangle.h"
 #include "widgets/controls/color_picker.h"
 #include "widgets/controls/loading.h"
 #include "widgets/fields/input.h"
@@ -245,6 +246,24 @@ TEST_F(Members, APhotoIsFramedIntoAFaceThatOutlastsARestart) {
     driver.root().add(app::getUserFace(member("Jaan")));
     driver.frame();
     EXPECT_THAT(driver.pixel({240, 427}), isColor(kBlue, kJpegTolerance));
+}
+
+// The map's filter row shows a face at about 20 pixels. Liis's initials are white on her purple, and across the middle
+// of the face both the stem of the L and the I keep their ink, with purple between them.
+TEST_F(Members, InitialsKeepBothLettersAtTheSizeOfTheMapsRow) {
+    driver.startSignedIn();
+    constexpr double kPixels = 20;
+    driver.root().add<scene::Rectangle>(scene::screenSize(), kBlack);
+    const auto face = driver.root().add(app::getUserFace(member("Liis")));
+    face->setScale(kPixels / face->size.width);
+    driver.frame();
+
+    std::string across; // a letter's ink is "#", the disc ".", and the backdrop " "
+    for (int x = -20; x < 20; ++x) {
+        const host::Rgba pixel = driver.pixel({240.5 + x, 427.5});
+        across += pixel.green > 40 ? '#' : pixel.red > 60 ? '.' : ' ';
+    }
+    EXPECT_THAT(across, testing::MatchesRegex(" +\\.+#+\\.+#+\\.+ +")) << across;
 }
 
 TEST_F(Members, APictureThatCannotBeWrittenIsNotNamedInTheRecord) {
