@@ -116,6 +116,14 @@ std::size_t inked(const std::vector<std::uint8_t>& pixels) {
 
 // Pages that took the parser, the wrapping or the layout minutes, or that crashed the app, each shown with a few
 // blocks laid out on the app thread, while the rest of a long page is measured a slice at a time.
+// The app thread's time to show each page: the same work takes the sanitizers' build about three times as long, so
+// there it has the three seconds in which a page must show.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto kShownWithin = 3s;
+#else
+constexpr auto kShownWithin = 1s;
+#endif
+
 TEST_F(Web, ShowsAnyPageAtOnce) {
     const auto joined = [](std::string_view joiner, std::size_t letters) {
         std::string all = "a";
@@ -140,7 +148,7 @@ TEST_F(Web, ShowsAnyPageAtOnce) {
         const auto before = processorTime();
         visit(address);
         const auto shown = pixels();
-        EXPECT_LT(processorTime() - before, 1s) << page.substr(0, 60);
+        EXPECT_LT(processorTime() - before, kShownWithin) << page.substr(0, 60);
         EXPECT_NE(shown, blank) << page.substr(0, 60);
     }
 }
