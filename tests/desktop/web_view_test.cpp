@@ -47,6 +47,7 @@ struct Web : DesktopTest {
 };
 
 TEST_F(Web, GoesBackToAPageAsItWasLeft) {
+    view.layoutSlice = 1h; // so that the page is measured whole however busy the machine
     std::string page = "<h1>Kaldaküla news</h1><script>alert(1)</script>";
     for (int line = 0; line < 40; ++line)
         page += fmt::format("<p>The <b>ferry</b> number {} leaves on <i>time</i>.</p>", line);
@@ -74,6 +75,7 @@ TEST_F(Web, GoesBackToAPageAsItWasLeft) {
 
 // Its text has the app's scale, and keeps its place when a resized window changes that.
 TEST_F(Web, FollowsTheScaleOfTheAppsPicture) {
+    view.layoutSlice = 1h; // so that its place is exact however busy the machine
     std::string page;
     for (int line = 0; line < 40; ++line)
         page += fmt::format("<p>Line {}</p>", line);

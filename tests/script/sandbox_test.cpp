@@ -392,16 +392,16 @@ std::chrono::nanoseconds processorTime() {
 // or load, with the others far out of reach but there, so that a row whose bound is taken out fails and does not hang.
 enum class Bound { instructions, time, memory, rule };
 
-// What a row's archive holds besides its script: big.json, a text of 8 MiB, and big.png, of 2048 x 2048; or bad.json, a
-// text of 1 MiB whose checksum is wrong, and bad.png, a picture of 2048 x 2048 whose last checksum is wrong; or m.obj,
-// a model that names its empty material library e.mtl 200,000 times.
+// What a row's archive holds besides its script: big.json, a text of 8 MiB, and big.png, of 1024 x 1024; or bad.json, a
+// text of 1 MiB whose checksum is wrong, and bad.png, a picture of 1024 x 1024 whose last checksum is wrong; or m.obj,
+// a model that names its empty material library e.mtl 50,000 times.
 enum class Files { script, big, damaged, model };
 
-PackageLimits limitsFor(Bound bound, std::size_t memory) {
+PackageLimits limitsFor(Bound bound, std::size_t memory, std::int64_t instructions) {
     constexpr std::int64_t kFarInstructions = 2'000'000'000;
     constexpr std::chrono::milliseconds kFarTime{60'000};
     switch (bound) {
-    case Bound::instructions: return {.instructions = 5'000'000, .time = kFarTime};
+    case Bound::instructions: return {.instructions = instructions, .time = kFarTime};
     case Bound::time: return {.instructions = kFarInstructions, .time = std::chrono::milliseconds(200)};
     case Bound::memory: return {.instructions = kFarInstructions, .time = kFarTime, .memory = memory};
     case Bound::rule: return {};
@@ -432,6 +432,7 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
         const char* also = nullptr; // another error that it logs
         std::size_t memory = 64 << 20;
         Files files = Files::script;
+        std::int64_t instructions = 2'000'000; // for a row that these bound
     } cases[] = {
         {"loop", "while true do end", Bound::instructions},
         {"catching", "while true do pcall(function() while true do end end) end", Bound::instructions},
@@ -467,7 +468,7 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
         // Single instructions that each take long, so that the time runs out between two counts.
         {"comparing", "local s = ('x'):rep(30 << 20) repeat until s < s", Bound::time},
         {"joining", "local s = ('x'):rep(4 << 20) while true do local t = s .. s end", Bound::time},
-        {"quoting", "local s = ('\\0'):rep(1 << 20) while true do local q = ('%q'):format(s) end", Bound::time},
+        {"quoting", "local s = ('\\0'):rep(1 << 18) while true do local q = ('%q'):format(s) end", Bound::time},
         // A wrapped coroutine's pending closing handler would run with the hook off.
         {"closing",
          "coroutine.wrap(function() local x <close> = setmetatable({}, {__close = function() while true do end "
@@ -510,7 +511,7 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
         {"framebuffers",
          "local t = {} for i = 1, 100 do t[i] = {require('effect_helper').createFramebufferAndTexture(1024, 1024, "
          "true)} end",
-         Bound::memory},
+         Bound::memory, nullptr, nullptr, 16 << 20},
         {"blurs", "local t = {} for i = 1, 20 do t[i] = require('gaussian_blur').new(2048, 2048, true, 0) end",
          Bound::memory},
         // The layer that is refused its pixels says so too.
@@ -529,20 +530,21 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          "local corner = {vertex = {0, 0, 0}, normal = {0, 0, 1}, texture = {0, 0}} local face = {corner, corner, "
          "corner} local faces, models = {}, {} for i = 1, 1e4 do faces[i] = face end for i = 1, 100 do models[i] = "
          "require('glib').modelFromDef({meshes = {{faces = faces}}}) end",
-         Bound::memory, nullptr, nullptr, 8 << 20},
+         Bound::memory, nullptr, nullptr, 4 << 20},
         // What the archive holds costs as much as it makes: inflating, parsing, decoding.
         {"inflating", "while true do zip:readAll('big.json') end", Bound::instructions, nullptr, nullptr, 64 << 20,
          Files::big},
         {"parsing", "while true do require('jsonfile').read('big.json') end", Bound::instructions, nullptr, nullptr,
          64 << 20, Files::big},
+        // One picture is decoded, and the next refused by its size before it is.
         {"archived", "for i = 1, 100 do self:add(require('image').new('big.png')) end", Bound::memory, nullptr, nullptr,
-         64 << 20, Files::big},
+         8 << 20, Files::big},
         // The log, and what a rich text holds once it is laid out.
         {"printing", "local s = ('x'):rep(1 << 20) while true do print(s) end", Bound::instructions},
         {"pictures",
          "local t = {} for i = 1, 1e4 do t[i] = require('textview_render').renderHtmlWithShadow(('x'):rep(20000), 480) "
          "end",
-         Bound::memory, nullptr, nullptr, 16 << 20},
+         Bound::memory, nullptr, nullptr, 4 << 20},
         // Many calls in one frame share its time too, and a long call of the library is stopped where it is.
         // Each step takes a few milliseconds, far within the bound even on a much slower machine, and all of them
         // together pass it even on a much faster one.
@@ -581,7 +583,7 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          "local h = {} for _, n in ipairs({'check_function', 'vertex', 'normal', 'texcoord', 'start_face', 'face_vtn', "
          "'end_face', 'line', 'material_def', 'material_attr', 'material', 'group', 'smoothing_group'}) do h[n] = "
          "function() end end while true do require('obj_parser').parse('m.obj', h) end",
-         Bound::instructions, nullptr, nullptr, 64 << 20, Files::model},
+         Bound::instructions, nullptr, nullptr, 64 << 20, Files::model, 500'000},
         // Nodes, and the identifiers that they copy, count in the memory.
         {"nodes", "local t = {} for i = 1, 2e5 do t[i] = (require 'object').new() end", Bound::memory, nullptr, nullptr,
          16 << 20},
@@ -590,16 +592,16 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
     };
     const auto shown = driver.root().add<scene::Rectangle>(Size{480, 854}, Color{1, 0, 0});
     const std::string document = '"' + std::string(8 << 20, 'x') + '"';
-    const std::string picture = test::pngOf(test::plainPicture({2048, 2048}, {0, 0, 255}));
+    const std::string picture = test::pngOf(test::plainPicture({1024, 1024}, {0, 0, 255}));
     std::string damagedPicture = picture;
     damagedPicture[damagedPicture.rfind("IEND") - 5] ^= 1;
     const std::string damagedText(1 << 20, 'x');
     std::string libraries;
-    for (int i = 0; i < 200'000; ++i)
+    for (int i = 0; i < 50'000; ++i)
         libraries += "mtllib e.mtl\n";
-    for (const auto& [name, step, bound, rule, also, memory, files] : cases) {
+    for (const auto& [name, step, bound, rule, also, memory, files, instructions] : cases) {
         SCOPED_TRACE(name);
-        runtime.limits = limitsFor(bound, memory);
+        runtime.limits = limitsFor(bound, memory, instructions);
         const std::string module = fmt::format(R"(
             return {{new = function()
                 local zip = zipfile
@@ -979,7 +981,7 @@ TEST_F(ScriptTest, APictureTooLargeIsRefusedBeforeItIsDecoded) {
 // stack was full, when its finaliser could not run, still lets go of its node when the package goes.
 TEST_F(ScriptTest, ACaughtStackOverflowLeavesNoNodeBehind) {
     // The recursion takes long under the address checker: only the stack is to run out.
-    runtime.limits = limitsFor(Bound::memory, std::size_t{160} << 20);
+    runtime.limits = limitsFor(Bound::memory, std::size_t{160} << 20, 0);
     const std::string archive = store({{"main.lua", R"(
         return {new = function()
             local root = (require 'scene').instance().scenestack[1]

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kMostRedirects = 10;
 constexpr double kWheelStep = 60;
-constexpr Milliseconds kLayoutSlice = 40ms;
 constexpr const char* kErrorPage = "<h2>The page could not be loaded</h2>";
 
 using Uri = CPtr<GUri, g_uri_unref>;
@@ -163,7 +162,7 @@ void TextWebView::prepare() {
         return;
     }
     const PageLayout::Place& place = history_.back().place;
-    if (!layout_->prepare(place, bounds().height, kLayoutSlice))
+    if (!layout_->prepare(place, bounds().height, layoutSlice))
         measuring_.set(0ms);
     scrolled_ = layout_->topOf(place);
 }

@@ -45,6 +45,8 @@ public:
 
     // What a page may cost to read. A setting, so that a test on a busy machine can give a long page more time.
     host::PageBounds pageBounds;
+    // How long the rest of a long page may be measured for between two events of the app.
+    Milliseconds layoutSlice = 40ms;
 
 private:
     struct Page {
