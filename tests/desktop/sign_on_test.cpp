@@ -73,6 +73,13 @@ TEST_F(SignOn, ThePasswordIsMasked) {
     EXPECT_FALSE(lookWith("aaaa") == lookWith("aaaaa"));
 }
 
+// The app thread's time to answer a key: the same work takes the sanitizers' build about three times as long.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto kAnswersWithin = 300ms;
+#else
+constexpr auto kAnswersWithin = 100ms;
+#endif
+
 // A note is laid out when it comes, whatever its words, and a key is then answered at once, with the note painted from
 // its picture. What a note draws stays inside its card.
 TEST_F(SignOn, AKeyIsAnsweredAtOnceUnderANoteOfAHundredThousandLetters) {
@@ -104,7 +111,7 @@ TEST_F(SignOn, AKeyIsAnsweredAtOnceUnderANoteOfAHundredThousandLetters) {
             const auto typed = processorTime();
             views.type(letter);
             (void)form->snapshot();
-            EXPECT_LT(processorTime() - typed, 100ms) << name;
+            EXPECT_LT(processorTime() - typed, kAnswersWithin) << name;
         }
         views.key(Key::escape);
         host.events.run();

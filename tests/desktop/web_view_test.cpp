@@ -165,11 +165,14 @@ TEST_F(Web, ALongPageIsLaidOutForWhatIsInView) {
     visit(gateway().serve("/long", page, "text/html"));
     const auto top = pixels();
 
+    // What is in view, without the slices in which the rest is measured between events.
+    view.layoutSlice = 0ms;
     const auto before = processorTime();
     views.setSurface({480, 854});
     pixels();
     views.setSurface({960, 1708});
     EXPECT_LT(processorTime() - before, 300ms);
+    view.layoutSlice = 40ms;
 
     view.setScrollPosition({0, 4'000'000});
     EXPECT_GT(scrolled(), 2'500'000);
