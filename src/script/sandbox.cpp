@@ -7,7 +7,6 @@
 #include "lua/state.h"
 #include "scene/asset_source.h"
 #include "script/binding.h"
-#include "script/metatables.h"
 #include "script/pattern.h"
 
 #include <algorithm>
@@ -168,6 +167,16 @@ int catching(lua_State* state) {
     return results;
 }
 
+// `coroutine.resume` and `coroutine.close`, which run the coroutine's code, or its closing handlers, on it: while they
+// do, it is the thread that a spent budget stops.
+int runningCoroutine(lua_State* state) {
+    lua_State* thread = lua_tothread(state, 1);
+    if (!thread)
+        return catching(state);
+    const lua::RunningThread resumed(thread);
+    return catching(state);
+}
+
 // The function that `coroutine.wrap` gives, as the library's, except that the coroutine's pending `__close` handlers
 // are left alone once the budget is spent in it: Lua would run them with the hook off, where nothing stops them.
 int resumeWrapped(lua_State* state) {
@@ -177,7 +186,10 @@ int resumeWrapped(lua_State* state) {
         return luaL_error(state, "too many arguments to resume");
     lua_xmove(state, thread, count);
     int results = 0;
-    int status = lua_resume(thread, state, count, &results);
+    int status = [&] {
+        const lua::RunningThread resumed(thread);
+        return lua_resume(thread, state, count, &results);
+    }();
     if (status == LUA_OK || status == LUA_YIELD) {
         if (!lua_checkstack(state, results + 1)) {
             lua_pop(thread, results);
@@ -190,6 +202,7 @@ int resumeWrapped(lua_State* state) {
     lua::spend(state, 0);
     status = lua_status(thread);
     if (status != LUA_OK && status != LUA_YIELD) {
+        const lua::RunningThread closing(thread);
         status = lua_resetthread(thread);
         lua_pop(state, 1);
         lua_xmove(thread, state, 1);
@@ -211,9 +224,9 @@ int wrap(lua_State* state) {
     return 1;
 }
 
-void wrapCatching(lua_State* state, const char* name) {
+void wrapCatching(lua_State* state, const char* name, lua_CFunction function = catching) {
     lua_getfield(state, -1, name);
-    lua_pushcclosure(state, catching, 1);
+    lua_pushcclosure(state, function, 1);
     lua_setfield(state, -2, name);
 }
 
@@ -251,7 +264,7 @@ int move(lua_State* state) {
 
 // `table.insert` and `table.remove` go along the table's length, which its `__len` may make anything.
 int alongLength(lua_State* state) {
-    if (pushHandler(state, 1, "__len") != LUA_TNIL) {
+    if (luaL_getmetafield(state, 1, "__len") != LUA_TNIL) {
         lua_pop(state, 1);
         lua::spend(state, std::max<lua_Integer>(luaL_len(state, 1), 0));
     }
@@ -325,6 +338,27 @@ int require(lua_State* state) {
     return 1;
 }
 
+// The library's `setmetatable`, but for finalisers: Lua runs them where the hook is off, and so where no bound can stop
+// them, so a script may set none. A table is marked for finalisation only when its metatable is set with a `__gc` in
+// it, whatever its value, so a placeholder counts too, and one written later marks nothing.
+int setMetatable(lua_State* state) {
+    luaL_checktype(state, 1, LUA_TTABLE);
+    const int type = lua_type(state, 2);
+    luaL_argexpected(state, type == LUA_TNIL || type == LUA_TTABLE, 2, "nil or table");
+    if (type == LUA_TTABLE) {
+        lua_pushliteral(state, "__gc");
+        const bool finalised = lua_rawget(state, 2) != LUA_TNIL;
+        lua_pop(state, 1);
+        if (finalised)
+            lua::stop(state, lua::Stop::finaliser);
+    }
+    if (luaL_getmetafield(state, 1, "__metatable") != LUA_TNIL)
+        return luaL_error(state, "cannot change a protected metatable");
+    lua_settop(state, 2);
+    lua_setmetatable(state, 1);
+    return 1;
+}
+
 void pushPoint(lua_State* state, Point point) {
     lua_createtable(state, 0, 2);
     lua::pushNumber(state, point.x);
@@ -335,7 +369,13 @@ void pushPoint(lua_State* state, Point point) {
 
 // The globals that follow the layout, which an offscreen layer changes while it renders, and the package archive.
 int readGlobal(lua_State* state) {
-    const std::string_view name = luaL_checkstring(state, 2);
+    if (lua_type(state, 2) != LUA_TSTRING) {
+        lua_pushnil(state);
+        return 1;
+    }
+    std::size_t length = 0;
+    const char* bytes = lua_tolstring(state, 2, &length);
+    const std::string_view name(bytes, length);
     const host::Layout& layout = host::layout();
     if (name == "zipfile")
         pushZipfile(state);
@@ -378,8 +418,8 @@ void openSandbox(lua_State* state) {
     lua_setfield(state, -2, "load");
     wrapCatching(state, "load");
     lua_getfield(state, -1, LUA_COLIBNAME);
-    wrapCatching(state, "resume");
-    wrapCatching(state, "close");
+    wrapCatching(state, "resume", runningCoroutine);
+    wrapCatching(state, "close", runningCoroutine);
     lua_pushcfunction(state, wrap);
     lua_setfield(state, -2, "wrap");
     lua_pop(state, 1);
@@ -403,8 +443,9 @@ void openSandbox(lua_State* state) {
     lua_pushcfunction(state, readGlobal);
     lua_setfield(state, -2, "__index");
     lua_setmetatable(state, -2);
+    lua_pushcfunction(state, setMetatable);
+    lua_setfield(state, -2, "setmetatable");
     lua_pop(state, 1);
-    guardMetatables(state);
     openStringFunctions(state);
 }
 
