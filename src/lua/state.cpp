@@ -669,11 +669,11 @@ void stop(lua_State* state, Stop why) {
     raiseStopped(state, *budget);
 }
 
-RunningThread::RunningThread(lua_State* thread) {
-    if (Budget* budget = budgetOf(thread); budget && budget->stopped)
-        raiseStopped(thread, *budget);
+RunningThread::RunningThread(lua_State* caller, lua_State* thread) {
+    if (Budget* budget = budgetOf(caller); budget && budget->stopped)
+        raiseStopped(caller, *budget);
     if (!push(thread))
-        luaL_error(thread, "too many coroutines within one another");
+        luaL_error(caller, "too many coroutines within one another");
     thread_ = thread;
 }
 

@@ -106,11 +106,11 @@ private:
     std::size_t bytes_;
 };
 
-// While it lives, the thread, a coroutine that C resumes or closes, runs the scripts on this thread, so that a spent
-// budget stops it wherever it is. A thread of a stopped state raises the error at once.
+// While it lives, the thread, a coroutine that the caller resumes or closes, runs the scripts on this thread, so that a
+// spent budget stops it wherever it is. Where the state is stopped, the caller raises the error at once.
 class RunningThread {
 public:
-    explicit RunningThread(lua_State* thread);
+    RunningThread(lua_State* caller, lua_State* thread);
     RunningThread(const RunningThread&) = delete;
     ~RunningThread();
 

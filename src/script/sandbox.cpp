@@ -173,7 +173,7 @@ int runningCoroutine(lua_State* state) {
     lua_State* thread = lua_tothread(state, 1);
     if (!thread)
         return catching(state);
-    const lua::RunningThread resumed(thread);
+    const lua::RunningThread resumed(state, thread);
     return catching(state);
 }
 
@@ -187,7 +187,7 @@ int resumeWrapped(lua_State* state) {
     lua_xmove(state, thread, count);
     int results = 0;
     int status = [&] {
-        const lua::RunningThread resumed(thread);
+        const lua::RunningThread resumed(state, thread);
         return lua_resume(thread, state, count, &results);
     }();
     if (status == LUA_OK || status == LUA_YIELD) {
@@ -202,7 +202,7 @@ int resumeWrapped(lua_State* state) {
     lua::spend(state, 0);
     status = lua_status(thread);
     if (status != LUA_OK && status != LUA_YIELD) {
-        const lua::RunningThread closing(thread);
+        const lua::RunningThread closing(state, thread);
         status = lua_resetthread(thread);
         lua_pop(state, 1);
         lua_xmove(thread, state, 1);
