@@ -202,7 +202,7 @@ void restoreHook(lua_State* thread, const Budget& budget) {
 
 // Once the state is stopped, every instruction fails, on each of its threads that is running, so that a script that
 // catches the error cannot go on. A coroutine made from now on takes the hook over, and one resumed later fails at
-// its resumption (see `enterThread`).
+// its resumption (see `RunningThread`).
 [[noreturn]] void raiseStopped(lua_State* state, const Budget& budget) {
     const int count = running.count.load(std::memory_order_relaxed);
     for (int index = 0; index < count; ++index)

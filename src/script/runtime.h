@@ -11,18 +11,25 @@ struct lua_State;
 
 namespace vosa::script {
 
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int kCheckedSlowdown = 3;
+#else
+inline constexpr int kCheckedSlowdown = 1;
+#endif
+
 // What all that the app runs of one package within a frame may take together: its constructor, its nodes' steps and
 // hooks, its tweens' completions and timers, its lazy loaders and every other call back from the scene. A bound of 0
 // is none.
 struct PackageLimits {
     // Each takes a small part of a second: a package that runs on past them is stopped, and the app goes on, with the
     // next frame within a second. The heaviest package the app shows, a constructor that decodes four pictures of
-    // 2048x2048 from its archive, takes about 150 ms of processor time, under the address checker too. The
-    // instructions are those of the work that C does for the package, which the bindings charge.
+    // 2048x2048 from its archive, is well within them in either build. The instructions are those of the work that C
+    // does for the package, which the bindings charge.
     std::int64_t instructions = 50'000'000;
     // Of the app thread's processor time from the frame's first call into a package, C++ work done for the package
-    // included. Every package that runs in the frame shares it.
-    std::chrono::milliseconds time{500};
+    // included, such as decoding its pictures. Every package that runs in the frame shares it. The checkers' build
+    // runs the app's own code some three times slower, and gives it as much more.
+    std::chrono::milliseconds time{500 * kCheckedSlowdown};
     // Whether the script's own instructions count as well: a test's setting, where a bound must not depend on the
     // machine's speed.
     bool countEachInstruction = false;

@@ -262,14 +262,79 @@ int move(lua_State* state) {
     return callLibrary(state);
 }
 
-// `table.insert` and `table.remove` go along the table's length, which its `__len` may make anything.
-int alongLength(lua_State* state) {
-    if (luaL_getmetafield(state, 1, "__len") != LUA_TNIL) {
+// `table.insert` and `table.remove`, as the library's, but that they go along the table's length, which its `__len`
+// may make anything, only after counting it against the budget. They are the library's own steps, so that an ordinary
+// list pays for no second call.
+namespace list {
+
+// What a list must let a script do with it where it is not a table: the library asks its metatable for these fields.
+void checkList(lua_State* state) {
+    if (lua_type(state, 1) == LUA_TTABLE)
+        return;
+    bool usable = lua_getmetatable(state, 1) != 0;
+    for (const char* field : {"__index", "__newindex", "__len"}) {
+        if (!usable)
+            break;
+        lua_pushstring(state, field);
+        usable = lua_rawget(state, -2) != LUA_TNIL;
         lua_pop(state, 1);
-        lua::spend(state, std::max<lua_Integer>(luaL_len(state, 1), 0));
     }
-    return callLibrary(state);
+    if (usable)
+        lua_pop(state, 1);
+    else
+        luaL_checktype(state, 1, LUA_TTABLE);
 }
+
+// The list's length, charged where its `__len` says it.
+lua_Integer lengthOf(lua_State* state) {
+    checkList(state);
+    const bool told = luaL_getmetafield(state, 1, "__len") != LUA_TNIL;
+    if (told)
+        lua_pop(state, 1);
+    const lua_Integer length = luaL_len(state, 1);
+    if (told)
+        lua::spend(state, std::max<lua_Integer>(length, 0));
+    return length;
+}
+
+int insert(lua_State* state) {
+    const lua_Integer end = static_cast<lua_Integer>(static_cast<lua_Unsigned>(lengthOf(state)) + 1u);
+    lua_Integer position = end;
+    switch (lua_gettop(state)) {
+    case 2: break;
+    case 3:
+        position = luaL_checkinteger(state, 2);
+        luaL_argcheck(state, static_cast<lua_Unsigned>(position) - 1u < static_cast<lua_Unsigned>(end), 2,
+                      "position out of bounds");
+        for (lua_Integer index = end; index > position; --index) {
+            lua_geti(state, 1, index - 1);
+            lua_seti(state, 1, index);
+        }
+        break;
+    default: return luaL_error(state, "wrong number of arguments to 'insert'");
+    }
+    lua_seti(state, 1, position);
+    return 0;
+}
+
+int remove(lua_State* state) {
+    const lua_Integer size = lengthOf(state);
+    lua_Integer position = luaL_optinteger(state, 2, size);
+    // The library names the list, not the position, in this error.
+    if (position != size)
+        luaL_argcheck(state, static_cast<lua_Unsigned>(position) - 1u <= static_cast<lua_Unsigned>(size), 1,
+                      "position out of bounds");
+    lua_geti(state, 1, position);
+    for (; position < size; ++position) {
+        lua_geti(state, 1, position + 1);
+        lua_seti(state, 1, position);
+    }
+    lua_pushnil(state);
+    lua_seti(state, 1, position);
+    return 1;
+}
+
+} // namespace list
 
 void bound(lua_State* state, const char* library, const char* name, lua_CFunction function) {
     lua_getfield(state, -1, library);
@@ -425,8 +490,12 @@ void openSandbox(lua_State* state) {
     lua_pop(state, 1);
     bound(state, LUA_TABLIBNAME, "move", move);
     bound(state, LUA_TABLIBNAME, "sort", sort);
-    bound(state, LUA_TABLIBNAME, "insert", alongLength);
-    bound(state, LUA_TABLIBNAME, "remove", alongLength);
+    lua_getfield(state, -1, LUA_TABLIBNAME);
+    lua_pushcfunction(state, list::insert);
+    lua_setfield(state, -2, "insert");
+    lua_pushcfunction(state, list::remove);
+    lua_setfield(state, -2, "remove");
+    lua_pop(state, 1);
     lua_getfield(state, -1, "collectgarbage");
     lua_pushcclosure(state, collectGarbage, 1);
     lua_setfield(state, -2, "collectgarbage");

@@ -10,6 +10,8 @@
 #include "script/script_test.h"
 #include "widgets/containers/lazy_loader.h"
 
+#include <lua.hpp>
+
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -894,6 +896,44 @@ TEST_F(ScriptTest, ClassesAndWeakTablesBehaveAsInStockLua) {
     )")}});
     ASSERT_TRUE(package);
     EXPECT_TRUE(driver.host.log.contains("stock\t10000"));
+}
+
+// The list functions of a package are its own, for what a `__len` may make them do: they give what the library's give,
+// errors included.
+TEST_F(ScriptTest, TheListFunctionsAreTheLibrarys) {
+    constexpr const char* kCalls = R"(
+        local results = {}
+        local function try(f, ...)
+            local t = {1, 2, 3}
+            local ok, e = pcall(f, t, ...)
+            results[#results + 1] = tostring(ok) .. ' ' .. tostring(e) .. ' ' .. table.concat(t, ',')
+        end
+        for _, position in ipairs({1, 2, 4, 0, 5, -1, 2^53}) do
+            try(table.insert, position, 'x')
+            try(table.remove, position)
+        end
+        try(table.insert, 'x')
+        try(table.insert)
+        try(table.insert, 1, 2, 3)
+        try(table.remove)
+        results[#results + 1] = tostring(table.remove({}))
+        results[#results + 1] = tostring(table.remove({}, 0))
+        results[#results + 1] = select(2, pcall(table.insert, 5, 1))
+        results[#results + 1] = select(2, pcall(table.remove, nil))
+        local told = setmetatable({}, {__len = function() return 2 end})
+        table.insert(told, 'a')
+        results[#results + 1] = tostring(told[3]) .. ' ' .. tostring(table.remove(told, 1))
+        return table.concat(results, '; ')
+    )";
+    lua_State* bare = luaL_newstate();
+    luaL_openlibs(bare);
+    ASSERT_EQ(luaL_dostring(bare, kCalls), LUA_OK) << lua_tostring(bare, -1);
+    const std::string expected = lua_tostring(bare, -1);
+    lua_close(bare);
+    const auto package = show(
+        {{"main.lua", fmt::format("local function calls() {} end print('lists', calls()) {}", kCalls, checking(""))}});
+    ASSERT_TRUE(package);
+    EXPECT_TRUE(driver.host.log.contains("lists\t" + expected)) << expected;
 }
 
 // A package may keep the app's own nodes, as the scene hands them out: at the end they go all the same, and so does
