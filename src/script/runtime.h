@@ -11,7 +11,7 @@ struct lua_State;
 
 namespace vosa::script {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 inline constexpr int kCheckedSlowdown = 3;
 #else
 inline constexpr int kCheckedSlowdown = 1;

@@ -197,6 +197,7 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
     const auto countFiles = [&] { return std::distance(std::filesystem::directory_iterator(folder), {}); };
     const auto files = countFiles();
     for (const auto& [module, reason] : cases) {
+        driver.frame(); // each in a frame of its own, whose budget it has to itself
         const auto running = run({{"main.lua", module}});
         ASSERT_FALSE(running) << module;
         EXPECT_THAT(running.error(), HasSubstr(reason));
