@@ -121,15 +121,18 @@ constinit thread_local Running running [[gnu::tls_model("initial-exec")]];
 
 // The period, and what its calls have spent, that every state on this thread shares: a frame's budget is the frame's,
 // however many packages run in it.
+// It is plain data, so that reading it at each call costs no more than reading a global.
 struct Period {
-    std::optional<std::uint64_t> key; // none before the first call
-    std::uint64_t unperiodic = 0;     // keys of the states that renew at each call, counted down from the top
-    std::int64_t instructions = 0;    // spent, of every state
+    std::uint64_t key = 0;         // none before the first call
+    bool begun = false;            // whether a call has had a key
+    std::uint64_t unperiodic = 0;  // keys of the states that renew at each call, counted down from the top
+    std::int64_t instructions = 0; // spent, of every state
     Processor started{0};
-    Processor armedFor{0}; // the time of the arming
-    std::shared_ptr<Watched> watched;
+    Processor armedFor{0};      // the time of the arming
+    Watched* watched = nullptr; // held by `watchedHere`
 };
-thread_local Period period;
+constinit thread_local Period period [[gnu::tls_model("initial-exec")]];
+thread_local std::shared_ptr<Watched> watchedHere;
 
 } // namespace
 
@@ -154,13 +157,14 @@ int endLife(lua_State* state) {
     return 0;
 }
 
-// Null for a state that no State owns.
+void* allocate(void* context, void* block, std::size_t oldSize, std::size_t newSize);
+
+// Null for a state that no State owns, or that is closing. The allocator's context says it at the cost of a read.
 Budget* budgetOf(lua_State* state) {
-    const Token* token = lua_rawgetp(state, LUA_REGISTRYINDEX, &kLife) == LUA_TUSERDATA
-                             ? static_cast<const Token*>(lua_touserdata(state, -1))
-                             : nullptr;
-    lua_pop(state, 1);
-    return token ? token->get() : nullptr;
+    void* context = nullptr;
+    if (lua_getallocf(state, &context) != allocate)
+        return nullptr;
+    return static_cast<Memory*>(context)->budget;
 }
 
 std::string describe(const Budget& budget, Stop why) {
@@ -213,7 +217,7 @@ void restoreHook(lua_State* thread, const Budget& budget) {
 }
 
 bool isExpired() {
-    const Watched* watched = period.watched.get();
+    const Watched* watched = period.watched;
     return watched &&
            watched->expired.load(std::memory_order_seq_cst) == watched->arming.load(std::memory_order_relaxed);
 }
@@ -359,18 +363,20 @@ private:
 // Starts the thread's period anew, if this call begins another, and arms the watchdog for it: a read of the clock and
 // a word to the watchdog once a period, and nothing at the other calls.
 void renew(const Budget& budget) {
-    std::uint64_t key = budget.period ? budget.period() : --period.unperiodic;
-    const bool renewed = period.key != key;
+    const std::uint64_t key = budget.period ? budget.period() : --period.unperiodic;
+    const bool renewed = !period.begun || period.key != key;
     if (renewed) {
         period.key = key;
+        period.begun = true;
         period.instructions = 0;
     }
     if (budget.time <= Processor::zero() || (!renewed && period.armedFor == budget.time))
         return;
     if (!period.watched) {
-        period.watched = std::make_shared<Watched>();
-        period.watched->thread = pthread_self();
-        pthread_getcpuclockid(pthread_self(), &period.watched->clock);
+        watchedHere = std::make_shared<Watched>();
+        watchedHere->thread = pthread_self();
+        pthread_getcpuclockid(pthread_self(), &watchedHere->clock);
+        period.watched = watchedHere.get();
     }
     Watched& watched = *period.watched;
     const Processor now = processorTimeOf(watched.clock);
@@ -378,7 +384,7 @@ void renew(const Budget& budget) {
         period.started = now;
     period.armedFor = budget.time;
     watched.arming.fetch_add(1, std::memory_order_relaxed);
-    Watchdog::instance().arm(period.watched, period.started + budget.time);
+    Watchdog::instance().arm(watchedHere, period.started + budget.time);
 }
 
 struct Protected {
@@ -698,7 +704,7 @@ Result<> protect(lua_State* state, void (*function)(lua_State*, void*), void* co
             --budget->depth;
         return tl::unexpected(std::string("too many calls into scripts within one another"));
     }
-    Watched* watched = first ? period.watched.get() : nullptr;
+    Watched* watched = first ? period.watched : nullptr;
     if (watched)
         watched->inCall.store(true, std::memory_order_seq_cst);
     // Time spent before the call began, as when the app's own work ran past it, stops the call at its first
