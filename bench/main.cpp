@@ -1,6 +1,7 @@
 #include "bench/app.h"
 #include "bench/floor.h"
 #include "bench/list.h"
+#include "bench/packages.h"
 
 #include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
@@ -39,6 +40,11 @@ int main(int argc, char** argv) try {
     list->add_option("--frames", frames, "How many frames are measured")->check(CLI::PositiveNumber);
     list->add_option("--rows", rows, "How long the list is")->check(CLI::PositiveNumber);
     CLI::App* app = command.add_subcommand("app", "The app with the demo family, through every card and tab");
+    int rounds = 5;
+    CLI::App* chunks = command.add_subcommand("chunks", "Nine kinds of chunk in a package and in a bare state");
+    chunks->add_option("--rounds", rounds, "How many interleaved rounds are measured")->check(CLI::PositiveNumber);
+    CLI::App* steps = command.add_subcommand("steps", "A package of 2000 nodes, each with an empty step");
+    steps->add_option("--frames", frames, "How many frames are measured")->check(CLI::PositiveNumber);
     CLI11_PARSE(command, argc, argv);
 
     int status = EXIT_SUCCESS;
@@ -48,6 +54,10 @@ int main(int argc, char** argv) try {
         status = bench::runList(frames, rows);
     else if (app->parsed())
         status = bench::runApp();
+    else if (chunks->parsed())
+        status = bench::runChunks(rounds);
+    else if (steps->parsed())
+        status = bench::runSteps(frames);
     return reportFailures() ? EXIT_FAILURE : status;
 } catch (const std::exception& error) {
     fmt::print(stderr, "vosa-bench: {}\n", error.what());

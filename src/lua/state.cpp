@@ -7,11 +7,17 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <condition_variable>
+#include <csignal>
+#include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -25,7 +31,7 @@ struct Memory final : ResourceAccount {
     // Textures and buffers that C++ makes while a call runs. Outside a call nothing is refused.
     bool take(std::size_t bytes) override;
     void giveBack(std::size_t bytes) override { held -= bytes; }
-    void startSizedWork() override;
+    void startSizedWork() override {}
     void endSizedWork(std::size_t bytes) override;
 
     // A request to the allocator.
@@ -39,17 +45,24 @@ struct Memory final : ResourceAccount {
     // Whether an allocation has failed for good, so that the state is to stop.
     bool ranOut() const { return refused || retry; }
 
-    // Whether this much more would pass the limit.
+    // Whether this much more would pass the limit of everything held, or of what Lua holds itself.
     bool passes(std::size_t bytes) const {
         const std::size_t total = used + held;
         return inCall && limit > 0 && (total > limit || bytes > limit - total);
     }
+    bool passesHeap(std::size_t bytes) const {
+        const std::size_t heap = used - texts;
+        return inCall && heapLimit > 0 && (heap > heapLimit || bytes > heapLimit - heap);
+    }
 
-    std::size_t used = 0;  // by Lua
-    std::size_t held = 0;  // by C++ for the scripts
-    std::size_t limit = 0; // none while 0
-    bool inCall = false;   // limited only then
+    std::size_t used = 0;      // by Lua
+    std::size_t texts = 0;     // of that, by its strings
+    std::size_t held = 0;      // by C++ for the scripts
+    std::size_t limit = 0;     // of both; none while 0
+    std::size_t heapLimit = 0; // of what Lua holds but its strings; none while 0
+    bool inCall = false;       // limited only then
     bool refused = false;
+    bool heapFull = false; // whether a refusal was of the heap's limit
     // Lua collects its garbage after a refusal and asks at once again, and only a refusal of that too is final. Where
     // it does not ask again, the refusal is final as well.
     std::optional<Request> retry;
@@ -74,9 +87,8 @@ Entry entryOf(lua_State* state) {
     return found;
 }
 
-// Instructions run between two looks at the budget: few enough that a look costs little, while the watchdog ends the
-// time of an instruction that takes long.
-constexpr int kHookInterval = 1000;
+// Instructions between two counts, where a state counts its instructions.
+constexpr int kCountInterval = 1000;
 
 using Processor = std::chrono::nanoseconds;
 
@@ -86,34 +98,54 @@ Processor processorTimeOf(clockid_t clock) {
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
-// The calling thread's processor time: work that other programs do on a loaded machine does not count.
-Processor processorTime() {
-    return processorTimeOf(CLOCK_THREAD_CPUTIME_ID);
-}
+// What the watchdog knows of a thread that runs scripts, and all that it shares with it. The thread writes `inCall`
+// at each call, and reads `expired`; the watchdog reads the thread's processor clock and `inCall`, and writes
+// `expired`. Each arming has a number of its own, so that an expiry that comes late for an earlier one is not taken
+// for the current one's.
+struct Watched {
+    pthread_t thread;
+    clockid_t clock;
+    std::atomic<std::uint64_t> arming = 0;
+    std::atomic<std::uint64_t> expired = 0;
+    std::atomic<bool> inCall = false;
+};
+
+// The threads of the scripts that run on this thread now, innermost last: a protected call pushes the one that it
+// runs, and a resumed coroutine itself. The signal handler reads it, on this very thread, to stop the innermost.
+struct Running {
+    static constexpr int kMost = 512; // Lua's own bound of calls in C is 200
+    std::array<lua_State*, kMost> threads{};
+    std::atomic<int> count = 0;
+};
+constinit thread_local Running running [[gnu::tls_model("initial-exec")]];
+
+// The period, and what its calls have spent, that every state on this thread shares: a frame's budget is the frame's,
+// however many packages run in it.
+// It is plain data, so that reading it at each call costs no more than reading a global.
+struct Period {
+    std::uint64_t key = 0;         // none before the first call
+    bool begun = false;            // whether a call has had a key
+    std::uint64_t unperiodic = 0;  // keys of the states that renew at each call, counted down from the top
+    std::int64_t instructions = 0; // spent, of every state
+    Processor started{0};
+    Processor armedFor{0};      // the time of the arming
+    Watched* watched = nullptr; // held by `watchedHere`
+};
+constinit thread_local Period period [[gnu::tls_model("initial-exec")]];
+thread_local std::shared_ptr<Watched> watchedHere;
 
 } // namespace
 
-// What a state's calls from C++ may still do.
+// What a state's calls from C++ may do.
 struct Budget {
-    std::int64_t instructions = 0; // a period; none is counted while it is 0
-    Processor time{0};             // a period; none is timed while it is 0
+    std::int64_t instructions = 0; // a period's; none is counted while it is 0
+    Processor time{0};             // a period's; none is timed while it is 0
+    bool countEach = false;        // whether the script's own instructions count
     Callback<std::uint64_t()> period;
-    std::optional<std::uint64_t> renewedIn;
-    std::int64_t left = 0;
-    Processor timeLeft{0};
-    Processor callStarted{0};
     int depth = 0; // of calls from C++ within calls from C++
     std::optional<Stop> stopped;
     Callback<void(Stop)> whenStopped;
     Memory* memory = nullptr;
-    // Set by the watchdog once the time is spent.
-    std::atomic<bool> expired = false;
-    // Sized work under way, whose time does not count, and when the outermost of it started.
-    int sizedWork = 0;
-    Processor sizedWorkStarted{0};
-    // The thread (main or coroutine) that last ran the scripts, kept from the collector in the registry; changed only
-    // with the watchdog's lock held, so that the watchdog can reach it.
-    lua_State* running = nullptr;
 };
 
 namespace {
@@ -125,13 +157,14 @@ int endLife(lua_State* state) {
     return 0;
 }
 
-// Null for a state that no State owns.
+void* allocate(void* context, void* block, std::size_t oldSize, std::size_t newSize);
+
+// Null for a state that no State owns, or that is closing. The allocator's context says it at the cost of a read.
 Budget* budgetOf(lua_State* state) {
-    const Token* token = lua_rawgetp(state, LUA_REGISTRYINDEX, &kLife) == LUA_TUSERDATA
-                             ? static_cast<const Token*>(lua_touserdata(state, -1))
-                             : nullptr;
-    lua_pop(state, 1);
-    return token ? token->get() : nullptr;
+    void* context = nullptr;
+    if (lua_getallocf(state, &context) != allocate)
+        return nullptr;
+    return static_cast<Memory*>(context)->budget;
 }
 
 std::string describe(const Budget& budget, Stop why) {
@@ -141,32 +174,62 @@ std::string describe(const Budget& budget, Stop why) {
     case Stop::time:
         return fmt::format("the script ran past its {} ms of processor time and was stopped",
                            std::chrono::duration_cast<std::chrono::milliseconds>(budget.time).count());
-    case Stop::memory:
-        return fmt::format("the script ran past its {} MiB of memory and was stopped",
-                           (budget.memory ? budget.memory->limit : 0) >> 20);
+    case Stop::memory: {
+        const Memory* memory = budget.memory;
+        return memory && memory->heapFull
+                   ? fmt::format("the script ran past its {} MiB of memory for its own values and was stopped",
+                                 memory->heapLimit >> 20)
+                   : fmt::format("the script ran past its {} MiB of memory and was stopped",
+                                 (memory ? memory->limit : 0) >> 20);
+    }
     case Stop::finaliser: return "the script set a finaliser ('__gc'), which it may not, and was stopped";
-    case Stop::weakTable: return "the script made a weak table ('__mode'), which it may not, and was stopped";
+    case Stop::error: return "the script raised an error that the app could not give it, and was stopped";
     }
     return "the script was stopped";
 }
 
-void countInstructions(lua_State* state, lua_Debug*);
+void onHook(lua_State* state, lua_Debug*);
 
-// Once the state is stopped, every instruction fails, so that a script that catches the error cannot go on.
+// Has the thread run the hook at its next instruction, wherever it is. Lua allows this from a signal handler on the
+// thread that runs the state, which is how its own interpreter stops a script.
+void interrupt(lua_State* thread) {
+    lua_sethook(thread, onHook, LUA_MASKCOUNT | LUA_MASKCALL, 1);
+}
+
+// The hook that a thread runs between its stops: none, or the count.
+void restoreHook(lua_State* thread, const Budget& budget) {
+    if (budget.countEach)
+        lua_sethook(thread, onHook, LUA_MASKCOUNT, kCountInterval);
+    else
+        lua_sethook(thread, nullptr, 0, 0);
+}
+
+// Once the state is stopped, every instruction fails, on each of its threads that is running, so that a script that
+// catches the error cannot go on. A coroutine made from now on takes the hook over, and one resumed later fails at
+// its resumption (see `RunningThread`).
 [[noreturn]] void raiseStopped(lua_State* state, const Budget& budget) {
-    lua_sethook(state, countInstructions, LUA_MASKCOUNT, 1);
+    const int count = running.count.load(std::memory_order_relaxed);
+    for (int index = 0; index < count; ++index)
+        interrupt(running.threads[static_cast<std::size_t>(index)]);
+    interrupt(state);
     luaL_error(state, "%s", describe(budget, *budget.stopped).c_str());
     std::abort(); // luaL_error does not return
+}
+
+bool isExpired() {
+    const Watched* watched = period.watched;
+    return watched &&
+           watched->expired.load(std::memory_order_seq_cst) == watched->arming.load(std::memory_order_relaxed);
 }
 
 void charge(lua_State* state, Budget& budget, std::int64_t instructions) {
     if (budget.depth == 0)
         return;
     if (!budget.stopped) {
-        budget.left = instructions < budget.left ? budget.left - instructions : 0;
-        if (budget.instructions > 0 && budget.left <= 0)
+        period.instructions += std::min(instructions, std::numeric_limits<std::int64_t>::max() - period.instructions);
+        if (budget.instructions > 0 && period.instructions >= budget.instructions)
             budget.stopped = Stop::instructions;
-        else if (budget.expired.load(std::memory_order_relaxed))
+        else if (budget.time > Processor::zero() && isExpired())
             budget.stopped = Stop::time;
         else if (budget.memory->ranOut())
             budget.stopped = Stop::memory;
@@ -176,43 +239,39 @@ void charge(lua_State* state, Budget& budget, std::int64_t instructions) {
     raiseStopped(state, budget);
 }
 
-// Calls between two looks at the budget: a look costs about as much as a call.
-constexpr unsigned kCallsPerLook = 8;
-
-// Looks at the budget every so many instructions and calls, on this thread and on the coroutines that it makes
-// from now on.
-void watch(lua_State* state) {
-    lua_sethook(state, countInstructions, LUA_MASKCOUNT | LUA_MASKCALL, kHookInterval);
-}
-
-// Has the state look at its budget at its next instruction, wherever it is; safe from another thread.
-void interrupt(lua_State* state) {
-    lua_sethook(state, countInstructions, LUA_MASKCOUNT | LUA_MASKCALL, 1);
-}
-
-void noteRunning(Budget& budget, lua_State* state);
-
-// A call looks only at the time and the memory, so that a loop of costly calls into C, each one instruction, or C
-// that calls back into C through metamethods, cannot run on for long between two counts.
-void countInstructions(lua_State* state, lua_Debug* event) {
-    const bool counted = event->event == LUA_HOOKCOUNT;
-    thread_local unsigned calls = 0;
-    if (!counted && ++calls % kCallsPerLook != 0)
-        return;
+// Counts the script's instructions, where the state counts them, and stops it where the watchdog or C++ asked for
+// that. A thread that was interrupted and may go on returns to its usual hook.
+void onHook(lua_State* state, lua_Debug*) {
     Budget* budget = budgetOf(state);
     if (!budget)
-        return;
-    noteRunning(*budget, state);
-    const int instructions = counted ? lua_gethookcount(state) : 0;
-    // A thread interrupted once goes back to its usual pace.
-    if (counted && instructions != kHookInterval && !budget->stopped)
-        watch(state);
-    charge(state, *budget, instructions);
+        return lua_sethook(state, nullptr, 0, 0);
+    const int count = lua_gethookcount(state);
+    charge(state, *budget, budget->countEach && count == kCountInterval ? count : 0);
+    if (count != kCountInterval || !budget->countEach)
+        restoreHook(state, *budget);
 }
 
-// Ends the time of the calls into states wherever their scripts are: it sleeps until the earliest moment at which a
-// call's processor time could be spent, since a thread's processor time passes no faster than real time, looks at it
-// then, and interrupts the state whose time is spent.
+// The signal with which the watchdog tells a thread that its time is spent: one of the real-time signals, which the
+// app uses for nothing else.
+int expirySignal() {
+    return SIGRTMIN + 4;
+}
+
+// On the thread whose time is spent: it has the innermost script stop at its next instruction. Outside a call there is
+// none, and the next call finds the expiry itself.
+void onExpirySignal(int) {
+    const int saved = errno;
+    const int count = running.count.load(std::memory_order_relaxed);
+    std::atomic_signal_fence(std::memory_order_acquire);
+    if (count > 0)
+        interrupt(running.threads[static_cast<std::size_t>(count - 1)]);
+    errno = saved;
+}
+
+// Ends the time of the calls into states wherever their scripts are, while touching none of them: it sleeps until the
+// earliest moment at which a thread's processor time could be spent, since it passes no faster than real time, reads
+// the thread's clock then, and once the time is spent marks the arming expired and, while a call runs, signals the
+// thread, again every little while until the call ends, in case a signal came as the thread changed its hook.
 class Watchdog {
 public:
     static Watchdog& instance() {
@@ -220,31 +279,40 @@ public:
         return watchdog;
     }
 
-    void arm(std::shared_ptr<Budget> budget, Processor deadline) {
-        clockid_t clock{};
-        pthread_getcpuclockid(pthread_self(), &clock);
+    // Called once a period by the thread that runs the calls.
+    void arm(const std::shared_ptr<Watched>& watched, Processor deadline) {
         {
             const std::lock_guard lock(mutex_);
-            armed_.push_back({std::move(budget), clock, deadline});
+            std::erase_if(armed_, [&](const Armed& armed) { return armed.watched == watched; });
+            armed_.push_back({watched, watched->arming.load(std::memory_order_relaxed), deadline});
         }
         wake_.notify_one();
     }
 
-    void disarm(const Budget& budget) {
+    void disarm(const Watched& watched) {
         const std::lock_guard lock(mutex_);
-        std::erase_if(armed_, [&](const Armed& armed) { return armed.budget.get() == &budget; });
+        std::erase_if(armed_, [&](const Armed& armed) { return armed.watched.get() == &watched; });
     }
-
-    std::mutex& mutex() { return mutex_; }
 
 private:
     struct Armed {
-        std::shared_ptr<Budget> budget;
-        clockid_t clock;
+        std::shared_ptr<Watched> watched;
+        std::uint64_t arming;
         Processor deadline;
+        bool expired = false;
     };
 
-    Watchdog() : thread_([this] { run(); }) {}
+    // Between two signals to a thread whose time is spent and that still runs a script.
+    static constexpr Processor kResignal = std::chrono::milliseconds(5);
+
+    Watchdog() {
+        struct sigaction action {};
+        action.sa_handler = onExpirySignal;
+        action.sa_flags = SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        sigaction(expirySignal(), &action, nullptr);
+        thread_ = std::thread([this] { run(); });
+    }
 
     ~Watchdog() {
         {
@@ -259,15 +327,24 @@ private:
         std::unique_lock lock(mutex_);
         while (!quit_) {
             std::optional<Processor> sleep;
-            std::erase_if(armed_, [&](const Armed& armed) {
-                const Processor left = armed.deadline - processorTimeOf(armed.clock);
-                if (left > Processor::zero()) {
-                    sleep = std::min(sleep.value_or(left), left);
-                    return false;
+            std::erase_if(armed_, [&](Armed& armed) {
+                Watched& watched = *armed.watched;
+                if (watched.arming.load(std::memory_order_relaxed) != armed.arming)
+                    return true;
+                if (!armed.expired) {
+                    const Processor left = armed.deadline - processorTimeOf(watched.clock);
+                    if (left > Processor::zero()) {
+                        sleep = std::min(sleep.value_or(left), left);
+                        return false;
+                    }
+                    armed.expired = true;
+                    watched.expired.store(armed.arming, std::memory_order_seq_cst);
                 }
-                armed.budget->expired = true;
-                interrupt(armed.budget->running);
-                return true;
+                if (!watched.inCall.load(std::memory_order_seq_cst))
+                    return true;
+                pthread_kill(watched.thread, expirySignal());
+                sleep = std::min(sleep.value_or(kResignal), kResignal);
+                return false;
             });
             if (sleep)
                 wake_.wait_for(lock, *sleep);
@@ -283,18 +360,31 @@ private:
     std::thread thread_;
 };
 
-// Its address is the registry's key of the thread that last ran the scripts.
-constexpr char kRunning = 0;
-
-// The key is in the registry from the start, so that replacing its value allocates nothing, and so collects nothing
-// while the lock is held.
-void noteRunning(Budget& budget, lua_State* state) {
-    if (budget.running == state)
+// Starts the thread's period anew, if this call begins another, and arms the watchdog for it: a read of the clock and
+// a word to the watchdog once a period, and nothing at the other calls.
+void renew(const Budget& budget) {
+    const std::uint64_t key = budget.period ? budget.period() : --period.unperiodic;
+    const bool renewed = !period.begun || period.key != key;
+    if (renewed) {
+        period.key = key;
+        period.begun = true;
+        period.instructions = 0;
+    }
+    if (budget.time <= Processor::zero() || (!renewed && period.armedFor == budget.time))
         return;
-    const std::lock_guard lock(Watchdog::instance().mutex());
-    lua_pushthread(state);
-    lua_rawsetp(state, LUA_REGISTRYINDEX, &kRunning);
-    budget.running = state;
+    if (!period.watched) {
+        watchedHere = std::make_shared<Watched>();
+        watchedHere->thread = pthread_self();
+        pthread_getcpuclockid(pthread_self(), &watchedHere->clock);
+        period.watched = watchedHere.get();
+    }
+    Watched& watched = *period.watched;
+    const Processor now = processorTimeOf(watched.clock);
+    if (renewed)
+        period.started = now;
+    period.armedFor = budget.time;
+    watched.arming.fetch_add(1, std::memory_order_relaxed);
+    Watchdog::instance().arm(watchedHere, period.started + budget.time);
 }
 
 struct Protected {
@@ -330,48 +420,71 @@ Result<> callProtected(lua_State* state, void (*function)(lua_State*, void*), vo
     return {};
 }
 
-// Counts what the state holds, and refuses to grow past its limit inside a call.
+// Each block that Lua asks for starts with a header that says whether it holds a string, since Lua says the kind of an
+// object only when it makes it. A string cannot be a link of a chain of weak keys, and so does not count in the heap's
+// limit.
+struct alignas(std::max_align_t) Header {
+    bool text;
+};
+
+// Counts what the state holds, and refuses to grow past its limits inside a call. Once a refusal is final, the state
+// is stopping, and what it asks for on the way out is let through, so that the collector is not run again each time.
 void* allocate(void* context, void* block, std::size_t oldSize, std::size_t newSize) {
     auto& memory = *static_cast<Memory*>(context);
+    Header* header = block ? static_cast<Header*>(block) - 1 : nullptr;
+    const bool text = header ? header->text : oldSize == LUA_TSTRING;
     if (!block)
         oldSize = 0; // Lua passes the kind of a new object there
     if (newSize == 0) {
-        std::free(block);
+        std::free(header);
         memory.used -= oldSize;
+        memory.texts -= text ? oldSize : 0;
         return nullptr;
     }
-    if (newSize > oldSize) {
+    if (newSize > oldSize && !memory.refused) {
         const Memory::Request request{block, oldSize, newSize};
         const bool retried = memory.retry == request;
-        memory.refused = memory.refused || (memory.retry && !retried);
+        memory.refused = memory.retry && !retried;
         memory.retry.reset();
-        if (memory.passes(newSize - oldSize)) {
+        const bool heapFull = !text && memory.passesHeap(newSize - oldSize);
+        if (!memory.refused && (heapFull || memory.passes(newSize - oldSize))) {
+            memory.heapFull = heapFull;
             if (retried)
                 memory.refused = true;
             else
                 memory.retry = request;
+            const int count = running.count.load(std::memory_order_relaxed);
+            if (count > 0)
+                interrupt(running.threads[static_cast<std::size_t>(count - 1)]);
             return nullptr;
         }
     }
-    void* moved = std::realloc(block, newSize);
-    if (moved)
-        memory.used = memory.used - oldSize + newSize;
-    return moved;
+    auto* moved = static_cast<Header*>(std::realloc(header, sizeof(Header) + newSize));
+    if (!moved)
+        return nullptr;
+    moved->text = text;
+    memory.used = memory.used - oldSize + newSize;
+    if (text)
+        memory.texts = memory.texts - oldSize + newSize;
+    return moved + 1;
+}
+
+// An error outside every protected call, which C++ never lets happen.
+int panic(lua_State* state) {
+    std::fprintf(stderr, "An error outside a protected call of a script: %s\n", lua_tostring(state, -1));
+    std::abort();
 }
 
 } // namespace
 
-State::State() : memory_(std::make_shared<Memory>()), state_(luaL_newstate()) {
-    memory_->used = static_cast<std::size_t>(lua_gc(state_, LUA_GCCOUNT)) * 1024 +
-                    static_cast<std::size_t>(lua_gc(state_, LUA_GCCOUNTB));
-    lua_setallocf(state_, allocate, memory_.get());
+State::State() : memory_(std::make_shared<Memory>()), state_(lua_newstate(allocate, memory_.get())) {
+    if (!state_)
+        std::abort();
+    lua_atpanic(state_, panic);
     auto* token = new (lua_newuserdatauv(state_, sizeof(Token), 0)) Token(std::make_shared<Budget>());
     (*token)->memory = memory_.get();
     memory_->state = state_;
     memory_->budget = token->get();
-    lua_pushthread(state_);
-    lua_rawsetp(state_, LUA_REGISTRYINDEX, &kRunning);
-    (*token)->running = state_;
     lua_newtable(state_);
     lua_pushcfunction(state_, endLife);
     lua_setfield(state_, -2, "__gc");
@@ -393,12 +506,16 @@ void State::close() {
 
 void State::limitInstructions(std::int64_t instructions) {
     budgetOf(state_)->instructions = instructions;
-    watch(state_);
+}
+
+void State::countEachInstruction(bool counted) {
+    Budget& budget = *budgetOf(state_);
+    budget.countEach = counted;
+    restoreHook(state_, budget);
 }
 
 void State::limitTime(std::chrono::milliseconds time) {
     budgetOf(state_)->time = time;
-    watch(state_);
 }
 
 void State::renewEach(Callback<std::uint64_t()> period) {
@@ -407,7 +524,10 @@ void State::renewEach(Callback<std::uint64_t()> period) {
 
 void State::limitMemory(std::size_t bytes) {
     memory_->limit = bytes;
-    watch(state_);
+}
+
+void State::limitHeap(std::size_t bytes) {
+    memory_->heapLimit = bytes;
 }
 
 void State::whenStopped(Callback<void(Stop)> stopped) {
@@ -427,8 +547,10 @@ bool Memory::take(std::size_t bytes) {
         lua_gc(state, LUA_GCCOLLECT);
     if (state && passes(bytes)) {
         refused = true;
-        if (budget && budget->running)
-            interrupt(budget->running);
+        heapFull = false;
+        const int count = running.count.load(std::memory_order_relaxed);
+        if (count > 0)
+            interrupt(running.threads[static_cast<std::size_t>(count - 1)]);
         return false;
     }
     held += bytes;
@@ -439,40 +561,22 @@ bool Memory::take(std::size_t bytes) {
 
 namespace {
 
-// Sized work counts as this many instructions for each byte that it makes, an instruction for each pixel of a picture:
-// four pictures of the largest size take a third of a frame's budget. Decoding one and uploading it takes a few
-// nanoseconds a byte, and what a frame may decode is bounded by the memory too.
+// Sized work counts as this many instructions for each byte that it makes, an instruction for each pixel of a picture,
+// besides the time that it takes: a flood of decodes meets the instructions even on a machine where it is quick.
 constexpr double kInstructionsPerWorkByte = 0.25;
-
-bool isTimed(const Budget& budget) {
-    return budget.depth > 0 && budget.time > Processor::zero();
-}
-
-void arm(lua_State* state, Budget& budget) {
-    lua_rawgetp(state, LUA_REGISTRYINDEX, &kLife);
-    Watchdog::instance().arm(*static_cast<Token*>(lua_touserdata(state, -1)), budget.callStarted + budget.timeLeft);
-    lua_pop(state, 1);
-}
 
 } // namespace
 
-void Memory::startSizedWork() {
-    if (!budget || !isTimed(*budget) || budget->sizedWork++ > 0)
-        return;
-    Watchdog::instance().disarm(*budget);
-    budget->sizedWorkStarted = processorTime();
-}
-
 void Memory::endSizedWork(std::size_t bytes) {
-    if (!budget || !isTimed(*budget) || --budget->sizedWork > 0)
+    if (!budget || budget->depth == 0 || budget->stopped)
         return;
-    budget->callStarted += processorTime() - budget->sizedWorkStarted;
-    arm(state, *budget);
     const auto instructions = static_cast<std::int64_t>(static_cast<double>(bytes) * kInstructionsPerWorkByte);
-    budget->left = instructions < budget->left ? budget->left - instructions : 0;
-    if (budget->instructions > 0 && budget->left <= 0 && !budget->stopped) {
+    period.instructions += std::min(instructions, std::numeric_limits<std::int64_t>::max() - period.instructions);
+    if (budget->instructions > 0 && period.instructions >= budget->instructions) {
         budget->stopped = Stop::instructions;
-        interrupt(budget->running);
+        const int count = running.count.load(std::memory_order_relaxed);
+        if (count > 0)
+            interrupt(running.threads[static_cast<std::size_t>(count - 1)]);
     }
 }
 
@@ -483,8 +587,10 @@ MemoryCharge::MemoryCharge(lua_State* state, std::size_t bytes) : bytes_(bytes) 
     auto& memory = *static_cast<Memory*>(context);
     if (memory.passes(bytes))
         lua_gc(state, LUA_GCCOLLECT);
-    if (memory.passes(bytes))
+    if (memory.passes(bytes)) {
+        memory.heapFull = false;
         stop(state, Stop::memory);
+    }
     memory.held += bytes;
     memory_ = &memory;
     lua_gc(state, LUA_GCSTEP, static_cast<int>(std::min<std::size_t>(bytes >> 10, INT_MAX)));
@@ -536,6 +642,21 @@ const char* readSlice(lua_State* state, void* data, size_t* size) {
     return slice.empty() ? nullptr : slice.data();
 }
 
+// Pushes the thread on this thread's list of running ones, or refuses where the list is full.
+bool push(lua_State* thread) {
+    const int count = running.count.load(std::memory_order_relaxed);
+    if (count >= Running::kMost)
+        return false;
+    running.threads[static_cast<std::size_t>(count)] = thread;
+    std::atomic_signal_fence(std::memory_order_release);
+    running.count.store(count + 1, std::memory_order_relaxed);
+    return true;
+}
+
+void pop() {
+    running.count.store(running.count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+}
+
 } // namespace
 
 int loadChunk(lua_State* state, std::string_view text, const char* chunkName) {
@@ -554,54 +675,58 @@ void stop(lua_State* state, Stop why) {
     raiseStopped(state, *budget);
 }
 
-namespace {
-
-// A new period renews the budget; a call with no period has a budget of its own.
-void renew(Budget& budget) {
-    const std::optional<std::uint64_t> period =
-        budget.period ? std::optional(budget.period()) : std::optional<std::uint64_t>();
-    if (period && budget.renewedIn == period)
-        return;
-    budget.renewedIn = period;
-    budget.left = budget.instructions;
-    budget.timeLeft = budget.time;
-    budget.expired = false;
+RunningThread::RunningThread(lua_State* caller, lua_State* thread) {
+    if (Budget* budget = budgetOf(caller); budget && budget->stopped)
+        raiseStopped(caller, *budget);
+    if (!push(thread))
+        luaL_error(caller, "too many coroutines within one another");
+    thread_ = thread;
 }
 
-} // namespace
+RunningThread::~RunningThread() {
+    if (thread_)
+        pop();
+}
 
 Result<> protect(lua_State* state, void (*function)(lua_State*, void*), void* context) {
     Budget* budget = budgetOf(state);
     if (budget && budget->stopped)
         return tl::unexpected(std::string("the script has been stopped"));
     const bool outermost = budget && budget->depth++ == 0;
-    const bool timed = outermost && budget->time > Processor::zero();
+    const bool first = running.count.load(std::memory_order_relaxed) == 0;
     if (outermost) {
-        renew(*budget);
+        if (first)
+            renew(*budget);
         budget->memory->inCall = true;
-        watch(state);
-        noteRunning(*budget, state);
-        budget->callStarted = processorTime();
-        if (timed)
-            arm(state, *budget);
     }
+    if (!push(state)) {
+        if (budget)
+            --budget->depth;
+        return tl::unexpected(std::string("too many calls into scripts within one another"));
+    }
+    Watched* watched = first ? period.watched : nullptr;
+    if (watched)
+        watched->inCall.store(true, std::memory_order_seq_cst);
+    // Time spent before the call began, as when the app's own work ran past it, stops the call at its first
+    // instruction.
+    if (budget && budget->time > Processor::zero() && isExpired())
+        interrupt(state);
     Result<> called = [&] {
         const ResourceAccount::Scope charged(budget ? budget->memory : nullptr);
         return callProtected(state, function, context);
     }();
+    if (watched)
+        watched->inCall.store(false, std::memory_order_relaxed);
+    pop();
     if (budget)
         --budget->depth;
     if (!outermost)
         return called;
-    if (timed) {
-        Watchdog::instance().disarm(*budget);
-        budget->timeLeft -= processorTime() - budget->callStarted;
-    }
     Memory& memory = *budget->memory;
     memory.inCall = false;
     if (!budget->stopped && memory.ranOut())
         budget->stopped = Stop::memory;
-    if (!budget->stopped && timed && (budget->expired || budget->timeLeft <= Processor::zero()))
+    if (!budget->stopped && budget->time > Processor::zero() && isExpired())
         budget->stopped = Stop::time;
     if (budget->stopped) {
         // Lua's own word for a failed allocation does not say which limit it was; and a call that ended just as its

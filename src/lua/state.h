@@ -17,8 +17,9 @@ class ResourceAccount;
 
 namespace vosa::lua {
 
-// What a call from C++ into a state ran out of, or broke, when the state was stopped.
-enum class Stop { instructions, time, memory, finaliser, weakTable };
+// What a call from C++ into a state ran out of, or broke, when the state was stopped: `error` is an error of the
+// script's raised where the app can neither pass it on nor go on without what failed.
+enum class Stop { instructions, time, memory, finaliser, error };
 
 // What a state holds and may hold, counted by its allocator.
 struct Memory;
@@ -37,21 +38,30 @@ public:
     void close();
 
     // Bounds what the calls from C++ into the state run, with all that they call in turn, so that scripts that run on
-    // for ever cannot hold the app: to this many instructions of the scripts (work that C does for them counts through
-    // `spend`), and to this much of the calling thread's processor time, C++ work done for them included. The budget is
-    // shared by every call within one period (see `renewEach`). A watchdog thread ends the time wherever the script is:
-    // once it is spent, the next instruction fails, however long the one before took. A call that runs past either
-    // bound fails, and from then on the state is stopped: nothing of it runs any more, as though it had been closed.
+    // for ever cannot hold the app: to this much of the calling thread's processor time, C++ work done for them
+    // included, and to this many instructions of the work that C does for them (see `spend`). The budget is the
+    // period's (see `renewEach`), and every state that the thread calls into within it shares it. The script runs at
+    // the library's own speed, with no hook, until the time is spent: then a watchdog thread, which touches no state,
+    // signals the thread, whose handler has the innermost script stop at its next instruction. A call that runs past
+    // either bound fails, and from then on the state is stopped: nothing of it runs any more, as though it had been
+    // closed.
     void limitInstructions(std::int64_t instructions);
     void limitTime(std::chrono::milliseconds time);
 
-    // The budget is renewed at a call from C++ whose period differs from the last one's, such as the app's frame. With
-    // none, each call has a budget of its own.
+    // Counts the script's own instructions too, every thousand, against the same bound: for a test that must meet the
+    // bound wherever the machine's speed would put the time. It slows every script down, so the app never does it.
+    void countEachInstruction(bool counted);
+
+    // The budget is renewed at the first call from C++ of a period that differs from the last one's, such as the
+    // app's frame; the time from then on counts, the app's own work in the period included. With none, each call has a
+    // budget of its own.
     void renewEach(Callback<std::uint64_t()> period);
 
-    // Bounds what the state may hold. Inside a call from C++, an allocation past it fails as a script error and stops
-    // the state; outside one (C++ pushing values, closing the state) every allocation is let through.
+    // Bounds what the state may hold, and what Lua itself may hold of it, apart from what C++ holds for it. Inside a
+    // call from C++, an allocation past either fails as a script error and stops the state; outside one (C++ pushing
+    // values, closing the state) every allocation is let through.
     void limitMemory(std::size_t bytes);
+    void limitHeap(std::size_t bytes);
 
     // Told once, after the call that stopped the state has returned.
     void whenStopped(Callback<void(Stop)> stopped);
@@ -94,6 +104,18 @@ public:
 private:
     Memory* memory_ = nullptr; // none for a state that no State owns
     std::size_t bytes_;
+};
+
+// While it lives, the thread, a coroutine that the caller resumes or closes, runs the scripts on this thread, so that a
+// spent budget stops it wherever it is. Where the state is stopped, the caller raises the error at once.
+class RunningThread {
+public:
+    RunningThread(lua_State* caller, lua_State* thread);
+    RunningThread(const RunningThread&) = delete;
+    ~RunningThread();
+
+private:
+    lua_State* thread_ = nullptr;
 };
 
 // Compiles the text as a chunk, never a binary one, and leaves it or the error on the stack, as `lua_load` does. It

@@ -5,6 +5,8 @@
 #include "scene/fbo_object.h"
 #include "scene/gl/gl_resources.h"
 
+#include <atomic>
+
 namespace vosa::scene {
 namespace {
 
@@ -136,8 +138,14 @@ void Scene::switchDone() {
     gl_->printTextures();
 }
 
+std::uint64_t Scene::nextPeriod() {
+    constinit static std::atomic<std::uint64_t> periods = 0;
+    return ++periods;
+}
+
 void Scene::draw() {
     ++frameNumber_;
+    period_ = nextPeriod();
     setViewportToLayout();
     anim_.step();
     updateLayers();

@@ -44,6 +44,10 @@ public:
     bool mayDraw(const ResourceAccount& account, double area);
     static constexpr double kMostDrawnScreens = 16;
 
+    // A number for the time from one frame's start to the next one's, that no other such time of any scene in the
+    // process has: what a package's budget is renewed by.
+    std::uint64_t period() const { return period_; }
+
     // The clock for a node's step: read once for a whole step pass, so that every node in it steps to the same time,
     // and at the call outside one.
     Timestamp stepTime() const { return passTime_ ? *passTime_ : host::timestamp(); }
@@ -103,7 +107,9 @@ private:
     Occlusion occlusion_;
     std::vector<std::unique_ptr<Node>> parked_;
     std::size_t nodeCount_ = 0;
+    static std::uint64_t nextPeriod();
     std::uint64_t frameNumber_ = 0;
+    std::uint64_t period_ = nextPeriod();
     std::optional<Timestamp> passTime_; // while the passes run
 
     std::vector<std::shared_ptr<Node>> scenestack_;

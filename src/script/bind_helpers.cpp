@@ -3,7 +3,6 @@
 #include "host/log.h"
 #include "lua/state.h"
 #include "script/binding.h"
-#include "script/metatables.h"
 
 #include <cmath>
 
@@ -75,8 +74,10 @@ bool equal(lua_State* state, int a, int b, int depth) {
     if (!lua_istable(state, a) || !lua_istable(state, b))
         return false;
     enter(state, depth);
-    pushOwnMetatable(state, a);
-    pushOwnMetatable(state, b);
+    if (!lua_getmetatable(state, a))
+        lua_pushnil(state);
+    if (!lua_getmetatable(state, b))
+        lua_pushnil(state);
     const bool kindA = !lua_isnil(state, -2);
     if (kindA != !lua_isnil(state, -1)) {
         lua_pop(state, 2);

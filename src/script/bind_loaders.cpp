@@ -74,12 +74,23 @@ std::shared_ptr<scene::Node> zipRequire(lua_State* state, const std::string& zip
     const std::string entry = source + kScriptSuffix;
     const int count = countOf(state, parameters);
     host::log("ziprequire: {} parameters, {}, {}", count, zipPath, entry);
-    // A parameter's `__tostring` is the package's code, and may fail or run on, as any other.
+    // A parameter's `__tostring` is the package's code, and may run on, as any other. Where it fails, the loader
+    // is called by the app, which cannot give the package the error, so the package is stopped.
     const auto logged = lua::protect(state, [&](lua_State* inner) {
         parameters.push(inner);
         for (int index = 1; index <= count; ++index) {
-            lua_rawgeti(inner, -1, index);
-            host::log("ziprequire parameter {}: {}", index, lua::textOf(inner, -1));
+            lua_pushcfunction(inner, [](lua_State* text) {
+                lua_pushstring(text, lua::textOf(text, 1).c_str());
+                return 1;
+            });
+            lua_rawgeti(inner, -2, index);
+            if (lua_pcall(inner, 1, 1, 0) != LUA_OK) {
+                lua::spend(inner, 0);
+                host::logError("ERROR: ziprequire({}):{} failed: parameter {}: {}", zipPath, entry, index,
+                               lua_type(inner, -1) == LUA_TSTRING ? lua_tostring(inner, -1) : luaL_typename(inner, -1));
+                lua::stop(inner, lua::Stop::error);
+            }
+            host::log("ziprequire parameter {}: {}", index, lua_tostring(inner, -1));
             lua_pop(inner, 1);
         }
     });

@@ -27,16 +27,35 @@ Size sizeArgument(lua_State* state, int index) {
 }
 
 // The size of a layer, whose sides become a texture's: each a number of pixels from 0 to the largest that a texture may
-// have. A fraction is cut off when the texture is made.
+// have. A fraction is cut off when the texture is made. It is refused where it is given: to `new`, to `resize`, or to
+// a side of the layer's `size`.
+constexpr double kLargestLayerSide = 16384;
+
+bool isLayerSide(double side) {
+    return side >= 0 && side <= kLargestLayerSide;
+}
+
+std::string notALayerSide(double side) {
+    return fmt::format("out of range: {} is not a side from 0 to {}", side, kLargestLayerSide);
+}
+
 Size layerSizeArgument(lua_State* state, int index) {
-    constexpr double kLargest = 16384;
     const Size size = sizeArgument(state, index);
     for (const auto& [side, at] : {std::pair{size.width, index}, {size.height, index + 1}}) {
-        if (!(side >= 0 && side <= kLargest))
-            luaL_argerror(state, at,
-                          fmt::format("out of range: {} is not a side from 0 to {}", side, kLargest).c_str());
+        if (!isLayerSide(side))
+            luaL_argerror(state, at, notALayerSide(side).c_str());
     }
     return size;
+}
+
+// A side of a node's size record, which for a layer is a side of its texture. The record's owner is the node whose size
+// it is.
+template <Property SizeProperty::*side>
+void setSide(SizeProperty& size, double value) {
+    const auto& node = static_cast<const Node&>((size.*side).owner());
+    if (dynamic_cast<const FboObject*>(&node) && !isLayerSide(value))
+        throw lua::Error(notALayerSide(value));
+    size.*side = value;
 }
 
 std::string identifierArgument(lua_State* state, int index, const char* otherwise) {
@@ -212,9 +231,30 @@ std::shared_ptr<const Camera> given(std::shared_ptr<Camera> camera) {
     return camera;
 }
 
+// While a package has a node that it did not make, such as one of the app's buttons, run an operation that the app
+// runs for a finger, a key or its own code, what the node's handlers make is the app's: it stays when the package goes,
+// and the app pays for it. What the package's own code makes in turn, in a callback, is the package's again.
+class AppsOwnCode {
+public:
+    explicit AppsOwnCode(const Node& node)
+        : account_(ResourceAccount::current() && !node.madeFor(*ResourceAccount::current())
+                       ? nullptr
+                       : ResourceAccount::current()) {}
+
+private:
+    ResourceAccount::Scope account_;
+};
+
 template <void (Node::*pinch)(const Pinch&)>
 void pinchOperation(Node& node, double x, double y, double distance, double angle) {
+    const AppsOwnCode own(node);
     (node.*pinch)({{x, y}, distance, angle});
+}
+
+template <auto operation>
+auto appOperation(Node& node) {
+    const AppsOwnCode own(node);
+    return (node.*operation)();
 }
 
 // A key as the host gives it: a record of its `code` and the `text` that it typed.
@@ -224,6 +264,7 @@ int keydown(lua_State* state) {
     lua_getfield(state, 2, "code");
     lua_getfield(state, 2, "text");
     const host::KeyEvent key{lua::checked<int>(state, -2), luaL_optstring(state, -1, "")};
+    const AppsOwnCode own(node);
     node.keydown(key);
     return 0;
 }
@@ -399,8 +440,10 @@ void bindNode(lua_State* state) {
     number(axes, "y", &AxesProperty::y);
     number(axes, "z", &AxesProperty::z);
     lua::Class<SizeProperty> size(state, "size");
-    number(size, "width", &SizeProperty::width);
-    number(size, "height", &SizeProperty::height);
+    size.property(
+        "width", [](SizeProperty& record) { return record.width.get(); }, setSide<&SizeProperty::width>);
+    size.property(
+        "height", [](SizeProperty& record) { return record.height.get(); }, setSide<&SizeProperty::height>);
 
     auto node = nodeClass<Node>(state, "object");
     node.property(
@@ -437,27 +480,34 @@ void bindNode(lua_State* state) {
         .method("depth", &Node::depth)
         .method("press",
                 [](Node& object, double x, double y) {
+                    const AppsOwnCode own(object);
                     object.press({x, y});
                 })
         .method("drag",
                 [](Node& object, double x, double y) {
+                    const AppsOwnCode own(object);
                     object.drag({x, y});
                 })
         .method("release",
                 [](Node& object, double x, double y) {
+                    const AppsOwnCode own(object);
                     object.release({x, y});
                 })
         .method("pinchpress", pinchOperation<&Node::pinchpress>)
         .method("pinchdrag", pinchOperation<&Node::pinchdrag>)
         .method("pinchrelease", pinchOperation<&Node::pinchrelease>)
-        .method("swipe", [](Node& object, Point direction) { return object.swipe(direction); })
+        .method("swipe",
+                [](Node& object, Point direction) {
+                    const AppsOwnCode own(object);
+                    return object.swipe(direction);
+                })
         .method("keydown", keydown)
-        .method("back", &Node::back)
-        .method("pause", &Node::pause)
-        .method("resume", &Node::resume)
-        .method("resetpress", &Node::resetpress)
-        .method("activate", &Node::activate)
-        .method("deactivate", &Node::deactivate)
+        .method("back", appOperation<&Node::back>)
+        .method("pause", appOperation<&Node::pause>)
+        .method("resume", appOperation<&Node::resume>)
+        .method("resetpress", appOperation<&Node::resetpress>)
+        .method("activate", appOperation<&Node::activate>)
+        .method("deactivate", appOperation<&Node::deactivate>)
         .method("show", fadeNode<&Node::show>)
         .method("hide", fadeNode<&Node::hide>)
         .method("moveTo", &Node::moveTo)
@@ -531,6 +581,12 @@ void bindNode(lua_State* state) {
     textureId(fbo, [](const FboObject& layer) { return layer.texture(); });
     fbo.method("updateFbo", &FboObject::updateFbo)
         .method("bypassFbo", [](FboObject& layer, bool bypass) { layer.bypassFbo(bypass); })
+        .method("resize",
+                [](lua_State* inner) {
+                    const Size size = layerSizeArgument(inner, 2);
+                    lua::get<FboObject>(inner, 1).resize(size.width, size.height);
+                    return 0;
+                })
         .property(
             "updateInterval", [](const FboObject& layer) { return static_cast<double>(layer.updateInterval.count()); },
             [](lua_State* inner) {

@@ -1,6 +1,5 @@
 #include "content/models/obj_parser.h"
 #include "script/binding.h"
-#include "script/metatables.h"
 
 #include <array>
 
@@ -148,7 +147,7 @@ private:
 bool isCallable(lua_State* state, int index) {
     if (lua_isfunction(state, index))
         return true;
-    const bool callable = pushHandler(state, index, "__call") != LUA_TNIL;
+    const bool callable = luaL_getmetafield(state, index, "__call") != LUA_TNIL;
     if (callable)
         lua_pop(state, 1);
     return callable;

@@ -32,7 +32,7 @@ const char* whatItDid(lua::Stop why) {
     case lua::Stop::time: return "ran on for too long";
     case lua::Stop::memory: return "ran out of memory";
     case lua::Stop::finaliser: return "set a finaliser";
-    case lua::Stop::weakTable: return "made a weak table";
+    case lua::Stop::error: return "raised an error that it could not be given";
     }
     return "broke a rule";
 }
@@ -90,7 +90,9 @@ std::unique_ptr<lua::State> openPackageState(const PackageLimits& limits) {
     state->limitInstructions(limits.instructions);
     state->limitTime(limits.time);
     state->limitMemory(limits.memory);
-    state->renewEach([] { return scene::Scene::hasInstance() ? scene::Scene::instance().frameNumber() : 0; });
+    state->limitHeap(limits.heap);
+    state->countEachInstruction(limits.countEachInstruction);
+    state->renewEach([] { return scene::Scene::hasInstance() ? scene::Scene::instance().period() : 0; });
     lua_State* raw = state->get();
     openSandbox(raw);
     bindNodes(raw);

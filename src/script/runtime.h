@@ -11,19 +11,36 @@ struct lua_State;
 
 namespace vosa::script {
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr int kCheckedSlowdown = 3;
+#else
+inline constexpr int kCheckedSlowdown = 1;
+#endif
+
 // What all that the app runs of one package within a frame may take together: its constructor, its nodes' steps and
 // hooks, its tweens' completions and timers, its lazy loaders and every other call back from the scene. A bound of 0
 // is none.
 struct PackageLimits {
     // Each takes a small part of a second: a package that runs on past them is stopped, and the app goes on, with the
     // next frame within a second. The heaviest package the app shows, a constructor that decodes four pictures of
-    // 2048x2048 from its archive, takes about 150 ms of processor time, under the address checker too.
+    // 2048x2048 from its archive, is well within them in either build. The instructions are those of the work that C
+    // does for the package, which the bindings charge.
     std::int64_t instructions = 50'000'000;
-    std::chrono::milliseconds time{500}; // of the app thread's processor time, C++ work done for the package included
+    // Of the app thread's processor time from the frame's first call into a package, C++ work done for the package
+    // included, such as decoding its pictures. Every package that runs in the frame shares it. The checkers' build
+    // runs the app's own code some three times slower, and gives it as much more.
+    std::chrono::milliseconds time{500 * kCheckedSlowdown};
+    // Whether the script's own instructions count as well: a test's setting, where a bound must not depend on the
+    // machine's speed.
+    bool countEachInstruction = false;
     // What its Lua state may hold, with the pixels and buffers that C++ holds for its values and nodes: room for four
     // pictures of the image node's largest size, 64 MiB, and as much again for its tables and garbage not yet
     // collected.
     std::size_t memory = std::size_t{160} << 20;
+    // What Lua itself may hold of that: the collector settles a chain of weak keys in one step that nothing can stop,
+    // in time that grows with the square of its length, and a chain built in either order that fits in this is
+    // settled within a second (docs/packages.md).
+    std::size_t heap = std::size_t{2} << 20;
 };
 
 // Runs each top-level package in a Lua state of its own, which only it uses and which ends with it. Used on the app

@@ -7,7 +7,6 @@
 #include "lua/state.h"
 #include "scene/asset_source.h"
 #include "script/binding.h"
-#include "script/metatables.h"
 #include "script/pattern.h"
 
 #include <algorithm>
@@ -169,6 +168,16 @@ int catching(lua_State* state) {
     return results;
 }
 
+// `coroutine.resume` and `coroutine.close`, which run the coroutine's code, or its closing handlers, on it: while they
+// do, it is the thread that a spent budget stops.
+int runningCoroutine(lua_State* state) {
+    lua_State* thread = lua_tothread(state, 1);
+    if (!thread)
+        return catching(state);
+    const lua::RunningThread resumed(state, thread);
+    return catching(state);
+}
+
 // The function that `coroutine.wrap` gives, as the library's, except that the coroutine's pending `__close` handlers
 // are left alone once the budget is spent in it: Lua would run them with the hook off, where nothing stops them.
 int resumeWrapped(lua_State* state) {
@@ -178,7 +187,10 @@ int resumeWrapped(lua_State* state) {
         return luaL_error(state, "too many arguments to resume");
     lua_xmove(state, thread, count);
     int results = 0;
-    int status = lua_resume(thread, state, count, &results);
+    int status = [&] {
+        const lua::RunningThread resumed(state, thread);
+        return lua_resume(thread, state, count, &results);
+    }();
     if (status == LUA_OK || status == LUA_YIELD) {
         if (!lua_checkstack(state, results + 1)) {
             lua_pop(thread, results);
@@ -191,6 +203,7 @@ int resumeWrapped(lua_State* state) {
     lua::spend(state, 0);
     status = lua_status(thread);
     if (status != LUA_OK && status != LUA_YIELD) {
+        const lua::RunningThread closing(state, thread);
         status = lua_resetthread(thread);
         lua_pop(state, 1);
         lua_xmove(thread, state, 1);
@@ -212,9 +225,9 @@ int wrap(lua_State* state) {
     return 1;
 }
 
-void wrapCatching(lua_State* state, const char* name) {
+void wrapCatching(lua_State* state, const char* name, lua_CFunction function = catching) {
     lua_getfield(state, -1, name);
-    lua_pushcclosure(state, catching, 1);
+    lua_pushcclosure(state, function, 1);
     lua_setfield(state, -2, name);
 }
 
@@ -250,14 +263,79 @@ int move(lua_State* state) {
     return callLibrary(state);
 }
 
-// `table.insert` and `table.remove` go along the table's length, which its `__len` may make anything.
-int alongLength(lua_State* state) {
-    if (pushHandler(state, 1, "__len") != LUA_TNIL) {
+// `table.insert` and `table.remove`, as the library's, but that they go along the table's length, which its `__len`
+// may make anything, only after counting it against the budget. They are the library's own steps, so that an ordinary
+// list pays for no second call.
+namespace list {
+
+// What a list must let a script do with it where it is not a table: the library asks its metatable for these fields.
+void checkList(lua_State* state) {
+    if (lua_type(state, 1) == LUA_TTABLE)
+        return;
+    bool usable = lua_getmetatable(state, 1) != 0;
+    for (const char* field : {"__index", "__newindex", "__len"}) {
+        if (!usable)
+            break;
+        lua_pushstring(state, field);
+        usable = lua_rawget(state, -2) != LUA_TNIL;
         lua_pop(state, 1);
-        lua::spend(state, std::max<lua_Integer>(luaL_len(state, 1), 0));
     }
-    return callLibrary(state);
+    if (usable)
+        lua_pop(state, 1);
+    else
+        luaL_checktype(state, 1, LUA_TTABLE);
 }
+
+// The list's length, charged where its `__len` says it.
+lua_Integer lengthOf(lua_State* state) {
+    checkList(state);
+    const bool told = luaL_getmetafield(state, 1, "__len") != LUA_TNIL;
+    if (told)
+        lua_pop(state, 1);
+    const lua_Integer length = luaL_len(state, 1);
+    if (told)
+        lua::spend(state, std::max<lua_Integer>(length, 0));
+    return length;
+}
+
+int insert(lua_State* state) {
+    const lua_Integer end = static_cast<lua_Integer>(static_cast<lua_Unsigned>(lengthOf(state)) + 1u);
+    lua_Integer position = end;
+    switch (lua_gettop(state)) {
+    case 2: break;
+    case 3:
+        position = luaL_checkinteger(state, 2);
+        luaL_argcheck(state, static_cast<lua_Unsigned>(position) - 1u < static_cast<lua_Unsigned>(end), 2,
+                      "position out of bounds");
+        for (lua_Integer index = end; index > position; --index) {
+            lua_geti(state, 1, index - 1);
+            lua_seti(state, 1, index);
+        }
+        break;
+    default: return luaL_error(state, "wrong number of arguments to 'insert'");
+    }
+    lua_seti(state, 1, position);
+    return 0;
+}
+
+int remove(lua_State* state) {
+    const lua_Integer size = lengthOf(state);
+    lua_Integer position = luaL_optinteger(state, 2, size);
+    // The library names the list, not the position, in this error.
+    if (position != size)
+        luaL_argcheck(state, static_cast<lua_Unsigned>(position) - 1u <= static_cast<lua_Unsigned>(size), 1,
+                      "position out of bounds");
+    lua_geti(state, 1, position);
+    for (; position < size; ++position) {
+        lua_geti(state, 1, position + 1);
+        lua_seti(state, 1, position);
+    }
+    lua_pushnil(state);
+    lua_seti(state, 1, position);
+    return 1;
+}
+
+} // namespace list
 
 void bound(lua_State* state, const char* library, const char* name, lua_CFunction function) {
     lua_getfield(state, -1, library);
@@ -326,6 +404,27 @@ int require(lua_State* state) {
     return 1;
 }
 
+// The library's `setmetatable`, but for finalisers: Lua runs them where the hook is off, and so where no bound can stop
+// them, so a script may set none. A table is marked for finalisation only when its metatable is set with a `__gc` in
+// it, whatever its value, so a placeholder counts too, and one written later marks nothing.
+int setMetatable(lua_State* state) {
+    luaL_checktype(state, 1, LUA_TTABLE);
+    const int type = lua_type(state, 2);
+    luaL_argexpected(state, type == LUA_TNIL || type == LUA_TTABLE, 2, "nil or table");
+    if (type == LUA_TTABLE) {
+        lua_pushliteral(state, "__gc");
+        const bool finalised = lua_rawget(state, 2) != LUA_TNIL;
+        lua_pop(state, 1);
+        if (finalised)
+            lua::stop(state, lua::Stop::finaliser);
+    }
+    if (luaL_getmetafield(state, 1, "__metatable") != LUA_TNIL)
+        return luaL_error(state, "cannot change a protected metatable");
+    lua_settop(state, 2);
+    lua_setmetatable(state, 1);
+    return 1;
+}
+
 void pushPoint(lua_State* state, Point point) {
     lua_createtable(state, 0, 2);
     lua::pushNumber(state, point.x);
@@ -336,7 +435,13 @@ void pushPoint(lua_State* state, Point point) {
 
 // The globals that follow the layout, which an offscreen layer changes while it renders, and the package archive.
 int readGlobal(lua_State* state) {
-    const std::string_view name = luaL_checkstring(state, 2);
+    if (lua_type(state, 2) != LUA_TSTRING) {
+        lua_pushnil(state);
+        return 1;
+    }
+    std::size_t length = 0;
+    const char* bytes = lua_tolstring(state, 2, &length);
+    const std::string_view name(bytes, length);
     const host::Layout& layout = host::layout();
     if (name == "zipfile")
         pushZipfile(state);
@@ -379,15 +484,19 @@ void openSandbox(lua_State* state) {
     lua_setfield(state, -2, "load");
     wrapCatching(state, "load");
     lua_getfield(state, -1, LUA_COLIBNAME);
-    wrapCatching(state, "resume");
-    wrapCatching(state, "close");
+    wrapCatching(state, "resume", runningCoroutine);
+    wrapCatching(state, "close", runningCoroutine);
     lua_pushcfunction(state, wrap);
     lua_setfield(state, -2, "wrap");
     lua_pop(state, 1);
     bound(state, LUA_TABLIBNAME, "move", move);
     bound(state, LUA_TABLIBNAME, "sort", sort);
-    bound(state, LUA_TABLIBNAME, "insert", alongLength);
-    bound(state, LUA_TABLIBNAME, "remove", alongLength);
+    lua_getfield(state, -1, LUA_TABLIBNAME);
+    lua_pushcfunction(state, list::insert);
+    lua_setfield(state, -2, "insert");
+    lua_pushcfunction(state, list::remove);
+    lua_setfield(state, -2, "remove");
+    lua_pop(state, 1);
     lua_getfield(state, -1, "collectgarbage");
     lua_pushcclosure(state, collectGarbage, 1);
     lua_setfield(state, -2, "collectgarbage");
@@ -404,8 +513,9 @@ void openSandbox(lua_State* state) {
     lua_pushcfunction(state, readGlobal);
     lua_setfield(state, -2, "__index");
     lua_setmetatable(state, -2);
+    lua_pushcfunction(state, setMetatable);
+    lua_setfield(state, -2, "setmetatable");
     lua_pop(state, 1);
-    guardMetatables(state);
     openStringFunctions(state);
 }
 

@@ -710,7 +710,8 @@ TEST_F(ScriptTest, TheNewModulesRefuseWhatTheyCannotDo) {
         {"print('refused', arrays.newIntArray('4'))", "refused\tnil\tParameter #1 should be a number."},
         {"fonts.measureText('x', (require 'fonts').defaultFont(), 1/0)", "bad argument #3 to 'measureText'"},
         {"fonts.renderText('x', 0, 0, nil, 1e6, bitmap.newWithSize(2, 2))", "bad argument #5 to 'renderText'"},
-        {"fonts.measureText(('x'):rep(2 << 20), (require 'fonts').defaultFont(), 20)", "is longer than a line can be"},
+        {"fonts.measureText(('x'):rep((1 << 20) + 1), (require 'fonts').defaultFont(), 20)",
+         "is longer than a line can be"},
         {"fonts.getCharacterCount(('x'):rep(1025), nil, 20, 100)", "a text of at most 1024 bytes"},
         // Each text is as long as a line can be at its size, whichever argument gives the size.
         {"fonts.measureSubText(('x'):rep(120000), 1, 120000, (require 'fonts').defaultFont(), 20)",

@@ -10,6 +10,8 @@
 #include "script/script_test.h"
 #include "widgets/containers/lazy_loader.h"
 
+#include <lua.hpp>
+
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -227,6 +229,7 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
     const auto files = countFiles();
     const auto own = driver.root().add<scene::Rectangle>(Size{10, 10}, Color{0, 0, 1});
     for (const auto& [module, reason] : cases) {
+        driver.frame(); // each in a frame of its own, whose budget it has to itself
         const auto running = run({{"main.lua", module}});
         ASSERT_FALSE(running) << module;
         EXPECT_THAT(running.error(), HasSubstr(reason));
@@ -261,7 +264,7 @@ TEST_F(ScriptTest, APackageCatchesARefusedNumberAndGoesOn) {
             local endless = setmetatable({}, {__len = function() return 2^40 end})
             print('meshes', #(require 'glib').modelFromDef({meshes = endless}).meshes)
             local lazy = (require 'lazyziprequire').new('absent.zip', 'object')
-            for i = 1, 200000 do lazy.parameters[i] = i == 1 and 'many' or 1 end
+            for i = 1, 20000 do lazy.parameters[i] = i == 1 and 'many' or 1 end
             lazy:load_content()
             print('lazy', lazy.content.identifier)
             return node
@@ -390,7 +393,9 @@ std::chrono::nanoseconds processorTime() {
 
 // The bound that a row of the runaway table meets first. Each has limits that make it so whatever the machine's speed
 // or load, with the others far out of reach but there, so that a row whose bound is taken out fails and does not hang.
-enum class Bound { instructions, time, memory, rule };
+// The instructions' rows count the script's own instructions too. Every row's work before its bound is at most a
+// quarter of a second, also with the checkers on a loaded machine.
+enum class Bound { instructions, time, memory, heap, rule };
 
 // What a row's archive holds besides its script: big.json, a text of 8 MiB, and big.png, of 1024 x 1024; or bad.json, a
 // text of 1 MiB whose checksum is wrong, and bad.png, a picture of 1024 x 1024 whose last checksum is wrong; or m.obj,
@@ -401,10 +406,12 @@ PackageLimits limitsFor(Bound bound, std::size_t memory, std::int64_t instructio
     constexpr std::int64_t kFarInstructions = 2'000'000'000;
     constexpr std::chrono::milliseconds kFarTime{60'000};
     switch (bound) {
-    case Bound::instructions: return {.instructions = instructions, .time = kFarTime};
-    case Bound::time: return {.instructions = kFarInstructions, .time = std::chrono::milliseconds(200)};
-    case Bound::memory: return {.instructions = kFarInstructions, .time = kFarTime, .memory = memory};
-    case Bound::rule: return {};
+    case Bound::instructions:
+        return {.instructions = instructions, .time = kFarTime, .countEachInstruction = true, .heap = memory};
+    case Bound::time: return {.instructions = kFarInstructions, .time = std::chrono::milliseconds(200), .heap = memory};
+    case Bound::memory: return {.instructions = kFarInstructions, .time = kFarTime, .memory = memory, .heap = memory};
+    case Bound::heap: return {.instructions = kFarInstructions, .time = kFarTime};
+    case Bound::rule: return {.heap = memory};
     }
     return {};
 }
@@ -412,17 +419,16 @@ PackageLimits limitsFor(Bound bound, std::size_t memory, std::int64_t instructio
 // A package that never ends, in any of the ways a script may try, is stopped and its loader goes, and the app goes on:
 // the next frame comes within a second of processor time.
 TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
-    // A chain of weak keys in the table `t`, made weak in each of the ways that a script may try.
+    // A chain of weak keys, which the collector settles in one step that no bound can stop: the heap's limit keeps it
+    // short enough to settle quickly, however its mode is written.
     const auto chained = [](const char* weakTable) {
-        return fmt::format("{} local k = {{}} for i = 1, 3e5 do local n = {{}} t[k] = n k = n end collectgarbage()",
+        return fmt::format("{} local first = {{}} local k = first for i = 1, 3e5 do local n = {{}} t[k] = n k = n end "
+                           "collectgarbage()",
                            weakTable);
     };
     const std::string weak[] = {
         chained("local t = setmetatable({}, {__mode = 'k'})"),
         chained("local m = {} local t = setmetatable({}, m) m.__mode = 'k'"),
-        chained("local m = setmetatable({}, {}) local t = setmetatable({}, m) m.__mode = 'k'"),
-        chained("local m = {} local t = setmetatable({}, m) rawset(m, '__mode', 'k')"),
-        chained("local t = _G getmetatable(t).__mode = 'k'"),
     };
     const struct {
         const char* name;
@@ -446,16 +452,22 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          "set a finaliser"},
         {"placeholder", "local m = {__gc = true} setmetatable({}, m) m.__gc = function() while true do end end",
          Bound::rule, "set a finaliser"},
-        // The collector settles a chain of weak keys in one step, in time that grows with the square of its length.
-        {"weak", weak[0].c_str(), Bound::rule, "made a weak table"},
-        // It reads the mode each time round, so one written later counts as much: by assignment, through an inherited
-        // metatable, by `rawset`, or into the metatable that the global table has.
-        {"late weak", weak[1].c_str(), Bound::rule, "made a weak table"},
-        {"inherited weak", weak[2].c_str(), Bound::rule, "made a weak table"},
-        {"raw weak", weak[3].c_str(), Bound::rule, "made a weak table"},
-        {"global weak", weak[4].c_str(), Bound::rule, "made a weak table"},
+        {"weak", weak[0].c_str(), Bound::heap},
+        {"late weak", weak[1].c_str(), Bound::heap},
         // Each instruction costs much.
         {"costly", "while true do pcall(error, 'x') end", Bound::time},
+        // Where no instruction is counted, as in the app, the watchdog stops the script wherever it is: on the main
+        // thread, in a long coroutine, or in any of many short ones, each of which ends long before it could be told.
+        {"spinning", "while true do end", Bound::time},
+        {"in a coroutine", "local s = ('x'):rep(30 << 20) coroutine.wrap(function(s) repeat until s < s end)(s)",
+         Bound::time},
+        {"resumed",
+         "local s = ('x'):rep(30 << 20) local c = coroutine.create(function(s) repeat until s < s end) "
+         "coroutine.resume(c, s)",
+         Bound::time},
+        {"coroutines", "while true do coroutine.wrap(function() for i = 1, 200 do end end)() end", Bound::time},
+        // Sized work counts its time as well as its size.
+        {"decoding in time", "while true do require('sys').loadBitmap('content/article_bg.png') end", Bound::time},
         // One call into the string library, which backtracks.
         {"pattern", "string.find(string.rep('a', 400), '.-.-.-.-b')", Bound::instructions},
         {"method", "while true do ('a'):rep(400):gsub('.-.-.-.-b', '') end", Bound::instructions},
@@ -495,7 +507,7 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
         // A script that catches the failed allocation cannot go on.
         {"caught", "local t = {} while true do pcall(function() t[#t + 1] = ('x'):rep(1 << 20) end) end",
          Bound::memory},
-        {"tables", "local t = {} while true do t[#t + 1] = {('x'):rep(1 << 12):byte(1, -1)} end", Bound::memory},
+        {"tables", "local t = {} while true do t[#t + 1] = {('x'):rep(1 << 12):byte(1, -1)} end", Bound::heap},
         // What C++ holds for the script counts too: pixels of bitmaps, made or copied, of textures and framebuffers,
         // and of the nodes that hold them, wherever they are.
         {"bitmaps", "local t = {} for i = 1, 100 do t[i] = require('bitmap').newWithSize(2048, 2048) end",
@@ -638,14 +650,15 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
             case Bound::instructions: return fmt::format("ran past its {} instructions", runtime.limits.instructions);
             case Bound::time: return fmt::format("ran past its {} ms of processor time", runtime.limits.time.count());
             case Bound::memory: return fmt::format("ran past its {} MiB of memory", runtime.limits.memory >> 20);
+            case Bound::heap:
+                return fmt::format("ran past its {} MiB of memory for its own values", runtime.limits.heap >> 20);
             case Bound::rule: break;
             }
-            return std::string(rule == std::string_view("set a finaliser") ? "set a finaliser ('__gc')"
-                                                                           : "made a weak table ('__mode')");
+            return std::string("set a finaliser ('__gc')");
         }();
-        const char* stopped = bound == Bound::rule     ? rule
-                              : bound == Bound::memory ? "ran out of memory"
-                                                       : "ran on for too long";
+        const char* stopped = bound == Bound::rule                             ? rule
+                              : bound == Bound::memory || bound == Bound::heap ? "ran out of memory"
+                                                                               : "ran on for too long";
         driver.host.log.expectError(error);
         const std::string line = fmt::format("ERROR: zip_object({}):main.lua {} and was stopped", archive, stopped);
         driver.host.log.expectError(line);
@@ -724,11 +737,9 @@ TEST_F(ScriptTest, APackageThatDropsWhatItMakesIsNeverStopped) {
 }
 
 // The heaviest work that a package of the app's does, a constructor that shows four pictures of the image node's
-// largest size from its archive, is far within its budget, also with the checkers on a loaded machine: decoding them
-// is charged by their size, and a fifth of the budget's time is more than the rest takes. So is decoding them itself,
-// through `bitmap` and `sys`, and showing one.
+// largest size from its archive, is within its budget, also with the checkers on a loaded machine. So is decoding them
+// itself, through `bitmap` and `sys`, and showing one.
 TEST_F(ScriptTest, APackageThatShowsFourLargePicturesIsNeverStopped) {
-    runtime.limits.time /= 5;
     const std::string picture = test::pngOf(test::plainPicture({2048, 2048}, {0, 0, 255}));
     for (const char* shown :
          {"node:add((require 'image').new(i .. '.png'))", "bitmaps[i] = decode(zipfile:readAll(i .. '.png'))"}) {
@@ -774,48 +785,67 @@ TEST_F(ScriptTest, APackageCannotCrashTheAppWithWhatItPasses) {
             local huge = files.read('huge.json')
             print('huge', math.type(huge.most), huge.most == 2^64, math.type(huge.least), huge.least == math.mininteger)
 
-            -- A layer whose size later becomes no size of a texture draws nothing, and GL has no error.
+            -- A layer's size that no texture can have is refused where it is set, as it is by 'new'.
             local layer = (require 'fbo_object').new('layer', 16, 16)
-            layer:resize(0/0, 1e308)
-            layer.size.width = 1/0
-
-            -- The parameters of a lazy loader are logged, through their own '__tostring'.
-            local lazy = (require 'lazyziprequire2').new('absent.zip', 'module',
-                setmetatable({}, {__tostring = function() error('no text for it') end}))
-            lazy:add(layer)
-            return lazy
+            print('resize', select(2, pcall(layer.resize, layer, 0/0, 16)))
+            print('width', select(2, pcall(function() layer.size.width = 1/0 end)))
+            print('height', select(2, pcall(function() layer.size.height = -1 end)), layer.size.height)
+            layer.size.width = 32
+            print('plain', pcall(function() (require 'object').new().size.width = 1e308 end))
+            return layer
         end}
     )"}});
     ASSERT_TRUE(package);
     EXPECT_TRUE(driver.host.log.contains("deep\t120\tnil"));
     EXPECT_TRUE(driver.host.log.contains("huge\tfloat\ttrue\tinteger\ttrue"));
+    const auto said = [&](std::string_view start) {
+        return std::ranges::count_if(driver.host.log.lines(), [&](const std::string& line) {
+            return line.starts_with(start) && line.find("is not a side from 0 to 16384") != std::string::npos;
+        });
+    };
+    EXPECT_EQ(said("resize\t"), 1);
+    EXPECT_EQ(said("width\t"), 1);
+    EXPECT_EQ(said("height\t"), 1);
+    EXPECT_TRUE(driver.host.log.contains("plain\ttrue"));
+    EXPECT_EQ(package->node()->size.width.get(), 32);
+    EXPECT_EQ(package->node()->size.height.get(), 16);
     driver.frame();
-    EXPECT_TRUE(scene::checkGlError("after a layer of no size"));
-
-    // The container of a lazy loader calls it from C++, where an error raised would end the app.
-    driver.host.log.expectError("ERROR: ziprequire(absent.zip):module.lua failed:");
-    auto& lazy = dynamic_cast<widgets::LazyLoader&>(*package->node());
-    lazy.load_content();
-    EXPECT_TRUE(driver.host.log.contains("no text for it"));
-    EXPECT_TRUE(lazy.loaded);
+    EXPECT_TRUE(scene::checkGlError("after the refused sizes"));
 }
 
-// A lazy loader's parameter whose '__tostring' never ends is package code like any other, and is stopped.
+// A lazy loader's parameter is logged through its own '__tostring', which is package code like any other, called by
+// the app: one that never ends is stopped, and one that fails stops the package too, since the app cannot give it the
+// error.
 TEST_F(ScriptTest, APackagesCodeThatTheAppCallsIsBudgeted) {
     runtime.limits.instructions = 1'000'000;
-    const std::string archive = store({{"main.lua", R"(
-        return {new = function()
-            return (require 'lazyziprequire2').new('absent.zip', 'module',
-                setmetatable({}, {__tostring = function() while true do end end}))
-        end}
-    )"}});
-    const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
-    ASSERT_TRUE(loader->content());
-    driver.host.log.expectError("ran past its 1000000 instructions");
-    driver.host.log.expectError("ran on for too long and was stopped");
-    dynamic_cast<widgets::LazyLoader&>(*loader->content()).load_content();
-    driver.frame();
-    EXPECT_FALSE(loader->parent());
+    runtime.limits.countEachInstruction = true;
+    const struct {
+        const char* text;
+        const char* error;
+        const char* stopped;
+    } cases[] = {
+        {"while true do end", "ran past its 1000000 instructions", "ran on for too long and was stopped"},
+        {"error('no text for it')", "no text for it", "raised an error that it could not be given"},
+    };
+    for (const auto& [text, error, stopped] : cases) {
+        SCOPED_TRACE(text);
+        const std::string archive = store({{"main.lua", fmt::format(R"(
+            return {{new = function()
+                return (require 'lazyziprequire2').new('absent.zip', 'module',
+                    setmetatable({{}}, {{__tostring = function() {} end}}))
+            end}}
+        )",
+                                                                    text)}});
+        const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
+        ASSERT_TRUE(loader->content());
+        driver.host.log.expectError(error);
+        driver.host.log.expectError(stopped);
+        driver.host.log.expectError("ERROR: ziprequire(absent.zip):module.lua failed:");
+        dynamic_cast<widgets::LazyLoader&>(*loader->content()).load_content();
+        driver.frame();
+        EXPECT_FALSE(loader->parent());
+        driver.host.log.clear();
+    }
 }
 
 // A class in use as a metatable is a table as any other: its length is its own, also where it has a metatable of its
@@ -862,6 +892,135 @@ TEST_F(ScriptTest, WhatAStoppedPackageHungOnTheAppsNodesGoesWithIt) {
     EXPECT_FALSE(hung->parent()) << "taken off, it names no parent";
     EXPECT_TRUE(own->parent());
     EXPECT_THAT(pixel(), isColor({0, 0, 255}));
+}
+
+// A node that the app's own code makes while a package runs is the app's, though the package asked for the press that
+// made it: it stays when the package goes.
+TEST_F(ScriptTest, WhatTheAppsCodeMakesInAPackagesCallIsTheApps) {
+    const auto button = driver.root().add<scene::Rectangle>(Size{100, 100}, Color{0, 0, 1});
+    button->relativePress = [&button = *button](Point) { button.add(scene::make<scene::Node>("the app's")); };
+    const std::string archive = store({{"main.lua", R"(
+        return {new = function()
+            local root = (require 'scene').instance().scenestack[1]
+            root.children[1]:press(0, 0)
+            local node = (require 'object').new('pressing')
+            function node:step() while true do end end
+            return node
+        end}
+    )"}});
+    const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
+    ASSERT_TRUE(loader->content());
+    ASSERT_TRUE(driver.find("the app's"));
+    driver.host.log.expectError("ran past its");
+    driver.host.log.expectError("ran on for too long and was stopped");
+    driver.frame();
+    driver.frame();
+    EXPECT_FALSE(loader->parent());
+    EXPECT_TRUE(driver.find("the app's"));
+}
+
+// One frame's budget is the frame's, however many packages run in it: two that each run on for ever end it within the
+// one budget, and both are stopped.
+TEST_F(ScriptTest, PackagesInOneFrameShareItsBudget) {
+    runtime.limits.time = std::chrono::milliseconds(200);
+    const std::string archive = store({{"main.lua", R"(
+        return {new = function()
+            local node = (require 'object').new('spinning')
+            function node:step() while true do end end
+            return node
+        end}
+    )"}});
+    const auto first = driver.root().add<content::ZipObject>(host::documents(archive));
+    const auto second = driver.root().add<content::ZipObject>(host::documents(archive));
+    ASSERT_TRUE(first->content() && second->content());
+    driver.host.log.expectError("ran past its 200 ms of processor time");
+    driver.host.log.expectError("ran on for too long and was stopped");
+    const auto start = processorTime();
+    driver.frame();
+    EXPECT_LT(processorTime() - start, std::chrono::milliseconds(200) * 3 / 2);
+    driver.frame();
+    EXPECT_FALSE(first->parent());
+    EXPECT_FALSE(second->parent());
+}
+
+// Classes, inheritance, closing, `pairs`, errors, the global table's keys and weak tables behave as in stock Lua.
+TEST_F(ScriptTest, ClassesAndWeakTablesBehaveAsInStockLua) {
+    const auto package = show({{"main.lua", checking(R"(
+        local Base = {greet = function() return 'hello' end}
+        local class = Base
+        for i = 1, 1000 do class = setmetatable({}, {__index = class}) end
+        assert(class.greet() == 'hello')
+        local Derived = setmetatable({}, {__index = Base})
+        Derived.__index = Derived
+        local object = setmetatable({}, Derived)
+        assert(object.greet() == 'hello' and getmetatable(object) == Derived)
+        assert(select(1, pairs(Derived)) == next)
+        local ok, e = pcall(function() local x <close> = Derived end)
+        assert(not ok and e:find("variable 'x' got a non%-closable value"), e)
+        ok, e = pcall(function() return object:absent() end)
+        assert(not ok and e:find("method 'absent'"), e)
+        assert(_G[{}] == nil and _G[true] == nil and _G[1] == nil)
+        local prototypes = {}
+        for i = 1, 10000 do prototypes[i] = setmetatable({}, Derived) end
+
+        local keys = setmetatable({}, {__mode = 'k'})
+        local values = setmetatable({}, {__mode = 'v'})
+        local late = setmetatable({}, {})
+        getmetatable(late).__mode = 'k'
+        local kept = {}
+        keys[kept], keys[{}], values[1], values[2], late[{}] = 1, 2, kept, {}, 3
+        collectgarbage()
+        assert(keys[kept] == 1 and next(keys, kept) == nil and next(keys) == kept)
+        assert(values[1] == kept and values[2] == nil and next(late) == nil)
+        local chain, key = setmetatable({}, {__mode = 'k'}), {}
+        local first = key
+        for i = 1, 5000 do local next = {} chain[key] = next key = next end
+        collectgarbage()
+        local count = 0
+        for _ in pairs(chain) do count = count + 1 end
+        assert(count == 5000 and first)
+        print('stock', #prototypes)
+    )")}});
+    ASSERT_TRUE(package);
+    EXPECT_TRUE(driver.host.log.contains("stock\t10000"));
+}
+
+// The list functions of a package are its own, for what a `__len` may make them do: they give what the library's give,
+// errors included.
+TEST_F(ScriptTest, TheListFunctionsAreTheLibrarys) {
+    constexpr const char* kCalls = R"(
+        local results = {}
+        local function try(f, ...)
+            local t = {1, 2, 3}
+            local ok, e = pcall(f, t, ...)
+            results[#results + 1] = tostring(ok) .. ' ' .. tostring(e) .. ' ' .. table.concat(t, ',')
+        end
+        for _, position in ipairs({1, 2, 4, 0, 5, -1, 2^53}) do
+            try(table.insert, position, 'x')
+            try(table.remove, position)
+        end
+        try(table.insert, 'x')
+        try(table.insert)
+        try(table.insert, 1, 2, 3)
+        try(table.remove)
+        results[#results + 1] = tostring(table.remove({}))
+        results[#results + 1] = tostring(table.remove({}, 0))
+        results[#results + 1] = select(2, pcall(table.insert, 5, 1))
+        results[#results + 1] = select(2, pcall(table.remove, nil))
+        local told = setmetatable({}, {__len = function() return 2 end})
+        table.insert(told, 'a')
+        results[#results + 1] = tostring(told[3]) .. ' ' .. tostring(table.remove(told, 1))
+        return table.concat(results, '; ')
+    )";
+    lua_State* bare = luaL_newstate();
+    luaL_openlibs(bare);
+    ASSERT_EQ(luaL_dostring(bare, kCalls), LUA_OK) << lua_tostring(bare, -1);
+    const std::string expected = lua_tostring(bare, -1);
+    lua_close(bare);
+    const auto package = show(
+        {{"main.lua", fmt::format("local function calls() {} end print('lists', calls()) {}", kCalls, checking(""))}});
+    ASSERT_TRUE(package);
+    EXPECT_TRUE(driver.host.log.contains("lists\t" + expected)) << expected;
 }
 
 // A package may keep the app's own nodes, as the scene hands them out: at the end they go all the same, and so does
