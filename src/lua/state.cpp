@@ -27,6 +27,37 @@ namespace vosa::lua {
 
 struct Budget;
 
+namespace {
+
+// The place in the library from which a string buffer asks for its characters. Each place that calls the allocator
+// calls it for one kind of block, and the buffers' characters are asked for from one place of their own, which the
+// collector never reads; the core's objects and vectors come from the core's few places. So the place that asks is
+// found once, by building a string in a buffer of a state of its own.
+const void* bufferPlace() {
+    static const void* const place = [] {
+        const void* found = nullptr;
+        constexpr std::size_t kLarge = 1 << 16;
+        const auto find = [](void* context, void* block, std::size_t oldSize, std::size_t newSize) -> void* {
+            if (!block && oldSize == 0 && newSize >= kLarge && !*static_cast<const void**>(context))
+                *static_cast<const void**>(context) = __builtin_return_address(0);
+            if (newSize == 0) {
+                std::free(block);
+                return nullptr;
+            }
+            return std::realloc(block, newSize);
+        };
+        lua_State* state = lua_newstate(find, &found);
+        luaL_Buffer buffer;
+        luaL_buffinitsize(state, &buffer, kLarge);
+        luaL_pushresultsize(&buffer, 0);
+        lua_close(state);
+        return found;
+    }();
+    return place;
+}
+
+} // namespace
+
 struct Memory final : ResourceAccount {
     // Textures and buffers that C++ makes while a call runs. Outside a call nothing is refused.
     bool take(std::size_t bytes) override;
@@ -56,10 +87,11 @@ struct Memory final : ResourceAccount {
     }
 
     std::size_t used = 0;      // by Lua
-    std::size_t texts = 0;     // of that, by its strings
+    std::size_t texts = 0;     // of that, by its characters
     std::size_t held = 0;      // by C++ for the scripts
     std::size_t limit = 0;     // of both; none while 0
     std::size_t heapLimit = 0; // of what Lua holds but its strings; none while 0
+    const void* bufferPlace = lua::bufferPlace();
     bool inCall = false;       // limited only then
     bool refused = false;
     bool heapFull = false; // whether a refusal was of the heap's limit
@@ -420,19 +452,20 @@ Result<> callProtected(lua_State* state, void (*function)(lua_State*, void*), vo
     return {};
 }
 
-// Each block that Lua asks for starts with a header that says whether it holds a string, since Lua says the kind of an
-// object only when it makes it. A string cannot be a link of a chain of weak keys, and so does not count in the heap's
-// limit.
+// Each block that Lua asks for starts with a header that says whether it holds characters, since Lua says the kind of
+// an object only when it makes it. Characters cannot be links of a chain of weak keys, and so do not count in the
+// heap's limit: a string, and what the auxiliary library's string buffers hold while a string is built in them.
 struct alignas(std::max_align_t) Header {
     bool text;
 };
+
 
 // Counts what the state holds, and refuses to grow past its limits inside a call. Once a refusal is final, the state
 // is stopping, and what it asks for on the way out is let through, so that the collector is not run again each time.
 void* allocate(void* context, void* block, std::size_t oldSize, std::size_t newSize) {
     auto& memory = *static_cast<Memory*>(context);
     Header* header = block ? static_cast<Header*>(block) - 1 : nullptr;
-    const bool text = header ? header->text : oldSize == LUA_TSTRING;
+    const bool text = header ? header->text : oldSize == LUA_TSTRING || __builtin_return_address(0) == memory.bufferPlace;
     if (!block)
         oldSize = 0; // Lua passes the kind of a new object there
     if (newSize == 0) {
