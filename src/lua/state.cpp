@@ -92,7 +92,7 @@ struct Memory final : ResourceAccount {
     std::size_t limit = 0;     // of both; none while 0
     std::size_t heapLimit = 0; // of what Lua holds but its strings; none while 0
     const void* bufferPlace = lua::bufferPlace();
-    bool inCall = false;       // limited only then
+    bool inCall = false; // limited only then
     bool refused = false;
     bool heapFull = false; // whether a refusal was of the heap's limit
     // Lua collects its garbage after a refusal and asks at once again, and only a refusal of that too is final. Where
@@ -459,13 +459,13 @@ struct alignas(std::max_align_t) Header {
     bool text;
 };
 
-
 // Counts what the state holds, and refuses to grow past its limits inside a call. Once a refusal is final, the state
 // is stopping, and what it asks for on the way out is let through, so that the collector is not run again each time.
 void* allocate(void* context, void* block, std::size_t oldSize, std::size_t newSize) {
     auto& memory = *static_cast<Memory*>(context);
     Header* header = block ? static_cast<Header*>(block) - 1 : nullptr;
-    const bool text = header ? header->text : oldSize == LUA_TSTRING || __builtin_return_address(0) == memory.bufferPlace;
+    const bool text =
+        header ? header->text : oldSize == LUA_TSTRING || __builtin_return_address(0) == memory.bufferPlace;
     if (!block)
         oldSize = 0; // Lua passes the kind of a new object there
     if (newSize == 0) {
