@@ -33,22 +33,27 @@ namespace {
 // calls it for one kind of block, and the buffers' characters are asked for from one place of their own, which the
 // collector never reads; the core's objects and vectors come from the core's few places. So the place that asks is
 // found once, by building a string in a buffer of a state of its own.
+constexpr std::size_t kLargeBuffer = 1 << 16;
+
+// An allocator that notes the place that first asks for a large new block of no kind. A function of its own, so that
+// the place is its caller's.
+void* findBufferPlace(void* context, void* block, std::size_t oldSize, std::size_t newSize) {
+    auto& found = *static_cast<const void**>(context);
+    if (!block && oldSize == 0 && newSize >= kLargeBuffer && !found)
+        found = __builtin_return_address(0);
+    if (newSize == 0) {
+        std::free(block);
+        return nullptr;
+    }
+    return std::realloc(block, newSize);
+}
+
 const void* bufferPlace() {
     static const void* const place = [] {
         const void* found = nullptr;
-        constexpr std::size_t kLarge = 1 << 16;
-        const auto find = [](void* context, void* block, std::size_t oldSize, std::size_t newSize) -> void* {
-            if (!block && oldSize == 0 && newSize >= kLarge && !*static_cast<const void**>(context))
-                *static_cast<const void**>(context) = __builtin_return_address(0);
-            if (newSize == 0) {
-                std::free(block);
-                return nullptr;
-            }
-            return std::realloc(block, newSize);
-        };
-        lua_State* state = lua_newstate(find, &found);
+        lua_State* state = lua_newstate(findBufferPlace, &found);
         luaL_Buffer buffer;
-        luaL_buffinitsize(state, &buffer, kLarge);
+        luaL_buffinitsize(state, &buffer, kLargeBuffer);
         luaL_pushresultsize(&buffer, 0);
         lua_close(state);
         return found;

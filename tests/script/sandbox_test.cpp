@@ -1155,5 +1155,41 @@ TEST_F(ScriptTest, ACaughtStackOverflowLeavesNoNodeBehind) {
     EXPECT_EQ(scene::Scene::instance().nodeCount(), 0U);
 }
 
+// Heavy work that a package may do each frame is never stopped, in either build: a thousand coroutines, a model of
+// 10,000 faces, and 8 KiB of rich text.
+TEST_F(ScriptTest, HeavyWorkEachFrameIsNeverStopped) {
+    const struct {
+        const char* name;
+        const char* step;
+    } rows[] = {
+        {"coroutines", "local t = {} for i = 1, 1000 do t[i] = coroutine.create(function() coroutine.yield() end) "
+                       "coroutine.resume(t[i]) end"},
+        {"model",
+         "local corner = {vertex = {0, 0, 0}, normal = {0, 0, 1}, texture = {0, 0}} local faces = {} for i = 1, 1e4 do "
+         "faces[i] = {corner, corner, corner} end require('glib').modelFromDef({meshes = {{faces = faces}}})"},
+        {"rich text", "require('textview_render').renderHtmlWithShadow(('<b>word</b> '):rep(8192 // 12), 480)"},
+    };
+    for (const auto& [name, step] : rows) {
+        SCOPED_TRACE(name);
+        const std::string archive = store({{"main.lua", fmt::format(R"(
+            return {{new = function()
+                local node = (require 'object').new('{}')
+                function node:step() {} end
+                return node
+            end}}
+        )",
+                                                                    name, step)}});
+        const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
+        ASSERT_TRUE(loader->content());
+        for (int frame = 0; frame < 5; ++frame)
+            driver.frame();
+        EXPECT_TRUE(loader->parent());
+        EXPECT_THAT(driver.host.log.lines(), testing::Not(testing::Contains(HasSubstr("stopped"))));
+        driver.host.log.clear();
+        loader->removeSelf();
+        driver.frame();
+    }
+}
+
 } // namespace
 } // namespace vosa::script
