@@ -33,9 +33,11 @@ bool isDigit(char c) {
 }
 
 // Whether the character is in the class that the letter after an escape names; any other character stands for itself.
+// A class's letter is ASCII, so setting its case bit lowers it, and an upper case letter names the class's complement.
 bool inClass(unsigned char c, unsigned char letter) {
+    constexpr unsigned char kLowerCase = 0x20;
     bool in = false;
-    switch (std::tolower(letter)) {
+    switch (letter | kLowerCase) {
     case 'a': in = std::isalpha(c); break;
     case 'c': in = std::iscntrl(c); break;
     case 'd': in = std::isdigit(c); break;
@@ -49,7 +51,7 @@ bool inClass(unsigned char c, unsigned char letter) {
     case 'z': in = c == '\0'; break; // an older spelling of "\0"
     default: return letter == c;
     }
-    return std::isupper(letter) ? !in : in;
+    return (letter & kLowerCase) == 0 ? !in : in;
 }
 
 // Matches one pattern against one subject, from any start, and keeps the captures of the last match.
@@ -71,8 +73,8 @@ public:
         return next;
     }
 
-    // Where a match that starts there ends, if there is one.
-    std::optional<std::size_t> matchAt(std::size_t start) {
+    // Where a match that starts there ends, or `kNowhere` where there is none.
+    std::size_t matchAt(std::size_t start) {
         level_ = 0;
         depth_ = 0;
         return match(start, 0);
@@ -123,9 +125,10 @@ private:
     static constexpr std::ptrdiff_t kOpen = -1;
     static constexpr std::ptrdiff_t kPosition = -2;
 
+    // Only those below `level_` are read, so the rest are left unset.
     struct Capture {
-        std::size_t start = 0;
-        std::ptrdiff_t length = kOpen;
+        std::size_t start;
+        std::ptrdiff_t length;
     };
 
     static std::optional<char> firstCharacter(std::string_view pattern) {
@@ -140,7 +143,7 @@ private:
     std::size_t size() const { return pattern_.size(); }
     char at(std::size_t p) const { return p < pattern_.size() ? pattern_[p] : '\0'; }
 
-    std::optional<std::size_t> match(std::size_t s, std::size_t p) {
+    std::size_t match(std::size_t s, std::size_t p) {
         if (++depth_ > kMostDepth)
             luaL_error(state_, "pattern too complex");
         const auto end = matchHere(s, p);
@@ -149,7 +152,7 @@ private:
     }
 
     // Goes on along the pattern for as long as no choice is left to try, and recurses where one is.
-    std::optional<std::size_t> matchHere(std::size_t s, std::size_t p) {
+    std::size_t matchHere(std::size_t s, std::size_t p) {
         for (;;) {
             step();
             if (p == size())
@@ -160,12 +163,11 @@ private:
             if (c == ')')
                 return closeCapture(s, p + 1);
             if (c == '$' && p + 1 == size())
-                return s == subject_.size() ? std::optional(s) : std::nullopt;
+                return s == subject_.size() ? s : kNowhere;
             if (c == kEscape && at(p + 1) == 'b') {
-                const auto end = balanced(s, p + 2);
-                if (!end)
-                    return std::nullopt;
-                s = *end;
+                s = balanced(s, p + 2);
+                if (s == kNowhere)
+                    return kNowhere;
                 p += 4;
                 continue;
             }
@@ -177,15 +179,14 @@ private:
                 const auto before = static_cast<unsigned char>(s == 0 ? '\0' : subject_[s - 1]);
                 const auto here = static_cast<unsigned char>(s < subject_.size() ? subject_[s] : '\0');
                 if (inSet(before, p, next - 1) || !inSet(here, p, next - 1))
-                    return std::nullopt;
+                    return kNowhere;
                 p = next;
                 continue;
             }
             if (c == kEscape && isDigit(at(p + 1))) {
-                const auto end = sameAsCapture(s, at(p + 1));
-                if (!end)
-                    return std::nullopt;
-                s = *end;
+                s = sameAsCapture(s, at(p + 1));
+                if (s == kNowhere)
+                    return kNowhere;
                 p += 2;
                 continue;
             }
@@ -194,13 +195,13 @@ private:
             const char repeat = at(next);
             if (!matchesItem(s, p, next)) {
                 if (repeat != '*' && repeat != '?' && repeat != '-')
-                    return std::nullopt;
+                    return kNowhere;
                 p = next + 1;
                 continue;
             }
             switch (repeat) {
             case '?':
-                if (const auto end = match(s + 1, next + 1))
+                if (const std::size_t end = match(s + 1, next + 1); end != kNowhere)
                     return end;
                 p = next + 1;
                 continue;
@@ -216,61 +217,61 @@ private:
     }
 
     // As many of the item as there are, then one fewer each time the rest fails.
-    std::optional<std::size_t> longest(std::size_t s, std::size_t p, std::size_t next) {
+    std::size_t longest(std::size_t s, std::size_t p, std::size_t next) {
         std::size_t count = 0;
         while (matchesItem(s + count, p, next)) {
             ++count;
             step();
         }
         for (;; --count) {
-            if (const auto end = match(s + count, next + 1))
+            if (const std::size_t end = match(s + count, next + 1); end != kNowhere)
                 return end;
             if (count == 0)
-                return std::nullopt;
+                return kNowhere;
         }
     }
 
     // None of the item, then one more each time the rest fails.
-    std::optional<std::size_t> shortest(std::size_t s, std::size_t p, std::size_t next) {
+    std::size_t shortest(std::size_t s, std::size_t p, std::size_t next) {
         for (;; ++s) {
-            if (const auto end = match(s, next + 1))
+            if (const std::size_t end = match(s, next + 1); end != kNowhere)
                 return end;
             if (!matchesItem(s, p, next))
-                return std::nullopt;
+                return kNowhere;
         }
     }
 
-    std::optional<std::size_t> openCapture(std::size_t s, std::size_t p, std::ptrdiff_t kind) {
+    std::size_t openCapture(std::size_t s, std::size_t p, std::ptrdiff_t kind) {
         if (level_ >= kMostCaptures)
             luaL_error(state_, "too many captures");
         captures_[level_++] = {s, kind};
-        const auto end = match(s, p);
-        if (!end)
+        const std::size_t end = match(s, p);
+        if (end == kNowhere)
             --level_;
         return end;
     }
 
-    std::optional<std::size_t> closeCapture(std::size_t s, std::size_t p) {
+    std::size_t closeCapture(std::size_t s, std::size_t p) {
         int open = level_ - 1;
         while (open >= 0 && captures_[open].length != kOpen)
             --open;
         if (open < 0)
             luaL_error(state_, "invalid pattern capture");
         captures_[open].length = static_cast<std::ptrdiff_t>(s - captures_[open].start);
-        const auto end = match(s, p);
-        if (!end)
+        const std::size_t end = match(s, p);
+        if (end == kNowhere)
             captures_[open].length = kOpen;
         return end;
     }
 
     // `%bxy`: from an x to the y that balances it.
-    std::optional<std::size_t> balanced(std::size_t s, std::size_t p) {
+    std::size_t balanced(std::size_t s, std::size_t p) {
         if (p + 1 >= size())
             luaL_error(state_, "malformed pattern (missing arguments to '%%b')");
         const char open = pattern_[p];
         const char close = pattern_[p + 1];
         if (s >= subject_.size() || subject_[s] != open)
-            return std::nullopt;
+            return kNowhere;
         int depth = 1;
         for (std::size_t i = s + 1; i < subject_.size(); ++i) {
             step();
@@ -281,21 +282,21 @@ private:
                 ++depth;
             }
         }
-        return std::nullopt;
+        return kNowhere;
     }
 
     // `%1` to `%9`: the text of a capture that has closed, once more.
-    std::optional<std::size_t> sameAsCapture(std::size_t s, char digit) {
+    std::size_t sameAsCapture(std::size_t s, char digit) {
         const int index = digit - '1';
         if (index < 0 || index >= level_ || captures_[index].length == kOpen)
             luaL_error(state_, "invalid capture index %%%d", index + 1);
         const Capture& capture = captures_[index];
         if (capture.length == kPosition)
-            return std::nullopt;
+            return kNowhere;
         const auto length = static_cast<std::size_t>(capture.length);
         step(static_cast<std::int64_t>(length));
         if (subject_.size() - s < length || subject_.compare(s, length, subject_.substr(capture.start, length)) != 0)
-            return std::nullopt;
+            return kNowhere;
         return s + length;
     }
 
@@ -422,13 +423,13 @@ int search(lua_State* state, Search kind) {
     for (std::size_t at = start;; ++at) {
         if (!anchored)
             at = matcher.nextStart(at);
-        if (const auto end = matcher.matchAt(at)) {
+        if (const std::size_t end = matcher.matchAt(at); end != kNowhere) {
             matcher.report();
             if (!find)
-                return matcher.pushCaptures(at, *end);
+                return matcher.pushCaptures(at, end);
             lua_pushinteger(state, static_cast<lua_Integer>(at + 1));
-            lua_pushinteger(state, static_cast<lua_Integer>(*end));
-            return 2 + matcher.pushCaptures(at, *end, Matcher::Uncaptured::nothing);
+            lua_pushinteger(state, static_cast<lua_Integer>(end));
+            return 2 + matcher.pushCaptures(at, end, Matcher::Uncaptured::nothing);
         }
         if (anchored || at >= subject.size())
             break;
@@ -446,26 +447,26 @@ int match(lua_State* state) {
     return search(state, Search::match);
 }
 
-// Where the next search starts, and where the last match ended, so that an empty match there is not taken again.
+// What an iteration goes over, whose texts its closure holds as upvalues, so that they stay where they are; where the
+// next search starts; and where the last match ended, so that an empty match there is not taken again.
 struct Iteration {
+    std::string_view subject;
+    std::string_view pattern;
     std::size_t next;
     std::size_t lastEnd;
 };
 
 int matchNext(lua_State* state) {
-    std::size_t length = 0;
-    const char* text = lua_tolstring(state, lua_upvalueindex(1), &length);
-    const std::string_view subject(text, length);
-    text = lua_tolstring(state, lua_upvalueindex(2), &length);
     auto& iteration = *static_cast<Iteration*>(lua_touserdata(state, lua_upvalueindex(3)));
-    Matcher matcher(state, subject, {text, length});
+    const std::string_view subject = iteration.subject;
+    Matcher matcher(state, subject, iteration.pattern);
     for (std::size_t at = iteration.next; at <= subject.size(); ++at) {
         at = matcher.nextStart(at);
-        const auto end = matcher.matchAt(at);
-        if (end && *end != iteration.lastEnd) {
-            iteration.next = iteration.lastEnd = *end;
+        const std::size_t end = matcher.matchAt(at);
+        if (end != kNowhere && end != iteration.lastEnd) {
+            iteration.next = iteration.lastEnd = end;
             matcher.report();
-            return matcher.pushCaptures(at, *end);
+            return matcher.pushCaptures(at, end);
         }
     }
     iteration.next = subject.size() + 1;
@@ -476,10 +477,10 @@ int matchNext(lua_State* state) {
 // A caret at its start is a character like another: an anchor would end the iteration at once.
 int gmatch(lua_State* state) {
     const std::string_view subject = checkText(state, 1);
-    checkText(state, 2);
+    const std::string_view pattern = checkText(state, 2);
     const std::size_t start = std::min(startOf(state, 3, subject.size()), subject.size() + 1);
     lua_settop(state, 2);
-    *static_cast<Iteration*>(lua_newuserdatauv(state, sizeof(Iteration), 0)) = {start, kNowhere};
+    *static_cast<Iteration*>(lua_newuserdatauv(state, sizeof(Iteration), 0)) = {subject, pattern, start, kNowhere};
     lua_pushcclosure(state, matchNext, 3);
     return 1;
 }
@@ -573,14 +574,14 @@ int gsub(lua_State* state) {
     while (count < most) {
         if (!anchored)
             at = matcher.nextStart(at);
-        const auto end = matcher.matchAt(at);
-        if (end && *end != lastEnd) {
+        const std::size_t end = matcher.matchAt(at);
+        if (end != kNowhere && end != lastEnd) {
             ++count;
-            if (addReplacement(state, matcher, buffer, subject, pending, at, *end)) {
+            if (addReplacement(state, matcher, buffer, subject, pending, at, end)) {
                 changed = true;
-                pending = *end;
+                pending = end;
             }
-            at = lastEnd = *end;
+            at = lastEnd = end;
         } else if (at < subject.size()) {
             ++at;
         } else {

@@ -211,6 +211,9 @@ TEST_F(PatternTest, MeansWhatTheStockLibraryMeans) {
         "collect('', '')",
         "collect('hello', '', 6)",
         "collect('hello', '', 7)",
+        "collect(1231, 1)",
+        "(function() local out = {} for w in string.gmatch(('x'):rep(3) .. ' y', '%a+') do collectgarbage() "
+        "out[#out + 1] = w end return table.concat(out, ',') end)()",
         // Substitution.
         "string.gsub('hello world', 'o', '0')",
         "string.gsub('hello', '', '-')",
@@ -312,6 +315,16 @@ TEST_F(PatternTest, MeansWhatTheStockLibraryMeans) {
     };
     for (const char* expression : cases)
         expectSame(fmt::format("return try(function() return {} end)", expression));
+}
+
+// Every byte after an escape, alone and in a set: a class's letter in either case, or a character that stands for
+// itself.
+TEST_F(PatternTest, MeansTheSameForEveryByteAfterAnEscape) {
+    for (int letter = 0; letter < 256; ++letter) {
+        const std::string escaped(1, static_cast<char>(letter));
+        expectSame("local letter = ... return try(string.gsub, bytes, '%' .. letter, '')", {escaped});
+        expectSame("local letter = ... return try(string.gsub, bytes, '[%' .. letter .. ']', '')", {escaped});
+    }
 }
 
 // Patterns of any shape, from pieces that meet in every way, against short subjects: what one says, the other says.
