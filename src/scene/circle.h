@@ -31,6 +31,7 @@ protected:
            CircleShadows shadows);
 
     void paint() override;
+    bool paints() const override { return true; }
 
     bool hasShape_ = true; // otherwise it is a plain rectangle, which takes no touch
 

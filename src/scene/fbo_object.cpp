@@ -139,7 +139,7 @@ void FboObject::bypassFbo(bool bypass) {
 }
 
 void FboObject::drawTree() {
-    if (!visible)
+    if (!visible || !mayDrawItself())
         return;
     preUpdate();
     update();

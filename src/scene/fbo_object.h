@@ -39,6 +39,7 @@ public:
     void drag(Point point) override;
     void release(Point point) override;
     void drawTree() override;
+    bool paints() const override { return true; }
     void unload() override;
 
     Duration updateInterval{};

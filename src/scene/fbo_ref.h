@@ -19,6 +19,7 @@ public:
 
 protected:
     void paint() override;
+    bool paints() const override { return true; }
 
 private:
     std::weak_ptr<Texture> texture_;

@@ -40,6 +40,7 @@ protected:
     void load(const ImageSource& source, const ImageChecks& checks = {});
 
     void paint() override;
+    bool paints() const override { return true; }
     virtual void paintPicture(const Texture& texture) const;
     bool paintsOpaquely() const override;
 

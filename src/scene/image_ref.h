@@ -27,6 +27,7 @@ protected:
     ImageRef(const Image& source, const Checks& checks);
 
     void paint() override;
+    bool paints() const override { return true; }
 
     Flip flip_ = Flip::none;
 

@@ -35,6 +35,7 @@ public:
 
 protected:
     void paint() override;
+    bool paints() const override { return true; }
 
 private:
     std::string text_;

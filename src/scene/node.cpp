@@ -354,8 +354,7 @@ void Node::drawTree() {
         host::log("DEBUG DRAW: {}", identifier);
     if (!visible)
         return;
-    // What a package's nodes draw is bounded in each frame.
-    if (const auto account = madeFor_.lock(); account && !Scene::instance().mayDraw(*account, coveredArea()))
+    if (!mayDrawItself())
         return;
 
     preUpdate();
@@ -369,6 +368,13 @@ void Node::drawTree() {
     else
         drawChildren();
     postDraw();
+}
+
+bool Node::mayDrawItself() const {
+    const auto account = madeFor_.lock();
+    if (!account || !(paints() || preUpdate || postUpdate || preDraw || postDraw))
+        return true;
+    return Scene::instance().mayDraw(*account, coveredArea());
 }
 
 double Node::coveredArea() const {

@@ -311,6 +311,12 @@ protected:
 
     // Draws the node itself, beneath its children.
     virtual void paint() {}
+    // Whether `paint` draws anything: a node of this class only holds others.
+    virtual bool paints() const { return false; }
+
+    // Whether the node may draw itself in this frame: what a package's nodes draw is bounded in each frame, by the
+    // area of those that paint or run a hook while the scene draws.
+    bool mayDrawItself() const;
 
     // The pixels of the window that `paint` will set when the node's turn comes in this frame, without reading what
     // lies beneath them, if it is such a node. Asked while its parent draws its children.

@@ -13,6 +13,7 @@ public:
 
 protected:
     void paint() override;
+    bool paints() const override { return true; }
     bool paintsOpaquely() const override;
 };
 

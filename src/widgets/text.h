@@ -52,6 +52,7 @@ public:
 
 private:
     void paint() override;
+    bool paints() const override { return true; }
     host::Bitmap renderRows(int top, int bottom) const;
     void awaitStrip(int index);
     void addStrip(int index);

@@ -21,6 +21,7 @@ public:
 
 private:
     void paint() override;
+    bool paints() const override { return true; }
 
     std::shared_ptr<scene::Texture> texture_;
 };

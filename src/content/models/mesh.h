@@ -20,6 +20,7 @@ public:
 
 private:
     void paint() override;
+    bool paints() const override { return true; }
 
     scene::Model model_;
     std::shared_ptr<scene::Texture> texture_;

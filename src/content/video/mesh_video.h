@@ -25,6 +25,7 @@ public:
 
 private:
     void paint() override;
+    bool paints() const override { return true; }
     scene::Matrix placement() const;
 
     scene::Model model_;

@@ -27,6 +27,7 @@ private:
     bool makePlayer();
     void open(const std::string& location);
     void paint() override;
+    bool paints() const override { return true; }
 
     Form form_;
     std::unique_ptr<host::VideoPlayer> player_;

@@ -28,6 +28,7 @@ public:
 
 protected:
     void paint() override;
+    bool paints() const override { return true; }
 
 private:
     std::shared_ptr<scene::Texture> texture_;
