@@ -216,20 +216,34 @@ bool isExtensible(lua_State* state, int index) {
     return false;
 }
 
-void addDowncast(std::vector<Downcast>& casts, Downcast downcast) {
-    if (std::ranges::none_of(casts, [&](const Downcast& known) { return known.type == downcast.type; }))
-        casts.push_back(downcast);
+void addDowncast(Downcasts& casts, Downcast downcast) {
+    if (std::ranges::none_of(casts.ways, [&](const Downcast& known) { return known.type == downcast.type; })) {
+        casts.ways.push_back(downcast);
+        casts.byClass.clear();
+    }
 }
 
-void pushDynamic(lua_State* state, const std::vector<Downcast>& casts, const Type& base, void* object,
+void pushDynamic(lua_State* state, Downcasts& casts, std::type_index objectClass, const Type& base, void* object,
                  std::shared_ptr<void> owner) {
     if (!object)
         return lua_pushnil(state);
-    for (auto downcast = casts.rbegin(); downcast != casts.rend(); ++downcast) {
-        const bool bound = lua_rawgetp(state, LUA_REGISTRYINDEX, downcast->type) == LUA_TTABLE;
+    auto known = casts.byClass.find(objectClass);
+    if (known == casts.byClass.end()) {
+        std::vector<std::size_t> leading;
+        for (std::size_t i = casts.ways.size(); i-- > 0;) {
+            if (casts.ways[i].cast(object))
+                leading.push_back(i);
+        }
+        known = casts.byClass.emplace(objectClass, std::move(leading)).first;
+    }
+    // A type that a state does not bind is passed over there.
+    for (const std::size_t i : known->second) {
+        const Downcast& downcast = casts.ways[i];
+        const bool bound = lua_rawgetp(state, LUA_REGISTRYINDEX, downcast.type) == LUA_TTABLE;
         lua_pop(state, 1);
-        if (void* derived = bound ? downcast->cast(object) : nullptr)
-            return pushSameHandle(state, *downcast->type, std::shared_ptr<void>(std::move(owner), derived));
+        if (bound)
+            return pushSameHandle(state, *downcast.type,
+                                  std::shared_ptr<void>(std::move(owner), downcast.cast(object)));
     }
     pushSameHandle(state, base, std::shared_ptr<void>(std::move(owner), object));
 }

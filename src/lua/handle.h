@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 // A handle is how a script holds a C++ object: a userdata that shares its ownership. These functions are the untyped
@@ -63,14 +65,22 @@ struct Downcast {
     void* (*cast)(void* base);
 };
 
+// The ways from one base, and for each class of object met so far, those of them that lead to a type that it has,
+// most derived first, so that pushing an object tries only those.
+struct Downcasts {
+    std::vector<Downcast> ways; // the most derived last
+    std::unordered_map<std::type_index, std::vector<std::size_t>> byClass;
+};
+
 template <class Base>
-inline std::vector<Downcast> downcastsOf;
+inline Downcasts downcastsOf;
 
 // Adds the way unless it is known; the most derived must come last.
-void addDowncast(std::vector<Downcast>& casts, Downcast downcast);
+void addDowncast(Downcasts& casts, Downcast downcast);
 
-// Pushes the handle of an object as the most derived of the types bound in this state that it has.
-void pushDynamic(lua_State* state, const std::vector<Downcast>& casts, const Type& base, void* object,
+// Pushes the handle of an object, whose class is given, as the most derived of the types bound in this state that it
+// has.
+void pushDynamic(lua_State* state, Downcasts& casts, std::type_index objectClass, const Type& base, void* object,
                  std::shared_ptr<void> owner);
 
 } // namespace vosa::lua

@@ -30,7 +30,9 @@ struct Stack<std::shared_ptr<T>> {
     }
     static void push(lua_State* state, const std::shared_ptr<T>& node) {
         scene::Node* base = node.get();
-        pushDynamic(state, downcastsOf<scene::Node>, typeOf<scene::Node>, base, node);
+        if (!base)
+            return lua_pushnil(state);
+        pushDynamic(state, downcastsOf<scene::Node>, typeid(*base), typeOf<scene::Node>, base, node);
     }
 };
 
