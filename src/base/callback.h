@@ -34,6 +34,9 @@ public:
 
     explicit operator bool() const { return target_ != nullptr; }
 
+    // Whether both call one target: a copy calls what its original does.
+    bool operator==(const Callback& other) const { return target_ == other.target_; }
+
     R operator()(Args... args) const {
         const auto running = target_;
         return running ? running->call(std::forward<Args>(args)...) : R();

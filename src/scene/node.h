@@ -53,6 +53,7 @@ public:
 
     explicit operator bool() const { return static_cast<bool>(callback_); }
     void operator()() const { callback_(); }
+    const Callback<void()>& callback() const { return callback_; }
 
 private:
     Node& owner_;

@@ -294,7 +294,59 @@ namespace {
 // address.
 constexpr char kReplacedOnOthers = 0;
 
+// The key of the registry's record of the callbacks that the package set on nodes that it did not make.
+constexpr char kKeptCallbacks = 0;
+
+// The callbacks kept, each by its slot's address, in the order in which they were first set.
+struct KeptCallbacks {
+    std::unordered_map<const void*, detail::KeptCallback> bySlot;
+    std::vector<const void*> order;
+};
+
+int endKeptCallbacks(lua_State* state) {
+    static_cast<KeptCallbacks*>(lua_touserdata(state, 1))->~KeptCallbacks();
+    return 0;
+}
+
+// The state's record, made when it is first needed unless `make` is false.
+KeptCallbacks* keptCallbacksOf(lua_State* state, bool make) {
+    auto* kept = lua_rawgetp(state, LUA_REGISTRYINDEX, &kKeptCallbacks) == LUA_TUSERDATA
+                     ? static_cast<KeptCallbacks*>(lua_touserdata(state, -1))
+                     : nullptr;
+    lua_pop(state, 1);
+    if (kept || !make)
+        return kept;
+    kept = new (lua_newuserdatauv(state, sizeof(KeptCallbacks), 0)) KeptCallbacks();
+    lua_createtable(state, 0, 1);
+    lua_pushcfunction(state, endKeptCallbacks);
+    lua_setfield(state, -2, "__gc");
+    lua_setmetatable(state, -2);
+    lua_rawsetp(state, LUA_REGISTRYINDEX, &kKeptCallbacks);
+    return kept;
+}
+
 } // namespace
+
+bool detail::isOthers(const scene::Node& node) {
+    const ResourceAccount* account = ResourceAccount::current();
+    return account && !node.madeFor(*account);
+}
+
+detail::KeptCallback* detail::keptCallback(lua_State* state, const scene::Node& node, const void* slot) {
+    KeptCallbacks* kept = keptCallbacksOf(state, false);
+    if (!kept)
+        return nullptr;
+    const auto found = kept->bySlot.find(slot);
+    return found != kept->bySlot.end() && found->second.node.lock().get() == &node ? &found->second : nullptr;
+}
+
+detail::KeptCallback& detail::keepCallback(lua_State* state, const void* slot, KeptCallback callback) {
+    KeptCallbacks& kept = *keptCallbacksOf(state, true);
+    // A slot of a node that has gone, at an address that another node now has, is forgotten.
+    if (!kept.bySlot.contains(slot))
+        kept.order.push_back(slot);
+    return kept.bySlot[slot] = std::move(callback);
+}
 
 void detail::noteReplacement(lua_State* state, scene::Node& node) {
     const ResourceAccount* account = ResourceAccount::current();
@@ -317,6 +369,11 @@ void restoreReplacedOperations(lua_State* state) {
             lua::get<scene::Node>(state, -1).replacements() = {};
     }
     lua_pop(state, 1);
+    if (KeptCallbacks* kept = keptCallbacksOf(state, false)) {
+        for (const void* slot : std::exchange(kept->order, {}))
+            kept->bySlot.at(slot).restore();
+        kept->bySlot.clear();
+    }
 }
 
 void detail::logFailure(const std::string& hook, const std::string& error) {

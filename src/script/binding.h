@@ -13,6 +13,7 @@
 #include "scene/node.h"
 
 #include <concepts>
+#include <functional>
 
 // The one way that this runtime shows C++ to a package: a module is a table of constructors and functions, and a node
 // class is a lua::Class on which a script may also set the node's callbacks and fields of its own. Everything below is
@@ -183,6 +184,43 @@ void logFailure(const std::string& hook, const std::string& error);
 // Remembers a node that the package did not make and on which it replaced an operation.
 void noteReplacement(lua_State* state, scene::Node& node);
 
+// Whether the node is one that the package whose call runs did not make.
+bool isOthers(const scene::Node& node);
+
+// What the slot of a callback of a node that the package did not make held before the package first set it, and what
+// the package set last: `restore` puts the first back as the package goes, unless the slot holds something else by
+// then.
+struct KeptCallback {
+    std::weak_ptr<scene::Node> node;
+    std::shared_ptr<void> held; // the two callbacks
+    std::function<void()> restore;
+};
+// The callback kept for the slot of this node, or null.
+KeptCallback* keptCallback(lua_State* state, const scene::Node& node, const void* slot);
+KeptCallback& keepCallback(lua_State* state, const void* slot, KeptCallback kept);
+
+// Sets a callback by `set`, keeping the app's own where the node is not the package's.
+template <class Slot, class Held, class Set>
+void setKeeping(lua_State* state, scene::Node& node, Slot& slot, Held (*current)(const Slot&),
+                void (*assign)(Slot&, Held), Set set) {
+    if (!isOthers(node)) {
+        set();
+        return;
+    }
+    using Pair = std::pair<Held, Held>; // the app's own, and the package's last
+    KeptCallback* kept = keptCallback(state, node, &slot);
+    if (!kept) {
+        auto held = std::make_shared<Pair>(current(slot), Held());
+        auto restore = [weak = std::weak_ptr<scene::Node>(node.shared()), &slot, pair = held.get(), current, assign] {
+            if (weak.lock() && current(slot) == pair->second)
+                assign(slot, pair->first);
+        };
+        kept = &keepCallback(state, &slot, {node.shared(), std::move(held), std::move(restore)});
+    }
+    set();
+    std::static_pointer_cast<Pair>(kept->held)->second = current(slot);
+}
+
 } // namespace detail
 
 // Gives the nodes that the package did not make their own operations back, as it goes: a replacement would call into a
@@ -243,10 +281,16 @@ void hook(lua::Class<T>& bound, const char* name, Callback<R(A...)> C::*member) 
         name, [name](lua_State* state) { return detail::readHook(state, name); },
         [member, name](lua_State* state) {
             T& node = lua::get<T>(state, 1);
-            if constexpr (sizeof...(Pushed) == 0)
-                detail::setCallback<T, R, A...>(state, node, node.*member, name);
-            else
-                detail::setCallback<T, R, Pushed...>(state, node, node.*member, name);
+            using Slot = Callback<R(A...)>;
+            detail::setKeeping(
+                state, node, node.*member, +[](const Slot& slot) { return slot; },
+                +[](Slot& slot, Slot held) { slot = std::move(held); },
+                [&] {
+                    if constexpr (sizeof...(Pushed) == 0)
+                        detail::setCallback<T, R, A...>(state, node, node.*member, name);
+                    else
+                        detail::setCallback<T, R, Pushed...>(state, node, node.*member, name);
+                });
             return 0;
         });
 }
@@ -258,9 +302,14 @@ void hook(lua::Class<T>& bound, const char* name, scene::DrawHook scene::Node::*
         name, [name](lua_State* state) { return detail::readHook(state, name); },
         [member, name](lua_State* state) {
             T& node = lua::get<T>(state, 1);
-            Callback<void()> callback;
-            detail::setCallback<T, void>(state, node, callback, name);
-            node.*member = std::move(callback);
+            detail::setKeeping(
+                state, node, node.*member, +[](const scene::DrawHook& hook) { return hook.callback(); },
+                +[](scene::DrawHook& hook, Callback<void()> held) { hook = std::move(held); },
+                [&] {
+                    Callback<void()> callback;
+                    detail::setCallback<T, void>(state, node, callback, name);
+                    node.*member = std::move(callback);
+                });
             return 0;
         });
 }

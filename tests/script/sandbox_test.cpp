@@ -1,6 +1,7 @@
 #include "content/packages/zip_object.h"
 #include "host/filesystem.h"
 #include "lua/state.h"
+#include "scene/circle.h"
 #include "scene/gl/gl_resources.h"
 #include "scene/gl/glib.h"
 #include "scene/gl/texture.h"
@@ -864,6 +865,53 @@ TEST_F(ScriptTest, AClassInUseAsAMetatableIsStillAPlainTable) {
     )"}});
     ASSERT_TRUE(package);
     EXPECT_TRUE(driver.host.log.contains("class\t29999\ttrue\ttrue"));
+}
+
+// What a package replaced or set on the app's own nodes is theirs again once it goes: the root's `press`, a button's
+// `click` and a draw hook. A callback that the app set afresh meanwhile stays.
+TEST_F(ScriptTest, WhatAStoppedPackageSetOnTheAppsNodesIsTheirsAgain) {
+    const auto button = driver.root().add<scene::Circle>("own button", Size{200, 200}, Color{0, 0, 1});
+    int clicks = 0;
+    int drawn = 0;
+    button->click = [&] { ++clicks; };
+    button->preDraw = [&] { ++drawn; };
+    const auto later = driver.root().add<scene::Circle>("later button", Size{100, 100}, Color{0, 1, 0});
+    later->moveTo(0, 300);
+    int laterClicks = 0;
+    const std::string archive = store({{"main.lua", R"(
+        return {new = function()
+            local root = (require 'scene').instance().scenestack[1]
+            local own, later
+            for _, child in ipairs(root.children) do
+                if child.identifier == 'image(own button)' then own = child end
+                if child.identifier == 'image(later button)' then later = child end
+            end
+            -- A press low on the screen never ends.
+            function root:press(x, y) if y > 600 then while true do end end end
+            function own:click() print('taken') end
+            function own:preDraw() end
+            function later:click() print('taken') end
+            return (require 'object').new('hanging')
+        end}
+    )"}});
+    const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
+    ASSERT_TRUE(loader->content());
+    driver.frame();
+    driver.tap(*button);
+    EXPECT_EQ(clicks, 0) << "the package took the root's presses";
+    const int drawnBefore = drawn;
+    later->click = [&] { ++laterClicks; };
+    driver.host.log.expectError("ran past its");
+    driver.host.log.expectError("ran on for too long and was stopped");
+    driver.tap(*later);
+    driver.frame();
+    ASSERT_FALSE(loader->parent());
+    driver.tap(*button);
+    driver.tap(*later);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(laterClicks, 1);
+    EXPECT_GT(drawn, drawnBefore);
+    EXPECT_FALSE(driver.host.log.contains("taken"));
 }
 
 // What a package hangs on the app's own nodes goes with it when it is stopped, and the app's nodes stay.
