@@ -1,6 +1,7 @@
 #include "base/resource_account.h"
 #include "base/utf8.h"
 #include "host/fonts.h"
+#include "host/html.h"
 #include "lua/state.h"
 #include "scene/circle.h"
 #include "scene/fbo_object.h"
@@ -1014,6 +1015,8 @@ std::string markupArgument(lua_State* state, int index) {
             fmt::format("{} bytes of markup are more than the {} it may have", markup.size(), kLongestMarkup).c_str());
     requireStreamSafe(state, index, markup);
     lua::spend(state, static_cast<std::int64_t>(markup.size()) * kInstructionsPerMarkupByte);
+    // What the markup's references stand for, and the text that its elements split, as the renderer lays it out.
+    requireStreamSafe(state, index, host::parseHtml(markup).allText());
     return markup;
 }
 

@@ -199,6 +199,11 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
          "20000 combining marks in a row"},
         {checking("(require 'textview_render').renderHtmlWithShadow('<b>a' .. ('\\u{301}'):rep(40) .. '</b>', 480)"),
          "40 combining marks in a row"},
+        // Marks that the markup writes as references, or that its elements split, are counted as the text has them.
+        {checking("(require 'textview_render').renderHtmlWithShadow('a' .. ('&#769;'):rep(35), 480)"),
+         "35 combining marks in a row"},
+        {checking("(require 'textview_render').renderHtmlWithShadow('a' .. ('<b>\\u{301}</b>'):rep(33), 480)"),
+         "33 combining marks in a row"},
         // A label renders one line of a width that a texture can have: it is not cut short without a word.
         {checking("(require 'text').new(('W'):rep(100), 100)"), "wider than a label can be"},
         {checking("(require 'text').new('x', 20):settext(('x'):rep(120000))"),
