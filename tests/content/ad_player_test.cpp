@@ -3,6 +3,7 @@
 #include "content/package_test.h"
 #include "host/runtime.h"
 #include "scene/asset_source.h"
+#include "support/processor_time.h"
 #include "widgets/controls/button.h"
 
 namespace vosa::content {
@@ -147,6 +148,32 @@ TEST_F(PackageTest, AnAdGoesFromTheFeedToTheScreen) {
     ASSERT_TRUE(player);
     EXPECT_THAT(driver.pixel(kCentre), test::isColor({0, 0, 255}, 8));
 
+    player->activate();
+    driver.pass(AdPlayer::kStartDelay + AdPlayer::kSplashFade + 100ms);
+    EXPECT_THAT(driver.pixel(kCentre), test::isColor(kPackage));
+}
+
+// A splash larger than any picture may be is refused by its size before it is decoded: the ad is built, shown and run
+// at once all the same.
+TEST_F(PackageTest, ASplashTooLargeIsRefusedBeforeItIsDecoded) {
+    const std::string package = packageOf("rectangle 255 0 0");
+    const std::string zip = offered(package);
+    const std::string splash = offered("huge.png", test::pngOf(test::plainPicture({4096, 4096}, {0, 0, 255})));
+    offered("feed.json",
+            data::Json::array({{{"name", "Huge"}, {"md5", md5Hex(package)}, {"zip", zip}, {"splash", splash}}}).dump());
+    std::optional<AdItem> item;
+    driver.root().add<AdLoader>(AdLoader::Listener{.adsupdated = [&] {
+        const auto* loader = dynamic_cast<AdLoader*>(driver.find("AdLoader"));
+        item = AdItem::of(loader->adfeeds().front().json.at(0));
+    }});
+    driver.finishWork();
+    ASSERT_TRUE(item);
+
+    driver.host.log.expectError("image bitmap larger than allowed: 4096x4096");
+    const auto start = test::processorTime();
+    const auto player = driver.root().add<AdPlayer>(*item, [] {});
+    driver.frame();
+    EXPECT_LT(test::processorTime() - start, 100ms);
     player->activate();
     driver.pass(AdPlayer::kStartDelay + AdPlayer::kSplashFade + 100ms);
     EXPECT_THAT(driver.pixel(kCentre), test::isColor(kPackage));
