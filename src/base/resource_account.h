@@ -16,9 +16,9 @@ public:
     virtual bool take(std::size_t bytes) = 0;
     virtual void giveBack(std::size_t bytes) = 0;
 
-    // Work whose cost follows the bytes that it makes, such as decoding a picture, is charged by them when it ends, in
-    // place of the time that it took: a slow machine, or one with checks of every access, then stops nothing that a
-    // fast one runs.
+    // Work whose cost follows the bytes that it makes, such as decoding a picture, is charged by them when it ends, and
+    // only part of the time that it took counts: a slow machine, or one with checks of every access, then stops
+    // nothing that a fast one runs.
     virtual void startSizedWork() = 0;
     virtual void endSizedWork(std::size_t bytes) = 0;
 

@@ -67,7 +67,7 @@ struct Memory final : ResourceAccount {
     // Textures and buffers that C++ makes while a call runs. Outside a call nothing is refused.
     bool take(std::size_t bytes) override;
     void giveBack(std::size_t bytes) override { held -= bytes; }
-    void startSizedWork() override {}
+    void startSizedWork() override;
     void endSizedWork(std::size_t bytes) override;
 
     // A request to the allocator.
@@ -100,6 +100,7 @@ struct Memory final : ResourceAccount {
     bool inCall = false; // limited only then
     bool refused = false;
     bool heapFull = false; // whether a refusal was of the heap's limit
+    int sizedWork = 0;     // how deep in sized work its calls are
     // Lua collects its garbage after a refusal and asks at once again, and only a refusal of that too is final. Where
     // it does not ask again, the refusal is final as well.
     std::optional<Request> retry;
@@ -145,7 +146,19 @@ struct Watched {
     std::atomic<std::uint64_t> arming = 0;
     std::atomic<std::uint64_t> expired = 0;
     std::atomic<bool> inCall = false;
+    // The thread's processor time when the sized work that it does began, or -1; and how much of the time that the
+    // period's sized work took does not count, in nanoseconds. Written by the thread, read by the watchdog.
+    std::atomic<std::int64_t> sizedFrom = -1;
+    std::atomic<std::int64_t> uncounted = 0;
 };
+
+// Sized work is charged by its size, which bounds it on any machine; its time counts a quarter, so that a decoder slow
+// for each byte that it gives is still stopped, while work that a busy or slow machine stretches is not.
+constexpr std::int64_t kSizedTimeShare = 4;
+
+std::int64_t uncountedOf(std::int64_t spent) {
+    return spent - spent / kSizedTimeShare;
+}
 
 // The threads of the scripts that run on this thread now, innermost last: a protected call pushes the one that it
 // runs, and a resumed coroutine itself. The signal handler reads it, on this very thread, to stop the innermost.
@@ -369,7 +382,13 @@ private:
                 if (watched.arming.load(std::memory_order_relaxed) != armed.arming)
                     return true;
                 if (!armed.expired) {
-                    const Processor left = armed.deadline - processorTimeOf(watched.clock);
+                    const Processor now = processorTimeOf(watched.clock);
+                    // The work's start first: a work that has ended has added its time to what does not count.
+                    const std::int64_t sizedFrom = watched.sizedFrom.load(std::memory_order_acquire);
+                    std::int64_t uncounted = watched.uncounted.load(std::memory_order_acquire);
+                    if (sizedFrom >= 0)
+                        uncounted += uncountedOf(now.count() - sizedFrom);
+                    const Processor left = armed.deadline + Processor(uncounted) - now;
                     if (left > Processor::zero()) {
                         sleep = std::min(sleep.value_or(left), left);
                         return false;
@@ -417,8 +436,10 @@ void renew(const Budget& budget) {
     }
     Watched& watched = *period.watched;
     const Processor now = processorTimeOf(watched.clock);
-    if (renewed)
+    if (renewed) {
         period.started = now;
+        watched.uncounted.store(0, std::memory_order_relaxed);
+    }
     period.armedFor = budget.time;
     watched.arming.fetch_add(1, std::memory_order_relaxed);
     Watchdog::instance().arm(watchedHere, period.started + budget.time);
@@ -605,7 +626,20 @@ constexpr double kInstructionsPerWorkByte = 0.25;
 
 } // namespace
 
+void Memory::startSizedWork() {
+    if (sizedWork++ == 0 && period.watched)
+        period.watched->sizedFrom.store(processorTimeOf(period.watched->clock).count(), std::memory_order_release);
+}
+
 void Memory::endSizedWork(std::size_t bytes) {
+    if (--sizedWork == 0 && period.watched) {
+        Watched& watched = *period.watched;
+        if (const std::int64_t from = watched.sizedFrom.load(std::memory_order_relaxed); from >= 0) {
+            const std::int64_t spent = processorTimeOf(watched.clock).count() - from;
+            watched.uncounted.fetch_add(uncountedOf(spent), std::memory_order_release);
+            watched.sizedFrom.store(-1, std::memory_order_release);
+        }
+    }
     if (!budget || budget->depth == 0 || budget->stopped)
         return;
     const auto instructions = static_cast<std::int64_t>(static_cast<double>(bytes) * kInstructionsPerWorkByte);

@@ -408,13 +408,14 @@ enum class Bound { instructions, time, memory, heap, rule };
 // a model that names its empty material library e.mtl 50,000 times.
 enum class Files { script, big, damaged, model };
 
-PackageLimits limitsFor(Bound bound, std::size_t memory, std::int64_t instructions) {
+PackageLimits limitsFor(Bound bound, std::size_t memory, std::int64_t instructions,
+                        std::chrono::milliseconds time = std::chrono::milliseconds(200)) {
     constexpr std::int64_t kFarInstructions = 2'000'000'000;
     constexpr std::chrono::milliseconds kFarTime{60'000};
     switch (bound) {
     case Bound::instructions:
         return {.instructions = instructions, .time = kFarTime, .countEachInstruction = true, .heap = memory};
-    case Bound::time: return {.instructions = kFarInstructions, .time = std::chrono::milliseconds(200), .heap = memory};
+    case Bound::time: return {.instructions = kFarInstructions, .time = time, .heap = memory};
     case Bound::memory: return {.instructions = kFarInstructions, .time = kFarTime, .memory = memory, .heap = memory};
     case Bound::heap: return {.instructions = kFarInstructions, .time = kFarTime};
     case Bound::rule: return {.heap = memory};
@@ -445,6 +446,7 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
         std::size_t memory = 64 << 20;
         Files files = Files::script;
         std::int64_t instructions = 2'000'000; // for a row that these bound
+        std::chrono::milliseconds time{200};   // for a row that this bounds
     } cases[] = {
         {"loop", "while true do end", Bound::instructions},
         {"catching", "while true do pcall(function() while true do end end) end", Bound::instructions},
@@ -472,8 +474,9 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          "coroutine.resume(c, s)",
          Bound::time},
         {"coroutines", "while true do coroutine.wrap(function() for i = 1, 200 do end end)() end", Bound::time},
-        // Sized work counts its time as well as its size.
-        {"decoding in time", "while true do require('sys').loadBitmap('content/article_bg.png') end", Bound::time},
+        // Sized work counts its time as well as its size, a quarter of it.
+        {"decoding in time", "while true do require('sys').loadBitmap('content/article_bg.png') end", Bound::time,
+         nullptr, nullptr, 64 << 20, Files::script, 2'000'000, std::chrono::milliseconds(50)},
         // One call into the string library, which backtracks.
         {"pattern", "string.find(string.rep('a', 400), '.-.-.-.-b')", Bound::instructions},
         {"method", "while true do ('a'):rep(400):gsub('.-.-.-.-b', '') end", Bound::instructions},
@@ -617,9 +620,9 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
     std::string libraries;
     for (int i = 0; i < 50'000; ++i)
         libraries += "mtllib e.mtl\n";
-    for (const auto& [name, step, bound, rule, also, memory, files, instructions] : cases) {
+    for (const auto& [name, step, bound, rule, also, memory, files, instructions, time] : cases) {
         SCOPED_TRACE(name);
-        runtime.limits = limitsFor(bound, memory, instructions);
+        runtime.limits = limitsFor(bound, memory, instructions, time);
         const std::string module = fmt::format(R"(
             return {{new = function()
                 local zip = zipfile
