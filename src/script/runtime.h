@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/checked_build.h"
 #include "content/packages/package_runtime.h"
 
 #include <chrono>
@@ -10,12 +11,6 @@
 struct lua_State;
 
 namespace vosa::script {
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-inline constexpr int kCheckedSlowdown = 3;
-#else
-inline constexpr int kCheckedSlowdown = 1;
-#endif
 
 // What all that the app runs of one package within a frame may take together: its constructor, its nodes' steps and
 // hooks, its tweens' completions and timers, its lazy loaders and every other call back from the scene. A bound of 0

@@ -1,3 +1,4 @@
+#include "base/checked_build.h"
 #include "desktop/desktop_test.h"
 #include "desktop/views/sign_on_form.h"
 #include "support/processor_time.h"
@@ -73,12 +74,8 @@ TEST_F(SignOn, ThePasswordIsMasked) {
     EXPECT_FALSE(lookWith("aaaa") == lookWith("aaaaa"));
 }
 
-// The app thread's time to answer a key: the same work takes the sanitizers' build about three times as long.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr auto kAnswersWithin = 300ms;
-#else
-constexpr auto kAnswersWithin = 100ms;
-#endif
+// The app thread's time to answer a key.
+constexpr auto kAnswersWithin = kCheckedSlowdown * 100ms;
 
 // A note is laid out when it comes, whatever its words, and a key is then answered at once, with the note painted from
 // its picture. What a note draws stays inside its card.

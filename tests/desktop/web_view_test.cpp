@@ -1,3 +1,4 @@
+#include "base/checked_build.h"
 #include "desktop/desktop_test.h"
 #include "desktop/web/text_web_view.h"
 #include "support/processor_time.h"
@@ -118,13 +119,9 @@ std::size_t inked(const std::vector<std::uint8_t>& pixels) {
 
 // Pages that took the parser, the wrapping or the layout minutes, or that crashed the app, each shown with a few
 // blocks laid out on the app thread, while the rest of a long page is measured a slice at a time.
-// The app thread's time to show each page: the same work takes the sanitizers' build about three times as long, so
-// there it has the three seconds in which a page must show.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr auto kShownWithin = 3s;
-#else
-constexpr auto kShownWithin = 1s;
-#endif
+// The app thread's time to show each page, in which the checkers' build has the three seconds in which a page must
+// show.
+constexpr auto kShownWithin = kCheckedSlowdown * 1s;
 
 TEST_F(Web, ShowsAnyPageAtOnce) {
     const auto joined = [](std::string_view joiner, std::size_t letters) {
