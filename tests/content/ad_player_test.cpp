@@ -1,3 +1,4 @@
+#include "base/checked_build.h"
 #include "content/ads/ad_loader.h"
 #include "content/ads/ad_player.h"
 #include "content/package_test.h"
@@ -173,7 +174,7 @@ TEST_F(PackageTest, ASplashTooLargeIsRefusedBeforeItIsDecoded) {
     const auto start = test::processorTime();
     const auto player = driver.root().add<AdPlayer>(*item, [] {});
     driver.frame();
-    EXPECT_LT(test::processorTime() - start, 100ms);
+    EXPECT_LT(test::processorTime() - start, kCheckedSlowdown * 100ms);
     player->activate();
     driver.pass(AdPlayer::kStartDelay + AdPlayer::kSplashFade + 100ms);
     EXPECT_THAT(driver.pixel(kCentre), test::isColor(kPackage));
