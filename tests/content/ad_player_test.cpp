@@ -170,7 +170,10 @@ TEST_F(PackageTest, ASplashTooLargeIsRefusedBeforeItIsDecoded) {
     driver.finishWork();
     ASSERT_TRUE(item);
 
+    // A first player makes what every player shares, such as its close button's picture; the second is timed.
     driver.host.log.expectError("image bitmap larger than allowed: 4096x4096");
+    driver.root().add<AdPlayer>(*item, [] {})->removeSelf();
+    driver.frame();
     const auto start = test::processorTime();
     const auto player = driver.root().add<AdPlayer>(*item, [] {});
     driver.frame();
