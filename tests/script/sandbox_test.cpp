@@ -1211,6 +1211,46 @@ TEST_F(ScriptTest, ACaughtStackOverflowLeavesNoNodeBehind) {
     EXPECT_EQ(scene::Scene::instance().nodeCount(), 0U);
 }
 
+// A list of 300 lazy rows, flung through from end to end, loads and unloads its rows as they pass, and is never
+// stopped.
+TEST_F(ScriptTest, ALongListOfLazyRowsIsNeverStopped) {
+    const std::string archive = store({{"main.lua", R"(
+        return {new = function()
+            local list = (require 'scrollable').new('rows', 480, 854)
+            list.contentsize = {width = 480, height = 300 * 100}
+            for i = 1, 300 do
+                local row = list:add((require 'object').new('row ' .. i, 480, 100))
+                row.position.y = (i - 1) * 100
+                row.loaded = false
+                function row:load_content()
+                    self.loaded = true
+                    self.content = self:add((require 'rectangle').new(480, 90, '#ff0000'))
+                    self.content:add((require 'text').new('Row ' .. i, 20))
+                end
+                function row:unload_content()
+                    self.loaded = false
+                    self.content:removeSelf()
+                end
+            end
+            return list
+        end}
+    )"}});
+    const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
+    ASSERT_TRUE(loader->content());
+    for (int fling = 0; fling < 12; ++fling) {
+        driver.fling({240, 800}, {240, 100});
+        driver.pass(1s);
+    }
+    EXPECT_TRUE(loader->parent());
+    EXPECT_THAT(driver.host.log.lines(), testing::Not(testing::Contains(HasSubstr("stopped"))));
+    const auto loaded = [&](int row) { return !driver.find(fmt::format("row {}", row))->children().empty(); };
+    EXPECT_FALSE(loaded(1)) << "the first rows are unloaded once far away";
+    int further = 0;
+    for (int row = 20; row <= 300; ++row)
+        further += loaded(row) ? 1 : 0;
+    EXPECT_GT(further, 0) << "rows further down are loaded as they come near";
+}
+
 // Heavy work that a package may do each frame is never stopped, in either build: a thousand coroutines, a model of
 // 10,000 faces, and 8 KiB of rich text.
 TEST_F(ScriptTest, HeavyWorkEachFrameIsNeverStopped) {
