@@ -417,7 +417,8 @@ PackageLimits limitsFor(Bound bound, std::size_t memory, std::int64_t instructio
         return {.instructions = instructions, .time = kFarTime, .countEachInstruction = true, .heap = memory};
     case Bound::time: return {.instructions = kFarInstructions, .time = time, .heap = memory};
     case Bound::memory: return {.instructions = kFarInstructions, .time = kFarTime, .memory = memory, .heap = memory};
-    case Bound::heap: return {.instructions = kFarInstructions, .time = kFarTime};
+    case Bound::heap:
+        return {.instructions = kFarInstructions, .time = kFarTime, .heap = std::min(memory, PackageLimits{}.heap)};
     case Bound::rule: return {.heap = memory};
     }
     return {};
@@ -460,8 +461,9 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          "set a finaliser"},
         {"placeholder", "local m = {__gc = true} setmetatable({}, m) m.__gc = function() while true do end end",
          Bound::rule, "set a finaliser"},
-        {"weak", weak[0].c_str(), Bound::heap},
-        {"late weak", weak[1].c_str(), Bound::heap},
+        // The chains fill a heap of 1 MiB, whose settling takes a quarter of the time that the app's 2 MiB takes.
+        {"weak", weak[0].c_str(), Bound::heap, nullptr, nullptr, 1 << 20},
+        {"late weak", weak[1].c_str(), Bound::heap, nullptr, nullptr, 1 << 20},
         // Each instruction costs much.
         {"costly", "while true do pcall(error, 'x') end", Bound::time},
         // Where no instruction is counted, as in the app, the watchdog stops the script wherever it is: on the main
