@@ -63,6 +63,12 @@ const void* bufferPlace() {
 
 } // namespace
 
+// What the heap's limit counts for each table, function, userdata and thread, besides its size. The collector's time
+// on a chain of weak keys grows with the square of its links, each an object and a slot of a weak table, whatever the
+// object's size; the array of a list of numbers, a stack or compiled code holds no link. So the longest chain that fits
+// in a limit is about half as long as if objects counted by their size alone, and the room for the rest is as it was.
+constexpr std::size_t kObjectCharge = 128;
+
 struct Memory final : ResourceAccount {
     // Textures and buffers that C++ makes while a call runs. Outside a call nothing is refused.
     bool take(std::size_t bytes) override;
@@ -87,12 +93,15 @@ struct Memory final : ResourceAccount {
         return inCall && limit > 0 && (total > limit || bytes > limit - total);
     }
     bool passesHeap(std::size_t bytes) const {
-        const std::size_t heap = used - texts;
+        const std::size_t heap = heapCharge();
         return inCall && heapLimit > 0 && (heap > heapLimit || bytes > heapLimit - heap);
     }
+    // What the heap's limit counts of what Lua holds.
+    std::size_t heapCharge() const { return used - texts + kObjectCharge * objects; }
 
     std::size_t used = 0;      // by Lua
     std::size_t texts = 0;     // of that, by its characters
+    std::size_t objects = 0;   // the objects among them that may be weak keys
     std::size_t held = 0;      // by C++ for the scripts
     std::size_t limit = 0;     // of both; none while 0
     std::size_t heapLimit = 0; // of what Lua holds but its strings; none while 0
@@ -227,8 +236,8 @@ std::string describe(const Budget& budget, Stop why) {
     case Stop::memory: {
         const Memory* memory = budget.memory;
         return memory && memory->heapFull
-                   ? fmt::format("the script ran past its {} MiB of memory for its own values and was stopped",
-                                 memory->heapLimit >> 20)
+                   ? fmt::format("the script ran past its {:g} MiB of memory for its own values and was stopped",
+                                 static_cast<double>(memory->heapLimit) / (1 << 20))
                    : fmt::format("the script ran past its {} MiB of memory and was stopped",
                                  (memory ? memory->limit : 0) >> 20);
     }
@@ -478,11 +487,29 @@ Result<> callProtected(lua_State* state, void (*function)(lua_State*, void*), vo
     return {};
 }
 
-// Each block that Lua asks for starts with a header that says whether it holds characters, since Lua says the kind of
-// an object only when it makes it. Characters cannot be links of a chain of weak keys, and so do not count in the
-// heap's limit: a string, and what the auxiliary library's string buffers hold while a string is built in them.
+// What a block that Lua asks for holds, as far as the heap's limit is concerned.
+enum class Kind : unsigned char {
+    // Characters cannot be links of a chain of weak keys, and so do not count: a string, and what the auxiliary
+    // library's string buffers hold while a string is built in them.
+    text,
+    // A table, function, userdata or thread, each of which may be a weak key: a link of a chain is one of them and a
+    // slot of a weak table.
+    object,
+    // Vectors: the parts of tables, stacks, compiled code.
+    other,
+};
+
+Kind kindOf(const Memory& memory, std::size_t oldSize, const void* caller) {
+    if (oldSize == LUA_TSTRING || caller == memory.bufferPlace)
+        return Kind::text;
+    const bool object = oldSize == LUA_TTABLE || oldSize == LUA_TFUNCTION || oldSize == LUA_TUSERDATA ||
+                        oldSize == LUA_TTHREAD;
+    return object ? Kind::object : Kind::other;
+}
+
+// Each block starts with a header that says its kind, since Lua says the kind of an object only when it makes it.
 struct alignas(std::max_align_t) Header {
-    bool text;
+    Kind kind;
 };
 
 // Counts what the state holds, and refuses to grow past its limits inside a call. Once a refusal is final, the state
@@ -490,14 +517,16 @@ struct alignas(std::max_align_t) Header {
 void* allocate(void* context, void* block, std::size_t oldSize, std::size_t newSize) {
     auto& memory = *static_cast<Memory*>(context);
     Header* header = block ? static_cast<Header*>(block) - 1 : nullptr;
-    const bool text =
-        header ? header->text : oldSize == LUA_TSTRING || __builtin_return_address(0) == memory.bufferPlace;
+    const Kind kind = header ? header->kind : kindOf(memory, oldSize, __builtin_return_address(0));
+    const bool text = kind == Kind::text;
+    const std::size_t charge = kind == Kind::object && !block ? kObjectCharge : 0;
     if (!block)
         oldSize = 0; // Lua passes the kind of a new object there
     if (newSize == 0) {
         std::free(header);
         memory.used -= oldSize;
         memory.texts -= text ? oldSize : 0;
+        memory.objects -= header && kind == Kind::object ? 1 : 0;
         return nullptr;
     }
     if (newSize > oldSize && !memory.refused) {
@@ -505,7 +534,7 @@ void* allocate(void* context, void* block, std::size_t oldSize, std::size_t newS
         const bool retried = memory.retry == request;
         memory.refused = memory.retry && !retried;
         memory.retry.reset();
-        const bool heapFull = !text && memory.passesHeap(newSize - oldSize);
+        const bool heapFull = !text && memory.passesHeap(newSize - oldSize + charge);
         if (!memory.refused && (heapFull || memory.passes(newSize - oldSize))) {
             memory.heapFull = heapFull;
             if (retried)
@@ -521,10 +550,11 @@ void* allocate(void* context, void* block, std::size_t oldSize, std::size_t newS
     auto* moved = static_cast<Header*>(std::realloc(header, sizeof(Header) + newSize));
     if (!moved)
         return nullptr;
-    moved->text = text;
+    moved->kind = kind;
     memory.used = memory.used - oldSize + newSize;
     if (text)
         memory.texts = memory.texts - oldSize + newSize;
+    memory.objects += charge > 0 ? 1 : 0;
     return moved + 1;
 }
 

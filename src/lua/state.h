@@ -59,7 +59,8 @@ public:
 
     // Bounds what the state may hold, and what Lua itself may hold of it, apart from what C++ holds for it. Inside a
     // call from C++, an allocation past either fails as a script error and stops the state; outside one (C++ pushing
-    // values, closing the state) every allocation is let through.
+    // values, closing the state) every allocation is let through. The heap's limit leaves out characters, and counts
+    // each table, function, userdata and thread at its size and 128 bytes more.
     void limitMemory(std::size_t bytes);
     void limitHeap(std::size_t bytes);
 

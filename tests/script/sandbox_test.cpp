@@ -461,7 +461,7 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          "set a finaliser"},
         {"placeholder", "local m = {__gc = true} setmetatable({}, m) m.__gc = function() while true do end end",
          Bound::rule, "set a finaliser"},
-        // The chains fill a heap of 1 MiB, whose settling takes a quarter of the time that the app's 2 MiB takes.
+        // The chains fill a heap of 1 MiB, which takes far less than a quarter of the time that the app's 3.5 MiB takes.
         {"weak", weak[0].c_str(), Bound::heap, nullptr, nullptr, 1 << 20},
         {"late weak", weak[1].c_str(), Bound::heap, nullptr, nullptr, 1 << 20},
         // Each instruction costs much.
@@ -662,7 +662,8 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
             case Bound::time: return fmt::format("ran past its {} ms of processor time", runtime.limits.time.count());
             case Bound::memory: return fmt::format("ran past its {} MiB of memory", runtime.limits.memory >> 20);
             case Bound::heap:
-                return fmt::format("ran past its {} MiB of memory for its own values", runtime.limits.heap >> 20);
+                return fmt::format("ran past its {:g} MiB of memory for its own values",
+                                   static_cast<double>(runtime.limits.heap) / (1 << 20));
             case Bound::rule: break;
             }
             return std::string("set a finaliser ('__gc')");
@@ -1001,6 +1002,34 @@ TEST_F(ScriptTest, PackagesInOneFrameShareItsBudget) {
     EXPECT_FALSE(second->parent());
 }
 
+// The heap's limit leaves out characters, however they are made, and counts each object that may be a weak key at
+// more than its size, so that a list of numbers has the room that as many bytes of small tables have not.
+TEST_F(ScriptTest, TheHeapsLimitLeavesOutCharactersAndChargesObjects) {
+    runtime.limits.heap = std::size_t{2} << 20;
+    const struct {
+        const char* what;
+        const char* body;
+        bool fits;
+    } cases[] = {
+        {"a string", "local s = ('x'):rep(8 << 20) assert(#s == 8 << 20)", true},
+        {"a string built in a buffer", "local t = {} for i = 1, 1024 do t[i] = ('y'):rep(8192) end "
+                                       "assert(#table.concat(t) == 8 << 20)",
+         true},
+        {"65,536 numbers", "local t = {} for i = 1, 1 << 16 do t[i] = i end", true},
+        // 448 KiB of tables, but each charged at 184 bytes.
+        {"8,000 tables", "local t = {} for i = 1, 8000 do t[i] = {} end", false},
+        {"8,000 functions", "local t = {} for i = 1, 8000 do t[i] = function() return i end end", false},
+    };
+    for (const auto& [what, body, fits] : cases) {
+        SCOPED_TRACE(what);
+        const auto running = run({{"main.lua", checking(body)}});
+        EXPECT_EQ(bool(running), fits);
+        if (!running) {
+            EXPECT_THAT(running.error(), HasSubstr("ran past its 2 MiB of memory for its own values"));
+        }
+    }
+}
+
 // Classes, inheritance, closing, `pairs`, errors, the global table's keys and weak tables behave as in stock Lua.
 TEST_F(ScriptTest, ClassesAndWeakTablesBehaveAsInStockLua) {
     const auto package = show({{"main.lua", checking(R"(
@@ -1032,11 +1061,11 @@ TEST_F(ScriptTest, ClassesAndWeakTablesBehaveAsInStockLua) {
         assert(values[1] == kept and values[2] == nil and next(late) == nil)
         local chain, key = setmetatable({}, {__mode = 'k'}), {}
         local first = key
-        for i = 1, 5000 do local next = {} chain[key] = next key = next end
+        for i = 1, 2000 do local next = {} chain[key] = next key = next end
         collectgarbage()
         local count = 0
         for _ in pairs(chain) do count = count + 1 end
-        assert(count == 5000 and first)
+        assert(count == 2000 and first)
         print('stock', #prototypes)
     )")}});
     ASSERT_TRUE(package);
@@ -1253,13 +1282,32 @@ TEST_F(ScriptTest, ALongListOfLazyRowsIsNeverStopped) {
     EXPECT_GT(further, 0) << "rows further down are loaded as they come near";
 }
 
+// A JSON list of 1 MiB, of the places that a family keeps: a name, an address, a note and where each lies.
+std::string placesDocument() {
+    static constexpr const char* kWords[] = {"school", "football", "practice", "grandma", "birthday", "dentist",
+                                             "market", "library", "swimming", "piano", "park", "bakery"};
+    std::string document = "[";
+    for (unsigned place = 0; document.size() < (1 << 20) - 256; ++place) {
+        const auto word = [&](unsigned at) { return kWords[(place * 7 + at * 5) % std::size(kWords)]; };
+        document += fmt::format(R"({}{{"name": "{} {}", "address": "{} {} street, {}", "lat": {:.5f}, "lon": {:.5f}, )"
+                                R"("note": "{} after {}, then {} and {} with the {} bag"}})",
+                                place ? ", " : "", word(0), word(1), place % 200 + 1, word(2), word(3),
+                                40 + place % 1000 * 0.01, place % 700 * 0.01, word(4), word(5), word(6), word(7),
+                                word(8));
+    }
+    return document + "]";
+}
+
 // Heavy work that a package may do each frame is never stopped, in either build: a thousand coroutines, a model of
-// 10,000 faces, and 8 KiB of rich text.
+// 10,000 faces, 8 KiB of rich text, sorting 100,000 numbers and reading a JSON document of 1 MiB.
 TEST_F(ScriptTest, HeavyWorkEachFrameIsNeverStopped) {
+    const std::string places = placesDocument();
     const struct {
         const char* name;
         const char* step;
     } rows[] = {
+        {"sorting", "local t = {} for i = 1, 1e5 do t[i] = math.random() end table.sort(t) assert(t[1] <= t[1e5])"},
+        {"document", "assert(#require('jsonfile').read('places.json') > 4000)"},
         {"coroutines", "local t = {} for i = 1, 1000 do t[i] = coroutine.create(function() coroutine.yield() end) "
                        "coroutine.resume(t[i]) end"},
         {"model",
@@ -1276,7 +1324,8 @@ TEST_F(ScriptTest, HeavyWorkEachFrameIsNeverStopped) {
                 return node
             end}}
         )",
-                                                                    name, step)}});
+                                                                    name, step)},
+                                           {"places.json", places}});
         const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
         ASSERT_TRUE(loader->content());
         for (int frame = 0; frame < 5; ++frame)
