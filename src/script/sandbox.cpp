@@ -76,11 +76,29 @@ int readCharged(lua_State* state) {
     return 1;
 }
 
+// Calls the library's own function, the closure's first upvalue, which takes none of its own, on the closure's frame:
+// so the library's errors name the function as a script knows it, as `coroutine.resume` or `load`, and a call costs no
+// level of the C stack more than the library's.
+int callLibrary(lua_State* state) {
+    return lua_tocfunction(state, lua_upvalueindex(1))(state);
+}
+
+// The other ways to catch an error, `coroutine.resume`, `coroutine.close` and `load` with a reader function, whose
+// failure is a false first result: once the budget is spent, they raise its error.
+int catching(lua_State* state) {
+    const int results = callLibrary(state);
+    if (results == 0 || !lua_toboolean(state, -results))
+        lua::spend(state, 0);
+    return results;
+}
+
 // Refuses compiled chunks, whatever mode the caller asks for, and reads the chunk through `readCharged`. A text keeps
 // its name by default, as the library gives it. The environment stays optional.
 int loadText(lua_State* state) {
+    if (!lua_isstring(state, 1) && !lua_isfunction(state, 1))
+        return catching(state); // the library's own error
     lua_settop(state, lua_gettop(state) > 3 ? 4 : 3);
-    if (lua_type(state, 1) == LUA_TSTRING) {
+    if (lua_isstring(state, 1)) {
         if (lua_isnil(state, 2)) {
             lua_pushvalue(state, 1);
             lua_replace(state, 2);
@@ -98,18 +116,7 @@ int loadText(lua_State* state) {
     }
     lua_pushliteral(state, "t");
     lua_replace(state, 3);
-    lua_pushvalue(state, lua_upvalueindex(1));
-    lua_insert(state, 1);
-    lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
-    return lua_gettop(state);
-}
-
-// Calls the library's own function, the closure's first upvalue, with the arguments, and gives all its results.
-int callLibrary(lua_State* state) {
-    lua_pushvalue(state, lua_upvalueindex(1));
-    lua_insert(state, 1);
-    lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
-    return lua_gettop(state);
+    return catching(state);
 }
 
 // Lua runs a message handler with the count hook off when the error came from the hook, that is, when the budget was
@@ -159,14 +166,6 @@ int xpcall(lua_State* state) {
     return finishCall(state, lua_pcallk(state, count - 2, LUA_MULTRET, 2, kBelow, finishCall), kBelow);
 }
 
-// The other ways to catch an error, `coroutine.resume`, `coroutine.close` and `load` with a reader function, whose
-// failure is a false first result: once the budget is spent, they raise its error.
-int catching(lua_State* state) {
-    const int results = callLibrary(state);
-    if (!lua_toboolean(state, 1))
-        lua::spend(state, 0);
-    return results;
-}
 
 // `coroutine.resume` and `coroutine.close`, which run the coroutine's code, or its closing handlers, on it: while they
 // do, it is the thread that a spent budget stops.
@@ -240,13 +239,19 @@ int collectGarbage(lua_State* state) {
 }
 
 // Sorting runs in C, and compares numbers and texts with no instruction: it costs about as much as four instructions
-// for each comparison it may make, charged before it starts.
+// for each comparison it may make, charged before it starts. A length that `__len` gives is not asked for here, since
+// the library asks for it once; the elements of such a list are as many as the heap's limit lets a table hold, or come
+// from `__index`, which counts as a call.
 int sort(lua_State* state) {
     constexpr double kInstructionsPerComparison = 4;
-    const auto count = static_cast<double>(std::max<lua_Integer>(luaL_len(state, 1), 0));
-    if (count > 1)
-        lua::spend(state,
-                   static_cast<std::int64_t>(std::min(count * std::log2(count) * kInstructionsPerComparison, 0x1p62)));
+    if (lua_type(state, 1) == LUA_TTABLE && luaL_getmetafield(state, 1, "__len") == LUA_TNIL) {
+        const auto count = static_cast<double>(lua_rawlen(state, 1));
+        if (count > 1)
+            lua::spend(state, static_cast<std::int64_t>(
+                                  std::min(count * std::log2(count) * kInstructionsPerComparison, 0x1p62)));
+    } else if (lua_type(state, 1) == LUA_TTABLE) {
+        lua_pop(state, 1);
+    }
     return callLibrary(state);
 }
 
@@ -482,7 +487,6 @@ void openSandbox(lua_State* state) {
     lua_getfield(state, -1, "load");
     lua_pushcclosure(state, loadText, 1);
     lua_setfield(state, -2, "load");
-    wrapCatching(state, "load");
     lua_getfield(state, -1, LUA_COLIBNAME);
     wrapCatching(state, "resume", runningCoroutine);
     wrapCatching(state, "close", runningCoroutine);

@@ -1072,6 +1072,319 @@ TEST_F(ScriptTest, ClassesAndWeakTablesBehaveAsInStockLua) {
     EXPECT_TRUE(driver.host.log.contains("stock\t10000"));
 }
 
+// Coroutines and weak tables give in a package what they give in a bare state of the library: each section returns a
+// text of what it saw, with the places in error messages cut off, since the chunks' names differ.
+TEST_F(ScriptTest, CoroutinesAndWeakTablesGiveWhatTheLibrarysGive) {
+    constexpr const char* kCommon = R"(
+        local out = {}
+        local function put(...)
+            local t = table.pack(...)
+            for i = 1, t.n do t[i] = (tostring(t[i]):gsub('^.-:%d+: ', '')) end
+            out[#out + 1] = table.concat(t, ' ', 1, t.n)
+        end
+        local function count(t) local n = 0 for _ in pairs(t) do n = n + 1 end return n end
+    )";
+    const struct {
+        const char* name;
+        const char* body;
+    } sections[] = {
+        {"lifecycle", R"(
+            local co
+            co = coroutine.create(function(a, b)
+                put('in', a, b, coroutine.status(co), coroutine.isyieldable())
+                local c, d = coroutine.yield(a + b)
+                put('back', c, d)
+                local e = coroutine.yield()
+                return e, 'end'
+            end)
+            put(coroutine.status(co), coroutine.isyieldable())
+            put(coroutine.resume(co, 1, 2))
+            put(coroutine.status(co))
+            put(coroutine.resume(co, 'x', 'y'))
+            put(coroutine.resume(co, 'last'))
+            put(coroutine.status(co), coroutine.resume(co))
+            put(pcall(coroutine.resume, 1))
+            put(select('#', coroutine.resume(coroutine.create(function() return end))))
+            local many = {coroutine.resume(coroutine.create(function(...) return ... end), table.unpack({}, 1, 200))}
+            put(#many, many[1])
+            local main, ismain = coroutine.running()
+            put(type(main), ismain)
+        )"},
+        {"nesting", R"(
+            local outer, inner
+            inner = coroutine.create(function()
+                put('outer is', coroutine.status(outer), 'inner is', coroutine.status(inner))
+                put(coroutine.resume(outer))
+                put(coroutine.resume(inner))
+                coroutine.yield('from inner')
+            end)
+            outer = coroutine.create(function() put(coroutine.resume(inner)) return 'outer done' end)
+            put(coroutine.resume(outer))
+            local function chain(n)
+                if n == 0 then return coroutine.yield('bottom') end
+                return coroutine.wrap(function() return chain(n - 1) end)()
+            end
+            put(coroutine.wrap(function() return chain(50) end)())
+            local function resumed(n)
+                if n == 0 then return 'bottom' end
+                local co = coroutine.create(resumed)
+                local ok, v = coroutine.resume(co, n - 1)
+                return ok and v or ('failed at ' .. n .. ': ' .. tostring(v))
+            end
+            for _, depth in ipairs({50, 150, 190}) do put(depth, resumed(depth)) end
+        )"},
+        {"wrap and errors", R"(
+            local f = coroutine.wrap(function(x) coroutine.yield(x) error('broke') end)
+            put(f(7))
+            put(pcall(f))
+            put(pcall(f))
+            local object = {}
+            local co = coroutine.create(function() error(object) end)
+            local ok, e = coroutine.resume(co)
+            put(ok, e == object, coroutine.status(co))
+            put(coroutine.resume(coroutine.create(function() local x = nil + 1 end)))
+            put(pcall(coroutine.wrap, 'x'))
+            put(pcall(coroutine.create))
+            put(pcall(coroutine.yield, 1))
+            local g = coroutine.wrap(function() return 1, nil, 3 end)
+            put(select('#', g()))
+        )"},
+        {"generators", R"(
+            local function permgen(a, n)
+                n = n or #a
+                if n <= 1 then coroutine.yield(a) else
+                    for i = 1, n do
+                        a[n], a[i] = a[i], a[n]
+                        permgen(a, n - 1)
+                        a[n], a[i] = a[i], a[n]
+                    end
+                end
+            end
+            local seen = {}
+            for p in coroutine.wrap(function() permgen({1, 2, 3, 4}) end) do seen[#seen + 1] = table.concat(p) end
+            put(#seen, seen[1], seen[24])
+            local function gen(n) return coroutine.wrap(function() for i = 2, n do coroutine.yield(i) end end) end
+            local function filter(p, g)
+                return coroutine.wrap(function()
+                    for n in g do if n % p ~= 0 then coroutine.yield(n) end end
+                end)
+            end
+            local primes, x = {}, gen(200)
+            while true do
+                local n = x()
+                if n == nil then break end
+                primes[#primes + 1] = n
+                x = filter(n, x)
+            end
+            put(#primes, primes[#primes])
+        )"},
+        {"yields across", R"(
+            local co = coroutine.wrap(function()
+                local ok, v = pcall(function() return coroutine.yield('in pcall') + 1 end)
+                put('pcall gave', ok, v)
+                local ok2, e = pcall(function() coroutine.yield('again') error('after') end)
+                put('pcall caught', ok2, e)
+                local mt = {__index = function(t, k) return coroutine.yield('index ' .. k) end,
+                            __lt = function(a, b) return coroutine.yield('less') end,
+                            __concat = function(a, b) return coroutine.yield('concat') end,
+                            __eq = function(a, b) return coroutine.yield('equal') end,
+                            __add = function(a, b) return coroutine.yield('add') end}
+                local a, b = setmetatable({}, mt), setmetatable({}, mt)
+                put('got', a.key, a < b, a .. b, a == b, a + 1)
+                put(pcall(table.sort, {3, 2, 1}, function(x, y) coroutine.yield() return x < y end))
+                put(pcall(string.gsub, 'abc', '%w', function(c) coroutine.yield(c) end))
+                local t = {}
+                for i = 1, 3 do t[i] = coroutine.yield('loop ' .. i) end
+                return table.concat(t, ',')
+            end)
+            local answers = {5, nil, 'K', true, 'C', false, 3, 'a', 'b', 'c'}
+            local got = co()
+            for i = 1, #answers + 1 do
+                put('yielded', got)
+                got = co(answers[i])
+                if got == 'a,b,c' or got == nil then break end
+            end
+            put('finally', got)
+        )"},
+        {"closing", R"(
+            local log = {}
+            local function closer(name) return setmetatable({}, {__close = function(_, e) log[#log + 1] = name .. ':' .. tostring(e) end}) end
+            local co = coroutine.create(function()
+                local a <close> = closer('a')
+                local b <close> = closer('b')
+                coroutine.yield()
+            end)
+            coroutine.resume(co)
+            put(coroutine.close(co), coroutine.status(co), table.concat(log, ' '))
+            log = {}
+            co = coroutine.create(function()
+                local a <close> = setmetatable({}, {__close = function() error('in close') end})
+                coroutine.yield()
+            end)
+            coroutine.resume(co)
+            put(coroutine.close(co))
+            put(coroutine.close(coroutine.create(print)))
+            local calls = 0
+            local counted = setmetatable({3, 1, 2}, {__len = function(t) calls = calls + 1 return rawlen(t) end})
+            table.sort(counted)
+            put('sorted', table.concat(counted, ','), 'length asked', calls)
+            co = coroutine.create(function() error({}) end)
+            coroutine.resume(co)
+            local ok, e = coroutine.close(co)
+            put(ok, type(e))
+            put(pcall(coroutine.close, coroutine.running()))
+            co = coroutine.wrap(function()
+                local x <close> = setmetatable({}, {__close = function() coroutine.yield('closing') log[#log + 1] = 'closed' end})
+                return 'body'
+            end)
+            put(co(), co(), table.concat(log, ' '))
+        )"},
+        {"many", R"(
+            local cos = {}
+            for i = 1, 1000 do
+                cos[i] = coroutine.create(function(x) while true do x = coroutine.yield(x * 2) end end)
+                coroutine.resume(cos[i], i)
+            end
+            local sum = 0
+            for i = 1, 1000 do sum = sum + select(2, coroutine.resume(cos[i], i)) end
+            cos = nil
+            collectgarbage()
+            put(sum)
+            local function deep(n) if n == 0 then return coroutine.yield('deep') end return deep(n - 1) end
+            local co = coroutine.create(deep)
+            put(coroutine.resume(co, 2000))
+            put(coroutine.resume(co, 'up'))
+        )"},
+        {"argument errors", R"(
+            local names = {'coroutine.resume', 'coroutine.close', 'coroutine.wrap', 'coroutine.status',
+                           'coroutine.create', 'table.sort', 'table.move', 'table.insert', 'table.remove',
+                           'table.concat', 'table.unpack', 'string.rep', 'string.find', 'string.match',
+                           'string.gmatch', 'string.gsub', 'string.format', 'string.byte', 'load', 'setmetatable',
+                           'getmetatable', 'collectgarbage', 'pcall', 'xpcall', 'select', 'rawlen', 'next', 'ipairs',
+                           'tonumber', 'utf8.len', 'math.floor'}
+            for _, name in ipairs(names) do
+                local library, field = name:match('^(%w+)%.(%w+)$')
+                local f = library and _G[library][field] or _G[name]
+                for _, args in ipairs({{}, {{}}, {1, 'x'}, {'x', {}}, {123}}) do
+                    local ok, e = pcall(f, table.unpack(args))
+                    put(name, ok, ok and type(e) or e)
+                end
+            end
+        )"},
+        {"weak keys and values", R"(
+            local keys = setmetatable({}, {__mode = 'k'})
+            local values = setmetatable({}, {__mode = 'v'})
+            local both = setmetatable({}, {__mode = 'kv'})
+            local live = {}
+            for i = 1, 100 do
+                keys[{}] = i
+                values[i] = {}
+                both[{}] = {}
+            end
+            keys[live], keys['text'], keys[1], keys[true] = 'a', 'b', 'c', 'd'
+            values[101], values[102], values[103], values[104] = live, 'text', 3, print
+            both[live], both['x'], both[2] = live, {}, 'two'
+            collectgarbage()
+            put(count(keys), keys[live], keys.text, keys[1], keys[true])
+            put(count(values), values[101] == live, values[102], values[103], values[104] == print)
+            put(count(both), both[live] == live, both.x, both[2])
+            local functions = setmetatable({}, {__mode = 'k'})
+            functions[function() end] = 1
+            functions[coroutine.create(print)] = 2
+            local kept = function() end
+            functions[kept] = 3
+            collectgarbage()
+            put(count(functions), functions[kept])
+            local arr = setmetatable({}, {__mode = 'v'})
+            for i = 1, 10 do arr[i] = (i % 2 == 0) and live or {} end
+            collectgarbage()
+            local present = {}
+            for i = 1, 10 do present[#present + 1] = arr[i] and 1 or 0 end
+            put(table.concat(present))
+        )"},
+        {"ephemerons", R"(
+            local e = setmetatable({}, {__mode = 'k'})
+            do
+                local k = {}
+                e[k] = {k}
+            end
+            collectgarbage()
+            put('self reference kept:', count(e))
+            local first = {}
+            local k = first
+            for i = 1, 1000 do local n = {} e[k] = n k = n end
+            k = nil
+            collectgarbage()
+            put('chain while first lives:', count(e))
+            first = nil
+            collectgarbage()
+            put('chain once it goes:', count(e))
+            local a, b = {}, {}
+            local e1 = setmetatable({}, {__mode = 'k'})
+            local e2 = setmetatable({}, {__mode = 'k'})
+            e1[a] = b
+            e2[b] = {'reached'}
+            collectgarbage()
+            put(e2[b][1], count(e1), count(e2))
+            a = nil
+            collectgarbage()
+            put(count(e1), count(e2))
+            local strong = {}
+            e[{}] = strong
+            strong.back = next(e)
+            collectgarbage()
+            put('value holding its key:', count(e))
+        )"},
+        {"modes that change", R"(
+            local mt = {}
+            local t = setmetatable({}, mt)
+            t[{}] = 1
+            mt.__mode = 'k'
+            collectgarbage()
+            put(count(t))
+            mt.__mode = nil
+            t[{}] = 2
+            collectgarbage()
+            put(count(t))
+            mt.__mode = 'v'
+            t[1] = {}
+            collectgarbage()
+            put(count(t), t[1])
+            setmetatable(t, nil)
+            t[2] = {}
+            collectgarbage()
+            put(count(t))
+            local self = setmetatable({}, {__mode = 'kv'})
+            self[self] = self
+            collectgarbage()
+            put(count(self), self[self] == self)
+            local big = setmetatable({}, {__mode = 'k'})
+            for i = 1, 10000 do big[{}] = i end
+            collectgarbage()
+            put(count(big), next(big))
+            local strings = setmetatable({}, {__mode = 'kv'})
+            for i = 1, 100 do strings['k' .. i] = 'v' .. i end
+            collectgarbage()
+            put(count(strings), strings.k50)
+        )"},
+    };
+    for (const auto& [name, body] : sections) {
+        SCOPED_TRACE(name);
+        const std::string chunk = fmt::format("{} do {} end return table.concat(out, '\\n')", kCommon, body);
+        lua_State* bare = luaL_newstate();
+        luaL_openlibs(bare);
+        ASSERT_EQ(luaL_dostring(bare, chunk.c_str()), LUA_OK) << lua_tostring(bare, -1);
+        const std::string expected = lua_tostring(bare, -1);
+        lua_close(bare);
+        const auto package = show({{"main.lua", fmt::format("local function run() {} end print('section', run()) {}",
+                                                            chunk, checking(""))}});
+        ASSERT_TRUE(package);
+        EXPECT_TRUE(driver.host.log.contains("section\t" + expected))
+            << "stock:\n" << expected << "\npackage:\n" << fmt::format("{}", fmt::join(driver.host.log.lines(), "\n"));
+        driver.host.log.clear();
+    }
+}
+
 // The list functions of a package are its own, for what a `__len` may make them do: they give what the library's give,
 // errors included.
 TEST_F(ScriptTest, TheListFunctionsAreTheLibrarys) {
