@@ -553,7 +553,7 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          "local corner = {vertex = {0, 0, 0}, normal = {0, 0, 1}, texture = {0, 0}} local face = {corner, corner, "
          "corner} local faces, models = {}, {} for i = 1, 1e4 do faces[i] = face end for i = 1, 100 do models[i] = "
          "require('glib').modelFromDef({meshes = {{faces = faces}}}) end",
-         Bound::memory, nullptr, nullptr, 4 << 20},
+         Bound::memory, nullptr, nullptr, 3 << 20},
         // What the archive holds costs as much as it makes: inflating, parsing, decoding.
         {"inflating", "while true do zip:readAll('big.json') end", Bound::instructions, nullptr, nullptr, 64 << 20,
          Files::big},
@@ -567,7 +567,7 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
         {"pictures",
          "local t = {} for i = 1, 1e4 do t[i] = require('textview_render').renderHtmlWithShadow(('x'):rep(20000), 480) "
          "end",
-         Bound::memory, nullptr, nullptr, 4 << 20},
+         Bound::memory, nullptr, nullptr, 3 << 20},
         // Many calls in one frame share its time too, and a long call of the library is stopped where it is.
         // Each step takes a few milliseconds, far within the bound even on a much slower machine, and all of them
         // together pass it even on a much faster one.
@@ -575,13 +575,13 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          "local s = ('x'):rep(1 << 20) for i = 1, 400 do local child = (require 'object').new() function child:step() "
          "for j = 1, 5 do local u = s:upper() end end self:add(child) end",
          Bound::time},
-        {"counting", "local s = ('x'):rep(30 << 20) while true do local n = utf8.len(s) end", Bound::time},
+        {"counting", "local s = ('x'):rep(8 << 20) while true do local n = utf8.len(s) end", Bound::time},
         // The library's loops in C, for as long as a script says; a repeat of nothing is nothing, at once.
         {"moving", "assert(string.rep('', 2^40) == '') table.move({}, 1, 2^40, 2)", Bound::instructions},
         {"length", "table.insert(setmetatable({}, {__len = function() return 2^40 end}), 1, 'x')", Bound::instructions},
         // Compiling runs in C too, a byte as an instruction: a huge text, and a reader that never ends its comment.
         // What each fails with is caught, and goes no further.
-        {"compiling", "local f, e = load(string.rep('a = 1 ', 4e6)) print(e)", Bound::instructions},
+        {"compiling", "local f, e = load(string.rep('a = 1 ', 1e6)) print(e)", Bound::instructions},
         {"reading",
          "local s, opened = ('-'):rep(1 << 20) pcall(load, function() if opened then return s end opened = true "
          "return '--[[' end)",
@@ -677,6 +677,9 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
         if (also)
             driver.host.log.expectError(also);
         driver.frame();
+        // What the earlier rows drew is drawn here, on this thread, at the next switch of framebuffer: not in this one's
+        // frames.
+        glFinish();
         const auto start = processorTime();
         driver.frame();
         driver.frame();
