@@ -23,10 +23,6 @@ std::string baseAddress() {
 
 } // namespace
 
-// Far more than the longest list that any operation gives, a few tens of kilobytes. A reply is parsed and decoded into
-// records on the app thread, at about half a second a megabyte, so a longer one is refused before it is read whole.
-constexpr std::size_t kLargestReply = 512 << 10;
-
 Gateway::Gateway(DataManager& manager, scene::Node& node)
     : Topic(manager), baseurl(baseAddress()),
       logoutURL(origin(host::services().deployment.signOnOrigin, "login") + "/sso2/UI/Logout"), requests_(node) {}

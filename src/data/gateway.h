@@ -24,6 +24,11 @@ struct Call {
 // The frame of every call to the gateway: the address, the cookie, the check of the reply and its decoding.
 class Gateway : public Topic {
 public:
+    // Far more than the longest list that any operation gives, a few tens of kilobytes. A reply is parsed and decoded
+    // into records on the app thread, at about half a second a megabyte, so a longer one is refused before it is read
+    // whole: by every call through `send`, and by any other request to the gateway.
+    static constexpr std::size_t kLargestReply = 512 << 10;
+
     Gateway(DataManager& manager, scene::Node& node);
 
     // `replied` gets every reply, refusals too.

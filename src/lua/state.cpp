@@ -502,8 +502,8 @@ enum class Kind : unsigned char {
 Kind kindOf(const Memory& memory, std::size_t oldSize, const void* caller) {
     if (oldSize == LUA_TSTRING || caller == memory.bufferPlace)
         return Kind::text;
-    const bool object = oldSize == LUA_TTABLE || oldSize == LUA_TFUNCTION || oldSize == LUA_TUSERDATA ||
-                        oldSize == LUA_TTHREAD;
+    const bool object =
+        oldSize == LUA_TTABLE || oldSize == LUA_TFUNCTION || oldSize == LUA_TUSERDATA || oldSize == LUA_TTHREAD;
     return object ? Kind::object : Kind::other;
 }
 

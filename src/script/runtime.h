@@ -33,9 +33,9 @@ struct PackageLimits {
     // collected.
     std::size_t memory = std::size_t{160} << 20;
     // What Lua itself may hold of that, but its characters, with each table, function, userdata and thread counted at
-    // 128 bytes more than its size: the collector settles a chain of weak keys in one step that nothing can stop, in time that grows with the
-    // square of its length, and a chain built in either order that fits in this is settled within half a second
-    // (docs/packages.md). A list of 100,000 numbers fits, and so does a model of 10,000 faces.
+    // 128 bytes more than its size: the collector settles a chain of weak keys in one step that nothing can stop, in
+    // time that grows with the square of its length, and a chain built in either order that fits in this is settled
+    // within half a second (docs/packages.md). A list of 100,000 numbers fits, and so does a model of 10,000 faces.
     std::size_t heap = std::size_t{7} << 19;
 };
 

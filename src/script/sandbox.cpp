@@ -166,7 +166,6 @@ int xpcall(lua_State* state) {
     return finishCall(state, lua_pcallk(state, count - 2, LUA_MULTRET, 2, kBelow, finishCall), kBelow);
 }
 
-
 // `coroutine.resume` and `coroutine.close`, which run the coroutine's code, or its closing handlers, on it: while they
 // do, it is the thread that a spent budget stops.
 int runningCoroutine(lua_State* state) {

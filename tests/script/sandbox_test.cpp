@@ -461,7 +461,8 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          "set a finaliser"},
         {"placeholder", "local m = {__gc = true} setmetatable({}, m) m.__gc = function() while true do end end",
          Bound::rule, "set a finaliser"},
-        // The chains fill a heap of 1 MiB, which takes far less than a quarter of the time that the app's 3.5 MiB takes.
+        // The chains fill a heap of 1 MiB, which takes far less than a quarter of the time that the app's 3.5 MiB
+        // takes.
         {"weak", weak[0].c_str(), Bound::heap, nullptr, nullptr, 1 << 20},
         {"late weak", weak[1].c_str(), Bound::heap, nullptr, nullptr, 1 << 20},
         // Each instruction costs much.
@@ -677,8 +678,8 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
         if (also)
             driver.host.log.expectError(also);
         driver.frame();
-        // What the earlier rows drew is drawn here, on this thread, at the next switch of framebuffer: not in this one's
-        // frames.
+        // What the earlier rows drew is drawn here, on this thread, at the next switch of framebuffer: not in this
+        // one's frames.
         glFinish();
         const auto start = processorTime();
         driver.frame();
@@ -1015,8 +1016,9 @@ TEST_F(ScriptTest, TheHeapsLimitLeavesOutCharactersAndChargesObjects) {
         bool fits;
     } cases[] = {
         {"a string", "local s = ('x'):rep(8 << 20) assert(#s == 8 << 20)", true},
-        {"a string built in a buffer", "local t = {} for i = 1, 1024 do t[i] = ('y'):rep(8192) end "
-                                       "assert(#table.concat(t) == 8 << 20)",
+        {"a string built in a buffer",
+         "local t = {} for i = 1, 1024 do t[i] = ('y'):rep(8192) end "
+         "assert(#table.concat(t) == 8 << 20)",
          true},
         {"65,536 numbers", "local t = {} for i = 1, 1 << 16 do t[i] = i end", true},
         // 448 KiB of tables, but each charged at 184 bytes.
@@ -1379,11 +1381,13 @@ TEST_F(ScriptTest, CoroutinesAndWeakTablesGiveWhatTheLibrarysGive) {
         ASSERT_EQ(luaL_dostring(bare, chunk.c_str()), LUA_OK) << lua_tostring(bare, -1);
         const std::string expected = lua_tostring(bare, -1);
         lua_close(bare);
-        const auto package = show({{"main.lua", fmt::format("local function run() {} end print('section', run()) {}",
-                                                            chunk, checking(""))}});
+        const auto package = show(
+            {{"main.lua", fmt::format("local function run() {} end print('section', run()) {}", chunk, checking(""))}});
         ASSERT_TRUE(package);
         EXPECT_TRUE(driver.host.log.contains("section\t" + expected))
-            << "stock:\n" << expected << "\npackage:\n" << fmt::format("{}", fmt::join(driver.host.log.lines(), "\n"));
+            << "stock:\n"
+            << expected << "\npackage:\n"
+            << fmt::format("{}", fmt::join(driver.host.log.lines(), "\n"));
         driver.host.log.clear();
     }
 }
@@ -1601,15 +1605,15 @@ TEST_F(ScriptTest, ALongListOfLazyRowsIsNeverStopped) {
 // A JSON list of 1 MiB, of the places that a family keeps: a name, an address, a note and where each lies.
 std::string placesDocument() {
     static constexpr const char* kWords[] = {"school", "football", "practice", "grandma", "birthday", "dentist",
-                                             "market", "library", "swimming", "piano", "park", "bakery"};
+                                             "market", "library",  "swimming", "piano",   "park",     "bakery"};
     std::string document = "[";
     for (unsigned place = 0; document.size() < (1 << 20) - 256; ++place) {
         const auto word = [&](unsigned at) { return kWords[(place * 7 + at * 5) % std::size(kWords)]; };
-        document += fmt::format(R"({}{{"name": "{} {}", "address": "{} {} street, {}", "lat": {:.5f}, "lon": {:.5f}, )"
-                                R"("note": "{} after {}, then {} and {} with the {} bag"}})",
-                                place ? ", " : "", word(0), word(1), place % 200 + 1, word(2), word(3),
-                                40 + place % 1000 * 0.01, place % 700 * 0.01, word(4), word(5), word(6), word(7),
-                                word(8));
+        document +=
+            fmt::format(R"({}{{"name": "{} {}", "address": "{} {} street, {}", "lat": {:.5f}, "lon": {:.5f}, )"
+                        R"("note": "{} after {}, then {} and {} with the {} bag"}})",
+                        place ? ", " : "", word(0), word(1), place % 200 + 1, word(2), word(3),
+                        40 + place % 1000 * 0.01, place % 700 * 0.01, word(4), word(5), word(6), word(7), word(8));
     }
     return document + "]";
 }

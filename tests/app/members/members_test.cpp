@@ -190,6 +190,25 @@ TEST_F(Members, AStrongSignOnAddsThePersonalCodeOnlyWhenBothListsOfIdentifiersCa
     EXPECT_TRUE(data::manager().people.getMe()->personalCode);
 }
 
+// A list of identifiers past the gateway's largest reply is refused before it is read whole, as a failure of the
+// transport: the accounts are not compared, so no sign-on is asked for and no code is added.
+TEST_F(Members, AListOfIdentifiersPastTheLargestReplyIsRefusedUnread) {
+    driver.startSignedIn({.account = "jaan"});
+    driver.openCard("addnew");
+    tap("Paldrom button");
+    std::string identifiers = "[";
+    while (identifiers.size() < data::Gateway::kLargestReply)
+        identifiers += "\"00000000-0000-0000-0000-000000000000\", ";
+    driver.answer("GET /api/user/uuids", 200, R"(["another"])", 1); // the session's own, at the start
+    driver.answer("GET /api/user/uuids", 200, identifiers + "\"last\"]", 1);
+    signOnStrongly();
+    driver.pass(2s);
+    driver.snapshot("search-strong-refused");
+    EXPECT_EQ(driver.find("authPage"), nullptr);
+    EXPECT_EQ(driver.count("PUT /api/user/addPersonalCode"), 0);
+    EXPECT_TRUE(says(texts().net_error));
+}
+
 TEST_F(Members, ReadyKeepsANameAndAColourAndCancelTakesThemBack) {
     editJaan();
     driver.snapshot("person-editor");

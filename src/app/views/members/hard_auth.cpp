@@ -85,7 +85,9 @@ void HardAuth::tokenCame() {
     closePage();
     anim.after(kAfterToken, [this, cookie] {
         add<data::HttpsRequest>(
-            data::HttpRequest{.url = data::manager().gateway.baseurl + "/api/user/uuids", .cookie = cookie},
+            data::HttpRequest{.url = data::manager().gateway.baseurl + "/api/user/uuids",
+                              .cookie = cookie,
+                              .largestBody = data::Gateway::kLargestReply},
             guarded([this, cookie](const Result<data::HttpResponse>& response) { compareAccounts(cookie, response); }));
     });
 }
