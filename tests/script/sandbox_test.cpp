@@ -437,6 +437,9 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
     const std::string weak[] = {
         chained("local t = setmetatable({}, {__mode = 'k'})"),
         chained("local m = {} local t = setmetatable({}, m) m.__mode = 'k'"),
+        // From its last key back: each new key leads to the one before.
+        "local t = setmetatable({}, {__mode = 'k'}) local k = {} for i = 1, 3e5 do local n = {} t[n] = k k = n end "
+        "collectgarbage()",
     };
     const struct {
         const char* name;
@@ -465,6 +468,7 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
         // takes.
         {"weak", weak[0].c_str(), Bound::heap, nullptr, nullptr, 1 << 20},
         {"late weak", weak[1].c_str(), Bound::heap, nullptr, nullptr, 1 << 20},
+        {"weak backwards", weak[2].c_str(), Bound::heap, nullptr, nullptr, 1 << 20},
         // Each instruction costs much.
         {"costly", "while true do pcall(error, 'x') end", Bound::time},
         // Where no instruction is counted, as in the app, the watchdog stops the script wherever it is: on the main
@@ -700,6 +704,27 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
     const auto loader = driver.root().add<content::ZipObject>(
         host::documents(store({{"main.lua", "return {new = function() while true do end end}"}})));
     EXPECT_FALSE(loader->content());
+}
+
+// The watchdog stops a script that runs on past its time, through the signal and its handler on the app thread. The
+// script calls into the C library at each step, where the thread checker lets a signal through, so that this test
+// runs under it too.
+TEST_F(ScriptTest, TheWatchdogStopsAScriptThatCallsIntoTheLibrary) {
+    runtime.limits = limitsFor(Bound::time, 64 << 20, 0);
+    const std::string archive = store({{"main.lua", R"(
+        return {new = function()
+            local node = (require 'object').new('calling')
+            function node:step() local i = 0 while true do i = i + 1 local s = ('x'):rep(64) .. i end end
+            return node
+        end}
+    )"}});
+    const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
+    ASSERT_TRUE(loader->content());
+    driver.host.log.expectError("ran past its 200 ms of processor time");
+    driver.host.log.expectError("ran on for too long and was stopped");
+    driver.frame();
+    driver.frame();
+    EXPECT_FALSE(loader->parent());
 }
 
 // The collector cannot see what a bitmap or a blur holds, so dropped ones are collected when their pixels would pass
@@ -1545,9 +1570,9 @@ TEST_F(ScriptTest, APictureTooLargeIsRefusedBeforeItIsDecoded) {
 
 // A stack overflow that a package catches leaves nothing behind at the end: a handle that the collector freed while the
 // stack was full, when its finaliser could not run, still lets go of its node when the package goes.
+// With the app's limits the stack fills the heap's limit first, which stops the package, and that leaves nothing behind
+// either.
 TEST_F(ScriptTest, ACaughtStackOverflowLeavesNoNodeBehind) {
-    // The recursion takes long under the address checker: only the stack is to run out.
-    runtime.limits = limitsFor(Bound::memory, std::size_t{160} << 20, 0);
     const std::string archive = store({{"main.lua", R"(
         return {new = function()
             local root = (require 'scene').instance().scenestack[1]
@@ -1556,7 +1581,13 @@ TEST_F(ScriptTest, ACaughtStackOverflowLeavesNoNodeBehind) {
             return (require 'object').new('overflowed')
         end}
     )"}});
-    ASSERT_TRUE(driver.root().add<content::ZipObject>(host::documents(archive))->content());
+    // The recursion takes long under the address checker: only the stack is to run out.
+    runtime.limits = limitsFor(Bound::memory, std::size_t{160} << 20, 0);
+    EXPECT_TRUE(driver.root().add<content::ZipObject>(host::documents(archive))->content());
+    driver.frame();
+    runtime.limits = {};
+    driver.host.log.expectError("ran past its 3.5 MiB of memory for its own values");
+    EXPECT_FALSE(driver.root().add<content::ZipObject>(host::documents(archive))->content());
     driver.frame();
     scene::Scene::instance().shutDown();
     EXPECT_EQ(scene::Scene::instance().nodeCount(), 0U);
