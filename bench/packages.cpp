@@ -92,7 +92,8 @@ double median(std::vector<double> values) {
 int runChunks(int rounds) {
     test::Driver driver;
     script::Runtime runtime;
-    // A chunk's whole run is one call, so the frame's budget must not end it.
+    // A chunk's whole run is one call, so the frame's budget must not end it; and some chunks build lists far larger
+    // than a package may hold, such as the 2 million numbers of `table.insert`. The limits are checked all the same.
     runtime.limits.time = std::chrono::seconds(60);
     runtime.limits.heap = std::size_t{64} << 20;
     for (const Chunk& chunk : kChunks) {
