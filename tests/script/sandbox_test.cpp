@@ -612,6 +612,11 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
         // for each name that the model gives it.
         {"spellings", "require('obj_loader').load('spelt.obj')", Bound::memory, nullptr, nullptr, 16 << 20,
          Files::model},
+        // A shader is charged by its length each time that it is compiled.
+        {"shaders",
+         "local glib, s = require('glib'), 'void main() { gl_Position = vec4(0.0);' .. (' gl_Position.x += 1.0;')"
+         ":rep(20) .. ' }' while true do glib.createProgram(s, 'void main() { gl_FragColor = vec4(1.0); }') end",
+         Bound::instructions},
         // Nodes, and the identifiers that they copy, count in the memory.
         {"nodes", "local t = {} for i = 1, 2e5 do t[i] = (require 'object').new() end", Bound::memory, nullptr, nullptr,
          16 << 20},
