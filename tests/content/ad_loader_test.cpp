@@ -128,6 +128,23 @@ TEST_F(AdLoaderTest, AFeedLargerThanAnyIsNeitherReadNorKept) {
     EXPECT_TRUE(loader->adfeed().json.is_null());
 }
 
+// Only the first 200 items of a feed are gone through: the ad after them is not fetched.
+TEST_F(AdLoaderTest, AFeedOfMoreItemsThanAnyGoesThroughTheFirst200) {
+    offered(package);
+    std::string feed = "[";
+    for (int i = 0; i < 200; ++i)
+        feed += fmt::format(R"({{"name": "Plain {}"}},)", i);
+    publish(feed + fmt::format(R"({{"name": "Spring", "md5": "{}", "zip": "{{ads}}/{}.zip"}}])", md5Hex(package),
+                               md5Hex(package)));
+    const auto before = test::processorTime();
+    start();
+    EXPECT_LT(test::processorTime() - before, 100ms);
+    EXPECT_THAT(told(), ElementsAre("1", "updated"));
+    EXPECT_TRUE(driver.host.log.contains("the feed lists 201 items, of which only the first 200 are read"));
+    EXPECT_EQ(loader->adfeed().loadamount, 0);
+    EXPECT_EQ(driver.count("GET /ads/{file}"), 0);
+}
+
 // One picture download at a time for each host, and not one for every secure address.
 TEST_F(AdLoaderTest, NewAdsFromSeveralHostsGetTheirSplashesInOneUpdate) {
     const std::string otherHost = replaceAll(origin, "127.0.0.1", "localhost");

@@ -18,6 +18,7 @@ TEST_F(PackageTest, AStoredPackageRunsItsFirstScriptAndClosesWithItsNode) {
     } cases[] = {
         {test::archiveOf({{"images/logo.png", "png"}, {"a.lua", "a"}, {"b.lua", "b"}}), "a.lua", "a"},
         {test::archiveOf({{"notes.lua.txt", "notes"}, {"a.lua", "a"}}), "notes.lua.txt", "notes"},
+        {test::crowdedArchive("many", 10'000), "main.lua", "many"},
     };
     for (const auto& [archive, entry, built] : cases) {
         const std::string name = stored(archive);
@@ -52,6 +53,8 @@ TEST_F(PackageTest, AHostileOrBrokenPackageBuildsNothingAndChangesNoFile) {
         {md5Hex(packageOf("node")) + ".zip", "does not match its digest"}, // holds other bytes, below
         {stored("not a zip"), "could not open the package"},
         {stored(test::archiveOf({})), "ERROR: zip filelist is empty: "},
+        // Its directory is not read, which would take long.
+        {stored(test::crowdedArchive("node", 10'001)), "The archive holds more than 10000 entries"},
         {"logo.zip", "could not open the package"},
         {md5Hex("missing") + ".zip", "could not open the package"},
         {stored(packageOf("fail")), "a script error", true},

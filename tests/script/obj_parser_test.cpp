@@ -114,5 +114,29 @@ TEST_F(ScriptTest, AModelThatIsWrongOrAHandlerThatRaisesNamesItsFileAndLine) {
         EXPECT_TRUE(log.contains(line)) << line << testing::PrintToString(log.lines());
 }
 
+// A file larger than any model is not parsed, and the log says so; one just as large as a model may be is.
+TEST_F(ScriptTest, AModelFileLargerThanAnyIsNotParsed) {
+    constexpr std::size_t kLargest = 16 << 20;
+    const std::string vertex = "v 1 2 3\n# ";
+    const std::string largest = vertex + std::string(kLargest - vertex.size() - 1, 'x') + "\n";
+    const std::string larger = largest + "\n";
+    driver.host.log.expectError("ERROR: the file larger.obj has 16777217 bytes, more than 16777216");
+    const auto package =
+        run({{"recorder.lua", kRecorder}, {"largest.obj", largest}, {"larger.obj", larger}, {"main.lua", R"(
+        return {new = function()
+            local recorder = require 'recorder'
+            for _, name in ipairs({'largest.obj', 'larger.obj'}) do
+                local handlers, calls = recorder.handlers()
+                require('obj_parser').parse(name, handlers)
+                print(name, calls())
+            end
+            return (require 'object').new()
+        end}
+    )"}});
+    ASSERT_TRUE(package) << package.error();
+    EXPECT_TRUE(driver.host.log.contains("largest.obj\tcheck_function(true) vertex(1,2,3) check_function(true)"));
+    EXPECT_TRUE(driver.host.log.contains("larger.obj\t"));
+}
+
 } // namespace
 } // namespace vosa::script

@@ -405,7 +405,8 @@ enum class Bound { instructions, time, memory, heap, rule };
 
 // What a row's archive holds besides its script: big.json, a text of 8 MiB, and big.png, of 1024 x 1024; or bad.json, a
 // text of 1 MiB whose checksum is wrong, and bad.png, a picture of 1024 x 1024 whose last checksum is wrong; or m.obj,
-// a model that names its empty material library e.mtl 50,000 times.
+// a model that names its empty material library e.mtl 50,000 times, and spelt.obj, which names the library big.mtl, of
+// 4 MiB, in eight ways.
 enum class Files { script, big, damaged, model };
 
 PackageLimits limitsFor(Bound bound, std::size_t memory, std::int64_t instructions,
@@ -612,6 +613,15 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          "'end_face', 'line', 'material_def', 'material_attr', 'material', 'group', 'smoothing_group'}) do h[n] = "
          "function() end end while true do require('obj_parser').parse('m.obj', h) end",
          Bound::instructions, nullptr, nullptr, 64 << 20, Files::model, 500'000},
+        // What a model holds while it is parsed counts in the memory: its own text, and each of its libraries' texts
+        // for each name that the model gives it.
+        {"spellings", "require('obj_loader').load('spelt.obj')", Bound::memory, nullptr, nullptr, 16 << 20,
+         Files::model},
+        // A shader is charged by its length each time that it is compiled.
+        {"shaders",
+         "local glib, s = require('glib'), 'void main() { gl_Position = vec4(0.0);' .. (' gl_Position.x += 1.0;')"
+         ":rep(20) .. ' }' while true do glib.createProgram(s, 'void main() { gl_FragColor = vec4(1.0); }') end",
+         Bound::instructions},
         // Nodes, and the identifiers that they copy, count in the memory.
         {"nodes", "local t = {} for i = 1, 2e5 do t[i] = (require 'object').new() end", Bound::memory, nullptr, nullptr,
          16 << 20},
@@ -627,6 +637,11 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
     std::string libraries;
     for (int i = 0; i < 50'000; ++i)
         libraries += "mtllib e.mtl\n";
+    // One library of 4 MiB, named in eight ways.
+    std::string spellings;
+    for (std::string folder; folder.size() < 16; folder += "./")
+        spellings += fmt::format("mtllib {}big.mtl\n", folder);
+    const std::string bigLibrary = "# " + std::string(4 << 20, 'x');
     for (const auto& [name, step, bound, rule, also, memory, files, instructions, time] : cases) {
         SCOPED_TRACE(name);
         runtime.limits = limitsFor(bound, memory, instructions, time);
@@ -654,7 +669,12 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
                 EXPECT_TRUE(host::documents(name).writeAll(bytes));
                 return name;
             }
-            case Files::model: return store({{"main.lua", module}, {"m.obj", libraries}, {"e.mtl", ""}});
+            case Files::model:
+                return store({{"main.lua", module},
+                              {"m.obj", libraries},
+                              {"e.mtl", ""},
+                              {"spelt.obj", spellings},
+                              {"big.mtl", bigLibrary}});
             case Files::script: break;
             }
             return store({{"main.lua", module}});

@@ -29,6 +29,16 @@ std::string archiveOf(std::initializer_list<std::pair<const char*, std::string_v
     return folder.read("made.zip");
 }
 
+std::string crowdedArchive(std::string_view script, int count) {
+    const TempFolder folder;
+    zip_t* archive = zip_open((folder / "made.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+    zip_file_add(archive, "main.lua", zip_source_buffer(archive, script.data(), script.size(), 0), 0);
+    for (int i = 1; i < count; ++i)
+        zip_file_add(archive, std::to_string(i).c_str(), zip_source_buffer(archive, "", 0, 0), 0);
+    zip_close(archive);
+    return folder.read("made.zip");
+}
+
 host::Bitmap plainPicture(PixelSize size, host::Rgba color) {
     auto picture = host::Bitmap::newWithSize(size.width, size.height).value();
     picture.clear(color);

@@ -11,6 +11,9 @@ namespace vosa::test {
 // Its entries are not compressed, so that a test can find their bytes.
 std::string archiveOf(std::initializer_list<std::pair<const char*, std::string_view>> entries);
 
+// An archive of `count` entries: main.lua, which holds the script, and empty ones after it.
+std::string crowdedArchive(std::string_view script, int count);
+
 // These two need a running host. The clip shows each of its colours for a second.
 inline constexpr std::array<host::Rgba, 3> kClipColors{{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}};
 std::string videoClip();

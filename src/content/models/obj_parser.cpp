@@ -23,20 +23,12 @@ struct Statement {
     int line = 0;
 };
 
-// A file's statements, which tell where they stand.
-struct StatementFile {
-    ObjStatement at(const Statement& statement) const { return {name, statement.line, statement.text}; }
-
-    std::string name;
-    std::vector<Statement> statements;
-};
-
 // Far more than the largest model a package shows, whose ten thousand faces take about a megabyte. A larger file is
 // not parsed.
 constexpr std::size_t kLargestFile = 16 << 20;
 
-// Reading the statements is charged as sized work (base/resource_account.h), this many bytes for each byte of the
-// file, about what it costs beside decoding a picture.
+// Handing a file's statements over is charged as sized work (base/resource_account.h), this many bytes for each byte of
+// the file, about what it costs beside decoding a picture.
 constexpr std::size_t kWorkPerByte = 8;
 
 std::string readText(const std::string& name) {
@@ -50,38 +42,66 @@ std::string readText(const std::string& name) {
     return text ? std::move(*text) : "";
 }
 
-// A keyword counts only with a blank after it.
-StatementFile readStatements(std::string name) {
-    if (scene::AssetScope::zipfile())
-        name = replaceAll(name, "./", "");
-    const std::string text = replaceAll(readText(name), "\r\n", "\n");
-    ResourceAccount::SizedWork work;
-    work.made(text.size() * kWorkPerByte);
-
-    StatementFile file{std::move(name), {}};
-    std::string joined;
-    int number = 0;
-    for (std::size_t from = 0; from <= text.size();) {
-        const std::size_t to = std::min(text.find('\n', from), text.size());
-        const std::string_view line = std::string_view(text).substr(from, to - from);
-        from = to + 1;
-        ++number;
-        joined += line;
-        if (line.ends_with('\\')) {
-            joined.back() = ' ';
-            continue;
-        }
-        const std::string whole = std::exchange(joined, {});
-        const std::size_t start = whole.find_first_not_of(" \t");
-        const std::size_t end = whole.find_first_of(" \t", start);
-        if (end == std::string::npos || whole[end] != ' ')
-            continue;
-        std::string keyword = asciiLower(whole.substr(start, end - start));
-        std::string rest = whole.substr(std::min(whole.find_first_not_of(' ', end), whole.size()));
-        file.statements.push_back({std::move(keyword), std::move(rest), number});
+// A file's text, whose statements are read one at a time as they are handed over: a parse holds the text and the
+// statement that it is at, however many the file has. The text counts in the memory of the account that the parse runs
+// for, and a file that it has no room for counts as empty.
+class StatementFile {
+public:
+    explicit StatementFile(std::string name) : name_(std::move(name)) {
+        if (scene::AssetScope::zipfile())
+            name_ = replaceAll(name_, "./", "");
+        text_ = readText(name_);
+        if (!HeldMemory::take(text_.capacity(), held_))
+            text_ = std::string();
     }
-    return file;
-}
+
+    ObjStatement at(const Statement& statement) const { return {name_, statement.line, statement.text}; }
+
+    // Calls `read` with each statement in turn, up to the first that it finds wrong. A keyword counts only with a
+    // blank after it, and a line that ends in a backslash goes on on the next.
+    template <class Read>
+    Result<> readEach(Read read) const {
+        {
+            ResourceAccount::SizedWork work;
+            work.made(text_.size() * kWorkPerByte);
+        }
+        std::string joined;
+        int number = 0;
+        for (std::size_t from = 0; from <= text_.size();) {
+            const std::size_t to = std::min(text_.find('\n', from), text_.size());
+            std::string_view line = std::string_view(text_).substr(from, to - from);
+            if (to < text_.size() && line.ends_with('\r'))
+                line.remove_suffix(1);
+            from = to + 1;
+            ++number;
+            // A statement of one line is read where it stands, one of several from their copy.
+            if (!joined.empty() || line.ends_with('\\')) {
+                joined += line;
+                if (line.ends_with('\\')) {
+                    joined.back() = ' ';
+                    continue;
+                }
+            }
+            const std::string continued = std::exchange(joined, {});
+            const std::string_view whole = continued.empty() ? line : std::string_view(continued);
+            const std::size_t start = whole.find_first_not_of(" \t");
+            const std::size_t end = whole.find_first_of(" \t", start);
+            if (end == std::string::npos || whole[end] != ' ')
+                continue;
+            const Statement statement{
+                asciiLower(whole.substr(start, end - start)),
+                std::string(whole.substr(std::min(whole.find_first_not_of(' ', end), whole.size()))), number};
+            if (const Result<> handled = read(statement); !handled)
+                return failure("{}", at(statement).error(handled.error()));
+        }
+        return {};
+    }
+
+private:
+    std::string name_;
+    std::string text_;
+    HeldMemory held_;
+};
 
 Words wordsOf(const std::string& text) {
     std::istringstream stream(text);
@@ -167,16 +187,6 @@ Handled readModelStatement(const Statement& statement, ObjHandlers& handlers) {
     return {};
 }
 
-// The first statement of the file that is wrong.
-template <class Read>
-Result<> readEach(const StatementFile& file, Read read) {
-    for (const Statement& statement : file.statements) {
-        if (const Result<> handled = read(statement); !handled)
-            return failure("{}", file.at(statement).error(handled.error()));
-    }
-    return {};
-}
-
 } // namespace
 
 std::string ObjStatement::error(std::string_view reason) const {
@@ -192,10 +202,11 @@ bool isParseError(std::string_view text) {
 
 Result<> parseObj(const std::string& name, ObjHandlers& handlers) {
     const std::string folder = name.substr(0, name.find_last_of("/\\") + 1);
-    const StatementFile model = readStatements(name);
-    // A library is read once however often the model names it, and its statements are handed over each time.
+    const StatementFile model(name);
+    // A library is read once however often the model names it, and its statements are handed over, and charged, each
+    // time.
     std::map<std::string, StatementFile, std::less<>> libraries;
-    return readEach(model, [&](const Statement& statement) -> Handled {
+    return model.readEach([&](const Statement& statement) -> Handled {
         if (auto checked = handlers.check_function(model.at(statement)); !checked)
             return checked;
         if (statement.keyword != "mtllib")
@@ -203,10 +214,10 @@ Result<> parseObj(const std::string& name, ObjHandlers& handlers) {
         const std::string path = folder + statement.text;
         auto library = libraries.find(path);
         if (library == libraries.end())
-            library = libraries.emplace(path, readStatements(path)).first;
+            library = libraries.try_emplace(path, path).first;
         // A library's statement fails with its own error, which the model's statement passes on as it is.
-        return readEach(library->second,
-                        [&](const Statement& inLibrary) { return readLibraryStatement(inLibrary, folder, handlers); });
+        return library->second.readEach(
+            [&](const Statement& inLibrary) { return readLibraryStatement(inLibrary, folder, handlers); });
     });
 }
 
