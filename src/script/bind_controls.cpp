@@ -246,6 +246,7 @@ int addToCarousel(lua_State* state) {
     auto& carousel = lua::get<Carousel>(state, 1);
     const auto child = lua::get<std::shared_ptr<scene::Node>>(state, 2);
     lua::require(child != nullptr, "a node is needed");
+    checkPlacement(state, carousel, *child);
     const auto item = carousel.addAt(childIndexArgument(state, 3, carousel), child);
     item->lazy = std::make_shared<ScriptItemContent>(stateAnchor(state), *item);
     lua::push(state, item);
@@ -389,6 +390,9 @@ void fillDropdown(lua::Table& module) {
         auto button = lua::get<std::shared_ptr<scene::Focusable>>(state, 1);
         auto panel = lua::get<std::shared_ptr<scene::Node>>(state, 2);
         lua::require(button && panel, "a dropdown needs a button that can be touched and a panel");
+        // It takes both from their parents.
+        lua::require(!detail::isOthers(*button) && !detail::isOthers(*panel),
+                     "a package may place only the nodes that it made");
         DropdownOptions options{.useautomove = lua_toboolean(state, 3) != 0};
         if (!lua_isnoneornil(state, 4))
             options.openspeed = lua::checkDuration(state, 4);
