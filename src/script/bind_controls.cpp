@@ -347,10 +347,10 @@ void bindCarousels(lua_State* state) {
                                                         arrivalOf(lua::get<std::optional<bool>>(inner, 3)));
                     return 0;
                 })
-        .method("selected", &Carousel::selected)
+        .openMethod("selected", &Carousel::selected)
         .property("selecteditem", &Carousel::selected)
         // Nothing outside the row.
-        .method("getItem", [](lua_State* inner) {
+        .openMethod("getItem", [](lua_State* inner) {
             const auto& carousel = lua::get<Carousel>(inner, 1);
             const int number = itemNumber(inner, 2, {});
             lua::push(inner, number < 1 || number > carousel.itemCount() ? nullptr : carousel.getItem(number));
@@ -371,7 +371,7 @@ void bindCarousels(lua_State* state) {
                                                                 arrivalOf(lua::get<std::optional<bool>>(inner, 3)));
                     return 0;
                 })
-        .method("selected", &CarouselVertical::selected);
+        .openMethod("selected", &CarouselVertical::selected);
 
     auto wheel = nodeClass<CarouselTimepicker, CarouselVertical>(state, "carousel_timepicker");
     plain(wheel, "singleTouch", &CarouselTimepicker::singleTouch);

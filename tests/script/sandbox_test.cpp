@@ -1496,7 +1496,7 @@ TEST_F(ScriptTest, APackageThatKeepsTheAppsRootLetsItGoAtTheEnd) {
 }
 
 // A package's step that reaches for its own loader, or for the app's nodes, gets an error, and the package and the app
-// go on as they were.
+// go on as they were: the app's node still takes a tap once the package has gone.
 TEST_F(ScriptTest, APackageChangesOnlyTheNodesThatItMade) {
     const auto own = driver.root().add<scene::Rectangle>(Size{480, 854}, Color{0, 0, 1});
     const std::string archive = store({{"main.lua", R"(
@@ -1508,7 +1508,11 @@ TEST_F(ScriptTest, APackageChangesOnlyTheNodesThatItMade) {
                 if steps == 1 then self.parent:unload() end
                 if steps == 2 then (require 'scene').instance().scenestack[1].children = {} end
                 if steps == 3 then (require 'scene').instance().scenestack[1].children[1].active = false end
-                if steps == 4 then collectgarbage() print('still stepping') end
+                if steps == 4 then
+                    collectgarbage()
+                    local app = (require 'scene').instance().scenestack[1].children[1]
+                    print('still stepping', app:width(), app.color.blue, app.position.x, app.active)
+                end
             end
             return node
         end}
@@ -1520,7 +1524,8 @@ TEST_F(ScriptTest, APackageChangesOnlyTheNodesThatItMade) {
     driver.host.log.expectError("change only the nodes that it made");
     for (int i = 0; i < 5; ++i)
         driver.frame();
-    EXPECT_TRUE(driver.host.log.contains("still stepping"));
+    // It reads what it may not change.
+    EXPECT_TRUE(driver.host.log.contains("still stepping\t480\t1\t0\ttrue"));
     EXPECT_TRUE(loader->content());
     EXPECT_EQ(own->parent(), &driver.root());
     EXPECT_THAT(pixel(), isColor({0, 0, 255}));
