@@ -82,7 +82,9 @@ void detail::inherit(lua_State* state, const Type& type) {
     }
 }
 
-void detail::addMember(lua_State* state, const Type& type, Member kind, const char* name) {
+void detail::addMember(lua_State* state, const Type& type, Member kind, const char* name, bool open) {
+    if (type.refusal && !open && (kind == Member::method || kind == Member::setter))
+        guardFunction(state, type.refusal);
     if (kind == Member::setter) {
         pushTable(state, type, kOrder);
         lua_pushvalue(state, -2);
@@ -98,6 +100,11 @@ void detail::addMember(lua_State* state, const Type& type, Member kind, const ch
     lua_insert(state, -2);
     lua_setfield(state, -2, name);
     lua_pop(state, 1);
+}
+
+void detail::freezeIfRefused(lua_State* state, const Type& type, int index) {
+    if (type.refusal && type.refusal(state, index))
+        freeze(state, -1);
 }
 
 int fillFields(lua_State* state, const Type& type) {

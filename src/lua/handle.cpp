@@ -73,6 +73,7 @@ Holdings& holdingsOf(lua_State* state) {
 struct Handle {
     const Type* type;
     Owned* owned; // null once the handle is finalised
+    bool frozen = false;
 };
 
 const std::shared_ptr<void> kNothing;
@@ -178,6 +179,16 @@ void* checkObject(lua_State* state, int index, const Type& type) {
     if (!object)
         luaL_typeerror(state, index, type.name);
     return object;
+}
+
+void freeze(lua_State* state, int index) {
+    if (Handle* handle = toHandle(state, index))
+        handle->frozen = true;
+}
+
+bool isFrozen(lua_State* state, int index) {
+    const Handle* handle = toHandle(state, index);
+    return handle && handle->frozen;
 }
 
 const std::shared_ptr<void>& ownerOf(lua_State* state, int index) {

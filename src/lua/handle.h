@@ -21,6 +21,9 @@ struct Type {
     const Type* parent = nullptr;
     void* (*toParent)(void*) = nullptr;
     bool extensible = false; // a script may add fields of its own to an object
+    // Whether the caller may change the object at a stack index: the complaint that refuses it, or null. Every method
+    // and setter of the class that is not bound as open asks it first of the object that it is called on.
+    const char* (*refusal)(lua_State* state, int index) = nullptr; // as a detail::Refusal
 };
 
 template <class T>
@@ -55,6 +58,11 @@ const std::shared_ptr<void>& ownerOf(lua_State* state, int index);
 // The fields that a script added to the object at a stack index: pushes their table, or nil when it has none. With
 // `create` the table is made, and from then on the handle stays as long as the state, so that the fields do too.
 void pushFields(lua_State* state, int index, bool create);
+
+// Marks the handle at a stack index as one through which its object may not be changed, such as a record of an object
+// that the caller may not change, and tells whether it is marked.
+void freeze(lua_State* state, int index);
+bool isFrozen(lua_State* state, int index);
 
 // Whether scripts may add fields to the object at a stack index.
 bool isExtensible(lua_State* state, int index);

@@ -31,6 +31,15 @@ Node::Node(std::string identifier, Size size)
     }
 }
 
+bool Node::rename(std::string name) {
+    if (drawsForAPackage() && !HeldMemory::take(kNodeBytes + name.size(), held_)) {
+        HeldMemory::take(kNodeBytes + identifier.size(), held_);
+        return false;
+    }
+    identifier = std::move(name);
+    return true;
+}
+
 bool Node::madeFor(const ResourceAccount& account) const {
     return madeFor_.lock().get() == &account;
 }

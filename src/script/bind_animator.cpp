@@ -81,6 +81,9 @@ int animate(lua_State* state) {
     auto& animator = lua::get<scene::Animator>(state, 1);
     if (lua_isnoneornil(state, 2))
         return luaL_error(state, "Cannot animate nil target");
+    // Its numbers are written later, where no call of the package may run to refuse them.
+    if (const char* complaint = refusedChange(state, 2))
+        return luaL_error(state, "%s", complaint);
     luaL_checktype(state, 3, LUA_TTABLE);
     if (lua_getfield(state, 3, "time") == LUA_TNIL)
         return luaL_error(state, "Animation configuration must specify 'time'");
@@ -161,7 +164,9 @@ void pushEasingFunction(lua_State* state, const scene::Easing& easing) {
 }
 
 void bindAnimator(lua_State* state) {
+    // A node's animator, which a package may drive only on its own nodes.
     lua::Class<scene::Animator>(state, "animator2")
+        .guard(refusedChange)
         .method("animate", animate)
         .method("step", &scene::Animator::step)
         .method("pause", &scene::Animator::pause)

@@ -246,6 +246,7 @@ int addToCarousel(lua_State* state) {
     auto& carousel = lua::get<Carousel>(state, 1);
     const auto child = lua::get<std::shared_ptr<scene::Node>>(state, 2);
     lua::require(child != nullptr, "a node is needed");
+    checkPlacement(state, carousel, *child);
     const auto item = carousel.addAt(childIndexArgument(state, 3, carousel), child);
     item->lazy = std::make_shared<ScriptItemContent>(stateAnchor(state), *item);
     lua::push(state, item);
@@ -346,10 +347,10 @@ void bindCarousels(lua_State* state) {
                                                         arrivalOf(lua::get<std::optional<bool>>(inner, 3)));
                     return 0;
                 })
-        .method("selected", &Carousel::selected)
+        .openMethod("selected", &Carousel::selected)
         .property("selecteditem", &Carousel::selected)
         // Nothing outside the row.
-        .method("getItem", [](lua_State* inner) {
+        .openMethod("getItem", [](lua_State* inner) {
             const auto& carousel = lua::get<Carousel>(inner, 1);
             const int number = itemNumber(inner, 2, {});
             lua::push(inner, number < 1 || number > carousel.itemCount() ? nullptr : carousel.getItem(number));
@@ -370,7 +371,7 @@ void bindCarousels(lua_State* state) {
                                                                 arrivalOf(lua::get<std::optional<bool>>(inner, 3)));
                     return 0;
                 })
-        .method("selected", &CarouselVertical::selected);
+        .openMethod("selected", &CarouselVertical::selected);
 
     auto wheel = nodeClass<CarouselTimepicker, CarouselVertical>(state, "carousel_timepicker");
     plain(wheel, "singleTouch", &CarouselTimepicker::singleTouch);
@@ -389,6 +390,9 @@ void fillDropdown(lua::Table& module) {
         auto button = lua::get<std::shared_ptr<scene::Focusable>>(state, 1);
         auto panel = lua::get<std::shared_ptr<scene::Node>>(state, 2);
         lua::require(button && panel, "a dropdown needs a button that can be touched and a panel");
+        // It takes both from their parents.
+        lua::require(!detail::isOthers(*button) && !detail::isOthers(*panel),
+                     "a package may place only the nodes that it made");
         DropdownOptions options{.useautomove = lua_toboolean(state, 3) != 0};
         if (!lua_isnoneornil(state, 4))
             options.openspeed = lua::checkDuration(state, 4);

@@ -83,8 +83,8 @@ void requireOwn(const Node& node, const char* complaint) {
     lua::require(isOwn(node), complaint);
 }
 
-// A child goes below the holder only if the package made it, the holder is not below it, and the tree stays within its
-// depth, so that the passes over the tree end. The walk costs an instruction for each node that it looks at.
+} // namespace
+
 void checkPlacement(lua_State* state, const Node& holder, const Node& child) {
     requireOwn(child, "a package may place only the nodes that it made");
     std::int64_t looked = 0;
@@ -105,6 +105,8 @@ void checkPlacement(lua_State* state, const Node& holder, const Node& child) {
     if (tooDeep)
         throw lua::Error(fmt::format("a tree of nodes may be at most {} deep", kDeepestTree));
 }
+
+namespace {
 
 // The node's own list of children, which a script edits as it would a table of them, with `table.remove`,
 // `table.insert`, indexing and `#`. A child taken out that way is not told, and goes when nothing holds it.
@@ -436,11 +438,14 @@ void bindNode(lua_State* state) {
             pushMatrixRecord(inner, lua::get<Camera>(inner, 1).viewMatrix);
             return 1;
         });
+    // A record of a node that the package did not make is frozen as it is read.
     lua::Class<AxesProperty> axes(state, "axes");
+    axes.guard(refusedChange);
     number(axes, "x", &AxesProperty::x);
     number(axes, "y", &AxesProperty::y);
     number(axes, "z", &AxesProperty::z);
     lua::Class<SizeProperty> size(state, "size");
+    size.guard(refusedChange);
     size.property(
         "width", [](SizeProperty& record) { return record.width.get(); }, setSide<&SizeProperty::width>);
     size.property(
@@ -450,63 +455,65 @@ void bindNode(lua_State* state) {
     node.property(
             "identifier", [](const Node& object) { return object.identifier; },
             [](Node& object, std::string identifier) {
-                // A node made with its name pays for it; one renamed later is held to a name's length.
+                // A node pays for its name, also when it is renamed, which is held to a name's length.
                 constexpr std::size_t kLongestIdentifier = 64 << 10;
                 lua::require(identifier.size() <= kLongestIdentifier, "an identifier may have at most 65536 bytes");
-                object.identifier = std::move(identifier);
+                lua::require(object.rename(std::move(identifier)), "not enough memory");
             })
         .field("position", &Node::position)
         .field("rotate", &Node::rotate)
         .field("scale", &Node::scale)
         .field("size", &Node::size)
         .field("anim", &Node::anim)
-        .property("children", children, setChildren)
+        .property("children", children)
+        .openSetter("children", setChildren)
         .property("parent", [](const Node& object) { return object.parent() ? object.parent()->shared() : nullptr; })
-        .property("timervalue", timervalue, setTimervalue)
+        .property("timervalue", timervalue)
+        .openSetter("timervalue", setTimervalue)
         .property("projectionMat4", [](const Node& object) { return glCopy(object.camera().projectionMatrix); })
         .property("viewMat4", [](const Node& object) { return glCopy(object.viewMatrix()); })
         .property("modelMat4", [](const Node& object) { return glCopy(object.modelMatrix()); })
-        .method("add", add)
-        .method("removeSelf",
-                [](Node& object) {
-                    requireOwn(object, "a package may remove only the nodes that it made");
-                    object.removeSelf();
-                })
-        .method("getCamera", [](const Node& object) { return cameraRecord(object.getCamera()); })
+        .openMethod("add", add)
+        .openMethod("removeSelf",
+                    [](Node& object) {
+                        requireOwn(object, "a package may remove only the nodes that it made");
+                        object.removeSelf();
+                    })
+        .openMethod("getCamera", [](const Node& object) { return cameraRecord(object.getCamera()); })
         .method("setCamera", [](Node& object, std::shared_ptr<Camera> camera) { object.setCamera(given(camera)); })
         .method("updateCamera",
                 [](Node& object, std::shared_ptr<Camera> camera) { object.updateCamera(given(camera)); })
-        .method("hit", hit)
-        .method("absolutehit", absolutehit)
-        .method("depth", &Node::depth)
-        .method("press",
-                [](Node& object, double x, double y) {
-                    const AppsOwnCode own(object);
-                    object.press({x, y});
-                })
-        .method("drag",
-                [](Node& object, double x, double y) {
-                    const AppsOwnCode own(object);
-                    object.drag({x, y});
-                })
-        .method("release",
-                [](Node& object, double x, double y) {
-                    const AppsOwnCode own(object);
-                    object.release({x, y});
-                })
-        .method("pinchpress", pinchOperation<&Node::pinchpress>)
-        .method("pinchdrag", pinchOperation<&Node::pinchdrag>)
-        .method("pinchrelease", pinchOperation<&Node::pinchrelease>)
-        .method("swipe",
-                [](Node& object, Point direction) {
-                    const AppsOwnCode own(object);
-                    return object.swipe(direction);
-                })
-        .method("keydown", keydown)
-        .method("back", appOperation<&Node::back>)
+        .openMethod("hit", hit)
+        .openMethod("absolutehit", absolutehit)
+        .openMethod("depth", &Node::depth)
+        .openMethod("press",
+                    [](Node& object, double x, double y) {
+                        const AppsOwnCode own(object);
+                        object.press({x, y});
+                    })
+        .openMethod("drag",
+                    [](Node& object, double x, double y) {
+                        const AppsOwnCode own(object);
+                        object.drag({x, y});
+                    })
+        .openMethod("release",
+                    [](Node& object, double x, double y) {
+                        const AppsOwnCode own(object);
+                        object.release({x, y});
+                    })
+        .openMethod("pinchpress", pinchOperation<&Node::pinchpress>)
+        .openMethod("pinchdrag", pinchOperation<&Node::pinchdrag>)
+        .openMethod("pinchrelease", pinchOperation<&Node::pinchrelease>)
+        .openMethod("swipe",
+                    [](Node& object, Point direction) {
+                        const AppsOwnCode own(object);
+                        return object.swipe(direction);
+                    })
+        .openMethod("keydown", keydown)
+        .openMethod("back", appOperation<&Node::back>)
         .method("pause", appOperation<&Node::pause>)
         .method("resume", appOperation<&Node::resume>)
-        .method("resetpress", appOperation<&Node::resetpress>)
+        .openMethod("resetpress", appOperation<&Node::resetpress>)
         .method("activate", appOperation<&Node::activate>)
         .method("deactivate", appOperation<&Node::deactivate>)
         .method("show", fadeNode<&Node::show>)
@@ -514,15 +521,15 @@ void bindNode(lua_State* state) {
         .method("moveTo", &Node::moveTo)
         .method("resize", &Node::resize)
         .method("setScale", &Node::setScale)
-        .method("unload",
-                [](Node& object) {
-                    requireOwn(object, "a package may unload only the nodes that it made");
-                    object.unload();
-                })
-        .method("printObjectTree", [](const Node& object) { object.printObjectTree(); });
+        .openMethod("unload",
+                    [](Node& object) {
+                        requireOwn(object, "a package may unload only the nodes that it made");
+                        object.unload();
+                    })
+        .openMethod("printObjectTree", [](const Node& object) { object.printObjectTree(); });
     for (const auto& [name, operation] :
          {std::pair{"x", &Node::x}, {"y", &Node::y}, {"width", &Node::width}, {"height", &Node::height}})
-        node.method(name, operation);
+        node.openMethod(name, operation);
     for (const auto& [name, operation] : {std::pair<const char*, lua_CFunction>{"top", geometryOperation<askedTop>},
                                           {"bottom", geometryOperation<askedBottom>},
                                           {"left", geometryOperation<askedLeft>},
@@ -532,7 +539,7 @@ void bindNode(lua_State* state) {
                                           {"absolutescalex", geometryOperation<chainedAbsolutescalex>},
                                           {"absolutescaley", geometryOperation<chainedAbsolutescaley>},
                                           {"absolutealpha", geometryOperation<chainedAbsolutealpha>}})
-        node.method(name, operation);
+        node.openMethod(name, operation);
     number(node, "alpha", &Node::alpha);
     for (const auto& [name, flag] : {std::pair{"active", &Node::active},
                                      {"visible", &Node::visible},
@@ -844,6 +851,8 @@ int labelColor(lua_State* state) {
     const auto* own = dynamic_cast<const PackageLabel*>(&label);
     if (!own || !own->pushHeldColor(state))
         lua::pushInPlace(state, lua::ownerOf(state, 1), const_cast<Label&>(label).color);
+    if (refusedChange(state, 1))
+        lua::freeze(state, -1);
     return 1;
 }
 

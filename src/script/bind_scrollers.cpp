@@ -188,11 +188,11 @@ void bindScrollers(lua_State* state) {
                 [](Scrollable& scroll, double offset, std::optional<bool> instant) {
                     scroll.movetoy(offset, instant.value_or(false) ? Arrival::instant : Arrival::eased);
                 })
-        .method("selected", &Scrollable::selected)
+        .openMethod("selected", &Scrollable::selected)
         .method("centeronslots", &Scrollable::centeronslots)
         .method("prepare", &Scrollable::prepare)
-        .method("intersectsScreen",
-                [](const Scrollable& scroll, const scene::Node& node) { return scroll.intersectsScreen(node); });
+        .openMethod("intersectsScreen",
+                    [](const Scrollable& scroll, const scene::Node& node) { return scroll.intersectsScreen(node); });
     hook(list, "loadMoreContent", &Scrollable::loadMoreContent);
     easingMember(list, "swipefunc", &Scrollable::swipefunc);
 

@@ -52,6 +52,8 @@ int readChannel(lua_State* state) {
 
 int writeChannel(lua_State* state) {
     auto* color = static_cast<Color*>(checkObject(state, 1, typeOf<Color>));
+    if (const char* complaint = script::refusedChange(state, 1))
+        return luaL_error(state, "%s", complaint);
     const auto channel = channelOf(state, 2);
     luaL_argcheck(state, channel != nullptr, 2, "a colour has red, green and blue");
     color->*channel = luaL_checknumber(state, 3);
@@ -326,6 +328,12 @@ KeptCallbacks* keptCallbacksOf(lua_State* state, bool make) {
 }
 
 } // namespace
+
+const char* refusedChange(lua_State* state, int index) {
+    const auto* node = static_cast<const scene::Node*>(lua::toObject(state, index, lua::typeOf<scene::Node>));
+    const bool others = node ? detail::isOthers(*node) : lua::isFrozen(state, index);
+    return others ? "a package may change only the nodes that it made" : nullptr;
+}
 
 bool detail::isOthers(const scene::Node& node) {
     const ResourceAccount* account = ResourceAccount::current();

@@ -90,14 +90,24 @@ std::shared_ptr<T> makeAppWidget(A&&... arguments) {
 // Makes a module that `require` finds in the preload table: `fill` gets its table.
 void addModule(lua_State* state, const char* name, void (*fill)(lua::Table& module));
 
-// A node class: a script may add fields to its objects, and gets each as the most derived class bound.
+// A package changes only the nodes that it made: refuses a change of a node, or of a record of one, that the package
+// whose call runs did not make. It reads them freely.
+const char* refusedChange(lua_State* state, int index);
+
+// A child goes below the holder only if the package made it, the holder is not below it, and the tree stays within its
+// depth, so that the passes over the tree end. The walk costs an instruction for each node that it looks at.
+void checkPlacement(lua_State* state, const scene::Node& holder, const scene::Node& child);
+
+// A node class: a script may add fields to its objects, and gets each as the most derived class bound. Its methods and
+// setters change the node, as the guard has it, save those bound as open: a package may read the app's nodes, set their
+// callbacks and replace their operations, hang its own nodes on them and give them input, but change nothing else.
 template <class T, class Base = void>
 lua::Class<T> nodeClass(lua_State* state, const char* name) {
     lua::Class<T> bound(state, name);
     if constexpr (!std::is_void_v<Base>)
         bound.template extends<Base>();
     else
-        bound.extensible();
+        bound.extensible().guard(refusedChange);
     bound.template downcastFrom<scene::Node>();
     return bound;
 }
@@ -277,9 +287,8 @@ void setCallback(lua_State* state, T& node, Slot& slot, const char* name) {
 // with the callback's arguments, or with them pushed as the types given first.
 template <class... Pushed, class T, class R, class... A, class C>
 void hook(lua::Class<T>& bound, const char* name, Callback<R(A...)> C::*member) {
-    bound.property(
-        name, [name](lua_State* state) { return detail::readHook(state, name); },
-        [member, name](lua_State* state) {
+    bound.property(name, [name](lua_State* state) { return detail::readHook(state, name); })
+        .openSetter(name, [member, name](lua_State* state) {
             T& node = lua::get<T>(state, 1);
             using Slot = Callback<R(A...)>;
             detail::setKeeping(
@@ -298,9 +307,8 @@ void hook(lua::Class<T>& bound, const char* name, Callback<R(A...)> C::*member) 
 // The same, for a hook that runs while the scene draws, which the node must see being set.
 template <class T>
 void hook(lua::Class<T>& bound, const char* name, scene::DrawHook scene::Node::*member) {
-    bound.property(
-        name, [name](lua_State* state) { return detail::readHook(state, name); },
-        [member, name](lua_State* state) {
+    bound.property(name, [name](lua_State* state) { return detail::readHook(state, name); })
+        .openSetter(name, [member, name](lua_State* state) {
             T& node = lua::get<T>(state, 1);
             detail::setKeeping(
                 state, node, node.*member, +[](const scene::DrawHook& hook) { return hook.callback(); },
@@ -318,7 +326,7 @@ void hook(lua::Class<T>& bound, const char* name, scene::DrawHook scene::Node::*
 // and the scene call that in place of the node's own. Reading the name gives the replacement, or else the method.
 template <class... Pushed, class T, class R, class... A>
 void replaceable(lua::Class<T>& bound, const char* name, Callback<R(A...)> scene::Node::Replacements::*member) {
-    bound.setter(name, [member, name](lua_State* state) {
+    bound.openSetter(name, [member, name](lua_State* state) {
         T& node = lua::get<T>(state, 1);
         if constexpr (sizeof...(Pushed) == 0)
             detail::setCallback<T, R, A...>(state, node, node.replacements().*member, name);
@@ -355,9 +363,13 @@ void nodeHooks(lua::Class<T>& bound) {
                                        {"postDraw", &Node::postDraw}})
         hook(bound, name, member);
     // A script's `unload` runs when the node is unloaded, after what the class itself lets go of.
-    bound.setter("unload", [](lua_State* state) {
+    bound.openSetter("unload", [](lua_State* state) {
         Node& node = lua::get<Node>(state, 1);
-        detail::setCallback<Node, void>(state, node, node.onUnload, "unload");
+        using Slot = Callback<void()>;
+        detail::setKeeping(
+            state, node, node.onUnload, +[](const Slot& slot) { return slot; },
+            +[](Slot& slot, Slot held) { slot = std::move(held); },
+            [&] { detail::setCallback<Node, void>(state, node, node.onUnload, "unload"); });
         return 0;
     });
     for (const auto& [name, member] : {std::pair{"swipeLeft", &Node::swipeLeft},

@@ -1,11 +1,13 @@
 #include "content/packages/zip_object.h"
 #include "host/filesystem.h"
+#include "host/fonts.h"
 #include "lua/state.h"
 #include "scene/circle.h"
 #include "scene/gl/gl_resources.h"
 #include "scene/gl/glib.h"
 #include "scene/gl/texture.h"
 #include "scene/image.h"
+#include "scene/label.h"
 #include "scene/rectangle.h"
 #include "scene/scene.h"
 #include "script/script_test.h"
@@ -25,6 +27,13 @@ using testing::HasSubstr;
 // A module that runs its checks in its constructor.
 std::string checking(std::string_view body) {
     return fmt::format("return {{new = function()\n{}\nreturn (require 'object').new() end}}", body);
+}
+
+// Finds the app's node of that identifier among the root's children, as `node`.
+std::string appNode(std::string_view identifier) {
+    return fmt::format("local node for _, child in ipairs((require 'scene').instance().scenestack[1].children) do if "
+                       "child.identifier == '{}' then node = child end end assert(node); ",
+                       identifier);
 }
 
 TEST_F(ScriptTest, RequireFindsBoundModulesAndThenThePackagesFiles) {
@@ -91,6 +100,29 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
         {checking("local root = (require 'scene').instance().scenestack[1] root.children[#root.children] = nil"),
          "take off only the nodes that it made"},
         {checking("(require 'object').new():add((require 'scene').instance().scenestack[1])"),
+         "place only the nodes that it made"},
+        // It reads them, but writes none of their fields, records or widgets, and calls none of their changes.
+        {checking("(require 'scene').instance().scenestack[1].active = false"), "change only the nodes that it made"},
+        {checking("(require 'scene').instance().scenestack[1].identifier = 'taken'"), "change only the nodes"},
+        {checking("(require 'scene').instance().scenestack[1].position.x = 100"), "change only the nodes"},
+        {checking("local p = (require 'scene').instance().scenestack[1].scale p.x = 2"), "change only the nodes"},
+        {checking("(require 'scene').instance().scenestack[1]:hide()"), "change only the nodes that it made"},
+        {checking("(require 'scene').instance().scenestack[1]:deactivate()"), "change only the nodes"},
+        {checking("local root = (require 'scene').instance().scenestack[1] root.anim:animate(root, "
+                  "{timervalue = 1, time = 0})"),
+         "change only the nodes that it made"},
+        {checking("local root = (require 'scene').instance().scenestack[1]; (require 'object').new().anim:animate("
+                  "root.position, {x = 300, time = 0})"),
+         "change only the nodes that it made"},
+        {checking(appNode("app rectangle") + "print(node.color.red, node:width()) node.color.red = 1"),
+         "change only the nodes that it made"},
+        {checking(appNode("app text") + "print(node.text) node:settext('taken')"), "change only the nodes"},
+        // A carousel places its items as `add` does, and a dropdown takes over its button and panel.
+        {checking("local c = (require 'carousel').new() c:add(c)"), "a node cannot be placed below itself"},
+        {checking(appNode("app rectangle") + "(require 'carousel').new():add(node)"),
+         "place only the nodes that it made"},
+        {checking(appNode("app rectangle") +
+                  "(require 'dropdown').new((require 'circle').new('opens', 10, 10, '#ffffff', true), node)"),
          "place only the nodes that it made"},
         {checking("(require 'object').new().identifier = ('x'):rep(70000)"), "an identifier may have at most 65536"},
         {checking("(require 'glib').createProgram(('x'):rep(1 << 17), 'void main() {}')"),
@@ -234,6 +266,10 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
     const auto countFiles = [&] { return std::distance(std::filesystem::directory_iterator(folder), {}); };
     const auto files = countFiles();
     const auto own = driver.root().add<scene::Rectangle>(Size{10, 10}, Color{0, 0, 1});
+    own->identifier = "app rectangle";
+    const auto text = driver.root().add<scene::Label>("kept", 20, host::defaultFont());
+    text->identifier = "app text";
+    const std::string rootName = driver.root().identifier;
     for (const auto& [module, reason] : cases) {
         driver.frame(); // each in a frame of its own, whose budget it has to itself
         const auto running = run({{"main.lua", module}});
@@ -246,6 +282,14 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
     EXPECT_EQ(countFiles(), files);
     EXPECT_EQ(own->parent(), &driver.root());
     EXPECT_TRUE(own->visible);
+    EXPECT_EQ(own->color, (Color{0, 0, 1}));
+    EXPECT_EQ(text->text(), "kept");
+    const scene::Node& root = driver.root();
+    EXPECT_TRUE(root.active);
+    EXPECT_TRUE(root.visible);
+    EXPECT_EQ(root.identifier, rootName);
+    EXPECT_EQ(root.position.x.get(), 0);
+    EXPECT_EQ(root.scale.x.get(), 1);
 }
 
 // A refused number is an error that the package may catch, and nothing of the call is left half done: the node stays
@@ -627,6 +671,11 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          16 << 20},
         {"identifiers", "local s, t = ('x'):rep(4 << 20), {} for i = 1, 100 do t[i] = (require 'object').new(s) end",
          Bound::memory},
+        // A node renamed pays for its new identifier: a thousand nodes fit, a thousand long names do not.
+        {"renamed",
+         "local s, t = ('x'):rep(64 << 10), {} for i = 1, 1000 do t[i] = (require 'object').new() t[i].identifier = s "
+         "end",
+         Bound::memory, nullptr, nullptr, 16 << 20},
     };
     const auto shown = driver.root().add<scene::Rectangle>(Size{480, 854}, Color{1, 0, 0});
     const std::string document = '"' + std::string(8 << 20, 'x') + '"';
@@ -1492,7 +1541,7 @@ TEST_F(ScriptTest, APackageThatKeepsTheAppsRootLetsItGoAtTheEnd) {
 }
 
 // A package's step that reaches for its own loader, or for the app's nodes, gets an error, and the package and the app
-// go on as they were.
+// go on as they were: the app's node still takes a tap once the package has gone.
 TEST_F(ScriptTest, APackageChangesOnlyTheNodesThatItMade) {
     const auto own = driver.root().add<scene::Rectangle>(Size{480, 854}, Color{0, 0, 1});
     const std::string archive = store({{"main.lua", R"(
@@ -1503,7 +1552,12 @@ TEST_F(ScriptTest, APackageChangesOnlyTheNodesThatItMade) {
                 steps = steps + 1
                 if steps == 1 then self.parent:unload() end
                 if steps == 2 then (require 'scene').instance().scenestack[1].children = {} end
-                if steps == 3 then collectgarbage() print('still stepping') end
+                if steps == 3 then (require 'scene').instance().scenestack[1].children[1].active = false end
+                if steps == 4 then
+                    collectgarbage()
+                    local app = (require 'scene').instance().scenestack[1].children[1]
+                    print('still stepping', app:width(), app.color.blue, app.position.x, app.active)
+                end
             end
             return node
         end}
@@ -1512,12 +1566,21 @@ TEST_F(ScriptTest, APackageChangesOnlyTheNodesThatItMade) {
     ASSERT_TRUE(loader->content());
     driver.host.log.expectError("unload only the nodes that it made");
     driver.host.log.expectError("take off only the nodes that it made");
-    for (int i = 0; i < 4; ++i)
+    driver.host.log.expectError("change only the nodes that it made");
+    for (int i = 0; i < 5; ++i)
         driver.frame();
-    EXPECT_TRUE(driver.host.log.contains("still stepping"));
+    // It reads what it may not change.
+    EXPECT_TRUE(driver.host.log.contains("still stepping\t480\t1\t0\ttrue"));
     EXPECT_TRUE(loader->content());
     EXPECT_EQ(own->parent(), &driver.root());
     EXPECT_THAT(pixel(), isColor({0, 0, 255}));
+    // Once the package goes, the app's node still takes a tap.
+    loader->unload();
+    driver.frame();
+    int taps = 0;
+    own->relativePress = [&](Point) { ++taps; };
+    driver.tap(*own);
+    EXPECT_EQ(taps, 1);
 }
 
 // A document that is not JSON reads as nil, with what is wrong and where; so do a number beyond any double and half of
