@@ -26,6 +26,7 @@ Node::Node(std::string identifier, Size size)
     ++Scene::instance().nodeCount_;
     if (const ResourceAccount* account = ResourceAccount::current()) {
         madeFor_ = account->weak_from_this();
+        madeForAddress_ = account;
         // A refusal stops the package that made it.
         HeldMemory::take(kNodeBytes + this->identifier.size(), held_);
     }
@@ -40,8 +41,10 @@ bool Node::rename(std::string name) {
     return true;
 }
 
+// Asked at each change that a package makes to a node, so without taking the account: an account at the address is
+// this one, unless the one that the node was made for has gone and another came in its place.
 bool Node::madeFor(const ResourceAccount& account) const {
-    return madeFor_.lock().get() == &account;
+    return madeForAddress_ == &account && !madeFor_.expired();
 }
 
 Node::~Node() {

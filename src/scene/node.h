@@ -362,6 +362,7 @@ private:
     std::weak_ptr<Node> self_;
     std::unique_ptr<Replacements> replacements_;
     std::weak_ptr<const ResourceAccount> madeFor_;
+    const ResourceAccount* madeForAddress_ = nullptr; // to compare with, where `madeFor_` has not expired
     HeldMemory held_; // what it and its identifier take, from the account that it was made for
 
     std::shared_ptr<const Camera> ownCamera_;
