@@ -5,6 +5,8 @@
 #include "app/main_layout.h"
 #include "app/main_screen/magazine.h"
 #include "app/views/tutorial.h"
+#include "widgets/controls/button.h"
+#include "widgets/controls/loading.h"
 
 namespace vosa::test {
 namespace {
@@ -112,6 +114,14 @@ TEST_P(FirstStart, LeadsToTheMainScreenAndTheNextStartGoesStraightThere) {
     driver.snapshot(language + "-4-profile");
     tapButton(texts().confirm);
     driver.snapshot(language + "-5-verify");
+
+    // However many lines the heading above it takes, the call box stays clear of the spinner's ring below it.
+    const scene::Node& ring = *driver.the<widgets::Loading>().img;
+    const scene::Node* box = driver.findIf([](const scene::Node& node) {
+        return dynamic_cast<const widgets::Button*>(&node) && node.identifier.find("profile_box") != std::string::npos;
+    });
+    ASSERT_TRUE(box);
+    EXPECT_LT(driver.centreOf(*box).y + box->height() / 2, driver.centreOf(ring).y - ring.height() / 2);
 
     ASSERT_TRUE(reaches<app::Tutorial>());
     for (int page = 1; page <= 3; ++page) {

@@ -10,7 +10,7 @@ int main(int argc, char** argv) try {
     using namespace vosa;
 
     std::vector<std::string> languages{"est", "eng", "rus"};
-    std::string os = "android";
+    std::vector<std::string> systems{"android", "ios"};
     std::string size = "480x854";
     std::filesystem::path folder = "tour";
     CLI::App command("Walks the whole app against the stand-in gateway, and saves a picture of each screen.",
@@ -18,7 +18,9 @@ int main(int argc, char** argv) try {
     command.add_option("--language", languages, "The languages to walk in, each in turn")
         ->check(CLI::IsMember({"est", "eng", "rus"}))
         ->capture_default_str();
-    command.add_option("--os", os, "The name that the host gives its system, which picks the app's forms")
+    command
+        .add_option("--os", systems,
+                    "The names that the host gives its system, which pick the app's forms, each in turn")
         ->check(CLI::IsMember({"android", "ios"}))
         ->capture_default_str();
     command.add_option("--size", size, "The screen, in pixels")
@@ -34,21 +36,23 @@ int main(int argc, char** argv) try {
     const auto cross = size.find('x');
     const PixelSize screen{std::stoi(size.substr(0, cross)), std::stoi(size.substr(cross + 1))};
     int saved = 0;
-    for (const std::string& language : languages) {
-        const auto started = std::chrono::steady_clock::now();
-        try {
-            test::Tour tour({.language = app::languageOf(language),
-                             .os = os == "ios" ? host::OsName::ios : host::OsName::android,
-                             .screen = screen,
-                             .folder = folder});
-            tour.walk();
-            saved += static_cast<int>(tour.pictures().size());
-        } catch (const std::exception& fault) {
-            fmt::print(stderr, "vosa-tour: {} {} {}: {}\n", language, os, size, fault.what());
-            return EXIT_FAILURE;
+    for (const std::string& os : systems) {
+        for (const std::string& language : languages) {
+            const auto started = std::chrono::steady_clock::now();
+            try {
+                test::Tour tour({.language = app::languageOf(language),
+                                 .os = os == "ios" ? host::OsName::ios : host::OsName::android,
+                                 .screen = screen,
+                                 .folder = folder});
+                tour.walk();
+                saved += static_cast<int>(tour.pictures().size());
+            } catch (const std::exception& fault) {
+                fmt::print(stderr, "vosa-tour: {} {} {}: {}\n", language, os, size, fault.what());
+                return EXIT_FAILURE;
+            }
+            const auto taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - started);
+            fmt::print(stderr, "{} {} {}: {:.1f} s\n", language, os, size, taken.count());
         }
-        const auto taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - started);
-        fmt::print(stderr, "{} {} {}: {:.1f} s\n", language, os, size, taken.count());
     }
     fmt::print("{} pictures in {}\n", saved, std::filesystem::absolute(folder).string());
 } catch (const std::exception& fault) {

@@ -203,7 +203,10 @@ void Tour::visitMember() {
     look("geofence-members", {texts().map.choose_family});
     backTo("user");
 
-    visitTab("internet", "member-internet");
+    driver().openTab("internet");
+    look("member-internet");
+    lookAtTheEnd("member-internet-chart");
+    driver().goBack();
     visitTab("iq", "geofence-notifications");
     visitTab("profile", "member-profile");
     visitTab("rights", "member-rights");
@@ -231,6 +234,7 @@ void Tour::visitOwnCards() {
     driver().goBack();
     driver().openCard("internet");
     look("own-internet");
+    lookAtTheEnd("own-internet-chart");
     driver().goBack();
 }
 
@@ -289,6 +293,14 @@ void Tour::backTo(std::string_view whereabouts) {
 void Tour::tapRound(std::string_view button, Milliseconds then) {
     driver().tapRound(button);
     driver().pass(then);
+}
+
+void Tour::lookAtTheEnd(std::string_view stop) {
+    constexpr int kFlings = 3;
+    for (int fling = 0; fling < kFlings; ++fling)
+        driver().fling({240, 700}, {240, 200});
+    driver().pass(kStepChange);
+    look(stop);
 }
 
 void Tour::look(std::string_view stop, const std::vector<std::string>& texts) {

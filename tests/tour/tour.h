@@ -51,6 +51,8 @@ private:
 
     // Saves the screen as this stop's picture, and checks it and all that came before it. Each text must be seen.
     void look(std::string_view stop, const std::vector<std::string>& texts = {});
+    // Flings the list of the screen that is open to its end, and looks there.
+    void lookAtTheEnd(std::string_view stop);
     void checkTexts(std::string_view stop, const std::vector<std::string>& expected) const;
     void checkPicture(std::string_view stop);
     void checkFailures(std::string_view stop) const;

@@ -5,6 +5,8 @@
 #include "scene/rectangle.h"
 #include "widgets/controls/button.h"
 
+#include <algorithm>
+
 namespace vosa::app {
 namespace {
 
@@ -13,6 +15,8 @@ using widgets::Loading;
 constexpr double kHeaderTop = 120;
 constexpr double kTextWidth = 400;
 constexpr Color kNumberColor = rgb(0x29CB9C);
+constexpr double kCallBoxDrop = 80;      // below the header
+constexpr double kCallBoxClearance = 12; // above the spinner's ring, which fades out under it
 
 std::shared_ptr<widgets::Text> makeCentred(const std::string& text, double size, Color color = kWhite) {
     return createCenterText(text, {.width = kTextWidth,
@@ -67,7 +71,9 @@ scene::Node& ConfirmationDialog::replaceBody() {
 void ConfirmationDialog::showCall(const std::string& number, Callback<void()> tapped) {
     loading_->stop(Loading::Fade::yes);
     const auto box = replaceBody().add<widgets::Button>("login/profile_box.png");
-    box->setTop(header_->bottom() + 80);
+    // A heading of three lines would push the box down onto the ring, so it moves up as far as it must.
+    const double ringTop = loading_->position.y + loading_->img->top();
+    box->setTop(std::min(header_->bottom() + kCallBoxDrop, ringTop - kCallBoxClearance - box->height()));
     box->add<scene::Label>(translations().profile.callhere, 22, fonts().helvetica_light, kWhite)->position.y =
         -box->height() / 4;
     box->add<scene::Label>(number, 42, fonts().helvetica_light, kWhite)->position.y = box->height() / 8;

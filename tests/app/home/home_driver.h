@@ -16,11 +16,12 @@ public:
         std::string level = "own"; // on the home
         std::string language = "eng";
         host::OsName os = host::OsName::android;
+        PixelSize screen{480, 854};
     };
 
     HomeDriver() : HomeDriver(Setting{}) {}
 
-    explicit HomeDriver(const Setting& setting) : AppDriver({.os = setting.os}) {
+    explicit HomeDriver(const Setting& setting) : AppDriver({.os = setting.os, .screen = setting.screen}) {
         grant(setting.level);
         startSignedIn({.language = setting.language});
     }

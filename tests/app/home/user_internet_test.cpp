@@ -1,4 +1,5 @@
 #include "app/home/home_driver.h"
+#include "app/views/common/header_bar.h"
 #include "app/views/common/rights_gate.h"
 #include "scene/masked_fbo_object.h"
 
@@ -129,6 +130,31 @@ TEST(HomeInternet, TheGlassShowsTheRemainderAboveWhatIsUsed) {
     const Point top{driver.centreOf(glass).x, driver.depthOf(glass) - 105.5};
     EXPECT_THAT(driver.pixel(top + Point{0, 71}), isColor(rgbaOf(app::kGreen), 12));
     EXPECT_THAT(driver.pixel(top + Point{0, 77}), isColor(rgbaOf(*HomeDriver::member("phone-jaan").color), 12));
+}
+
+// Russian gives each figure two lines, and the chart stands lower for them; a small phone has less room. At the end of
+// the list, every part of the chart is whole on the screen below the header all the same.
+TEST(HomeInternet, TheWholeChartComesIntoViewInEveryLanguageAndSize) {
+    for (const char* language : {"est", "eng", "rus"}) {
+        for (const PixelSize screen : {PixelSize{480, 854}, PixelSize{320, 568}}) {
+            SCOPED_TRACE(fmt::format("{} {}x{}", language, screen.width, screen.height));
+            HomeDriver driver({.language = language, .screen = screen});
+            driver.openInternetOf("Jaan");
+            for (int fling = 0; fling < 3; ++fling)
+                driver.fling({200, 700}, {200, 200});
+            driver.pass(2s);
+            driver.snapshot(fmt::format("internet-end-{}-{}", language, screen.width));
+
+            const scene::Node& chart = driver.get("usage chart");
+            for (const auto& part : chart.children()) {
+                const double centre = driver.centreOf(*part).y;
+                EXPECT_GE(centre - part->height() / 2, app::HeaderBar::kHeight) << part->identifier;
+                EXPECT_LE(centre + part->height() / 2, scene::screenHeight()) << part->identifier;
+            }
+            EXPECT_TRUE(driver.sees("6.5 GB"));
+            EXPECT_TRUE(driver.sees(texts().internet.ownUsage));
+        }
+    }
 }
 
 TEST(HomeInternet, MyOwnCardHasTheSharedPlanInRussianOnIos) {
