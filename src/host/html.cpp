@@ -39,6 +39,7 @@ void appendTexts(const GumboNode& element, std::vector<HtmlNode>& to) {
 HtmlNode convert(const GumboNode& element, int depth) {
     const GumboTag tag = element.v.element.tag;
     HtmlNode node{.tag = tag == GUMBO_TAG_UNKNOWN ? "?" : gumbo_normalized_tagname(tag)};
+    node.children.reserve(childrenOf(element).size());
     for (const GumboNode* child : childrenOf(element)) {
         if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE)
             node.children.push_back({.text = child->v.text.text});
@@ -155,7 +156,7 @@ std::optional<HtmlNode> parseHere(std::string_view page) {
 // the count of its children.
 void writeNode(const HtmlNode& node, std::string& out) {
     const auto number = [&](std::uint32_t value) { out.append(reinterpret_cast<const char*>(&value), sizeof value); };
-    const std::string& words = node.isText() ? node.text : node.tag;
+    const std::string_view words = node.isText() ? std::string_view(node.text) : node.tag;
     out += node.isText() ? 't' : 'e';
     number(static_cast<std::uint32_t>(words.size()));
     out += words;
@@ -164,6 +165,12 @@ void writeNode(const HtmlNode& node, std::string& out) {
         for (const HtmlNode& child : node.children)
             writeNode(child, out);
     }
+}
+
+// The parser's own spelling of a tag, which lasts as long as the process.
+std::string_view interned(std::string_view name) {
+    const GumboTag tag = gumbo_tagn_enum(name.data(), static_cast<unsigned>(name.size()));
+    return tag == GUMBO_TAG_UNKNOWN ? "?" : gumbo_normalized_tagname(tag);
 }
 
 class NodeReader {
@@ -185,7 +192,10 @@ private:
         if (!length || rest_.size() < *length)
             return std::nullopt;
         HtmlNode node;
-        (kind == 't' ? node.text : node.tag) = rest_.substr(0, *length);
+        if (kind == 't')
+            node.text = rest_.substr(0, *length);
+        else
+            node.tag = interned(rest_.substr(0, *length));
         rest_.remove_prefix(*length);
         if (kind == 't')
             return node;

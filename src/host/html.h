@@ -12,7 +12,7 @@ namespace vosa::host {
 
 // An element with its children in order, or else a text with its entities decoded.
 struct HtmlNode {
-    std::string tag; // in lower case; "?" for one that HTML does not have
+    std::string_view tag; // in lower case, as long-lived as a literal; "?" for one that HTML does not have
     std::string text;
     std::vector<HtmlNode> children;
 

@@ -223,7 +223,8 @@ TEST(Html, SloppyListsAndParagraphsKeepEveryItem) {
     }
 }
 
-// These fail an assertion of the parser, which would end the process.
+// A page that fails an assertion of the parser would end the process. Generated pages of what such pages are made of
+// find more; each is read or refused, and the parser goes on reading the next.
 TEST(Html, APageThatFailsTheParsersChecksIsRefused) {
     test::TestLog log;
     const std::string page = "<table><svg><foreignobject><![CDATA[x]]>y";
@@ -231,6 +232,46 @@ TEST(Html, APageThatFailsTheParsersChecksIsRefused) {
     EXPECT_EQ(parsePage(page).error(), "The page could not be read");
     EXPECT_EQ(parsePage(page + std::string(20'000, ' ')).error(), "The page could not be read");
     EXPECT_TRUE(parseHtml(page).children.empty());
+    EXPECT_EQ(parseHtml("<p>after").allText(), "after");
+
+    const std::vector<std::string> pieces{
+        "<table>",
+        "</table>",
+        "<tr>",
+        "<td>",
+        "<caption>",
+        "<colgroup>",
+        "<svg>",
+        "</svg>",
+        "<math>",
+        "<mi>",
+        "<foreignobject>",
+        "<desc>",
+        "<annotation-xml encoding=text/html>",
+        "<![CDATA[x]]>",
+        "<select>",
+        "<template>",
+        "</template>",
+        "<frameset>",
+        "<noscript>",
+        "<p>",
+        "<b>",
+        "</b>",
+        "<a>",
+        "text",
+        " ",
+    };
+    std::mt19937 random(41);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    int refused = 0;
+    for (int i = 0; i < 3'000; ++i) {
+        std::string generated;
+        for (int piece = 0; piece < 40; ++piece)
+            generated += pieces[pick(random)];
+        refused += parsePage(generated) ? 0 : 1;
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_LT(refused, 300);
     EXPECT_EQ(parseHtml("<p>after").allText(), "after");
 }
 
@@ -319,7 +360,7 @@ TEST(Html, AStoppedPageEndsAtOnceAndAShortOneIsReadAlike) {
         while (!left.empty()) {
             const HtmlNode* next = left.back();
             left.pop_back();
-            all += next->isText() ? next->text : "<" + next->tag + ">";
+            all += next->isText() ? next->text : fmt::format("<{}>", next->tag);
             for (auto child = next->children.rbegin(); child != next->children.rend(); ++child)
                 left.push_back(&*child);
         }
