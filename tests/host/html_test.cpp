@@ -51,6 +51,19 @@ std::size_t parsedDepth(const std::string& page) {
     return deepest;
 }
 
+// A page of that many pieces, each drawn at random from the list, with a "#" in one made a number from 0 to 2.
+std::string generated(const std::vector<std::string>& pieces, int count, std::mt19937& random) {
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    std::string page;
+    for (int i = 0; i < count; ++i) {
+        std::string piece = pieces[pick(random)];
+        if (const std::size_t hash = piece.find('#'); hash != std::string::npos)
+            piece.replace(hash, 1, std::to_string(random() % 3));
+        page += piece;
+    }
+    return page;
+}
+
 // The parser's tree of a shallow page in pre-order, each element and text on a line of its own.
 std::string parsedTree(const std::string& page) {
     const std::string whole = "<body>" + page;
@@ -175,16 +188,9 @@ TEST(Html, TheBoundChangesNoShallowPage) {
         "<tt>",
     };
     std::mt19937 random(43);
-    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     int compared = 0;
     for (int page = 0; page < 40; ++page) {
-        std::string text;
-        for (int i = 0; i < 3'000; ++i) {
-            std::string piece = pieces[pick(random)];
-            if (const std::size_t hash = piece.find('#'); hash != std::string::npos)
-                piece.replace(hash, 1, std::to_string(random() % 3));
-            text += piece;
-        }
+        const std::string text = generated(pieces, 3'000, random);
         if (parsedDepth(text) >= kDepth)
             continue;
         ++compared;
@@ -262,14 +268,9 @@ TEST(Html, APageThatFailsTheParsersChecksIsRefused) {
         " ",
     };
     std::mt19937 random(41);
-    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     int refused = 0;
-    for (int i = 0; i < 3'000; ++i) {
-        std::string generated;
-        for (int piece = 0; piece < 40; ++piece)
-            generated += pieces[pick(random)];
-        refused += parsePage(generated) ? 0 : 1;
-    }
+    for (int i = 0; i < 3'000; ++i)
+        refused += parsePage(generated(pieces, 40, random)) ? 0 : 1;
     EXPECT_GT(refused, 0);
     EXPECT_LT(refused, 300);
     EXPECT_EQ(parseHtml("<p>after").allText(), "after");
