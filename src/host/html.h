@@ -21,7 +21,7 @@ struct HtmlNode {
 };
 
 // What a page from outside may cost to read: of the processor's time, what is given for any page and what for each
-// megabyte of it. An ordinary page of 15 MB takes about 180 ms a megabyte to read on a desktop of 2022.
+// megabyte of it. An ordinary page of 15 MB was measured to take about 180 ms a megabyte.
 struct PageBounds {
     std::size_t largest = 16 << 20; // bytes
     Milliseconds time = 1s;
