@@ -13,12 +13,16 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace vosa::host {
 namespace {
 
 // Often enough that a stop is answered long before anyone notices.
 constexpr Milliseconds kStopCheck = 20ms;
+// The work's limit is of its processor time, which a busy machine does not take from it. A child that is given far
+// less of the processor than that, or none, is ended once this many times its limit has passed on the clock.
+constexpr int kClockPerProcessorTime = 10;
 // What the work may take beyond what this process has mapped already.
 constexpr rlim_t kSpareAddressSpace = rlim_t{3} << 30;
 
@@ -90,16 +94,26 @@ Result<std::string> runInChild(const std::function<std::string()>& work, Millise
         ::kill(child, SIGKILL);
         killed = true;
     };
+    clockid_t childClock{};
+    const bool timed = clock_getcpuclockid(child, &childClock) == 0;
+    const auto processorTime = [&] {
+        timespec spent{};
+        if (!timed || clock_gettime(childClock, &spent) != 0)
+            return 0ms;
+        return std::chrono::duration_cast<Milliseconds>(std::chrono::seconds(spent.tv_sec) +
+                                                        std::chrono::nanoseconds(spent.tv_nsec));
+    };
     std::string output;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto deadline = std::chrono::steady_clock::now() + kClockPerProcessorTime * limit;
     for (;;) {
         const auto left = std::chrono::duration_cast<Milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left <= 0ms || stop.stop_requested()) {
+        const Milliseconds unused = limit - processorTime();
+        if (left <= 0ms || unused <= 0ms || stop.stop_requested()) {
             kill();
             break;
         }
         pollfd readable{.fd = ends[0], .events = POLLIN};
-        const int ready = poll(&readable, 1, int(std::min(left, kStopCheck).count()));
+        const int ready = poll(&readable, 1, int(std::min({left, unused, kStopCheck}).count()));
         if (ready <= 0)
             continue;
         char chunk[1 << 16];

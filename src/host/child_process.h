@@ -10,8 +10,9 @@
 namespace vosa::host {
 
 // Runs work that may crash, hang or take all memory in a process of its own, forked from the calling thread, and gives
-// what the work wrote. The child is killed once the time is up or the stop is requested, and whatever happens to it
-// leaves this process as it was. Any thread may call it; it blocks until the child has gone.
+// what the work wrote. The child is killed once it has used the processor for the time given, or the stop is
+// requested, and whatever happens to it leaves this process as it was. Any thread may call it; it blocks until the
+// child has gone.
 //
 // The child runs no other thread of this process, so its work must take no lock that another thread may hold. It
 // leaves by _exit, and frees nothing.

@@ -7,10 +7,11 @@
 namespace vosa::host {
 namespace {
 
-// The count of elements that stand open as an HTML parser reads a page, followed tag by tag. Wherever this model and
-// the parser could part, it keeps open what the parser may have closed, so that the parser's tree is never much
-// deeper than the model says. A page's own closing and reopening of elements is followed closely enough that an
-// ordinary page never comes near the bound.
+// The count of elements that stand open as an HTML parser reads a page, followed tag by tag, with what the parser
+// closes and opens again of its own accord: implied ends, the formatting elements that it remembers and reopens, no
+// more than three of them alike, and the adoption of those that a block ends. Where this model and the parser could
+// still part it mostly keeps open what the parser may have closed, so that the parser's tree is never much deeper
+// than the model says, and an ordinary page, however sloppy, stays far below the bound.
 
 using Names = std::initializer_list<std::string_view>;
 
@@ -76,6 +77,8 @@ struct Open {
     // A formatting element closed along with another. The parser opens it again before the next text.
     bool remembered = false;
     bool ignored = false; // in a list box, where the parser takes only its options
+    // Those of a formatting element, sorted by name: the parser remembers no more than three alike.
+    std::vector<std::pair<std::string, std::string>> attributes;
 
     bool is(std::string_view html) const { return space == Space::html && name == html; }
     bool foreign() const { return space != Space::html && !integration; }
@@ -99,6 +102,16 @@ Open classified(Open open) {
         open.special = open.boundary = open.integration;
     }
     return open;
+}
+
+using Attributes = std::vector<std::pair<std::string, std::string>>;
+
+// As the parser keeps them: the first of each name.
+Attributes normalised(Attributes attributes) {
+    std::ranges::stable_sort(attributes, {}, &std::pair<std::string, std::string>::first);
+    const auto [from, to] = std::ranges::unique(attributes, {}, &std::pair<std::string, std::string>::first);
+    attributes.erase(from, to);
+    return attributes;
 }
 
 struct Tag {
@@ -254,6 +267,12 @@ public:
         return true;
     }
 
+    // Text that is more than white space, before which the parser opens again what it remembers.
+    void text() {
+        if (!inSelect() && !inForeign())
+            reconstruct();
+    }
+
     // Whether the parser reads what follows the start tag as text.
     bool readsRawText(const Tag& tag) const {
         const Open* top = current();
@@ -316,13 +335,130 @@ private:
             popFrom(*currentIndex());
         if (closesParagraph(name))
             closeInScope([](const Open& open) { return open.is("p"); }, {"button"});
+        // A heading ends the heading that it would go into.
+        if (isHeading(name) && current() && current()->space == Space::html && isHeading(current()->name))
+            popFrom(*currentIndex());
+        if (name == "a" || name == "nobr")
+            closeEarlier(name);
+        if (reconstructs(name))
+            reconstruct();
 
         if (name == "svg" || name == "math") {
             if (!tag.selfClosing)
                 push(classified({.name = name, .space = name == "svg" ? Space::svg : Space::math}));
         } else if (!isVoid(name)) {
-            push(classified({.name = name}));
+            Open made = classified({.name = name});
+            if (made.formatting) {
+                made.attributes = normalised(tag.attributes);
+                forgetFourthAlike(made);
+            }
+            push(std::move(made));
         }
+    }
+
+    // Start tags before which the parser opens again the formatting elements that it remembers: all but those of
+    // blocks, tables, the head and raw text.
+    static bool reconstructs(std::string_view name) {
+        return name == "xmp" ||
+               !(closesParagraph(name) || isTablePart(name) || holdsRawText(name) ||
+                 among(name, {"base", "basefont", "bgsound", "body",   "form",     "frame",    "frameset",
+                              "head", "html",     "link",    "meta",   "noscript", "param",    "rb",
+                              "rp",   "rt",       "rtc",     "source", "table",    "template", "track"}));
+    }
+
+    // The remembered formatting elements, back to the last marker, open again where the next goes in.
+    void reconstruct() {
+        std::vector<Open> reopened;
+        for (std::size_t i = open_.size(); i-- > 0;) {
+            if (open_[i].marker && !open_[i].remembered)
+                break;
+            if (open_[i].remembered) {
+                reopened.push_back(std::move(open_[i]));
+                reopened.back().remembered = false;
+                open_.erase(open_.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+        std::move(reopened.rbegin(), reopened.rend(), std::back_inserter(open_));
+    }
+
+    // The formatting elements that the parser remembers, from the last back to the last marker, by their index.
+    template <class Visit>
+    void eachRememberable(Visit visit) {
+        for (std::size_t i = open_.size(); i-- > 0;) {
+            if (open_[i].marker && !open_[i].remembered)
+                return;
+            if (open_[i].formatting && !visit(i))
+                return;
+        }
+    }
+
+    // A link that starts while another is remembered ends that one first, and so does a nobr element while another
+    // stands open.
+    void closeEarlier(std::string_view name) {
+        std::optional<std::size_t> earlier;
+        eachRememberable([&](std::size_t i) {
+            earlier = open_[i].is(name) ? std::optional(i) : std::nullopt;
+            return !earlier;
+        });
+        if (earlier && (name == "a" || !open_[*earlier].remembered))
+            adopt(name);
+    }
+
+    // What the parser does at the end tag of a formatting element, or where one starts that must end an earlier: it
+    // closes the element with what stands above it, unless a special element stands above, under which it moves a
+    // copy of the element, with no more than three of the formatting elements in between, and goes on from there.
+    void adopt(std::string_view name) {
+        constexpr int kMostRounds = 8;
+        constexpr std::size_t kMostKept = 3;
+        for (int round = 0; round < kMostRounds; ++round) {
+            std::optional<std::size_t> found;
+            eachRememberable([&](std::size_t i) {
+                found = open_[i].is(name) ? std::optional(i) : std::nullopt;
+                return !found;
+            });
+            if (!found)
+                return closeOrdinary(name);
+            const std::size_t element = *found;
+            if (open_[element].remembered)
+                return erase(element);
+            for (std::size_t i = element + 1; i < open_.size(); ++i) {
+                if (open_[i].boundary && !open_[i].remembered)
+                    return; // out of scope
+            }
+            std::optional<std::size_t> block;
+            for (std::size_t i = element + 1; i < open_.size() && !block; ++i)
+                block = !open_[i].remembered && open_[i].special ? std::optional(i) : std::nullopt;
+            if (!block)
+                return popFrom(element);
+            std::size_t kept = 0;
+            for (std::size_t i = *block; i-- > element + 1;) {
+                if (open_[i].remembered || (open_[i].formatting && ++kept <= kMostKept))
+                    continue;
+                erase(i);
+                --*block;
+            }
+            Open moved = std::move(open_[element]);
+            erase(element);
+            open_.insert(open_.begin() + static_cast<std::ptrdiff_t>(*block), std::move(moved));
+        }
+    }
+
+    void erase(std::size_t index) { open_.erase(open_.begin() + static_cast<std::ptrdiff_t>(index)); }
+
+    // The parser remembers no more than three formatting elements of one name and the same attributes: it forgets
+    // the earliest, which it has just opened again, and which stays open but is opened no more once it is closed.
+    void forgetFourthAlike(const Open& made) {
+        std::size_t alike = 0;
+        std::optional<std::size_t> earliest;
+        eachRememberable([&](std::size_t i) {
+            if (open_[i].name == made.name && open_[i].space == made.space && open_[i].attributes == made.attributes) {
+                ++alike;
+                earliest = i;
+            }
+            return true;
+        });
+        if (alike >= 3)
+            open_[*earliest].formatting = false;
     }
 
     void startForeign(const Tag& tag) {
@@ -396,6 +532,8 @@ private:
         } else if (isTablePart(name) || name == "table" || name == "template") {
             if (name == "colgroup" ? current() && current()->is("colgroup") : true)
                 closeInTable({name});
+        } else if (classified({.name = name}).formatting) {
+            adopt(name);
         } else {
             closeOrdinary(name);
         }
@@ -493,12 +631,14 @@ private:
 
     void push(Open open) { open_.push_back(std::move(open)); }
 
-    // Closes the element and those above it. The parser remembers the formatting elements among them, unless the
-    // element is a marker, and opens them again later.
+    // Closes the element and those above it. The parser remembers the formatting elements among them, but for those
+    // above a marker, and opens them again later.
     void popFrom(std::size_t index) {
-        const bool marker = open_[index].marker;
+        bool marker = open_[index].marker;
         std::vector<Open> remembered;
         for (std::size_t i = index + 1; i < open_.size(); ++i) {
+            // What stands above a marker that closes is forgotten with it.
+            marker |= open_[i].marker && !open_[i].remembered;
             if (open_[i].formatting && !marker) {
                 remembered.push_back(std::move(open_[i]));
                 remembered.back().remembered = true;
@@ -526,7 +666,10 @@ std::string boundNesting(std::string_view page, std::size_t depth) {
             bounded.append(page.substr(at));
             break;
         }
-        bounded.append(page.substr(at, lt - at));
+        const std::string_view text = page.substr(at, lt - at);
+        bounded.append(text);
+        if (!std::ranges::all_of(text, isSpace))
+            nesting.text();
         const char next = page[lt + 1];
         const bool end = next == '/' && lt + 2 < page.size() && isLetter(page[lt + 2]);
         if (!end && !isLetter(next)) {

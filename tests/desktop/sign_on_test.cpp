@@ -14,8 +14,8 @@ constexpr const char* kLogin = "POST /sso2/UI/Login";
 using test::processorTime;
 
 struct SignOn : DesktopTest {
-    void open(const host::SignOnRequest& request) {
-        form.emplace(views, SignOnServer{gateway().origin(), gateway().caFile(), "installation"});
+    void open(const host::SignOnRequest& request, std::size_t largestNote = data::Gateway::kLargestReply) {
+        form.emplace(views, SignOnServer{gateway().origin(), gateway().caFile(), "installation", largestNote});
         form->onReceiveToken = [this](const host::SignOnResult& result) { results.push_back(result); };
         form->onAuthCancel = [this] { ++cancels; };
         form->authenticate(request);
@@ -77,6 +77,18 @@ TEST_F(SignOn, ThePasswordIsMasked) {
 // The app thread's time to answer a key.
 constexpr auto kAnswersWithin = kCheckedSlowdown * 100ms;
 
+// Types a few letters, each answered within the app thread's time for a key, and leaves the form.
+void typeAndLeave(SignOn& test, const char* name) {
+    for (const char* letter : {"m", "a", "r", "i"}) {
+        const auto typed = processorTime();
+        test.views.type(letter);
+        (void)test.form->snapshot();
+        EXPECT_LT(processorTime() - typed, kAnswersWithin) << name;
+    }
+    test.views.key(Key::escape);
+    test.host.events.run();
+}
+
 // A note is laid out when it comes, whatever its words, and a key is then answered at once, with the note painted from
 // its picture. What a note draws stays inside its card.
 TEST_F(SignOn, AKeyIsAnsweredAtOnceUnderANoteOfAHundredThousandLetters) {
@@ -104,14 +116,32 @@ TEST_F(SignOn, AKeyIsAnsweredAtOnceUnderANoteOfAHundredThousandLetters) {
             plainBanner = banner(seen);
         EXPECT_EQ(banner(seen), *plainBanner) << name;
 
-        for (const char* letter : {"m", "a", "r", "i"}) {
-            const auto typed = processorTime();
-            views.type(letter);
-            (void)form->snapshot();
-            EXPECT_LT(processorTime() - typed, kAnswersWithin) << name;
-        }
-        views.key(Key::escape);
-        host.events.run();
+        typeAndLeave(*this, name);
+    }
+}
+
+// The note is laid out a band at a time, as the web view lays out a page, so that however long it is its first look
+// and each key take no more than the web view's. One longer than the gateway's replies may be is not shown.
+TEST_F(SignOn, ANoteOfAMegabyteIsShownAtOnce) {
+    const std::string thai = test::repeated("\u0e20\u0e32\u0e29\u0e32\u0e44\u0e17\u0e22\u0e40\u0e1b\u0e47\u0e19"
+                                            "\u0e20\u0e32\u0e29\u0e32\u0e17\u0e35\u0e48\u0e44\u0e21\u0e48\u0e21"
+                                            "\u0e35\u0e01\u0e32\u0e23\u0e40\u0e27\u0e49\u0e19\u0e27\u0e23\u0e23"
+                                            "\u0e04",
+                                            11'000);
+    const std::string joined = "\U0001F468" + test::repeated("\u200D\U0001F468", 99'999);
+    for (const auto& [name, note] :
+         {std::pair{"sign_on_thai_note", thai}, std::pair{"sign_on_joined_emoji_note", joined}}) {
+        ASSERT_GT(note.size(), data::Gateway::kLargestReply) << name;
+        const nlohmann::json page{{"note", {{"en", note}}}};
+        gateway().traffic().inject("GET /sso2/UI/Login", {.answer = gateway::Reply{.body = page.dump()}, .times = 2});
+        open({.locale = "en"}, 2 << 20);
+        host.runEventsUntil([&] { return form->note() == note; });
+        const auto before = processorTime();
+        look(*form, name);
+        EXPECT_LT(processorTime() - before, kCheckedSlowdown * 500ms) << name;
+        typeAndLeave(*this, name);
+
+        EXPECT_EQ(SignOnServer({gateway().origin(), gateway().caFile()}).note("en", {}), "") << name;
     }
 }
 

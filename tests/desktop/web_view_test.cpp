@@ -117,7 +117,8 @@ std::size_t inked(const std::vector<std::uint8_t>& pixels) {
     return count;
 }
 
-// Pages that took the parser, the wrapping or the layout minutes, or that crashed the app, each shown with a few
+// Pages that took the parser, the wrapping or the layout minutes, or that crashed the app (the last two fail an
+// assertion of the parser, read in this process and in another), each shown with a few
 // blocks laid out on the app thread, while the rest of a long page is measured a slice at a time.
 // The app thread's time to show each page, in which the checkers' build has the three seconds in which a page must
 // show.
@@ -140,6 +141,8 @@ TEST_F(Web, ShowsAnyPageAtOnce) {
         repeated("Plain text without any tags at all. ", 10'000'000 / 36),
         "<p>" + repeated("<b>word</b> ", 100'000),
         repeated("<b><i>x</b>y</i>", 40'000),
+        "<table><svg><foreignobject><![CDATA[x]]>y",
+        "<table><svg><foreignobject><![CDATA[x]]>y" + std::string(20'000, ' '),
     };
     const auto blank = pixels();
     for (const std::string& page : pages) {

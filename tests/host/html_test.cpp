@@ -1,8 +1,15 @@
+#include "host/assertion_trap.h"
+#include "host/child_process.h"
 #include "host/html.h"
 #include "support/repeated.h"
+#include "support/test_log.h"
 
 #include <gmock/gmock.h>
 #include <gumbo.h>
+
+#include <cassert>
+#include <random>
+#include <thread>
 
 namespace vosa::host {
 namespace {
@@ -42,6 +49,42 @@ std::size_t parsedDepth(const std::string& page) {
     // Freed as the parser frees it, which only a shallow tree survives.
     gumbo_destroy_output(&kGumboDefaultOptions, output);
     return deepest;
+}
+
+// A page of that many pieces, each drawn at random from the list, with a "#" in one made a number from 0 to 2.
+std::string generated(const std::vector<std::string>& pieces, int count, std::mt19937& random) {
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    std::string page;
+    for (int i = 0; i < count; ++i) {
+        std::string piece = pieces[pick(random)];
+        if (const std::size_t hash = piece.find('#'); hash != std::string::npos)
+            piece.replace(hash, 1, std::to_string(random() % 3));
+        page += piece;
+    }
+    return page;
+}
+
+// The parser's tree of a shallow page in pre-order, each element and text on a line of its own.
+std::string parsedTree(const std::string& page) {
+    const std::string whole = "<body>" + page;
+    GumboOutput* output = gumbo_parse(whole.c_str());
+    std::string tree;
+    std::vector<std::pair<const GumboNode*, std::size_t>> left{{output->root, 0}};
+    while (!left.empty()) {
+        const auto [node, depth] = left.back();
+        left.pop_back();
+        if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE)
+            tree += fmt::format("{}\"{}\"\n", depth, node->v.text.text);
+        if (node->type != GUMBO_NODE_ELEMENT)
+            continue;
+        tree += fmt::format("{}<{}>\n", depth, gumbo_normalized_tagname(node->v.element.tag));
+        const GumboVector& children = node->v.element.children;
+        for (unsigned i = children.length; i-- > 0;)
+            left.emplace_back(static_cast<const GumboNode*>(children.data[i]), depth + 1);
+    }
+    // Freed as the parser frees it, which only a shallow tree survives.
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    return tree;
 }
 
 // Pages that nest deep, plainly or by the ways in which a parser closes and opens elements of its own accord.
@@ -99,6 +142,181 @@ TEST(Html, OrdinaryPagesKeepEveryTag) {
         EXPECT_EQ(boundNesting(page, kDepth), page) << page.substr(0, 80);
 }
 
+// What a sloppy page leaves open the parser closes of its own accord, and the bound follows it, so that it leaves
+// every start tag and letter of such a page alone, however long it is. Generated pages mix what such pages are made
+// of; those whose own tree is under 200 deep come through a bound of 300 as they are, and so far more through the
+// app's own.
+TEST(Html, TheBoundChangesNoShallowPage) {
+    // What opens a block here is closed by the next block or item, as on most such pages, so that the tree stays
+    // shallow while the tags left open run into thousands.
+    const std::vector<std::string> pieces{
+        "<a href=#>link",
+        "<a id=#>",
+        "</a>",
+        "<b>",
+        "<b class=#>",
+        "</b>",
+        "<i>",
+        "</i>",
+        "<em>",
+        "<strong>",
+        "<u>",
+        "<font size=#>",
+        "</span>",
+        "<p>",
+        "</p>",
+        "</div>",
+        "<li>",
+        "</ul>",
+        "<br>",
+        "<img src=#>",
+        "<table><tr><td>",
+        "</table>",
+        "</table>",
+        "<h2>",
+        "</h2>",
+        "<nobr>",
+        "<s>",
+        "<small>",
+        "<dd>",
+        "<dt>",
+        "</section>",
+        "word #",
+        " ",
+        "&amp;",
+        "<code>",
+        "<tt>",
+    };
+    std::mt19937 random(43);
+    int compared = 0;
+    for (int page = 0; page < 40; ++page) {
+        const std::string text = generated(pieces, 3'000, random);
+        if (parsedDepth(text) >= kDepth)
+            continue;
+        ++compared;
+        ASSERT_EQ(parsedTree(boundNesting(text, 3 * kDepth / 2)), parsedTree(text)) << text.substr(0, 200);
+    }
+    EXPECT_GT(compared, 20) << "of 40";
+}
+
+// An item's unclosed link is closed by the next one, and the parser remembers no more than three bold elements alike.
+TEST(Html, SloppyListsAndParagraphsKeepEveryItem) {
+    const auto count = [](const HtmlNode& node, std::string_view tag) {
+        std::size_t found = 0;
+        std::vector<const HtmlNode*> left{&node};
+        while (!left.empty()) {
+            const HtmlNode* next = left.back();
+            left.pop_back();
+            found += next->tag == tag ? 1 : 0;
+            for (const HtmlNode& child : next->children)
+                left.push_back(&child);
+        }
+        return found;
+    };
+    for (const std::size_t times : {400, 4'000}) {
+        const HtmlNode list = parseHtml("<ul>" + numbered("<li><a href='/#'>item #", times));
+        EXPECT_EQ(count(list, "li"), times);
+        EXPECT_EQ(count(list, "a"), times);
+        EXPECT_THAT(list.allText(), testing::EndsWith(fmt::format("item {}", times - 1)));
+
+        const HtmlNode paragraphs = parseHtml(numbered("<p><b>paragraph #", times));
+        EXPECT_EQ(count(paragraphs, "p"), times);
+        EXPECT_THAT(paragraphs.allText(), testing::EndsWith(fmt::format("paragraph {}", times - 1)));
+
+        const HtmlNode anchors = parseHtml(numbered("<a id=#>", times) + "the end");
+        EXPECT_EQ(count(anchors, "a"), times);
+        EXPECT_EQ(anchors.allText(), "the end");
+    }
+}
+
+// A page that fails an assertion of the parser would end the process. Generated pages of what such pages are made of
+// find more; each is read or refused, and the parser goes on reading the next.
+TEST(Html, APageThatFailsTheParsersChecksIsRefused) {
+    test::TestLog log;
+    const std::string page = "<table><svg><foreignobject><![CDATA[x]]>y";
+    ASSERT_EQ(page.size(), 41u);
+    EXPECT_EQ(parsePage(page).error(), "The page could not be read");
+    EXPECT_EQ(parsePage(page + std::string(20'000, ' ')).error(), "The page could not be read");
+    EXPECT_TRUE(parseHtml(page).children.empty());
+    EXPECT_EQ(parseHtml("<p>after").allText(), "after");
+
+    const std::vector<std::string> pieces{
+        "<table>",
+        "</table>",
+        "<tr>",
+        "<td>",
+        "<caption>",
+        "<colgroup>",
+        "<svg>",
+        "</svg>",
+        "<math>",
+        "<mi>",
+        "<foreignobject>",
+        "<desc>",
+        "<annotation-xml encoding=text/html>",
+        "<![CDATA[x]]>",
+        "<select>",
+        "<template>",
+        "</template>",
+        "<frameset>",
+        "<noscript>",
+        "<p>",
+        "<b>",
+        "</b>",
+        "<a>",
+        "text",
+        " ",
+    };
+    std::mt19937 random(41);
+    int refused = 0;
+    for (int i = 0; i < 3'000; ++i)
+        refused += parsePage(generated(pieces, 40, random)) ? 0 : 1;
+    EXPECT_GT(refused, 0);
+    EXPECT_LT(refused, 300);
+    EXPECT_EQ(parseHtml("<p>after").allText(), "after");
+}
+
+// Outside the parser, a failed assertion ends the process as the C library's own report does.
+TEST(HtmlDeathTest, AnAssertionOutsideTheParserStillEndsTheProcess) {
+    const auto fail = [] {
+        bool value = false;
+        assert(value && "checked");
+        std::abort();
+    };
+#ifndef NDEBUG
+    EXPECT_DEATH(fail(), "html_test.cpp:[0-9]+: .*Assertion `value && \"checked\"' failed");
+#endif
+    static int reached = 0;
+    EXPECT_FALSE(runTrappingAssertions([](void*) { __assert_fail("inner", "file.c", 7, "f"); }, nullptr));
+    EXPECT_TRUE(runTrappingAssertions([](void*) { ++reached; }, nullptr));
+    EXPECT_EQ(reached, 1);
+    EXPECT_DEATH(__assert_fail("outside", "file.c", 9, "g"), "file.c:9: g: Assertion `outside' failed");
+    (void)fail;
+}
+
+// The limit is of the child's processor time: one that waits is not ended for it, one that is busy is.
+TEST(Html, TheChildIsTimedByTheProcessor) {
+    EXPECT_EQ(runInChild(
+                  [] {
+                      std::this_thread::sleep_for(300ms);
+                      return std::string("slept");
+                  },
+                  100ms)
+                  .value(),
+              "slept");
+    EXPECT_EQ(runInChild(
+                  [] {
+                      volatile unsigned spin = 0;
+                      while (spin != 1)
+                          spin = spin + 2u;
+                      return std::string();
+                  },
+                  100ms)
+                  .error(),
+              "it took too long");
+    EXPECT_EQ(PageBounds{}.timeFor(15 << 20), PageBounds{}.time + 15 * PageBounds{}.timePerMegabyte);
+}
+
 // A parser that frees its tree recursively would overflow the stack on such a page.
 TEST(Html, APageNestedFourHundredThousandDeepIsReadWithItsText) {
     const std::string page = repeated("<svg>", 400'000) + "deep" + repeated("</svg>", 400'000) + "<p>after";
@@ -118,7 +336,7 @@ TEST(Html, NoPageCrashesOrHoldsTheReader) {
         repeated("<b><i>x</b>y</i>", 400'000),
     };
     for (const std::string& page : pages) {
-        const auto read = parsePage(page, {.time = 500ms});
+        const auto read = parsePage(page, {.time = 500ms, .timePerMegabyte = 0ms});
         if (read)
             EXPECT_FALSE(read->children.empty()) << page.substr(0, 60);
         else
@@ -143,7 +361,7 @@ TEST(Html, AStoppedPageEndsAtOnceAndAShortOneIsReadAlike) {
         while (!left.empty()) {
             const HtmlNode* next = left.back();
             left.pop_back();
-            all += next->isText() ? next->text : "<" + next->tag + ">";
+            all += next->isText() ? next->text : fmt::format("<{}>", next->tag);
             for (auto child = next->children.rbegin(); child != next->children.rend(); ++child)
                 left.push_back(&*child);
         }

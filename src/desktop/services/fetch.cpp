@@ -12,7 +12,8 @@ Result<data::HttpResponse> fetch(HttpRequest request, const std::filesystem::pat
                            .headers = request.headers,
                            .body = request.postJson.value_or(""),
                            .caBundle = caBundle,
-                           .timeout = request.timeout},
+                           .timeout = request.timeout,
+                           .largestBody = request.largestBody},
                           stop);
 }
 

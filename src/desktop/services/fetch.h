@@ -13,6 +13,7 @@ struct HttpRequest {
     std::optional<std::string> postJson;
     std::vector<std::string> headers;
     Milliseconds timeout = 20s;
+    std::size_t largestBody = 0; // a longer reply is refused before it is read whole; 0 is the largest of any
 };
 
 // For a worker thread: it blocks until the reply is whole, or until the stop is requested.

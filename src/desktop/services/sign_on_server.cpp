@@ -29,7 +29,7 @@ bool isToken(std::string_view text) {
 } // namespace
 
 std::string SignOnServer::note(const std::string& locale, const std::stop_token& stop) const {
-    return textAt(fetch({.url = origin + kLoginPath}, caBundle, stop), "/note/" + locale);
+    return textAt(fetch({.url = origin + kLoginPath, .largestBody = largestNote}, caBundle, stop), "/note/" + locale);
 }
 
 tl::expected<host::SignOnResult, SignOnServer::Refusal> SignOnServer::signOn(const host::SignOnRequest& request,

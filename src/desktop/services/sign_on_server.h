@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/result.h"
+#include "data/gateway.h"
 #include "host/authenticator.h"
 
 #include <filesystem>
@@ -15,7 +16,7 @@ struct SignOnServer {
         std::string reason; // for the log
     };
 
-    // Empty if the server has none or does not answer.
+    // Empty if the server has none, does not answer or says more than `largestNote` bytes.
     std::string note(const std::string& locale, const std::stop_token& stop) const;
 
     tl::expected<host::SignOnResult, Refusal> signOn(const host::SignOnRequest& request, const std::string& account,
@@ -25,6 +26,8 @@ struct SignOnServer {
     std::string origin;
     std::filesystem::path caBundle;
     std::string installationId;
+    // As large as the gateway's replies may be. A setting, so that a test can see that no note holds up the form.
+    std::size_t largestNote = data::Gateway::kLargestReply;
 };
 
 } // namespace vosa::desktop

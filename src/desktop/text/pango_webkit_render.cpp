@@ -40,6 +40,11 @@ public:
     std::vector<Block> read(const HtmlNode& page) {
         readChildren(page, {});
         std::erase_if(blocks_, [](const Block& block) { return trim(block.text.text()).empty(); });
+        if (std::ranges::none_of(
+                blocks_, [](const Block& block) { return block.text.text().size() > PageText::kLongestBlock; })) {
+            blocks_.shrink_to_fit();
+            return std::move(blocks_);
+        }
         std::vector<Block> blocks;
         for (Block& block : blocks_) {
             if (block.text.text().size() <= PageText::kLongestBlock) {
@@ -88,11 +93,19 @@ private:
     void readElement(const HtmlNode& element, const Style& outer, std::string_view marker) {
         const Style inner = styleInside(element.tag, outer);
         if (isBlock(element.tag))
-            blocks_.push_back({.size = inner.size, .indent = inner.indent});
+            startBlock(inner);
         blocks_.back().text.append(isOneOf(element.tag, {"td", "th"}) ? " " : marker, {});
         readChildren(element, inner);
         if (isBlock(element.tag))
-            blocks_.push_back({.size = outer.size, .indent = outer.indent});
+            startBlock(outer);
+    }
+
+    // A block that holds nothing yet is taken over, so that a page of many short blocks keeps no empty ones between.
+    void startBlock(const Style& style) {
+        if (!blocks_.back().text.text().empty())
+            blocks_.emplace_back();
+        blocks_.back().size = style.size;
+        blocks_.back().indent = style.indent;
     }
 
     std::vector<Block> blocks_{Block{.size = kTextSize}};

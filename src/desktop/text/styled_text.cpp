@@ -36,13 +36,15 @@ std::string_view wholeCodePoints(std::string_view text, std::size_t end) {
     return text.substr(0, end);
 }
 
-// Where the last character of the text starts, as Pango sees them. Within a single character, such as a letter under
-// endless marks, where its last code point starts.
-std::size_t lastCharacterStart(std::string_view text) {
+// Where the last piece of the text had best start: where Pango may end a line, as between two Thai words, or else
+// where the cursor may stand before the last character, or within a single character, such as a letter under endless
+// marks, where its last code point starts.
+std::size_t lastPieceStart(std::string_view text) {
     const auto letters = static_cast<std::size_t>(g_utf8_strlen(text.data(), static_cast<gssize>(text.size())));
     std::vector<PangoLogAttr> places(letters + 1);
     pango_get_log_attrs(text.data(), static_cast<int>(text.size()), -1, pango_language_from_string("en"), places.data(),
                         static_cast<int>(places.size()));
+    std::size_t line = 0;
     std::size_t character = 0;
     std::size_t codePoint = 0;
     std::size_t offset = 0;
@@ -50,10 +52,11 @@ std::size_t lastCharacterStart(std::string_view text) {
         if (letter > 0) {
             codePoint = offset;
             character = places[letter].is_cursor_position ? offset : character;
+            line = places[letter].is_line_break ? offset : line;
         }
         offset = static_cast<std::size_t>(g_utf8_next_char(text.data() + offset) - text.data());
     }
-    return character > 0 ? character : codePoint > 0 ? codePoint : text.size();
+    return line > text.size() / 2 ? line : character > 0 ? character : codePoint > 0 ? codePoint : text.size();
 }
 
 class MarkupReader {
@@ -118,18 +121,27 @@ void StyledText::append(std::string_view words, RunStyle style) {
         runs_.push_back({start, text_.size(), style});
 }
 
-std::vector<StyledText> StyledText::split(std::size_t most) const {
+std::vector<std::size_t> pieceEnds(std::string_view text, std::size_t most) {
     most = std::max<std::size_t>(most, 8);
+    std::vector<std::size_t> ends;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.size();
+        if (end - start > most) {
+            const std::string_view window = wholeCodePoints(text.substr(start), most);
+            const std::size_t space = window.find_last_of(" \n");
+            end = start + (space != std::string_view::npos && space >= most / 2 ? space + 1 : lastPieceStart(window));
+        }
+        ends.push_back(end);
+        start = end;
+    }
+    return ends;
+}
+
+std::vector<StyledText> StyledText::split(std::size_t most) const {
     std::vector<StyledText> pieces;
     std::size_t run = 0;
-    for (std::size_t start = 0; start < text_.size();) {
-        std::size_t end = text_.size();
-        if (end - start > most) {
-            const std::string_view window = wholeCodePoints(std::string_view(text_).substr(start), most);
-            const std::size_t space = window.find_last_of(" \n");
-            end =
-                start + (space != std::string_view::npos && space >= most / 2 ? space + 1 : lastCharacterStart(window));
-        }
+    std::size_t start = 0;
+    for (const std::size_t end : pieceEnds(text_, most)) {
         StyledText& piece = pieces.emplace_back();
         piece.text_ = text_.substr(start, end - start);
         for (; run < runs_.size() && runs_[run].start < end; ++run) {

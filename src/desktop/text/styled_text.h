@@ -27,8 +27,7 @@ public:
     // Gives the layout this text, to be wrapped at the width.
     void applyTo(PangoLayout* layout, int pixelWidth) const;
 
-    // The text in pieces of at most about that many bytes, cut after a space where there is one near the end of a
-    // piece, and else where Pango lets the cursor stand.
+    // The text in pieces of at most about that many bytes, cut as `pieceEnds` cuts it.
     std::vector<StyledText> split(std::size_t most) const;
 
 private:
@@ -41,6 +40,10 @@ private:
     std::string text_;
     std::vector<Run> runs_;
 };
+
+// Where a text is cut into pieces of at most about that many bytes, each piece's end in turn: after a space where
+// there is one near the end of a piece, else where Pango may end a line there, else where it lets the cursor stand.
+std::vector<std::size_t> pieceEnds(std::string_view text, std::size_t most);
 
 // Reads <br>, <b>, <i> and entities. Any other "<" or "&" is text, since what a family types comes this way too.
 StyledText parseMarkup(std::string_view markup);

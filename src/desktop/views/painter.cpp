@@ -1,6 +1,7 @@
 #include "desktop/views/painter.h"
 
 #include "base/utf8.h"
+#include "desktop/text/styled_text.h"
 #include "desktop/text/wrapping.h"
 
 #include <pango/pangocairo.h>
@@ -13,6 +14,9 @@ namespace {
 
 constexpr double kQuarterTurn = std::numbers::pi / 2;
 constexpr int kShadowSpread = 8;
+// What a line of text takes, as shares of its letters' size: to guess the height of a piece not yet laid out.
+constexpr double kGuessedLetterWidth = 0.5;
+constexpr double kGuessedLineHeight = 1.2;
 
 } // namespace
 
@@ -106,12 +110,10 @@ double Painter::heightOf(std::string_view text, double width, const TextStyle& s
 }
 
 double Painter::paragraph(Rect area, Paragraph& paragraph, double overhang) {
-    PangoLayout* layout = laidOut(paragraph, area.width);
     const double scale = pixelsPerUnit();
     const Point origin = devicePixel({area.x, area.y});
-    const Size size = sizeOf(layout);
 
-    // The band of the layout, with its overhang, that the clip lets through.
+    // The band of the text, with its overhang, that the clip lets through.
     double left = 0;
     double top = 0;
     double right = 0;
@@ -121,13 +123,14 @@ double Painter::paragraph(Rect area, Paragraph& paragraph, double overhang) {
         cairo_clip_extents(cairo, &left, &top, &right, &bottom);
     });
     const int margin = static_cast<int>(std::ceil(overhang * scale));
-    const int width = static_cast<int>(std::ceil(size.width * scale));
-    const int height = static_cast<int>(std::ceil(size.height * scale));
+    const double height = laidOut(paragraph, area.width, bottom - origin.y + margin);
+    const int width = static_cast<int>(std::ceil(area.width * scale));
     const int from = std::max(static_cast<int>(std::floor(top - origin.y)), -margin);
-    const int to = std::min(static_cast<int>(std::ceil(bottom - origin.y)), height + margin);
+    const int to =
+        std::min(static_cast<int>(std::ceil(bottom - origin.y)), static_cast<int>(std::ceil(height)) + margin);
     const PixelRect band{-margin, from, width + 2 * margin, to - from};
     if (band.height <= 0)
-        return size.height;
+        return height / scale;
 
     PixelRect& drawn = paragraph.drawn_;
     const bool holds = paragraph.picture_ && drawn.y <= band.y && drawn.y + drawn.height >= band.y + band.height &&
@@ -137,28 +140,79 @@ double Painter::paragraph(Rect area, Paragraph& paragraph, double overhang) {
         drawn = band;
         const Cairo picture(cairo_create(paragraph.picture_.get()));
         setSource(picture.get(), paragraph.style_.color);
-        cairo_move_to(picture.get(), -band.x, -band.y);
-        pango_cairo_show_layout(picture.get(), layout);
+        double y = 0;
+        for (const Paragraph::Piece& piece : paragraph.pieces_) {
+            if (piece.layout && y + piece.height + margin > band.y && y - margin < band.y + band.height) {
+                cairo_move_to(picture.get(), -band.x, y - band.y);
+                pango_cairo_show_layout(picture.get(), piece.layout.get());
+            }
+            y += piece.height;
+        }
     }
     isolated([&](cairo_t* cairo) {
         cairo_identity_matrix(cairo);
         cairo_set_source_surface(cairo, paragraph.picture_.get(), origin.x + drawn.x, origin.y + drawn.y);
         cairo_paint(cairo);
     });
-    return size.height;
+    return height / scale;
 }
 
 double Painter::heightOf(Paragraph& paragraph, double width) {
-    return sizeOf(laidOut(paragraph, width)).height;
+    // What lies below the clip's bottom cannot be seen, wherever the text starts.
+    double bottom = 0;
+    isolated([&](cairo_t* cairo) {
+        cairo_identity_matrix(cairo);
+        double left = 0;
+        double top = 0;
+        double right = 0;
+        cairo_clip_extents(cairo, &left, &top, &right, &bottom);
+    });
+    return laidOut(paragraph, width, bottom) / pixelsPerUnit();
 }
 
-PangoLayout* Painter::laidOut(Paragraph& paragraph, double width) {
-    if (!paragraph.layout_ || paragraph.width_ != width || paragraph.scale_ != pixelsPerUnit()) {
-        paragraph.layout_ = layOut(paragraph.text_, paragraph.style_, width);
+double Painter::laidOut(Paragraph& paragraph, double width, double down) {
+    const double scale = pixelsPerUnit();
+    const std::string_view text = paragraph.text_;
+    if (paragraph.width_ != width || paragraph.scale_ != scale) {
         paragraph.width_ = width;
-        paragraph.scale_ = pixelsPerUnit();
+        paragraph.scale_ = scale;
+        paragraph.picture_.reset();
+        // A guess at a piece's height, from its letters and line ends.
+        const double size = paragraph.style_.size * scale;
+        const double lineWidth = std::max(width * scale, 1.0);
+        for (Paragraph::Piece& piece : paragraph.pieces_) {
+            const std::string_view letters = text.substr(piece.start, piece.end - piece.start);
+            const double count = double(g_utf8_strlen(letters.data(), static_cast<gssize>(letters.size())));
+            const double lines =
+                std::ceil(count * kGuessedLetterWidth * size / lineWidth) + double(std::ranges::count(letters, '\n'));
+            piece.height = std::max(lines, 1.0) * kGuessedLineHeight * size;
+            piece.layout.reset();
+        }
     }
-    return paragraph.layout_.get();
+    double y = 0;
+    for (Paragraph::Piece& piece : paragraph.pieces_) {
+        if (!piece.layout && y < down) {
+            piece.layout = layOut(text.substr(piece.start, piece.end - piece.start), paragraph.style_, width);
+            int pixels = 0;
+            pango_layout_get_size(piece.layout.get(), nullptr, &pixels);
+            piece.height = pango_units_to_double(pixels);
+            paragraph.picture_.reset();
+        }
+        y += piece.height;
+    }
+    return y;
+}
+
+void Paragraph::setText(std::string_view text) {
+    text_ = utf8::repaired(text);
+    pieces_.clear();
+    picture_.reset();
+    width_ = 0;
+    std::size_t start = 0;
+    for (const std::size_t end : pieceEnds(text_, kLongestPiece)) {
+        pieces_.push_back({.start = start, .end = end});
+        start = end;
+    }
 }
 
 void Painter::isolated(const std::function<void(cairo_t*)>& draw) {

@@ -24,30 +24,38 @@ struct PixelRect {
     int height = 0;
 };
 
-// A wrapped text that a view keeps from one painting to the next. It is laid out again only when it changes, or its
-// width or scale does, and drawn again only then or when another band of it comes into view: in between, it is
-// painted from its picture.
+// A wrapped text that a view keeps from one painting to the next, which may be long. Like a page of the web view, it
+// is laid out in pieces of at most 8 KiB, each starting a line, and only the pieces that the band in view meets are
+// laid out; one below has a height guessed from its length until it comes into view. It is laid out again only when
+// it changes, or its width or scale does, and drawn again only then or when another band of it comes into view: in
+// between, it is painted from its picture.
 class Paragraph {
 public:
     explicit Paragraph(const TextStyle& style) : style_(style) {}
 
     const std::string& text() const { return text_; }
-    void setText(std::string text) {
-        text_ = std::move(text);
-        layout_.reset();
-        picture_.reset();
-    }
+    // Text that is not UTF-8 is mended first.
+    void setText(std::string_view text);
+
+    static constexpr std::size_t kLongestPiece = 8 << 10; // bytes
 
 private:
     friend class Painter;
 
+    struct Piece {
+        std::size_t start = 0;
+        std::size_t end = 0;
+        double height = 0; // in pixels, guessed until it is laid out
+        GPtr<PangoLayout> layout;
+    };
+
     std::string text_;
     TextStyle style_;
-    GPtr<PangoLayout> layout_;
+    std::vector<Piece> pieces_;
     double width_ = 0;
     double scale_ = 0;
     Surface picture_;
-    PixelRect drawn_; // the part of the layout that the picture holds, in pixels from the layout's top-left corner
+    PixelRect drawn_; // the part of the text that the picture holds, in pixels from its top-left corner
 };
 
 // The few strokes that the host's views are made of.
@@ -73,7 +81,8 @@ public:
     // Wrapped at the area's width, from its top. Both give the height that it takes.
     double paragraph(Rect area, std::string_view text, const TextStyle& style);
     double heightOf(std::string_view text, double width, const TextStyle& style);
-    // What it draws outside its area, like a tower of marks, ends that far from it.
+    // What it draws outside its area, like a tower of marks, ends that far from it. The height is exact as far down as
+    // the clip reaches, and guessed below.
     double paragraph(Rect area, Paragraph& paragraph, double overhang = 0);
     double heightOf(Paragraph& paragraph, double width);
 
@@ -85,7 +94,8 @@ private:
     double pixelsPerUnit() const;
     Size sizeOf(PangoLayout* layout) const;
     GPtr<PangoLayout> layOut(std::string_view text, const TextStyle& style, std::optional<double> width);
-    PangoLayout* laidOut(Paragraph& paragraph, double width);
+    // Lays out the pieces down to that many pixels below the top, and gives the height of the whole in pixels.
+    double laidOut(Paragraph& paragraph, double width, double down);
     void show(PangoLayout* layout, Point topLeft, host::Rgba color);
     Point devicePixel(Point point) const;
     void trace(Rect area, double corner);
