@@ -1,0 +1,72 @@
+#include "content/packages/zip_object.h"
+#include "host/filesystem.h"
+#include "script/script_test.h"
+#include "support/processor_time.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace vosa::script {
+namespace {
+
+// The most that the process has held at once since the last `resetPeak`, from the kernel's own count.
+std::size_t peakResident() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:"))
+            return std::stoul(line.substr(6)) << 10;
+    }
+    return 0;
+}
+
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// One call that a package makes, which does work in C or C++ by its arguments' sizes, is bounded by the package's
+// limits before the work is done: the frame stays within a second of processor time, the process grows no more than
+// the package's memory, and the package is stopped with the bound that it met.
+TEST_F(ScriptTest, OneCallIsBoundedBeforeItsWorkIsDone) {
+    constexpr std::size_t kMemory = 16 << 20;
+    const struct {
+        const char* name;
+        const char* step;
+        const char* error; // what the log says of the stop
+    } cases[] = {
+        // The pixels of a bitmap are charged before they are made.
+        {"new bitmap", "require('bitmap').newWithSize(8000, 8000)", "ran past its"},
+        {"created bitmap", "require('sys').createBitmap(4096, 4096)", "ran past its 16 MiB of memory"},
+        {"copied bitmap", "require('bitmap').newWithSize(16, 16):copyRegion(0, 0, 4096, 4096)",
+         "ran past its 16 MiB of memory"},
+        {"scaled bitmap", "require('bitmap').newWithSize(16, 16):scale(8192, 8192)", "ran past its"},
+    };
+    for (const auto& [name, step, error] : cases) {
+        SCOPED_TRACE(name);
+        runtime.limits = {.memory = kMemory};
+        const std::string archive = store({{"main.lua", fmt::format(R"(
+            return {{new = function()
+                local node = (require 'object').new('{}')
+                function node:step() {} end
+                return node
+            end}}
+        )",
+                                                                    name, step)}});
+        const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
+        ASSERT_TRUE(loader->content());
+        driver.host.log.expectError(error);
+        driver.host.log.expectError("and was stopped");
+        resetPeak();
+        const std::size_t before = peakResident();
+        const auto start = test::processorTime();
+        driver.frame();
+        EXPECT_LT(test::processorTime() - start, std::chrono::seconds(1));
+        EXPECT_LT(peakResident() - before, kMemory);
+        driver.frame();
+        EXPECT_FALSE(loader->parent());
+        EXPECT_TRUE(driver.host.log.contains(error));
+        driver.host.log.clear();
+    }
+}
+
+} // namespace
+} // namespace vosa::script
