@@ -1,6 +1,7 @@
 #include "lua/state.h"
 
 #include "base/resource_account.h"
+#include "lua/rates.h"
 
 #include <fmt/format.h>
 #include <lua.hpp>
@@ -63,11 +64,7 @@ const void* bufferPlace() {
 
 } // namespace
 
-// What the heap's limit counts for each table, function, userdata and thread, besides its size. The collector's time
-// on a chain of weak keys grows with the square of its links, each an object and a slot of a weak table, whatever the
-// object's size; the array of a list of numbers, a stack or compiled code holds no link. So the longest chain that fits
-// in a limit is about half as long as if objects counted by their size alone, and the room for the rest is as it was.
-constexpr std::size_t kObjectCharge = 128;
+using rates::kObjectCharge;
 
 struct Memory final : ResourceAccount {
     // Textures and buffers that C++ makes while a call runs. Outside a call nothing is refused.
@@ -134,8 +131,7 @@ Entry entryOf(lua_State* state) {
     return found;
 }
 
-// Instructions between two counts, where a state counts its instructions.
-constexpr int kCountInterval = 1000;
+using rates::kCountInterval;
 
 using Processor = std::chrono::nanoseconds;
 
@@ -161,12 +157,9 @@ struct Watched {
     std::atomic<std::int64_t> uncounted = 0;
 };
 
-// Sized work is charged by its size, which bounds it on any machine; its time counts a quarter, so that a decoder slow
-// for each byte that it gives is still stopped, while work that a busy or slow machine stretches is not.
-constexpr std::int64_t kSizedTimeShare = 4;
-
+// Of the time that sized work takes, what does not count (see `rates::kSizedTimeShare`).
 std::int64_t uncountedOf(std::int64_t spent) {
-    return spent - spent / kSizedTimeShare;
+    return spent - spent / rates::kSizedTimeShare;
 }
 
 // The threads of the scripts that run on this thread now, innermost last: a protected call pushes the one that it
@@ -648,14 +641,6 @@ bool Memory::take(std::size_t bytes) {
     return true;
 }
 
-namespace {
-
-// Sized work counts as this many instructions for each byte that it makes, an instruction for each pixel of a picture,
-// besides the time that it takes: a flood of decodes meets the instructions even on a machine where it is quick.
-constexpr double kInstructionsPerWorkByte = 0.25;
-
-} // namespace
-
 void Memory::startSizedWork() {
     if (sizedWork++ == 0 && period.watched)
         period.watched->sizedFrom.store(processorTimeOf(period.watched->clock).count(), std::memory_order_release);
@@ -672,7 +657,7 @@ void Memory::endSizedWork(std::size_t bytes) {
     }
     if (!budget || budget->depth == 0 || budget->stopped)
         return;
-    const auto instructions = static_cast<std::int64_t>(static_cast<double>(bytes) * kInstructionsPerWorkByte);
+    const auto instructions = static_cast<std::int64_t>(static_cast<double>(bytes) * rates::kInstructionsPerWorkByte);
     period.instructions += std::min(instructions, std::numeric_limits<std::int64_t>::max() - period.instructions);
     if (budget->instructions > 0 && period.instructions >= budget->instructions) {
         budget->stopped = Stop::instructions;
@@ -728,8 +713,7 @@ void spend(lua_State* state, std::int64_t instructions) {
 
 namespace {
 
-// What the compiler reads at a time: small enough that a slice compiles in well under a millisecond.
-constexpr std::size_t kSlice = 64 << 10;
+using rates::kChunkSlice;
 
 struct Slices {
     std::string_view left;
@@ -737,7 +721,7 @@ struct Slices {
 
 const char* readSlice(lua_State* state, void* data, size_t* size) {
     auto& slices = *static_cast<Slices*>(data);
-    const std::string_view slice = slices.left.substr(0, kSlice);
+    const std::string_view slice = slices.left.substr(0, kChunkSlice);
     slices.left.remove_prefix(slice.size());
     spend(state, static_cast<std::int64_t>(slice.size()));
     *size = slice.size();

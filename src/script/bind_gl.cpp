@@ -1,5 +1,6 @@
 #include "base/resource_account.h"
 #include "host/runtime.h"
+#include "lua/rates.h"
 #include "lua/state.h"
 #include "scene/gl/model.h"
 #include "scene/gl/texture.h"
@@ -22,8 +23,7 @@ using Vec2 = glm::vec2;
 constexpr float kQuad[] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1};
 constexpr GLsizei kQuadStride = 4 * sizeof(float);
 
-// The longest side of a picture that a package may decode, that of the image node's largest: its header is read first.
-constexpr int kLargestPicture = 2048;
+using lua::rates::kLargestPicture;
 
 // A program that a script linked, deleted when the last handle goes.
 struct LinkedProgram {
@@ -248,10 +248,9 @@ int failed(lua_State* state, const std::string& message) {
 }
 
 // The program's name; it lasts as long as the package.
-// The driver's compiler takes a few microseconds for each byte of a shader, and more for some texts, so a source is
-// bounded and charged, before it is compiled, at about that cost.
-constexpr std::size_t kLongestShader = 64 << 10;
-constexpr std::int64_t kInstructionsPerShaderByte = 300;
+// A source is bounded and charged at about what the driver's compiler takes, before it is compiled.
+using lua::rates::kInstructionsPerShaderByte;
+using lua::rates::kLongestShader;
 
 const char* shaderSource(lua_State* state, int index) {
     std::size_t length = 0;
@@ -457,7 +456,7 @@ std::shared_ptr<const lua::MemoryCharge> chargeBeforeMaking(lua_State* state, do
     const std::int64_t high = host::wholePixels(height);
     if (wide <= 0 || high <= 0 || wide * high > host::Bitmap::kMaxPixels)
         return nullptr;
-    lua::spend(state, wide * high);
+    lua::spend(state, wide * high * lua::rates::kInstructionsPerPixel);
     return std::make_shared<const lua::MemoryCharge>(
         state, static_cast<std::size_t>(wide * high * (bitsPerPixel == 8 ? 1 : 4)));
 }

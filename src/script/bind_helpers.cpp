@@ -1,6 +1,7 @@
 #include "base/strings.h"
 #include "base/utf8.h"
 #include "host/log.h"
+#include "lua/rates.h"
 #include "lua/state.h"
 #include "script/binding.h"
 
@@ -11,8 +12,7 @@
 namespace vosa::script {
 namespace {
 
-// Tables nested deeper than this are refused, so that one that holds itself ends in an error and not in a crash.
-constexpr int kDeepest = 200;
+constexpr int kDeepest = lua::rates::kDeepestPrinted;
 
 void enter(lua_State* state, int depth) {
     if (depth > kDeepest)

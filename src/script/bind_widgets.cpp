@@ -1,5 +1,6 @@
 #include "base/resource_account.h"
 #include "data/files/json_file.h"
+#include "lua/rates.h"
 #include "lua/state.h"
 #include "scene/asset_source.h"
 #include "script/binding.h"
@@ -210,7 +211,7 @@ int refuseSave(lua_State* state) {
 // A package's document comes from its archive. Inflating it takes time in step with the bytes that it makes, and is
 // charged by them; parsing is charged by them too, before it starts, at about its cost in instructions.
 data::JsonFile openJson(lua_State* state, const char* filename) {
-    constexpr std::int64_t kInstructionsPerParsedByte = 8;
+    using lua::rates::kInstructionsPerParsedByte;
     // The archive charges the inflating.
     Result<std::string> text = scene::readAsset(filename);
     if (text)

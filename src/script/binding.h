@@ -4,6 +4,7 @@
 #include "content/models/obj_loader.h"
 #include "host/log.h"
 #include "lua/class.h"
+#include "lua/rates.h"
 #include "lua/table.h"
 #include "scene/asset_source.h"
 #include "scene/easing.h"
@@ -241,7 +242,7 @@ void restoreReplacedOperations(lua_State* state);
 // appended in turn, and the rest is counted, so that the line says how much it left out.
 class LogLine {
 public:
-    static constexpr std::size_t kLongest = 64 << 10;
+    static constexpr std::size_t kLongest = lua::rates::kLongestLogLine;
 
     LogLine& operator<<(std::string_view piece);
     std::string text() const;

@@ -32,6 +32,7 @@ TEST_F(ScriptTest, OneCallIsBoundedBeforeItsWorkIsDone) {
         const char* name;
         const char* step;
         const char* error; // what the log says of the stop
+        std::size_t memory = kMemory;
     } cases[] = {
         // The pixels of a bitmap are charged before they are made.
         {"new bitmap", "require('bitmap').newWithSize(8000, 8000)", "ran past its"},
@@ -39,10 +40,16 @@ TEST_F(ScriptTest, OneCallIsBoundedBeforeItsWorkIsDone) {
         {"copied bitmap", "require('bitmap').newWithSize(16, 16):copyRegion(0, 0, 4096, 4096)",
          "ran past its 16 MiB of memory"},
         {"scaled bitmap", "require('bitmap').newWithSize(16, 16):scale(8192, 8192)", "ran past its"},
+        // The library's calls that compare or quote texts in C, each by its length.
+        {"sorted texts", "local s, t = ('x'):rep(1 << 20), {} for i = 1, 8000 do t[i] = s end table.sort(t)",
+         "ran past its"},
+        {"sorted zeros", "local s, t = ('\\0'):rep(1 << 16), {} for i = 1, 2000 do t[i] = s end table.sort(t)",
+         "ran past its"},
+        {"quoted", "local q = ('%q'):format(('\\1'):rep(30 << 20))", "ran past its", 160 << 20},
     };
-    for (const auto& [name, step, error] : cases) {
+    for (const auto& [name, step, error, memory] : cases) {
         SCOPED_TRACE(name);
-        runtime.limits = {.memory = kMemory};
+        runtime.limits = {.memory = memory};
         const std::string archive = store({{"main.lua", fmt::format(R"(
             return {{new = function()
                 local node = (require 'object').new('{}')
@@ -60,7 +67,7 @@ TEST_F(ScriptTest, OneCallIsBoundedBeforeItsWorkIsDone) {
         const auto start = test::processorTime();
         driver.frame();
         EXPECT_LT(test::processorTime() - start, std::chrono::seconds(1));
-        EXPECT_LT(peakResident() - before, kMemory);
+        EXPECT_LT(peakResident() - before, memory);
         driver.frame();
         EXPECT_FALSE(loader->parent());
         EXPECT_TRUE(driver.host.log.contains(error));
