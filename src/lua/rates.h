@@ -77,5 +77,9 @@ inline constexpr std::size_t kLongestIdentifier = 64 << 10;
 inline constexpr int kDeepestPrinted = 200;
 // A line that a package has the app log is kept to its first 64 KiB, longer than any that the app writes.
 inline constexpr std::size_t kLongestLogLine = 64 << 10;
+// What one package may have the app log, in a frame and in all; past either its lines are left out, which the log
+// says once. Each is far more than any package writes to find out what it does, and little beside the app's own log.
+inline constexpr std::size_t kMostLoggedInFrame = 1 << 20;
+inline constexpr std::size_t kMostLoggedInAll = 16 << 20;
 
 } // namespace vosa::lua::rates

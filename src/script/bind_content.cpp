@@ -74,7 +74,7 @@ Callback<Point(Point, double, double)> shapeOf(lua_State* state, int index) {
             point = {luaL_checknumber(inner, -2), luaL_checknumber(inner, -1)};
         });
         if (!called)
-            detail::logFailure("shape", called.error());
+            detail::logFailure(function.state(), "shape", called.error());
         return point;
     };
 }

@@ -42,7 +42,7 @@ void callField(const lua::Value& anchor, scene::Node& node, const char* name, F 
         lua_call(inner, pushArguments(inner, fields), 0);
     });
     if (!called)
-        detail::logFailure(name, called.error());
+        detail::logFailure(state, name, called.error());
 }
 
 // A number that picks an item, so that a fraction would pick one that was not meant.
@@ -201,7 +201,7 @@ private:
                                                })
                                 : Result<>();
         if (!read)
-            detail::logFailure(hook, read.error());
+            detail::logFailure(state, hook, read.error());
     }
 
     lua::Value anchor_;
@@ -229,7 +229,7 @@ private:
                                                   })
                                    : Result<>();
         if (!written)
-            detail::logFailure(field, written.error());
+            detail::logFailure(state, field, written.error());
     }
 
     LazyContent* lazyContentOf(scene::Node& child) override {
@@ -327,7 +327,7 @@ void bindCarousels(lua_State* state) {
                         return 1;
                     });
                     if (!called)
-                        detail::logFailure("carouselmoved", called.error());
+                        detail::logFailure(function.state(), "carouselmoved", called.error());
                 };
             }
             detail::keepHook(inner, "carouselmoved");
@@ -443,7 +443,7 @@ int newToggle(lua_State* state) {
                 }
             });
             if (!written)
-                detail::logFailure("hasClicked", written.error());
+                detail::logFailure(main, "hasClicked", written.error());
         }
         callField(anchor, button, "hasClicked", [](lua_State* inner, int fields) {
             lua_getfield(inner, fields, "item");

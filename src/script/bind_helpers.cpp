@@ -131,14 +131,14 @@ void dump(lua_State* state, int index, const LogLine& prefix, int depth) {
         } else {
             const std::string value = lua::textOf(state, -1);
             lua::spend(state, static_cast<std::int64_t>(line.length() + value.size()));
-            host::log("{}", (line << "\t" << value).text());
+            logFor(state, host::LogLevel::info, line << "\t" << value);
         }
     }
 }
 
 int printR(lua_State* state) {
     if (!lua_istable(state, 1)) {
-        host::log("{}", lua_isnoneornil(state, 1) ? std::string("nil") : lua::textOf(state, 1));
+        logFor(state, host::LogLevel::info, {lua_isnoneornil(state, 1) ? std::string("nil") : lua::textOf(state, 1)});
         return 0;
     }
     LogLine prefix;

@@ -812,7 +812,7 @@ protected:
                 color = lua::ownChannels(inner, -1);
             });
             if (!read)
-                detail::logFailure("the colour of a text", read.error());
+                detail::logFailure(state, "the colour of a text", read.error());
         }
         Label::paint();
     }

@@ -190,7 +190,7 @@ int pushArguments(lua_State* state, const A& first, const Rest&... rest) {
 int readHook(lua_State* state, const char* name);
 void keepHook(lua_State* state, const char* name);
 
-void logFailure(const std::string& hook, const std::string& error);
+void logFailure(lua_State* state, std::string_view hook, std::string_view error);
 
 // Remembers a node that the package did not make and on which it replaced an operation.
 void noteReplacement(lua_State* state, scene::Node& node);
@@ -253,6 +253,15 @@ private:
     std::size_t length_ = 0;
 };
 
+// Logs a line for the package of the state, as its pieces in turn, cut as a LogLine is: what one package has the app
+// log is bounded in a frame and in all (`lua::rates::kMostLoggedInFrame`), past which its lines are left out and the
+// log says so once. A state that is closed or stopped, as null, logs its line within the cut alone.
+void logFor(lua_State* state, host::LogLevel level, std::initializer_list<std::string_view> pieces);
+void logFor(lua_State* state, host::LogLevel level, const LogLine& line);
+
+// Makes the record of what the package has logged, as its state is opened.
+void openPackageLog(lua_State* state);
+
 // Calls a script function as a method of the node, with the callback's arguments after it. A failure is logged, and
 // once the node's state is closed nothing is called.
 template <class T, class R, class... A>
@@ -264,7 +273,7 @@ Callback<R(A...)> methodCall(T& node, lua::Value function, const char* name) {
             return 1 + detail::pushArguments(state, arguments...);
         });
         if (!called)
-            detail::logFailure(name, called.error());
+            detail::logFailure(function.state(), name, called.error());
         if constexpr (!std::is_void_v<R>)
             return called.value_or(false);
     };

@@ -95,6 +95,7 @@ std::unique_ptr<lua::State> openPackageState(const PackageLimits& limits) {
     state->renewEach([] { return scene::Scene::hasInstance() ? scene::Scene::instance().period() : 0; });
     lua_State* raw = state->get();
     openSandbox(raw);
+    openPackageLog(raw);
     bindNodes(raw);
     bindAnimator(raw);
     bindGl(raw);

@@ -45,7 +45,7 @@ int print(lua_State* state) {
         lua::spend(state, static_cast<std::int64_t>(text.size()));
         line << (index > 1 ? "\t" : "") << text;
     }
-    host::log("{}", line.text());
+    logFor(state, host::LogLevel::info, line);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "content/packages/zip_object.h"
 #include "host/filesystem.h"
+#include "lua/rates.h"
 #include "script/script_test.h"
 #include "support/processor_time.h"
 
@@ -72,6 +73,55 @@ TEST_F(ScriptTest, OneCallIsBoundedBeforeItsWorkIsDone) {
         EXPECT_FALSE(loader->parent());
         EXPECT_TRUE(driver.host.log.contains(error));
         driver.host.log.clear();
+    }
+}
+
+// What a package has the app log is bounded in each frame and in all, whatever logs it: `print`, `print_r`, the errors
+// of its callbacks, or the app's lines about what it asked for; and each line is cut to 64 KiB.
+TEST_F(ScriptTest, WhatAPackageLogsIsBounded) {
+    constexpr std::size_t kLine = 64 << 10;
+    const struct {
+        const char* name;
+        const char* step;
+    } cases[] = {
+        {"printing", "for i = 1, 100 do print(line) end"},
+        {"printing tables", "local t = {} for i = 1, 100 do t[i] = line end print_r(t)"},
+        {"failing", "for i = 1, 100 do self:add(failing()) end"},
+        {"asking", "for i = 1, 20 do (require 'ziprequire').new(s, s, s) end"},
+    };
+    for (const auto& [name, step] : cases) {
+        SCOPED_TRACE(name);
+        const std::string archive = store({{"main.lua", fmt::format(R"(
+            local s = ('x'):rep(1 << 20)
+            local line = s:sub(1, 64 << 10)
+            local function failing()
+                local node = (require 'object').new()
+                function node:step() error(s) end
+                return node
+            end
+            return {{new = function()
+                local node = (require 'object').new('{}')
+                function node:step() {} end
+                return node
+            end}}
+        )",
+                                                                    name, step)}});
+        driver.host.log.allowError("ERROR:");
+        const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
+        ASSERT_TRUE(loader->content());
+        driver.host.log.clear();
+        constexpr int kFrames = 5;
+        for (int frame = 0; frame < kFrames; ++frame)
+            driver.frame();
+        std::size_t logged = 0;
+        for (const std::string& line : driver.host.log.lines()) {
+            EXPECT_LE(line.size(), kLine + 64);
+            logged += line.size();
+        }
+        EXPECT_LE(logged, kFrames * (lua::rates::kMostLoggedInFrame + 4 * kLine));
+        EXPECT_EQ(driver.host.log.count("the rest of the frame's lines are left out"), 1);
+        loader->unload();
+        driver.frame();
     }
 }
 
