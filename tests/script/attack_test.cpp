@@ -24,6 +24,19 @@ void resetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// A package whose node, named by the row, runs the row's step each frame, after the row's own definitions.
+std::string stepping(std::string_view name, std::string_view step, std::string_view definitions = "") {
+    return fmt::format(R"(
+        {}
+        return {{new = function()
+            local node = (require 'object').new('{}')
+            function node:step() {} end
+            return node
+        end}}
+    )",
+                       definitions, name, step);
+}
+
 // One call that a package makes, which does work in C or C++ by its arguments' sizes, is bounded by the package's
 // limits before the work is done: the frame stays within a second of processor time, the process grows no more than
 // the package's memory, and the package is stopped with the bound that it met.
@@ -51,14 +64,7 @@ TEST_F(ScriptTest, OneCallIsBoundedBeforeItsWorkIsDone) {
     for (const auto& [name, step, error, memory] : cases) {
         SCOPED_TRACE(name);
         runtime.limits = {.memory = memory};
-        const std::string archive = store({{"main.lua", fmt::format(R"(
-            return {{new = function()
-                local node = (require 'object').new('{}')
-                function node:step() {} end
-                return node
-            end}}
-        )",
-                                                                    name, step)}});
+        const std::string archive = store({{"main.lua", stepping(name, step)}});
         const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
         ASSERT_TRUE(loader->content());
         driver.host.log.expectError(error);
@@ -91,7 +97,7 @@ TEST_F(ScriptTest, WhatAPackageLogsIsBounded) {
     };
     for (const auto& [name, step] : cases) {
         SCOPED_TRACE(name);
-        const std::string archive = store({{"main.lua", fmt::format(R"(
+        const std::string archive = store({{"main.lua", stepping(name, step, R"(
             local s = ('x'):rep(1 << 20)
             local line = s:sub(1, 64 << 10)
             local function failing()
@@ -99,13 +105,7 @@ TEST_F(ScriptTest, WhatAPackageLogsIsBounded) {
                 function node:step() error(s) end
                 return node
             end
-            return {{new = function()
-                local node = (require 'object').new('{}')
-                function node:step() {} end
-                return node
-            end}}
-        )",
-                                                                    name, step)}});
+        )")}});
         driver.host.log.allowError("ERROR:");
         const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
         ASSERT_TRUE(loader->content());
