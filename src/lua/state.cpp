@@ -774,6 +774,24 @@ RunningThread::~RunningThread() {
         pop();
 }
 
+namespace {
+
+// Whether the period's budget is spent, by whichever state ran last.
+bool isSpent(const Budget& budget) {
+    return (budget.instructions > 0 && period.instructions >= budget.instructions) ||
+           (budget.time > Processor::zero() && isExpired());
+}
+
+constexpr const char* kSkipped = "the frame's budget for scripts is spent; the call waits for the next frame";
+
+} // namespace
+
+bool skipsCalls(lua_State* state) {
+    const Budget* budget = budgetOf(state);
+    return budget && !budget->stopped && budget->depth == 0 && running.count.load(std::memory_order_relaxed) == 0 &&
+           period.begun && isSpent(*budget);
+}
+
 Result<> protect(lua_State* state, void (*function)(lua_State*, void*), void* context) {
     Budget* budget = budgetOf(state);
     if (budget && budget->stopped)
@@ -783,6 +801,12 @@ Result<> protect(lua_State* state, void (*function)(lua_State*, void*), void* co
     if (outermost) {
         if (first)
             renew(*budget);
+        // The state that spent the period's budget is stopped in its call; the calls that come after it in the period,
+        // of any state, are skipped, and run again in the next.
+        if (first && isSpent(*budget)) {
+            --budget->depth;
+            return tl::unexpected(std::string(kSkipped));
+        }
         budget->memory->inCall = true;
     }
     if (!push(state)) {

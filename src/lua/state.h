@@ -81,6 +81,10 @@ private:
 // Whether the state has been stopped for running too long, or for what it did.
 bool isStopped(lua_State* state);
 
+// Whether a call into the state from C++ would be skipped now: the budget of the period is spent, by a call of another
+// state or of this one, which was stopped for it. A skipped call fails, and the state goes on in the next period.
+bool skipsCalls(lua_State* state);
+
 // Counts work that C does for a script, such as matching a pattern, as this many instructions, and looks at the clock:
 // past the call's budget the state is stopped as it would be by its own instructions, with the budget's error.
 void spend(lua_State* state, std::int64_t instructions);
@@ -143,7 +147,8 @@ using Entry = std::shared_ptr<void> (*)(lua_State* state);
 void setEntry(lua_State* state, Entry entry);
 
 // Runs the function with the stack in protected mode, so that a script error cannot escape it. The error comes back as
-// its text, with a traceback. The state's entry holds meanwhile.
+// its text, with a traceback. The state's entry holds meanwhile. Where the period's budget is spent it does not run the
+// function (see `skipsCalls`).
 Result<> protect(lua_State* state, void (*function)(lua_State*, void*), void* context);
 
 template <class F>

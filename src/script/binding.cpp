@@ -1,5 +1,6 @@
 #include "script/binding.h"
 
+#include "lua/state.h"
 #include "scene/scene.h"
 
 #include <unordered_map>
@@ -448,6 +449,9 @@ void openPackageLog(lua_State* state) {
 }
 
 void logFor(lua_State* state, host::LogLevel level, const LogLine& line) {
+    // A call that waits for the next frame has not failed.
+    if (state && level == host::LogLevel::error && lua::skipsCalls(state))
+        return;
     Logged* logged = state ? loggedOf(state) : nullptr;
     if (logged && !mayLog(*logged, std::min(line.length(), LogLine::kLongest)))
         return;

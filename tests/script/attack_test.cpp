@@ -127,3 +127,27 @@ TEST_F(ScriptTest, WhatAPackageLogsIsBounded) {
 
 } // namespace
 } // namespace vosa::script
+
+namespace vosa::script {
+namespace {
+
+// A package that spends the frame's budget is stopped, and one that would run after it in the frame waits for the next
+// frame: it is not stopped for what the other spent, and no error is logged for it.
+TEST_F(ScriptTest, APackageThatRunsAfterTheBudgetIsSpentWaitsForTheNextFrame) {
+    runtime.limits.time = std::chrono::milliseconds(200);
+    const auto spinning = driver.root().add<content::ZipObject>(
+        host::documents(store({{"main.lua", stepping("spinning", "while true do end")}})));
+    const auto waiting = driver.root().add<content::ZipObject>(
+        host::documents(store({{"main.lua", stepping("waiting", "print('stepped')")}})));
+    ASSERT_TRUE(spinning->content() && waiting->content());
+    driver.host.log.expectError("ran past its 200 ms of processor time");
+    driver.host.log.expectError(spinning->identifier + ":main.lua ran on for too long and was stopped");
+    for (int frame = 0; frame < 3; ++frame)
+        driver.frame();
+    EXPECT_FALSE(spinning->parent());
+    EXPECT_TRUE(waiting->parent());
+    EXPECT_GE(driver.host.log.count("stepped"), 2);
+}
+
+} // namespace
+} // namespace vosa::script
