@@ -89,9 +89,11 @@ struct Memory final : ResourceAccount {
         const std::size_t total = used + held;
         return inCall && limit > 0 && (total > limit || bytes > limit - total);
     }
+    // The compiler's buffer for what it reads has room of its own.
     bool passesHeap(std::size_t bytes) const {
         const std::size_t heap = heapCharge();
-        return inCall && heapLimit > 0 && (heap > heapLimit || bytes > heapLimit - heap);
+        const std::size_t room = heapLimit + std::min(reading, std::numeric_limits<std::size_t>::max() - heapLimit);
+        return inCall && heapLimit > 0 && (heap > room || bytes > room - heap);
     }
     // What the heap's limit counts of what Lua holds.
     std::size_t heapCharge() const { return used - texts + kObjectCharge * objects; }
@@ -102,6 +104,7 @@ struct Memory final : ResourceAccount {
     std::size_t held = 0;      // by C++ for the scripts
     std::size_t limit = 0;     // of both; none while 0
     std::size_t heapLimit = 0; // of what Lua holds but its strings; none while 0
+    std::size_t reading = 0;   // what the compiler's buffer may hold of what it reads
     const void* bufferPlace = lua::bufferPlace();
     bool inCall = false; // limited only then
     bool refused = false;
@@ -724,6 +727,7 @@ const char* readSlice(lua_State* state, void* data, size_t* size) {
     const std::string_view slice = slices.left.substr(0, kChunkSlice);
     slices.left.remove_prefix(slice.size());
     spend(state, static_cast<std::int64_t>(slice.size()));
+    Compiling::read(state, slice.size());
     *size = slice.size();
     return slice.empty() ? nullptr : slice.data();
 }
@@ -745,7 +749,29 @@ void pop() {
 
 } // namespace
 
+Compiling::Compiling(lua_State* state) {
+    void* context = nullptr;
+    if (lua_getallocf(state, &context) != allocate)
+        return;
+    memory_ = static_cast<Memory*>(context);
+    before_ = memory_->reading;
+}
+
+Compiling::~Compiling() {
+    if (memory_)
+        memory_->reading = before_;
+}
+
+void Compiling::read(lua_State* state, std::size_t bytes) {
+    void* context = nullptr;
+    if (lua_getallocf(state, &context) == allocate) {
+        auto& memory = *static_cast<Memory*>(context);
+        memory.reading += std::min(2 * bytes, std::numeric_limits<std::size_t>::max() - memory.reading);
+    }
+}
+
 int loadChunk(lua_State* state, std::string_view text, const char* chunkName) {
+    const Compiling compiling(state);
     Slices slices{text};
     return lua_load(state, readSlice, &slices, chunkName, "t");
 }

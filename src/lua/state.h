@@ -123,6 +123,21 @@ private:
     lua_State* thread_ = nullptr;
 };
 
+// While it lives, the buffer in which the state's compiler reads a token, such as a long string literal, counts as
+// characters in the heap's limit: it holds at most twice the bytes read so far, which `read` tells of, slice by slice.
+class Compiling {
+public:
+    explicit Compiling(lua_State* state);
+    Compiling(const Compiling&) = delete;
+    ~Compiling();
+
+    static void read(lua_State* state, std::size_t bytes);
+
+private:
+    Memory* memory_ = nullptr; // none for a state that no State owns
+    std::size_t before_ = 0;
+};
+
 // Compiles the text as a chunk, never a binary one, and leaves it or the error on the stack, as `lua_load` does. It
 // reads the text a slice at a time and charges each slice to the budget, a byte as an instruction, so that compiling a
 // huge text is stopped like any other long call.

@@ -72,6 +72,7 @@ int readCharged(lua_State* state) {
     lua_pushinteger(state, offset + length);
     lua_replace(state, lua_upvalueindex(2));
     lua::spend(state, static_cast<std::int64_t>(length));
+    lua::Compiling::read(state, static_cast<std::size_t>(length));
     lua_pushlstring(state, text + offset, static_cast<size_t>(length));
     return 1;
 }
@@ -116,6 +117,7 @@ int loadText(lua_State* state) {
     }
     lua_pushliteral(state, "t");
     lua_replace(state, 3);
+    const lua::Compiling compiling(state);
     return catching(state);
 }
 

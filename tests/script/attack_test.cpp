@@ -151,3 +151,25 @@ TEST_F(ScriptTest, APackageThatRunsAfterTheBudgetIsSpentWaitsForTheNextFrame) {
 
 } // namespace
 } // namespace vosa::script
+
+namespace vosa::script {
+namespace {
+
+// A long string literal is read as characters, which the heap's limit leaves out, in a module and through `load`.
+TEST_F(ScriptTest, ALongLiteralIsReadAsCharacters) {
+    const std::string literal(4 << 20, 'x');
+    const auto package = show({{"main.lua", fmt::format(R"(
+        local s = "{}"
+        return {{new = function()
+            local loaded = load('return "' .. s .. '"')()
+            print('read', #s, #loaded)
+            return (require 'object').new()
+        end}}
+    )",
+                                                        literal)}});
+    ASSERT_TRUE(package);
+    EXPECT_TRUE(driver.host.log.contains(fmt::format("read\t{0}\t{0}", literal.size())));
+}
+
+} // namespace
+} // namespace vosa::script
