@@ -50,6 +50,12 @@ inline constexpr std::int64_t kInstructionsPerPixel = 1;
 // The driver's compiler takes a few microseconds for each byte of a shader, and more for some texts.
 inline constexpr std::size_t kLongestShader = 64 << 10;
 inline constexpr std::int64_t kInstructionsPerShaderByte = 300;
+// What a shader's macros make, counted in tokens, is bounded, and charged as these bytes each where it is more than its
+// source; the driver keeps this much of each program, and as much again for each byte of its sources.
+inline constexpr std::int64_t kMostShaderTokens = 1 << 16;
+inline constexpr std::int64_t kShaderBytesPerToken = 4;
+inline constexpr std::size_t kHeldPerProgram = 256 << 10;
+inline constexpr std::size_t kHeldPerShaderByte = 16;
 // A model definition may name one face many times over: each corner is charged as it is read.
 inline constexpr std::int64_t kInstructionsPerCorner = 100;
 // The font library lays out a line in time that grows with its length, in C.

@@ -7,6 +7,7 @@
 #include "scene/matrix.h"
 #include "script/binding.h"
 #include "script/int_array.h"
+#include "script/shader_source.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -252,24 +253,37 @@ int failed(lua_State* state, const std::string& message) {
 using lua::rates::kInstructionsPerShaderByte;
 using lua::rates::kLongestShader;
 
-const char* shaderSource(lua_State* state, int index) {
+// Its macros are expanded as the driver's preprocessor would, by count alone, before the driver sees it: a source whose
+// macros name others many times over grows past any memory in the compiler.
+std::string_view shaderSource(lua_State* state, int index) {
+    using lua::rates::kMostShaderTokens;
     std::size_t length = 0;
     const char* source = luaL_checklstring(state, index, &length);
     if (length > kLongestShader)
         luaL_argerror(state, index,
                       fmt::format("a shader of {} bytes is longer than {}", length, kLongestShader).c_str());
     lua::spend(state, static_cast<std::int64_t>(length) * kInstructionsPerShaderByte);
-    return source;
+    const auto expanded = expandedTokens({source, length}, kMostShaderTokens);
+    if (!expanded)
+        luaL_argerror(state, index,
+                      fmt::format("a shader whose macros make more than {} tokens", kMostShaderTokens).c_str());
+    lua::spend(state, std::max<std::int64_t>(*expanded * lua::rates::kShaderBytesPerToken - std::int64_t(length), 0) *
+                          kInstructionsPerShaderByte);
+    return {source, length};
 }
 
 int createProgram(lua_State* state) {
-    const char* vertex = shaderSource(state, 1);
-    const char* fragment = shaderSource(state, 2);
-    auto program = scene::createProgram(vertex, fragment);
+    const std::string_view vertex = shaderSource(state, 1);
+    const std::string_view fragment = shaderSource(state, 2);
+    // What the driver keeps of a program counts in the package's memory for as long as the package keeps it.
+    auto taken = std::make_shared<const lua::MemoryCharge>(
+        state, lua::rates::kHeldPerProgram + lua::rates::kHeldPerShaderByte * (vertex.size() + fragment.size()));
+    auto program = scene::createProgram(vertex.data(), fragment.data());
     if (!program)
         return failed(state, program.error());
     const GLuint name = program->name();
     lua::push(state, std::make_shared<LinkedProgram>(std::move(*program)));
+    lua::charge(state, {-1}, std::move(taken));
     keepNamed(state, Named::program, name);
     return 1;
 }

@@ -45,8 +45,9 @@ TEST_F(ScriptTest, OneCallIsBoundedBeforeItsWorkIsDone) {
     const struct {
         const char* name;
         const char* step;
-        const char* error; // what the log says of the stop
+        const char* error; // what the log says of the stop, or of the refusal
         std::size_t memory = kMemory;
+        bool stops = true; // or refuses the call with an error, and the package goes on
     } cases[] = {
         // The pixels of a bitmap are charged before they are made.
         {"new bitmap", "require('bitmap').newWithSize(8000, 8000)", "ran past its"},
@@ -60,15 +61,32 @@ TEST_F(ScriptTest, OneCallIsBoundedBeforeItsWorkIsDone) {
         {"sorted zeros", "local s, t = ('\\0'):rep(1 << 16), {} for i = 1, 2000 do t[i] = s end table.sort(t)",
          "ran past its"},
         {"quoted", "local q = ('%q'):format(('\\1'):rep(30 << 20))", "ran past its", 160 << 20},
+        // What the driver's preprocessor makes of a shader's macros, and what it keeps of each program.
+        {"macros",
+         "local s = '#define A0 x\\n' for i = 1, 24 do s = s .. ('#define A%d A%d A%d\\n'):format(i, i - 1, i - 1) end "
+         "require('glib').createProgram(s .. 'void main() { float x = 1.0; A24; gl_Position = vec4(x); }', "
+         "'void main() { gl_FragColor = vec4(1.0); }')",
+         "a shader whose macros make more than", kMemory, false},
+        {"programs",
+         "local glib, t = require('glib'), {} for i = 1, 1000 do t[i] = glib.createProgram('void main() { "
+         "gl_Position = vec4(0.0); }', 'void main() { gl_FragColor = vec4(1.0); }') end",
+         "ran past its 16 MiB of memory"},
+        // A plane's vertices, made and copied.
+        {"planes", "local t = {} for i = 1, 100 do t[i] = require('plane').new(100, 100, 200, 300) end",
+         "ran past its 16 MiB of memory"},
+        {"copied planes",
+         "local p, t = require('plane').new(100, 100, 200, 300), {} for i = 1, 100 do t[i] = p:copy() end",
+         "ran past its 16 MiB of memory"},
     };
-    for (const auto& [name, step, error, memory] : cases) {
+    for (const auto& [name, step, error, memory, stops] : cases) {
         SCOPED_TRACE(name);
         runtime.limits = {.memory = memory};
         const std::string archive = store({{"main.lua", stepping(name, step)}});
         const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
         ASSERT_TRUE(loader->content());
         driver.host.log.expectError(error);
-        driver.host.log.expectError("and was stopped");
+        if (stops)
+            driver.host.log.expectError("and was stopped");
         resetPeak();
         const std::size_t before = peakResident();
         const auto start = test::processorTime();
@@ -76,8 +94,10 @@ TEST_F(ScriptTest, OneCallIsBoundedBeforeItsWorkIsDone) {
         EXPECT_LT(test::processorTime() - start, std::chrono::seconds(1));
         EXPECT_LT(peakResident() - before, memory);
         driver.frame();
-        EXPECT_FALSE(loader->parent());
+        EXPECT_EQ(loader->parent() == nullptr, stops);
         EXPECT_TRUE(driver.host.log.contains(error));
+        loader->unload();
+        driver.frame();
         driver.host.log.clear();
     }
 }
