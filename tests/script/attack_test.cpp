@@ -1,6 +1,8 @@
 #include "content/packages/zip_object.h"
 #include "host/filesystem.h"
 #include "lua/rates.h"
+#include "scene/focusable.h"
+#include "scene/scene.h"
 #include "script/script_test.h"
 #include "support/processor_time.h"
 
@@ -189,6 +191,30 @@ TEST_F(ScriptTest, ALongLiteralIsReadAsCharacters) {
                                                         literal)}});
     ASSERT_TRUE(package);
     EXPECT_TRUE(driver.host.log.contains(fmt::format("read\t{0}\t{0}", literal.size())));
+}
+
+} // namespace
+} // namespace vosa::script
+
+namespace vosa::script {
+namespace {
+
+// A package that keeps its own loader, or gives the app's nodes input, leaves nothing behind when the scene ends.
+TEST_F(ScriptTest, APackageThatKeepsItsLoaderLetsItGoAtTheEnd) {
+    driver.root().add<scene::Focusable>("focusable", Size{480, 854});
+    for (const char* step : {"kept = self.parent", "local loader = self.parent loader:unload()",
+                             "for _, child in ipairs((require 'scene').instance().scenestack[1].children) do "
+                             "child:press(240, 427) child:release(240, 427) end"}) {
+        SCOPED_TRACE(step);
+        driver.host.log.allowError("a package may unload only the nodes that it made");
+        const auto loader =
+            driver.root().add<content::ZipObject>(host::documents(store({{"main.lua", stepping("keeping", step)}})));
+        ASSERT_TRUE(loader->content());
+        driver.frame();
+        driver.frame();
+    }
+    scene::Scene::instance().shutDown();
+    EXPECT_EQ(scene::Scene::instance().nodeCount(), 0U);
 }
 
 } // namespace
