@@ -60,6 +60,9 @@ inline constexpr std::size_t kHeldPerShaderByte = 16;
 inline constexpr std::int64_t kInstructionsPerCorner = 100;
 // The font library lays out a line in time that grows with its length, in C.
 inline constexpr std::int64_t kInstructionsPerLaidOutByte = 200;
+// A line's layout takes time that grows with the square of how often its direction changes, in C: an eighth of an
+// instruction for each change times each change.
+inline constexpr std::int64_t kDirectionChangesSquaredPerInstruction = 8;
 // Rich text is read, wrapped and laid out in C++, and what the laid-out text holds counts in the package's memory for
 // as long as the picture lives: this many bytes for each byte of markup, above what the text library keeps for each
 // of its characters. No markup of the app's nears its limit.

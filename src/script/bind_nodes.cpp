@@ -759,9 +759,12 @@ constexpr double kLongestLine = 1 << 20;
 constexpr std::int64_t kInstructionsPerByte = lua::rates::kInstructionsPerLaidOutByte;
 
 // The layout of one cluster takes time that grows faster than its marks, so a text that stacks more of them on one
-// character than a stream-safe text may is refused, whatever its length. The look costs an instruction a byte.
+// character than a stream-safe text may is refused, whatever its length; and the layout of a line, with the square of
+// the changes of direction in it, which are charged so. The look costs an instruction a byte.
 void requireStreamSafe(lua_State* state, int index, std::string_view text) {
     lua::spend(state, static_cast<std::int64_t>(text.size()));
+    const auto changes = static_cast<std::int64_t>(utf8::directionChanges(text));
+    lua::spend(state, changes * changes / lua::rates::kDirectionChangesSquaredPerInstruction);
     if (const std::size_t run = utf8::longestNonStarterRun(text); run > utf8::kMostNonStarters)
         luaL_argerror(
             state, index,

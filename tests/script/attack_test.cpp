@@ -63,6 +63,9 @@ TEST_F(ScriptTest, OneCallIsBoundedBeforeItsWorkIsDone) {
         {"sorted zeros", "local s, t = ('\\0'):rep(1 << 16), {} for i = 1, 2000 do t[i] = s end table.sort(t)",
          "ran past its"},
         {"quoted", "local q = ('%q'):format(('\\1'):rep(30 << 20))", "ran past its", 160 << 20},
+        // A line whose direction changes at each letter, whose layout grows with the square of its length.
+        {"directions", "local f = require('fonts') f.measureText(('a\\u{5D0}'):rep(80000), f.defaultFont(), 4)",
+         "ran past its"},
         // What the driver's preprocessor makes of a shader's macros, and what it keeps of each program.
         {"macros",
          "local s = '#define A0 x\\n' for i = 1, 24 do s = s .. ('#define A%d A%d A%d\\n'):format(i, i - 1, i - 1) end "
