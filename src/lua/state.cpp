@@ -72,6 +72,7 @@ struct Memory final : ResourceAccount {
     void giveBack(std::size_t bytes) override { held -= bytes; }
     void startSizedWork() override;
     void endSizedWork(std::size_t bytes) override;
+    bool isSpent() const override;
 
     // A request to the allocator.
     struct Request {
@@ -668,6 +669,12 @@ void Memory::endSizedWork(std::size_t bytes) {
         if (count > 0)
             interrupt(running.threads[static_cast<std::size_t>(count - 1)]);
     }
+}
+
+bool Memory::isSpent() const {
+    return ranOut() || (budget && budget->depth > 0 &&
+                        (budget->stopped || (budget->instructions > 0 && period.instructions >= budget->instructions) ||
+                         (budget->time > Processor::zero() && isExpired())));
 }
 
 MemoryCharge::MemoryCharge(lua_State* state, std::size_t bytes) : bytes_(bytes) {

@@ -222,3 +222,28 @@ TEST_F(ScriptTest, APackageThatKeepsItsLoaderLetsItGoAtTheEnd) {
 
 } // namespace
 } // namespace vosa::script
+
+namespace vosa::script {
+namespace {
+
+// A model that names itself as its library in each of its statements is handed over as often, and the parse ends as
+// soon as the package's budget is spent.
+TEST_F(ScriptTest, AModelThatNamesItselfAsItsLibraryIsStopped) {
+    std::string naming;
+    for (int i = 0; i < 200'000; ++i)
+        naming += "mtllib self.obj\n";
+    const auto loader = driver.root().add<content::ZipObject>(host::documents(
+        store({{"main.lua", stepping("naming", "require('obj_loader').load('self.obj')")}, {"self.obj", naming}})));
+    ASSERT_TRUE(loader->content());
+    driver.host.log.expectError("ran past its");
+    driver.host.log.expectError("and was stopped");
+    driver.host.log.allowError("the parse was stopped");
+    const auto start = test::processorTime();
+    driver.frame();
+    EXPECT_LT(test::processorTime() - start, std::chrono::seconds(1));
+    driver.frame();
+    EXPECT_FALSE(loader->parent());
+}
+
+} // namespace
+} // namespace vosa::script
