@@ -69,6 +69,8 @@ inline constexpr std::int64_t kDirectionChangesSquaredPerInstruction = 8;
 inline constexpr std::size_t kLongestMarkup = 256 << 10;
 inline constexpr std::int64_t kInstructionsPerMarkupByte = 1000;
 inline constexpr std::size_t kHeldPerMarkupByte = 64;
+// `string.uppercase` reads a text a character at a time, at some 70 ns a byte.
+inline constexpr std::int64_t kInstructionsPerUppercasedByte = 10;
 // A document is parsed at about this cost for each of its bytes; inflating it is the archive's sized work.
 inline constexpr std::int64_t kInstructionsPerParsedByte = 8;
 

@@ -164,7 +164,7 @@ int trimmed(lua_State* state) {
 int uppercase(lua_State* state) {
     std::size_t length = 0;
     const char* text = luaL_checklstring(state, 1, &length);
-    lua::spend(state, static_cast<std::int64_t>(length));
+    lua::spend(state, static_cast<std::int64_t>(length) * lua::rates::kInstructionsPerUppercasedByte);
     lua::push(state, utf8::uppercase({text, length}));
     return 1;
 }
