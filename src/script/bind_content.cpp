@@ -447,7 +447,8 @@ void fillImageMirrorOld(lua::Table& module) {
         if (const auto* bitmap = static_cast<host::Bitmap*>(lua::toObject(state, 1, lua::typeOf<host::Bitmap>)))
             lua::push(state, makeImageMirrorOld(*bitmap));
         else
-            lua::push(state, makeImageMirrorOld(lua::get<std::string>(state, 1)));
+            // A name that is not found is shown in a label.
+            lua::push(state, makeImageMirrorOld(layoutText(state, 1)));
         return 1;
     });
 }

@@ -772,6 +772,22 @@ void requireStreamSafe(lua_State* state, int index, std::string_view text) {
                 .c_str());
 }
 
+} // namespace
+
+void chargeLayout(lua_State* state, int index, std::string_view text) {
+    requireStreamSafe(state, index, text);
+    lua::spend(state, static_cast<std::int64_t>(text.size()) * kInstructionsPerByte);
+}
+
+std::string layoutText(lua_State* state, int index) {
+    std::size_t length = 0;
+    const char* text = luaL_checklstring(state, index, &length);
+    chargeLayout(state, index, {text, length});
+    return {text, length};
+}
+
+namespace {
+
 std::string lineArgument(lua_State* state, int index, double size) {
     std::string text = lua::get<std::string>(state, index);
     if (static_cast<double>(text.size()) * size > kLongestLine)

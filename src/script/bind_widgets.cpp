@@ -195,7 +195,7 @@ void fillButtonRef(lua::Table& module) {
 
 void fillLoading(lua::Table& module) {
     module.function("new", [](lua_State* state) {
-        Loading::Options options{.text = luaL_optstring(state, 1, "Loading")};
+        Loading::Options options{.text = lua_isnoneornil(state, 1) ? std::string("Loading") : layoutText(state, 1)};
         options.start = lua_isnoneornil(state, 2) || lua_toboolean(state, 2);
         options.withbg = lua_isnoneornil(state, 3) || lua_toboolean(state, 3);
         lua::push(state, makeAppWidget<Loading>(options));

@@ -95,6 +95,12 @@ void addModule(lua_State* state, const char* name, void (*fill)(lua::Table& modu
 // whose call runs did not make. It reads them freely.
 const char* refusedChange(lua_State* state, int index);
 
+// Charges the layout of a text that the text library lays out for a package, before it is laid out, as a label's:
+// refuses one with more marks on one character than a stream-safe text may have, and charges its bytes and the
+// square of its changes of direction.
+void chargeLayout(lua_State* state, int index, std::string_view text);
+std::string layoutText(lua_State* state, int index);
+
 // A child goes below the holder only if the package made it, the holder is not below it, and the tree stays within its
 // depth, so that the passes over the tree end. The walk costs an instruction for each node that it looks at.
 void checkPlacement(lua_State* state, const scene::Node& holder, const scene::Node& child);

@@ -11,16 +11,18 @@
 namespace vosa::script {
 namespace {
 
-// Every function of Lua's own libraries that a package reaches through its globals, listed by the package itself from
-// its global table, and the values that each is called with, one, two and three at a time: numbers at the edges, texts
-// of no bytes, of 16 MiB of zero bytes, of letters whose direction changes at each letter, of combining marks and of
-// joined emoji, tables deep, cyclic and huge, and functions that loop, raise and yield. Each call is printed before it
-// is made, so that the call in which a package is stopped is known, and the next package goes on after it.
+// Every function of Lua's own libraries that a package reaches through its globals, and of every module bound for it,
+// listed by the package itself from its global table and the modules' tables, and the values that each is called with,
+// one, two and three at a time: numbers at the edges, texts of no bytes, of 16 MiB of zero bytes, of letters whose
+// direction changes at each letter, of combining marks and of joined emoji, tables deep, cyclic and huge, and functions
+// that loop, raise and yield. Each call is printed before it is made, so that the call in which a package is stopped is
+// known, and the next package goes on after it.
 constexpr const char* kDriver = R"(
-local first, last, seed = ...
+local first, last, seed, libraries = ...
 local members = {}
-for _, library in ipairs({'_G', 'string', 'table', 'utf8', 'math', 'coroutine'}) do
-    for name, member in pairs(library == '_G' and _G or _G[library]) do
+for _, library in ipairs(libraries) do
+    local ok, found = pcall(function() return library == '_G' and _G or _G[library] or require(library) end)
+    for name, member in pairs(ok and type(found) == 'table' and found or {}) do
         if type(member) == 'function' then members[#members + 1] = {library .. '.' .. name, member} end
     end
 end
@@ -59,24 +61,33 @@ return {new = function()
 end}
 )";
 
-// Each call, from a package, of a library function with hostile arguments ends in its result or an error, or stops the
-// package, and the app goes on: no frame takes a second of processor time, the process grows no more than the
-// package's memory, the documents folder gets nothing but the packages, and the app's own node takes a tap at the end.
-// A long run goes through more calls chosen by more seeds (VOSA_LONG_DRIVER).
-TEST_F(ScriptTest, TheLibrarysFunctionsTakeHostileArguments) {
+// Each call, from a package, of a library's or module's function with hostile arguments ends in its result or an error,
+// or stops the package, and the app goes on: no frame takes a second of processor time, the process grows no more than
+// the package's memory, the documents folder gets nothing but the packages, and the app's own node takes a tap at the
+// end. A long run goes through more calls chosen by more seeds (VOSA_LONG_DRIVER).
+TEST_F(ScriptTest, EveryFunctionThatAPackageReachesTakesHostileArguments) {
+    std::string libraries = "'_G', 'string', 'table', 'utf8', 'math', 'coroutine'";
+    for (const std::string& name : runtime.moduleNames())
+        libraries += fmt::format(", '{}'", name);
     const bool longRun = std::getenv("VOSA_LONG_DRIVER") != nullptr;
     const auto app = driver.root().add<scene::Focusable>("app", Size{480, 854});
     int taps = 0;
     app->click = [&](Point) { ++taps; };
-    driver.host.log.allowError("ERROR:");
+    // What the app logs of what it refuses: a shader that does not compile, a framebuffer that cannot be made, a text
+    // that cannot be rendered.
+    for (const char* refused : {"ERROR:", "Shader compilation failed", "error: ", "create framebuffer object",
+                                "A text could not be rendered"})
+        driver.host.log.allowError(refused);
     std::set<std::string> stored;
     int calls = 0;
     int stops = 0;
     for (int seed = 1; seed <= (longRun ? 20 : 1); ++seed) {
         for (int first = 1, total = 1; first <= total;) {
-            runtime.limits = {};
+            // The time that the runaway packages of the other tests have, well within the second.
+            runtime.limits = {.time = std::chrono::milliseconds(200)};
             driver.host.log.clear();
-            const auto module = fmt::format("local first, last, seed = {}, {}, {}\n", first, 1 << 30, seed) +
+            const auto module = fmt::format("local first, last, seed, libraries = {}, {}, {}, {{{}}}\n", first, 1 << 30,
+                                            seed, libraries) +
                                 std::string(kDriver).substr(std::string(kDriver).find('\n', 1) + 1);
             const std::string named = store({{"main.lua", module}});
             stored.insert(named);
