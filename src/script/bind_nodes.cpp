@@ -999,7 +999,8 @@ void fillFonts(lua::Table& module) {
                       return 2;
                   })
         .function("systemFont", [](lua_State* state) {
-            const auto font = host::systemFont(lua::get<std::string>(state, 1));
+            // The text library matches the name against every family that it knows, at a cost of its length.
+            const auto font = host::systemFont(layoutText(state, 1));
             if (!font) {
                 lua_pushnil(state);
                 lua::push(state, font.error());

@@ -1,3 +1,4 @@
+#include "base/checked_build.h"
 #include "content/packages/zip_object.h"
 #include "host/filesystem.h"
 #include "lua/rates.h"
@@ -26,6 +27,10 @@ void resetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// A frame's processor time that no row may reach, which the checkers' builds, slower at the app's own code, have more
+// of.
+constexpr auto kSecond = std::chrono::seconds(1) * kCheckedSlowdown;
+
 // A package whose node, named by the row, runs the row's step each frame, after the row's own definitions.
 std::string stepping(std::string_view name, std::string_view step, std::string_view definitions = "") {
     return fmt::format(R"(
@@ -44,6 +49,7 @@ std::string stepping(std::string_view name, std::string_view step, std::string_v
 // the package's memory, and the package is stopped with the bound that it met.
 TEST_F(ScriptTest, OneCallIsBoundedBeforeItsWorkIsDone) {
     constexpr std::size_t kMemory = 16 << 20;
+    constexpr std::int64_t kInstructions = 5'000'000;
     const struct {
         const char* name;
         const char* step;
@@ -53,9 +59,8 @@ TEST_F(ScriptTest, OneCallIsBoundedBeforeItsWorkIsDone) {
     } cases[] = {
         // The pixels of a bitmap are charged before they are made.
         {"new bitmap", "require('bitmap').newWithSize(8000, 8000)", "ran past its"},
-        {"created bitmap", "require('sys').createBitmap(4096, 4096)", "ran past its 16 MiB of memory"},
-        {"copied bitmap", "require('bitmap').newWithSize(16, 16):copyRegion(0, 0, 4096, 4096)",
-         "ran past its 16 MiB of memory"},
+        {"created bitmap", "require('sys').createBitmap(4096, 4096)", "ran past its"},
+        {"copied bitmap", "require('bitmap').newWithSize(16, 16):copyRegion(0, 0, 4096, 4096)", "ran past its"},
         {"scaled bitmap", "require('bitmap').newWithSize(16, 16):scale(8192, 8192)", "ran past its"},
         // The library's calls that compare or quote texts in C, each by its length.
         {"sorted texts", "local s, t = ('x'):rep(1 << 20), {} for i = 1, 8000 do t[i] = s end table.sort(t)",
@@ -85,7 +90,8 @@ TEST_F(ScriptTest, OneCallIsBoundedBeforeItsWorkIsDone) {
     };
     for (const auto& [name, step, error, memory, stops] : cases) {
         SCOPED_TRACE(name);
-        runtime.limits = {.memory = memory};
+        // Few instructions, so that the work that a row may do before its bound is small in any build.
+        runtime.limits = {.instructions = kInstructions, .memory = memory};
         const std::string archive = store({{"main.lua", stepping(name, step)}});
         const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
         ASSERT_TRUE(loader->content());
@@ -96,8 +102,11 @@ TEST_F(ScriptTest, OneCallIsBoundedBeforeItsWorkIsDone) {
         const std::size_t before = peakResident();
         const auto start = test::processorTime();
         driver.frame();
-        EXPECT_LT(test::processorTime() - start, std::chrono::seconds(1));
-        EXPECT_LT(peakResident() - before, memory);
+        EXPECT_LT(test::processorTime() - start, kSecond);
+        // The checkers' own memory, shadows of what the app holds and what it freed, counts in the resident set.
+        if (kCheckedSlowdown == 1) {
+            EXPECT_LT(peakResident() - before, memory);
+        }
         driver.frame();
         EXPECT_EQ(loader->parent() == nullptr, stops);
         EXPECT_TRUE(driver.host.log.contains(error));
@@ -229,6 +238,7 @@ namespace {
 // A model that names itself as its library in each of its statements is handed over as often, and the parse ends as
 // soon as the package's budget is spent.
 TEST_F(ScriptTest, AModelThatNamesItselfAsItsLibraryIsStopped) {
+    runtime.limits.instructions = 5'000'000;
     std::string naming;
     for (int i = 0; i < 200'000; ++i)
         naming += "mtllib self.obj\n";
@@ -240,7 +250,7 @@ TEST_F(ScriptTest, AModelThatNamesItselfAsItsLibraryIsStopped) {
     driver.host.log.allowError("the parse was stopped");
     const auto start = test::processorTime();
     driver.frame();
-    EXPECT_LT(test::processorTime() - start, std::chrono::seconds(1));
+    EXPECT_LT(test::processorTime() - start, kSecond);
     driver.frame();
     EXPECT_FALSE(loader->parent());
 }

@@ -1,3 +1,4 @@
+#include "base/checked_build.h"
 #include "content/packages/zip_object.h"
 #include "host/filesystem.h"
 #include "scene/focusable.h"
@@ -83,8 +84,8 @@ TEST_F(ScriptTest, EveryFunctionThatAPackageReachesTakesHostileArguments) {
     int stops = 0;
     for (int seed = 1; seed <= (longRun ? 20 : 1); ++seed) {
         for (int first = 1, total = 1; first <= total;) {
-            // The time that the runaway packages of the other tests have, well within the second.
-            runtime.limits = {.time = std::chrono::milliseconds(200)};
+            // The time and instructions that the runaway packages of the other tests have, well within the second.
+            runtime.limits = {.instructions = 5'000'000, .time = std::chrono::milliseconds(200)};
             driver.host.log.clear();
             const auto module = fmt::format("local first, last, seed, libraries = {}, {}, {}, {{{}}}\n", first, 1 << 30,
                                             seed, libraries) +
@@ -111,7 +112,7 @@ TEST_F(ScriptTest, EveryFunctionThatAPackageReachesTakesHostileArguments) {
                     }
                     done = done || line == "done";
                 }
-                ASSERT_LT(spent, std::chrono::seconds(1)) << "at call " << reached << ", " << member;
+                ASSERT_LT(spent, std::chrono::seconds(1) * kCheckedSlowdown) << "at call " << reached << ", " << member;
                 driver.host.log.clear();
             }
             calls += reached - first + 1;
