@@ -43,6 +43,11 @@ inline constexpr std::int64_t kInstructionsPerComparedZero = 4;
 inline constexpr std::int64_t kInstructionsPerQuotedControl = 10;
 inline constexpr std::size_t kQuotedBytesPerInstruction = 8;
 
+// The app's own matcher of patterns goes at most this deep into a pattern's nested items, and tells the budget of its
+// steps every so many, each an instruction.
+inline constexpr int kMostMatchDepth = 200;
+inline constexpr std::int64_t kMatchStepsPerReport = 1000;
+
 // The bindings' work.
 
 // A bitmap's pixels are made and copied at an instruction a pixel, charged before they are made.
