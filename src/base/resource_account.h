@@ -22,6 +22,10 @@ public:
     virtual void startSizedWork() = 0;
     virtual void endSizedWork(std::size_t bytes) = 0;
 
+    // Whether the account can pay for no more work now, so that long work done for it should end where it can: what it
+    // does is refused from then on.
+    virtual bool isSpent() const { return false; }
+
     // Sized work, charged to the current account if there is one, by the bytes that it says it made, whether it
     // succeeded or not.
     class SizedWork {

@@ -99,6 +99,51 @@ std::size_t longestNonStarterRun(std::string_view text) {
     return longest;
 }
 
+namespace {
+
+enum class Direction { none, leftToRight, rightToLeft };
+
+Direction directionOf(char32_t c) {
+    if (c < 0x80)
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? Direction::leftToRight : Direction::none;
+    if (c < 0xC0)
+        return c == 0xAA || c == 0xB5 || c == 0xBA ? Direction::leftToRight : Direction::none;
+    // The marks, embeddings, overrides and isolates that force a direction.
+    if (c >= 0x2000 && c <= 0x206F) {
+        if (c == 0x200E || c == 0x202A || c == 0x202D || c == 0x2066)
+            return Direction::leftToRight;
+        return c == 0x200F || c == 0x202B || c == 0x202E || c == 0x2067 ? Direction::rightToLeft : Direction::none;
+    }
+    // The text library lays out the Siyaq numbers and one Adlam mark from left to right.
+    const bool leftInRight = c == 0x1E94B || (c >= 0x1EC71 && c <= 0x1ECB4) || (c >= 0x1ED01 && c <= 0x1ED3D);
+    const bool rightToLeft = (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+                             (c >= 0xFE70 && c <= 0xFEFE) || (c >= 0x10800 && c <= 0x10FFF) ||
+                             (c >= 0x1E800 && c <= 0x1EFFF && !leftInRight);
+    return rightToLeft ? Direction::rightToLeft : Direction::leftToRight;
+}
+
+} // namespace
+
+std::size_t directionChanges(std::string_view text) {
+    std::size_t changes = 0;
+    Direction last = Direction::none;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t size = firstSize(text.substr(at));
+        const std::string_view character = text.substr(at, size);
+        // A broken byte is no letter.
+        const char32_t c = size > 1 ? ::utf8::peek_next(character.begin(), character.end())
+                           : static_cast<unsigned char>(character[0]) < 0x80 ? character[0]
+                                                                             : 0;
+        const Direction direction = directionOf(c);
+        if (direction != Direction::none) {
+            changes += last != Direction::none && direction != last ? 1 : 0;
+            last = direction;
+        }
+        at += size;
+    }
+    return changes;
+}
+
 std::size_t length(std::string_view text) {
     std::size_t count = 0;
     for (; !text.empty(); ++count)

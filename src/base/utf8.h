@@ -25,6 +25,14 @@ bool isNonStarter(char32_t codePoint);
 std::size_t longestNonStarterRun(std::string_view text);
 inline constexpr std::size_t kMostNonStarters = 30;
 
+// How often the direction of the text changes, from left to right to right to left or back: a text layout's work on a
+// line grows with the square of it. The blocks of the right-to-left scripts (Hebrew, Arabic, Syriac, Thaana, N'Ko and
+// their kin, their presentation forms, and those beyond the first plane) count as right to left, and so does the
+// right-to-left mark; ASCII but its letters, Latin-1's symbols and the general punctuation count as neither, and the
+// rest as left to right. So every letter that the text library takes as strong counts as its direction, and the
+// changes are never fewer than the library finds.
+std::size_t directionChanges(std::string_view text);
+
 // Upper case for a to z, the Estonian vowels and the Cyrillic letters. Every other letter stays as it is.
 std::string uppercase(std::string_view text);
 

@@ -1,6 +1,7 @@
 #include "lua/state.h"
 
 #include "base/resource_account.h"
+#include "lua/rates.h"
 
 #include <fmt/format.h>
 #include <lua.hpp>
@@ -63,11 +64,7 @@ const void* bufferPlace() {
 
 } // namespace
 
-// What the heap's limit counts for each table, function, userdata and thread, besides its size. The collector's time
-// on a chain of weak keys grows with the square of its links, each an object and a slot of a weak table, whatever the
-// object's size; the array of a list of numbers, a stack or compiled code holds no link. So the longest chain that fits
-// in a limit is about half as long as if objects counted by their size alone, and the room for the rest is as it was.
-constexpr std::size_t kObjectCharge = 128;
+using rates::kObjectCharge;
 
 struct Memory final : ResourceAccount {
     // Textures and buffers that C++ makes while a call runs. Outside a call nothing is refused.
@@ -75,6 +72,7 @@ struct Memory final : ResourceAccount {
     void giveBack(std::size_t bytes) override { held -= bytes; }
     void startSizedWork() override;
     void endSizedWork(std::size_t bytes) override;
+    bool isSpent() const override;
 
     // A request to the allocator.
     struct Request {
@@ -92,9 +90,11 @@ struct Memory final : ResourceAccount {
         const std::size_t total = used + held;
         return inCall && limit > 0 && (total > limit || bytes > limit - total);
     }
+    // The compiler's buffer for what it reads has room of its own.
     bool passesHeap(std::size_t bytes) const {
         const std::size_t heap = heapCharge();
-        return inCall && heapLimit > 0 && (heap > heapLimit || bytes > heapLimit - heap);
+        const std::size_t room = heapLimit + std::min(reading, std::numeric_limits<std::size_t>::max() - heapLimit);
+        return inCall && heapLimit > 0 && (heap > room || bytes > room - heap);
     }
     // What the heap's limit counts of what Lua holds.
     std::size_t heapCharge() const { return used - texts + kObjectCharge * objects; }
@@ -105,6 +105,7 @@ struct Memory final : ResourceAccount {
     std::size_t held = 0;      // by C++ for the scripts
     std::size_t limit = 0;     // of both; none while 0
     std::size_t heapLimit = 0; // of what Lua holds but its strings; none while 0
+    std::size_t reading = 0;   // what the compiler's buffer may hold of what it reads
     const void* bufferPlace = lua::bufferPlace();
     bool inCall = false; // limited only then
     bool refused = false;
@@ -134,8 +135,7 @@ Entry entryOf(lua_State* state) {
     return found;
 }
 
-// Instructions between two counts, where a state counts its instructions.
-constexpr int kCountInterval = 1000;
+using rates::kCountInterval;
 
 using Processor = std::chrono::nanoseconds;
 
@@ -161,12 +161,9 @@ struct Watched {
     std::atomic<std::int64_t> uncounted = 0;
 };
 
-// Sized work is charged by its size, which bounds it on any machine; its time counts a quarter, so that a decoder slow
-// for each byte that it gives is still stopped, while work that a busy or slow machine stretches is not.
-constexpr std::int64_t kSizedTimeShare = 4;
-
+// Of the time that sized work takes, what does not count (see `rates::kSizedTimeShare`).
 std::int64_t uncountedOf(std::int64_t spent) {
-    return spent - spent / kSizedTimeShare;
+    return spent - spent / rates::kSizedTimeShare;
 }
 
 // The threads of the scripts that run on this thread now, innermost last: a protected call pushes the one that it
@@ -648,14 +645,6 @@ bool Memory::take(std::size_t bytes) {
     return true;
 }
 
-namespace {
-
-// Sized work counts as this many instructions for each byte that it makes, an instruction for each pixel of a picture,
-// besides the time that it takes: a flood of decodes meets the instructions even on a machine where it is quick.
-constexpr double kInstructionsPerWorkByte = 0.25;
-
-} // namespace
-
 void Memory::startSizedWork() {
     if (sizedWork++ == 0 && period.watched)
         period.watched->sizedFrom.store(processorTimeOf(period.watched->clock).count(), std::memory_order_release);
@@ -672,7 +661,7 @@ void Memory::endSizedWork(std::size_t bytes) {
     }
     if (!budget || budget->depth == 0 || budget->stopped)
         return;
-    const auto instructions = static_cast<std::int64_t>(static_cast<double>(bytes) * kInstructionsPerWorkByte);
+    const auto instructions = static_cast<std::int64_t>(static_cast<double>(bytes) * rates::kInstructionsPerWorkByte);
     period.instructions += std::min(instructions, std::numeric_limits<std::int64_t>::max() - period.instructions);
     if (budget->instructions > 0 && period.instructions >= budget->instructions) {
         budget->stopped = Stop::instructions;
@@ -680,6 +669,12 @@ void Memory::endSizedWork(std::size_t bytes) {
         if (count > 0)
             interrupt(running.threads[static_cast<std::size_t>(count - 1)]);
     }
+}
+
+bool Memory::isSpent() const {
+    return ranOut() || (budget && budget->depth > 0 &&
+                        (budget->stopped || (budget->instructions > 0 && period.instructions >= budget->instructions) ||
+                         (budget->time > Processor::zero() && isExpired())));
 }
 
 MemoryCharge::MemoryCharge(lua_State* state, std::size_t bytes) : bytes_(bytes) {
@@ -728,8 +723,7 @@ void spend(lua_State* state, std::int64_t instructions) {
 
 namespace {
 
-// What the compiler reads at a time: small enough that a slice compiles in well under a millisecond.
-constexpr std::size_t kSlice = 64 << 10;
+using rates::kChunkSlice;
 
 struct Slices {
     std::string_view left;
@@ -737,9 +731,10 @@ struct Slices {
 
 const char* readSlice(lua_State* state, void* data, size_t* size) {
     auto& slices = *static_cast<Slices*>(data);
-    const std::string_view slice = slices.left.substr(0, kSlice);
+    const std::string_view slice = slices.left.substr(0, kChunkSlice);
     slices.left.remove_prefix(slice.size());
     spend(state, static_cast<std::int64_t>(slice.size()));
+    Compiling::read(state, slice.size());
     *size = slice.size();
     return slice.empty() ? nullptr : slice.data();
 }
@@ -761,7 +756,29 @@ void pop() {
 
 } // namespace
 
+Compiling::Compiling(lua_State* state) {
+    void* context = nullptr;
+    if (lua_getallocf(state, &context) != allocate)
+        return;
+    memory_ = static_cast<Memory*>(context);
+    before_ = memory_->reading;
+}
+
+Compiling::~Compiling() {
+    if (memory_)
+        memory_->reading = before_;
+}
+
+void Compiling::read(lua_State* state, std::size_t bytes) {
+    void* context = nullptr;
+    if (lua_getallocf(state, &context) == allocate) {
+        auto& memory = *static_cast<Memory*>(context);
+        memory.reading += std::min(2 * bytes, std::numeric_limits<std::size_t>::max() - memory.reading);
+    }
+}
+
 int loadChunk(lua_State* state, std::string_view text, const char* chunkName) {
+    const Compiling compiling(state);
     Slices slices{text};
     return lua_load(state, readSlice, &slices, chunkName, "t");
 }
@@ -790,6 +807,24 @@ RunningThread::~RunningThread() {
         pop();
 }
 
+namespace {
+
+// Whether the period's budget is spent, by whichever state ran last.
+bool isSpent(const Budget& budget) {
+    return (budget.instructions > 0 && period.instructions >= budget.instructions) ||
+           (budget.time > Processor::zero() && isExpired());
+}
+
+constexpr const char* kSkipped = "the frame's budget for scripts is spent; the call waits for the next frame";
+
+} // namespace
+
+bool skipsCalls(lua_State* state) {
+    const Budget* budget = budgetOf(state);
+    return budget && !budget->stopped && budget->depth == 0 && running.count.load(std::memory_order_relaxed) == 0 &&
+           period.begun && isSpent(*budget);
+}
+
 Result<> protect(lua_State* state, void (*function)(lua_State*, void*), void* context) {
     Budget* budget = budgetOf(state);
     if (budget && budget->stopped)
@@ -799,6 +834,12 @@ Result<> protect(lua_State* state, void (*function)(lua_State*, void*), void* co
     if (outermost) {
         if (first)
             renew(*budget);
+        // The state that spent the period's budget is stopped in its call; the calls that come after it in the period,
+        // of any state, are skipped, and run again in the next.
+        if (first && isSpent(*budget)) {
+            --budget->depth;
+            return tl::unexpected(std::string(kSkipped));
+        }
         budget->memory->inCall = true;
     }
     if (!push(state)) {

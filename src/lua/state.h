@@ -81,6 +81,10 @@ private:
 // Whether the state has been stopped for running too long, or for what it did.
 bool isStopped(lua_State* state);
 
+// Whether a call into the state from C++ would be skipped now: the budget of the period is spent, by a call of another
+// state or of this one, which was stopped for it. A skipped call fails, and the state goes on in the next period.
+bool skipsCalls(lua_State* state);
+
 // Counts work that C does for a script, such as matching a pattern, as this many instructions, and looks at the clock:
 // past the call's budget the state is stopped as it would be by its own instructions, with the budget's error.
 void spend(lua_State* state, std::int64_t instructions);
@@ -119,6 +123,21 @@ private:
     lua_State* thread_ = nullptr;
 };
 
+// While it lives, the buffer in which the state's compiler reads a token, such as a long string literal, counts as
+// characters in the heap's limit: it holds at most twice the bytes read so far, which `read` tells of, slice by slice.
+class Compiling {
+public:
+    explicit Compiling(lua_State* state);
+    Compiling(const Compiling&) = delete;
+    ~Compiling();
+
+    static void read(lua_State* state, std::size_t bytes);
+
+private:
+    Memory* memory_ = nullptr; // none for a state that no State owns
+    std::size_t before_ = 0;
+};
+
 // Compiles the text as a chunk, never a binary one, and leaves it or the error on the stack, as `lua_load` does. It
 // reads the text a slice at a time and charges each slice to the budget, a byte as an instruction, so that compiling a
 // huge text is stopped like any other long call.
@@ -143,7 +162,8 @@ using Entry = std::shared_ptr<void> (*)(lua_State* state);
 void setEntry(lua_State* state, Entry entry);
 
 // Runs the function with the stack in protected mode, so that a script error cannot escape it. The error comes back as
-// its text, with a traceback. The state's entry holds meanwhile.
+// its text, with a traceback. The state's entry holds meanwhile. Where the period's budget is spent it does not run the
+// function (see `skipsCalls`).
 Result<> protect(lua_State* state, void (*function)(lua_State*, void*), void* context);
 
 template <class F>

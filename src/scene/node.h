@@ -128,6 +128,10 @@ public:
     void detachAt(std::size_t index);
     void detachChildren();
 
+    // As the scene ends, each node lets go of its children, and of whatever else it holds that may hold it in turn, as
+    // a package's loader holds the package, whose script may hold the loader: then every node goes.
+    virtual void takeApart() { detachChildren(); }
+
     // Puts the child at the index in place of the one there, which is not told, or after the last at the count. This
     // is how a script edits the list as it would a table.
     void setChild(std::size_t index, std::shared_ptr<Node> child);

@@ -18,13 +18,13 @@ void stepAndDraw(Node& root) {
     root.drawTree();
 }
 
-// A node that a script holds may hold the very tree that holds the script, as a package that keeps a root does: taking
-// the trees apart ends every such cycle, so that each node goes.
+// A node that a script holds may hold the very tree that holds the script, as a package that keeps a root or its own
+// loader does: taking the trees apart ends every such cycle, so that each node goes.
 void takeApart(Node& node) {
     const auto children = node.children();
     for (const auto& child : children)
         takeApart(*child);
-    node.detachChildren();
+    node.takeApart();
 }
 
 } // namespace

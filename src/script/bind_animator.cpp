@@ -64,7 +64,7 @@ Callback<void(double)> writer(lua_State* state, int target, std::string key) {
             lua_setfield(inner, -2, key.c_str());
         });
         if (!written)
-            host::logError("ERROR: in a tween of {}: {}", key, written.error());
+            logFor(main, host::LogLevel::error, {"ERROR: in a tween of ", key, ": ", written.error()});
     };
 }
 
@@ -120,7 +120,7 @@ int animate(lua_State* state) {
     if (!lua_isnil(state, -1)) {
         onComplete = [function = lua::Value(state, -1)] {
             if (const auto called = function.call(); !called)
-                host::logError("ERROR: in onComplete: {}", called.error());
+                logFor(function.state(), host::LogLevel::error, {"ERROR: in onComplete: ", called.error()});
         };
     }
     // With the timer's field among them, the numbers still move, but ask for no frames.

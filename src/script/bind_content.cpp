@@ -74,7 +74,7 @@ Callback<Point(Point, double, double)> shapeOf(lua_State* state, int index) {
             point = {luaL_checknumber(inner, -2), luaL_checknumber(inner, -1)};
         });
         if (!called)
-            detail::logFailure("shape", called.error());
+            detail::logFailure(function.state(), "shape", called.error());
         return point;
     };
 }
@@ -165,6 +165,59 @@ int particleAt(lua_State* state) {
     return 1;
 }
 
+// A plane's vertices and indices count in the package's memory while it holds the plane, charged by its rows and
+// columns before it is made, as is making them, an instruction a vertex.
+std::shared_ptr<const lua::MemoryCharge> chargePlane(lua_State* state, double rows, double cols) {
+    if (!(rows >= 1 && cols >= 1 && (rows + 1) * (cols + 1) <= Plane::kMostVertices))
+        return nullptr; // which the plane refuses
+    const auto vertices = static_cast<std::size_t>((rows + 1) * (cols + 1));
+    const auto indexes = static_cast<std::size_t>(rows * cols * 6);
+    lua::spend(state, static_cast<std::int64_t>(vertices));
+    return std::make_shared<const lua::MemoryCharge>(state,
+                                                     vertices * sizeof(PlaneData) + indexes * sizeof(std::uint16_t));
+}
+
+std::shared_ptr<const lua::MemoryCharge> chargePlane(lua_State* state, const Plane& plane) {
+    lua::spend(state, static_cast<std::int64_t>(plane.coordinates.size()));
+    return std::make_shared<const lua::MemoryCharge>(state, plane.coordinates.size() * sizeof(PlaneData) +
+                                                                plane.indexes.size() * sizeof(std::uint16_t));
+}
+
+template <class T>
+int pushCharged(lua_State* state, Result<T> made, std::shared_ptr<const lua::MemoryCharge> taken) {
+    const int pushed = pushMade(state, std::move(made));
+    if (pushed == 1 && taken)
+        lua::charge(state, {-1}, std::move(taken));
+    return pushed;
+}
+
+int newPlane(lua_State* state) {
+    const Size size{luaL_checknumber(state, 1), luaL_checknumber(state, 2)};
+    const int rows = lua::get<int>(state, 3);
+    const int cols = lua::get<int>(state, 4);
+    auto taken = chargePlane(state, rows, cols);
+    return pushCharged(state, Plane::create(size, rows, cols), std::move(taken));
+}
+
+int copyPlane(lua_State* state) {
+    const Plane& plane = lua::get<Plane>(state, 1);
+    auto taken = chargePlane(state, plane);
+    return pushCharged(state, Result<Plane>(plane), std::move(taken));
+}
+
+int newPageCurl(lua_State* state) {
+    const Size size{luaL_checknumber(state, 1), luaL_checknumber(state, 2)};
+    const int rows = lua::get<int>(state, 3);
+    const int cols = lua::get<int>(state, 4);
+    auto taken = chargePlane(state, rows, cols);
+    auto plane = Plane::create(size, rows, cols);
+    if (!plane)
+        return pushMade(state, Result<PageCurl>(failure(plane)));
+    return pushCharged(
+        state, Result<PageCurl>(PageCurl(std::move(*plane), luaL_checknumber(state, 5), textureArgument(state, 6))),
+        std::move(taken));
+}
+
 void bindEffects(lua_State* state) {
     lua::Class<GaussianBlur>(state, "gaussian_blur")
         .method("copyContent",
@@ -204,7 +257,7 @@ void bindEffects(lua_State* state) {
         .field("v", &PlaneData::v)
         .field("angle", &PlaneData::angle);
     lua::Class<Plane>(state, "plane")
-        .method("copy", [](const Plane& plane) { return plane; })
+        .method("copy", copyPlane)
         .property("coordinates", planeArray<&Plane::coordinates>)
         .property("indexes", planeArray<&Plane::indexes>)
         .method("dumpOBJ", &Plane::dumpOBJ)
@@ -342,21 +395,11 @@ void fillMotionBlur(lua::Table& module) {
 }
 
 void fillPlane(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        return pushMade(state, Plane::create({luaL_checknumber(state, 1), luaL_checknumber(state, 2)},
-                                             lua::get<int>(state, 3), lua::get<int>(state, 4)));
-    });
+    module.function("new", newPlane);
 }
 
 void fillPageCurl(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        auto plane = Plane::create({luaL_checknumber(state, 1), luaL_checknumber(state, 2)}, lua::get<int>(state, 3),
-                                   lua::get<int>(state, 4));
-        if (!plane)
-            return pushMade(state, Result<PageCurl>(failure(plane)));
-        return pushMade(state, Result<PageCurl>(
-                                   PageCurl(std::move(*plane), luaL_checknumber(state, 5), textureArgument(state, 6))));
-    });
+    module.function("new", newPageCurl);
 }
 
 void fillParticles(lua::Table& module) {
@@ -404,7 +447,8 @@ void fillImageMirrorOld(lua::Table& module) {
         if (const auto* bitmap = static_cast<host::Bitmap*>(lua::toObject(state, 1, lua::typeOf<host::Bitmap>)))
             lua::push(state, makeImageMirrorOld(*bitmap));
         else
-            lua::push(state, makeImageMirrorOld(lua::get<std::string>(state, 1)));
+            // A name that is not found is shown in a label.
+            lua::push(state, makeImageMirrorOld(layoutText(state, 1)));
         return 1;
     });
 }

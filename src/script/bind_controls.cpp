@@ -42,7 +42,7 @@ void callField(const lua::Value& anchor, scene::Node& node, const char* name, F 
         lua_call(inner, pushArguments(inner, fields), 0);
     });
     if (!called)
-        detail::logFailure(name, called.error());
+        detail::logFailure(state, name, called.error());
 }
 
 // A number that picks an item, so that a fraction would pick one that was not meant.
@@ -201,7 +201,7 @@ private:
                                                })
                                 : Result<>();
         if (!read)
-            detail::logFailure(hook, read.error());
+            detail::logFailure(state, hook, read.error());
     }
 
     lua::Value anchor_;
@@ -229,7 +229,7 @@ private:
                                                   })
                                    : Result<>();
         if (!written)
-            detail::logFailure(field, written.error());
+            detail::logFailure(state, field, written.error());
     }
 
     LazyContent* lazyContentOf(scene::Node& child) override {
@@ -327,7 +327,7 @@ void bindCarousels(lua_State* state) {
                         return 1;
                     });
                     if (!called)
-                        detail::logFailure("carouselmoved", called.error());
+                        detail::logFailure(function.state(), "carouselmoved", called.error());
                 };
             }
             detail::keepHook(inner, "carouselmoved");
@@ -443,7 +443,7 @@ int newToggle(lua_State* state) {
                 }
             });
             if (!written)
-                detail::logFailure("hasClicked", written.error());
+                detail::logFailure(main, "hasClicked", written.error());
         }
         callField(anchor, button, "hasClicked", [](lua_State* inner, int fields) {
             lua_getfield(inner, fields, "item");
@@ -506,8 +506,16 @@ host::Font dialogFont(lua_State* state, int parent) {
     return font;
 }
 
+// A dialog's text, which its widget lays out with the text library: charged as a label's text is, before it is.
+std::string dialogText(lua_State* state, int index) {
+    std::size_t length = 0;
+    const char* text = luaL_optlstring(state, index, "", &length);
+    chargeLayout(state, index, {text, length});
+    return {text, length};
+}
+
 std::optional<std::string> optionalText(lua_State* state, int index) {
-    return lua_isnoneornil(state, index) ? std::nullopt : std::optional<std::string>(luaL_checkstring(state, index));
+    return lua_isnoneornil(state, index) ? std::nullopt : std::optional<std::string>(dialogText(state, index));
 }
 
 // Called as a plain function, as the notice's owners call it: (text, fade).
@@ -532,7 +540,7 @@ void keepFields(lua_State* state, const std::shared_ptr<scene::Node>& holder,
 
 int newFullAlert(lua_State* state) {
     luaL_checktype(state, 1, LUA_TTABLE);
-    FullAlert::Options options{.message = luaL_optstring(state, 2, ""),
+    FullAlert::Options options{.message = dialogText(state, 2),
                                .option1 = optionalText(state, 3),
                                .option2 = optionalText(state, 4),
                                .font = dialogFont(state, 1)};
@@ -586,19 +594,19 @@ int newMultiChoiceAlert(lua_State* state) {
     lua_getfield(state, 1, "translations");
     luaL_argexpected(state, lua_istable(state, -1), 1, "a parent context with translations");
     lua_getfield(state, -1, "cancel");
-    const std::string cancel = luaL_checkstring(state, -1);
+    luaL_checkstring(state, -1);
+    const std::string cancel = dialogText(state, -1);
     constexpr lua_Integer kMostRows = 256;
     const auto count = static_cast<lua_Integer>(lua_rawlen(state, 3));
     luaL_argcheck(state, count < kMostRows, 3, "at most 255 options");
-    MultiChoiceAlert::Options options{.message = luaL_optstring(state, 2, ""),
-                                      .cancel = cancel,
-                                      .color = rowColor(state, 4),
-                                      .font = dialogFont(state, 1)};
+    MultiChoiceAlert::Options options{
+        .message = dialogText(state, 2), .cancel = cancel, .color = rowColor(state, 4), .font = dialogFont(state, 1)};
     for (lua_Integer at = 1; at <= count; ++at) {
         lua_rawgeti(state, 3, at);
         luaL_argexpected(state, lua_istable(state, -1), 3, "a list of options with titles");
         lua_getfield(state, -1, "title");
-        options.options.emplace_back(luaL_checkstring(state, -1));
+        luaL_checkstring(state, -1);
+        options.options.emplace_back(dialogText(state, -1));
         lua_pop(state, 2);
     }
     lua_createtable(state, 0, 2);

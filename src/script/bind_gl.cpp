@@ -1,11 +1,13 @@
 #include "base/resource_account.h"
 #include "host/runtime.h"
+#include "lua/rates.h"
 #include "lua/state.h"
 #include "scene/gl/model.h"
 #include "scene/gl/texture.h"
 #include "scene/matrix.h"
 #include "script/binding.h"
 #include "script/int_array.h"
+#include "script/shader_source.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -22,8 +24,7 @@ using Vec2 = glm::vec2;
 constexpr float kQuad[] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1};
 constexpr GLsizei kQuadStride = 4 * sizeof(float);
 
-// The longest side of a picture that a package may decode, that of the image node's largest: its header is read first.
-constexpr int kLargestPicture = 2048;
+using lua::rates::kLargestPicture;
 
 // A program that a script linked, deleted when the last handle goes.
 struct LinkedProgram {
@@ -248,29 +249,41 @@ int failed(lua_State* state, const std::string& message) {
 }
 
 // The program's name; it lasts as long as the package.
-// The driver's compiler takes a few microseconds for each byte of a shader, and more for some texts, so a source is
-// bounded and charged, before it is compiled, at about that cost.
-constexpr std::size_t kLongestShader = 64 << 10;
-constexpr std::int64_t kInstructionsPerShaderByte = 300;
+// A source is bounded and charged at about what the driver's compiler takes, before it is compiled.
+using lua::rates::kInstructionsPerShaderByte;
+using lua::rates::kLongestShader;
 
-const char* shaderSource(lua_State* state, int index) {
+// Its macros are expanded as the driver's preprocessor would, by count alone, before the driver sees it: a source whose
+// macros name others many times over grows past any memory in the compiler.
+std::string_view shaderSource(lua_State* state, int index) {
+    using lua::rates::kMostShaderTokens;
     std::size_t length = 0;
     const char* source = luaL_checklstring(state, index, &length);
     if (length > kLongestShader)
         luaL_argerror(state, index,
                       fmt::format("a shader of {} bytes is longer than {}", length, kLongestShader).c_str());
     lua::spend(state, static_cast<std::int64_t>(length) * kInstructionsPerShaderByte);
-    return source;
+    const auto expanded = expandedTokens({source, length}, kMostShaderTokens);
+    if (!expanded)
+        luaL_argerror(state, index,
+                      fmt::format("a shader whose macros make more than {} tokens", kMostShaderTokens).c_str());
+    lua::spend(state, std::max<std::int64_t>(*expanded * lua::rates::kShaderBytesPerToken - std::int64_t(length), 0) *
+                          kInstructionsPerShaderByte);
+    return {source, length};
 }
 
 int createProgram(lua_State* state) {
-    const char* vertex = shaderSource(state, 1);
-    const char* fragment = shaderSource(state, 2);
-    auto program = scene::createProgram(vertex, fragment);
+    const std::string_view vertex = shaderSource(state, 1);
+    const std::string_view fragment = shaderSource(state, 2);
+    // What the driver keeps of a program counts in the package's memory for as long as the package keeps it.
+    auto taken = std::make_shared<const lua::MemoryCharge>(
+        state, lua::rates::kHeldPerProgram + lua::rates::kHeldPerShaderByte * (vertex.size() + fragment.size()));
+    auto program = scene::createProgram(vertex.data(), fragment.data());
     if (!program)
         return failed(state, program.error());
     const GLuint name = program->name();
     lua::push(state, std::make_shared<LinkedProgram>(std::move(*program)));
+    lua::charge(state, {-1}, std::move(taken));
     keepNamed(state, Named::program, name);
     return 1;
 }
@@ -436,12 +449,30 @@ int modelMeshes(lua_State* state) {
     return 1;
 }
 
-// A bitmap made for the script, whose pixels count in its memory while it holds them.
-int pushBitmap(lua_State* state, host::Bitmap bitmap) {
+// A bitmap made for the script, whose pixels count in its memory while it holds them: from the charge taken before it
+// was made, or else from now on.
+int pushBitmap(lua_State* state, host::Bitmap bitmap, std::shared_ptr<const lua::MemoryCharge> taken = nullptr) {
     const std::size_t bytes = bitmap.bytes().size();
     lua::push(state, std::make_shared<host::Bitmap>(std::move(bitmap)));
-    lua::charge(state, {-1}, bytes);
+    if (taken)
+        lua::charge(state, {-1}, std::move(taken));
+    else
+        lua::charge(state, {-1}, bytes);
     return 1;
+}
+
+// The pixels of a bitmap that the package asks for by its size, charged to its memory, and its making to its budget at
+// an instruction a pixel, before any of it is made: one that would pass either is never made. Null for a size that no
+// bitmap has, which the host refuses as it does.
+std::shared_ptr<const lua::MemoryCharge> chargeBeforeMaking(lua_State* state, double width, double height,
+                                                            int bitsPerPixel) {
+    const std::int64_t wide = host::wholePixels(width);
+    const std::int64_t high = host::wholePixels(height);
+    if (wide <= 0 || high <= 0 || wide * high > host::Bitmap::kMaxPixels)
+        return nullptr;
+    lua::spend(state, wide * high * lua::rates::kInstructionsPerPixel);
+    return std::make_shared<const lua::MemoryCharge>(
+        state, static_cast<std::size_t>(wide * high * (bitsPerPixel == 8 ? 1 : 4)));
 }
 
 // Only what a package may have of the system: the clock, the platform, repaints, and pictures from bytes or the app's
@@ -450,6 +481,16 @@ int failedBitmap(lua_State* state, Result<host::Bitmap> bitmap) {
     if (!bitmap)
         return failed(state, "Failed to load bitmap");
     return pushBitmap(state, std::move(*bitmap));
+}
+
+// The bitmap that `make` gives, charged by its size before it is made.
+template <class Make>
+int madeBitmap(lua_State* state, double width, double height, int bitsPerPixel, Make make) {
+    auto taken = chargeBeforeMaking(state, width, height, bitsPerPixel);
+    Result<host::Bitmap> made = make();
+    if (!made)
+        return failedBitmap(state, std::move(made));
+    return pushBitmap(state, std::move(*made), std::move(taken));
 }
 
 // A picture decoded for the package. Decoding takes time in step with its pixels, so it is charged by them in place of
@@ -479,10 +520,13 @@ int newWithSize(lua_State* state) {
     if (width > 0 && height > 0 && givesDepth && !depthIsNumber)
         return failed(state, "Parameter bitsPerPixel should be a number");
     const int bitsPerPixel = depthIsNumber ? host::wholePixels(lua_tonumber(state, 3)) : 32;
+    // A size or depth that the host refuses is refused before anything is made.
+    auto taken =
+        bitsPerPixel == 32 || bitsPerPixel == 8 ? chargeBeforeMaking(state, width, height, bitsPerPixel) : nullptr;
     auto made = host::Bitmap::newWithSize(width, height, bitsPerPixel);
     if (!made)
         return failed(state, made.error());
-    return pushBitmap(state, std::move(*made));
+    return pushBitmap(state, std::move(*made), std::move(taken));
 }
 
 int loadBitmapFromData(lua_State* state) {
@@ -548,7 +592,9 @@ int overlay(lua_State* state) {
     const Point topLeft{luaL_optnumber(state, 3, 0), luaL_optnumber(state, 4, 0)};
     if (!areFinite({topLeft.x, topLeft.y}))
         return failedBitmap(state, failure("no place"));
-    return failedBitmap(state, bitmap.overlay(other, topLeft));
+    lua::spend(state, std::int64_t{other.width()} * other.height());
+    return madeBitmap(state, bitmap.width(), bitmap.height(), bitmap.bitsPerPixel(),
+                      [&] { return bitmap.overlay(other, topLeft); });
 }
 
 int scaled(lua_State* state) {
@@ -556,7 +602,8 @@ int scaled(lua_State* state) {
     const double height = luaL_checknumber(state, 3);
     if (!areFinite({width, height}))
         return failedBitmap(state, failure("no size"));
-    return failedBitmap(state, lua::get<host::Bitmap>(state, 1).scale(width, height));
+    const auto& bitmap = lua::get<host::Bitmap>(state, 1);
+    return madeBitmap(state, width, height, bitmap.bitsPerPixel(), [&] { return bitmap.scale(width, height); });
 }
 
 int copyRegion(lua_State* state) {
@@ -564,7 +611,9 @@ int copyRegion(lua_State* state) {
                       luaL_checknumber(state, 5)};
     if (!areFinite({region.x, region.y, region.width, region.height}))
         return failedBitmap(state, failure("no region"));
-    return failedBitmap(state, lua::get<host::Bitmap>(state, 1).copyRegion(region));
+    const auto& bitmap = lua::get<host::Bitmap>(state, 1);
+    return madeBitmap(state, region.width, region.height, bitmap.bitsPerPixel(),
+                      [&] { return bitmap.copyRegion(region); });
 }
 
 // Channels from 0 to 255, opaque unless an alpha is given. A level that is NaN is refused as the host refuses to fill:

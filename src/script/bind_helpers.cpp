@@ -1,6 +1,7 @@
 #include "base/strings.h"
 #include "base/utf8.h"
 #include "host/log.h"
+#include "lua/rates.h"
 #include "lua/state.h"
 #include "script/binding.h"
 
@@ -11,8 +12,7 @@
 namespace vosa::script {
 namespace {
 
-// Tables nested deeper than this are refused, so that one that holds itself ends in an error and not in a crash.
-constexpr int kDeepest = 200;
+constexpr int kDeepest = lua::rates::kDeepestPrinted;
 
 void enter(lua_State* state, int depth) {
     if (depth > kDeepest)
@@ -131,14 +131,14 @@ void dump(lua_State* state, int index, const LogLine& prefix, int depth) {
         } else {
             const std::string value = lua::textOf(state, -1);
             lua::spend(state, static_cast<std::int64_t>(line.length() + value.size()));
-            host::log("{}", (line << "\t" << value).text());
+            logFor(state, host::LogLevel::info, line << "\t" << value);
         }
     }
 }
 
 int printR(lua_State* state) {
     if (!lua_istable(state, 1)) {
-        host::log("{}", lua_isnoneornil(state, 1) ? std::string("nil") : lua::textOf(state, 1));
+        logFor(state, host::LogLevel::info, {lua_isnoneornil(state, 1) ? std::string("nil") : lua::textOf(state, 1)});
         return 0;
     }
     LogLine prefix;
@@ -164,7 +164,7 @@ int trimmed(lua_State* state) {
 int uppercase(lua_State* state) {
     std::size_t length = 0;
     const char* text = luaL_checklstring(state, 1, &length);
-    lua::spend(state, static_cast<std::int64_t>(length));
+    lua::spend(state, static_cast<std::int64_t>(length) * lua::rates::kInstructionsPerUppercasedByte);
     lua::push(state, utf8::uppercase({text, length}));
     return 1;
 }

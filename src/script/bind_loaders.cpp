@@ -52,8 +52,8 @@ void setField(lua_State* state, const std::shared_ptr<scene::Node>& node, const 
         value.push(inner);
         lua_setfield(inner, -2, name);
     });
-    if (!set)
-        host::logError("ERROR: could not set {}: {}", name, set.error());
+    if (!set && !lua::isStopped(state))
+        logFor(state, host::LogLevel::error, {"ERROR: could not set ", name, ": ", set.error()});
 }
 
 lua::Value textValue(lua_State* state, const std::string& text) {
@@ -73,7 +73,7 @@ std::shared_ptr<scene::Node> zipRequire(lua_State* state, const std::string& zip
 
     const std::string entry = source + kScriptSuffix;
     const int count = countOf(state, parameters);
-    host::log("ziprequire: {} parameters, {}, {}", count, zipPath, entry);
+    logFor(state, host::LogLevel::info, {"ziprequire: ", std::to_string(count), " parameters, ", zipPath, ", ", entry});
     // A parameter's `__tostring` is the package's code, and may run on, as any other. Where it fails, the loader
     // is called by the app, which cannot give the package the error, so the package is stopped.
     const auto logged = lua::protect(state, [&](lua_State* inner) {
@@ -86,26 +86,28 @@ std::shared_ptr<scene::Node> zipRequire(lua_State* state, const std::string& zip
             lua_rawgeti(inner, -2, index);
             if (lua_pcall(inner, 1, 1, 0) != LUA_OK) {
                 lua::spend(inner, 0);
-                host::logError("ERROR: ziprequire({}):{} failed: parameter {}: {}", zipPath, entry, index,
-                               lua_type(inner, -1) == LUA_TSTRING ? lua_tostring(inner, -1) : luaL_typename(inner, -1));
+                logFor(inner, host::LogLevel::error,
+                       {"ERROR: ziprequire(", zipPath, "):", entry, " failed: parameter ", std::to_string(index), ": ",
+                        lua_type(inner, -1) == LUA_TSTRING ? lua_tostring(inner, -1) : luaL_typename(inner, -1)});
                 lua::stop(inner, lua::Stop::error);
             }
-            host::log("ziprequire parameter {}: {}", index, lua_tostring(inner, -1));
+            logFor(inner, host::LogLevel::info,
+                   {"ziprequire parameter ", std::to_string(index), ": ", lua_tostring(inner, -1)});
             lua_pop(inner, 1);
         }
     });
     if (!logged) {
-        host::logError("ERROR: ziprequire({}):{} failed: {}", zipPath, entry, logged.error());
+        logFor(state, host::LogLevel::error, {"ERROR: ziprequire(", zipPath, "):", entry, " failed: ", logged.error()});
         return empty;
     }
 
     const auto archive = content::openPackage(host::documents(zipPath));
     if (!archive) {
-        host::log("{} {}", kOpenFailed, zipPath);
+        logFor(state, host::LogLevel::info, {kOpenFailed, " ", zipPath});
         return empty;
     }
     for (const std::string& name : (*archive)->list().value_or(std::vector<std::string>())) {
-        host::log("checking {}", name);
+        logFor(state, host::LogLevel::info, {"checking ", name});
         if (name != entry)
             continue;
         auto text = (*archive)->readAll(name);
@@ -114,7 +116,8 @@ std::shared_ptr<scene::Node> zipRequire(lua_State* state, const std::string& zip
                                 [&](lua_State* inner) { return pushParameters(inner, parameters); })
                  : failure(text);
         if (!built) {
-            host::logError("ERROR: ziprequire({}):{} failed: {}", zipPath, name, built.error());
+            logFor(state, host::LogLevel::error,
+                   {"ERROR: ziprequire(", zipPath, "):", name, " failed: ", built.error()});
             return empty;
         }
         setField(state, *built, "parameters", parameters);
@@ -141,7 +144,9 @@ public:
     void load_content() override {
         lua_State* state = parameters.state();
         if (kind == Source::appModule)
-            host::log("lazyziprequire load {} {} {}", zip_path, source, state ? countOf(state, parameters) : 0);
+            logFor(state, host::LogLevel::info,
+                   {"lazyziprequire load ", zip_path, " ", source, " ",
+                    std::to_string(state ? countOf(state, parameters) : 0)});
         if (loaded || !state)
             return;
         loaded = true;
@@ -154,8 +159,9 @@ public:
     void unload_content() override {
         if (kind == Source::appModule) {
             lua_State* state = parameters.state();
-            host::log("lazyziprequire unload {} {} {} {}", zip_path, source, content ? content->identifier : "nil",
-                      state ? countOf(state, parameters) : 0);
+            logFor(state, host::LogLevel::info,
+                   {"lazyziprequire unload ", zip_path, " ", source, " ", content ? content->identifier : "nil", " ",
+                    std::to_string(state ? countOf(state, parameters) : 0)});
         }
         LazyLoader::unload_content();
     }
@@ -173,7 +179,7 @@ private:
         } else if (auto archive = content::openPackage(host::documents(zip_path))) {
             opened = std::move(*archive);
         } else {
-            host::log("{} {}", kOpenFailed, zip_path);
+            logFor(parameters.state(), host::LogLevel::info, {kOpenFailed, " ", zip_path});
         }
         const scene::AssetScope zipfile(opened ? opened : scene::AssetScope::zipfile());
         const PackageFiles::Constructing constructing;
@@ -187,7 +193,8 @@ private:
             built = lua::get<std::shared_ptr<scene::Node>>(inner, -1);
         });
         if (!done)
-            host::logError("ERROR: lazyziprequire({}):{} failed: {}", zip_path, source, done.error());
+            logFor(state, host::LogLevel::error,
+                   {"ERROR: lazyziprequire(", zip_path, "):", source, " failed: ", done.error()});
         return built ? built : scene::make<scene::Node>("EMPTY CONTENT");
     }
 };

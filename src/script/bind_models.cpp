@@ -1,6 +1,7 @@
 #include "content/models/model_drawing.h"
 #include "content/models/obj_loader.h"
 #include "content/video/mesh_video.h"
+#include "lua/rates.h"
 #include "lua/state.h"
 #include "scene/asset_source.h"
 #include "script/binding.h"
@@ -222,8 +223,8 @@ ModelDefinition modelDefinition(lua_State* state, int index) {
             const int corners = lua_gettop(state);
             // A definition may name one face many times over, so that a small one is read into a huge model: each
             // corner is charged to the budget as it is read.
-            constexpr std::int64_t kInstructionsPerCorner = 100;
-            lua::spend(state, kInstructionsPerCorner * static_cast<std::int64_t>(lua_rawlen(state, corners)));
+            lua::spend(state,
+                       lua::rates::kInstructionsPerCorner * static_cast<std::int64_t>(lua_rawlen(state, corners)));
             eachOf(state, corners, "a face", [&] {
                 const int corner = lua_gettop(state);
                 if (!lua_istable(state, corner))

@@ -2,6 +2,7 @@
 #include "base/utf8.h"
 #include "host/fonts.h"
 #include "host/html.h"
+#include "lua/rates.h"
 #include "lua/state.h"
 #include "scene/circle.h"
 #include "scene/fbo_object.h"
@@ -68,9 +69,7 @@ Mat4 glCopy(const Matrix& matrix) {
     return Mat4(matrix);
 }
 
-// The deepest that a package's nodes may lie, counted from the top of their tree: far more than any layout needs, and
-// shallow enough that the step and draw passes, which recurse, stay well within the stack.
-constexpr int kDeepestTree = 1000;
+using lua::rates::kDeepestTree;
 
 // Whether the package that runs made the node. Outside a package's call every node counts as its own.
 bool isOwn(const Node& node) {
@@ -456,8 +455,8 @@ void bindNode(lua_State* state) {
             "identifier", [](const Node& object) { return object.identifier; },
             [](Node& object, std::string identifier) {
                 // A node pays for its name, also when it is renamed, which is held to a name's length.
-                constexpr std::size_t kLongestIdentifier = 64 << 10;
-                lua::require(identifier.size() <= kLongestIdentifier, "an identifier may have at most 65536 bytes");
+                lua::require(identifier.size() <= lua::rates::kLongestIdentifier,
+                             "an identifier may have at most 65536 bytes");
                 lua::require(object.rename(std::move(identifier)), "not enough memory");
             })
         .field("position", &Node::position)
@@ -757,18 +756,37 @@ double textSizeArgument(lua_State* state, int index, double otherwise) {
 // charged to the budget by its length before it is laid out. Its width, too, must stay within the library's numbers:
 // a line is at most this many bytes at one pixel of size, at which a label of the app's is a few thousand.
 constexpr double kLongestLine = 1 << 20;
-constexpr std::int64_t kInstructionsPerByte = 200;
+constexpr std::int64_t kInstructionsPerByte = lua::rates::kInstructionsPerLaidOutByte;
 
 // The layout of one cluster takes time that grows faster than its marks, so a text that stacks more of them on one
-// character than a stream-safe text may is refused, whatever its length. The look costs an instruction a byte.
+// character than a stream-safe text may is refused, whatever its length; and the layout of a line, with the square of
+// the changes of direction in it, which are charged so. The look costs an instruction a byte.
 void requireStreamSafe(lua_State* state, int index, std::string_view text) {
     lua::spend(state, static_cast<std::int64_t>(text.size()));
+    const auto changes = static_cast<std::int64_t>(utf8::directionChanges(text));
+    lua::spend(state, changes * changes / lua::rates::kDirectionChangesSquaredPerInstruction);
     if (const std::size_t run = utf8::longestNonStarterRun(text); run > utf8::kMostNonStarters)
         luaL_argerror(
             state, index,
             fmt::format("{} combining marks in a row are more than the {} a text may have", run, utf8::kMostNonStarters)
                 .c_str());
 }
+
+} // namespace
+
+void chargeLayout(lua_State* state, int index, std::string_view text) {
+    requireStreamSafe(state, index, text);
+    lua::spend(state, static_cast<std::int64_t>(text.size()) * kInstructionsPerByte);
+}
+
+std::string layoutText(lua_State* state, int index) {
+    std::size_t length = 0;
+    const char* text = luaL_checklstring(state, index, &length);
+    chargeLayout(state, index, {text, length});
+    return {text, length};
+}
+
+namespace {
 
 std::string lineArgument(lua_State* state, int index, double size) {
     std::string text = lua::get<std::string>(state, index);
@@ -813,7 +831,7 @@ protected:
                 color = lua::ownChannels(inner, -1);
             });
             if (!read)
-                detail::logFailure("the colour of a text", read.error());
+                detail::logFailure(state, "the colour of a text", read.error());
         }
         Label::paint();
     }
@@ -981,7 +999,8 @@ void fillFonts(lua::Table& module) {
                       return 2;
                   })
         .function("systemFont", [](lua_State* state) {
-            const auto font = host::systemFont(lua::get<std::string>(state, 1));
+            // The text library matches the name against every family that it knows, at a cost of its length.
+            const auto font = host::systemFont(layoutText(state, 1));
             if (!font) {
                 lua_pushnil(state);
                 lua::push(state, font.error());
@@ -1013,8 +1032,8 @@ std::optional<host::Gravity> gravityArgument(lua_State* state, int index) {
 
 // Rich text is read, wrapped and laid out in C++ where no budget can stop it, so it is charged to the budget by its
 // length first: about what that work takes, in the interpreter's instructions. No markup of the app's nears its limit.
-constexpr std::size_t kLongestMarkup = 256 << 10;
-constexpr std::int64_t kInstructionsPerMarkupByte = 1000;
+using lua::rates::kInstructionsPerMarkupByte;
+using lua::rates::kLongestMarkup;
 
 std::string markupArgument(lua_State* state, int index) {
     std::string markup = lua::get<std::string>(state, index);
@@ -1098,9 +1117,8 @@ int renderRichText(lua_State* state, int first) {
         shadowed == Shadowed::yes ? renderer.renderHtmlWithShadow(html, style) : renderer.renderHtml(html, style);
     if (!picture)
         return lua_pushnil(state), lua::push(state, std::string("Error while rendering HTML.")), 2;
-    // What the laid-out text holds counts in the package's memory for as long as the picture lives: this many bytes
-    // for each byte of markup, above what the text library keeps for each of its characters.
-    constexpr std::size_t kHeldPerMarkupByte = 64;
+    // What the laid-out text holds counts in the package's memory for as long as the picture lives.
+    using lua::rates::kHeldPerMarkupByte;
     lua::push(state, std::shared_ptr<host::Picture>(std::move(*picture)));
     lua::charge(state, {-1}, html.size() * kHeldPerMarkupByte);
     return 1;

@@ -31,7 +31,7 @@ public:
             lazy = hasLoaded && loads && (!loaded || unloads);
         });
         if (!read)
-            detail::logFailure("load_content", read.error());
+            detail::logFailure(state, "load_content", read.error());
         return lazy ? this : nullptr;
     }
 
@@ -48,7 +48,7 @@ private:
             lua_call(inner, 1, 0);
         });
         if (!called)
-            detail::logFailure(hook, called.error());
+            detail::logFailure(state_, hook, called.error());
     }
 
     lua_State* state_ = nullptr;
@@ -101,7 +101,7 @@ private:
             }
         });
         if (!noted)
-            detail::logFailure("isinView", noted.error());
+            detail::logFailure(state, "isinView", noted.error());
         if (seen)
             callIsinView(state, child);
     }
@@ -115,7 +115,7 @@ private:
             lua_call(inner, 1, 0);
         });
         if (!called)
-            detail::logFailure("isinView", called.error());
+            detail::logFailure(state, "isinView", called.error());
     }
 
     lua::Value anchor_; // nil once the package's state is closed

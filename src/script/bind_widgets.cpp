@@ -1,5 +1,6 @@
 #include "base/resource_account.h"
 #include "data/files/json_file.h"
+#include "lua/rates.h"
 #include "lua/state.h"
 #include "scene/asset_source.h"
 #include "script/binding.h"
@@ -194,7 +195,7 @@ void fillButtonRef(lua::Table& module) {
 
 void fillLoading(lua::Table& module) {
     module.function("new", [](lua_State* state) {
-        Loading::Options options{.text = luaL_optstring(state, 1, "Loading")};
+        Loading::Options options{.text = lua_isnoneornil(state, 1) ? std::string("Loading") : layoutText(state, 1)};
         options.start = lua_isnoneornil(state, 2) || lua_toboolean(state, 2);
         options.withbg = lua_isnoneornil(state, 3) || lua_toboolean(state, 3);
         lua::push(state, makeAppWidget<Loading>(options));
@@ -210,7 +211,7 @@ int refuseSave(lua_State* state) {
 // A package's document comes from its archive. Inflating it takes time in step with the bytes that it makes, and is
 // charged by them; parsing is charged by them too, before it starts, at about its cost in instructions.
 data::JsonFile openJson(lua_State* state, const char* filename) {
-    constexpr std::int64_t kInstructionsPerParsedByte = 8;
+    using lua::rates::kInstructionsPerParsedByte;
     // The archive charges the inflating.
     Result<std::string> text = scene::readAsset(filename);
     if (text)

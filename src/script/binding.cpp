@@ -1,5 +1,8 @@
 #include "script/binding.h"
 
+#include "lua/state.h"
+#include "scene/scene.h"
+
 #include <unordered_map>
 
 namespace vosa::lua {
@@ -384,10 +387,82 @@ void restoreReplacedOperations(lua_State* state) {
     }
 }
 
-void detail::logFailure(const std::string& hook, const std::string& error) {
+void detail::logFailure(lua_State* state, std::string_view hook, std::string_view error) {
+    logFor(state, host::LogLevel::error, {"ERROR: in ", hook, ": ", error});
+}
+
+namespace {
+
+// What a package has logged, in the frame of `period` and in all, and whether the log has said that it left lines out:
+// it says so once for the package, not once a frame.
+struct Logged {
+    std::uint64_t period = 0;
+    std::size_t inFrame = 0;
+    std::size_t inAll = 0;
+    bool toldOfFrame = false;
+    bool toldOfAll = false;
+};
+
+// The key of the package's Logged, a userdata made with its state.
+constexpr char kLogged = 0;
+
+Logged* loggedOf(lua_State* state) {
+    Logged* logged = lua_rawgetp(state, LUA_REGISTRYINDEX, &kLogged) == LUA_TUSERDATA
+                         ? static_cast<Logged*>(lua_touserdata(state, -1))
+                         : nullptr;
+    lua_pop(state, 1);
+    return logged;
+}
+
+// Whether the package may log this much more now. Past a bound the log says once that the rest is left out.
+bool mayLog(Logged& logged, std::size_t bytes) {
+    using lua::rates::kMostLoggedInAll;
+    using lua::rates::kMostLoggedInFrame;
+    const std::uint64_t period = scene::Scene::hasInstance() ? scene::Scene::instance().period() : 0;
+    if (logged.period != period) {
+        logged.period = period;
+        logged.inFrame = 0;
+    }
+    if (logged.inAll + bytes > kMostLoggedInAll) {
+        if (!std::exchange(logged.toldOfAll, true))
+            host::logError("ERROR: a package logged more than {} MiB; the rest of its lines are left out",
+                           kMostLoggedInAll >> 20);
+        return false;
+    }
+    if (logged.inFrame + bytes > kMostLoggedInFrame) {
+        if (!std::exchange(logged.toldOfFrame, true))
+            host::logError(
+                "ERROR: a package logged more than {} KiB in a frame; the rest of the frame's lines are left out",
+                kMostLoggedInFrame >> 10);
+        return false;
+    }
+    logged.inFrame += bytes;
+    logged.inAll += bytes;
+    return true;
+}
+
+} // namespace
+
+void openPackageLog(lua_State* state) {
+    new (lua_newuserdatauv(state, sizeof(Logged), 0)) Logged();
+    lua_rawsetp(state, LUA_REGISTRYINDEX, &kLogged);
+}
+
+void logFor(lua_State* state, host::LogLevel level, const LogLine& line) {
+    // A call that waits for the next frame has not failed.
+    if (state && level == host::LogLevel::error && lua::skipsCalls(state))
+        return;
+    Logged* logged = state ? loggedOf(state) : nullptr;
+    if (logged && !mayLog(*logged, std::min(line.length(), LogLine::kLongest)))
+        return;
+    host::writeLog(level, line.text());
+}
+
+void logFor(lua_State* state, host::LogLevel level, std::initializer_list<std::string_view> pieces) {
     LogLine line;
-    line << "ERROR: in " << hook << ": " << error;
-    host::logError("{}", line.text());
+    for (const std::string_view piece : pieces)
+        line << piece;
+    logFor(state, level, line);
 }
 
 LogLine& LogLine::operator<<(std::string_view piece) {

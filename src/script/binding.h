@@ -4,6 +4,7 @@
 #include "content/models/obj_loader.h"
 #include "host/log.h"
 #include "lua/class.h"
+#include "lua/rates.h"
 #include "lua/table.h"
 #include "scene/asset_source.h"
 #include "scene/easing.h"
@@ -93,6 +94,12 @@ void addModule(lua_State* state, const char* name, void (*fill)(lua::Table& modu
 // A package changes only the nodes that it made: refuses a change of a node, or of a record of one, that the package
 // whose call runs did not make. It reads them freely.
 const char* refusedChange(lua_State* state, int index);
+
+// Charges the layout of a text that the text library lays out for a package, before it is laid out, as a label's:
+// refuses one with more marks on one character than a stream-safe text may have, and charges its bytes and the
+// square of its changes of direction.
+void chargeLayout(lua_State* state, int index, std::string_view text);
+std::string layoutText(lua_State* state, int index);
 
 // A child goes below the holder only if the package made it, the holder is not below it, and the tree stays within its
 // depth, so that the passes over the tree end. The walk costs an instruction for each node that it looks at.
@@ -189,7 +196,7 @@ int pushArguments(lua_State* state, const A& first, const Rest&... rest) {
 int readHook(lua_State* state, const char* name);
 void keepHook(lua_State* state, const char* name);
 
-void logFailure(const std::string& hook, const std::string& error);
+void logFailure(lua_State* state, std::string_view hook, std::string_view error);
 
 // Remembers a node that the package did not make and on which it replaced an operation.
 void noteReplacement(lua_State* state, scene::Node& node);
@@ -241,7 +248,7 @@ void restoreReplacedOperations(lua_State* state);
 // appended in turn, and the rest is counted, so that the line says how much it left out.
 class LogLine {
 public:
-    static constexpr std::size_t kLongest = 64 << 10;
+    static constexpr std::size_t kLongest = lua::rates::kLongestLogLine;
 
     LogLine& operator<<(std::string_view piece);
     std::string text() const;
@@ -251,6 +258,15 @@ private:
     std::string kept_;
     std::size_t length_ = 0;
 };
+
+// Logs a line for the package of the state, as its pieces in turn, cut as a LogLine is: what one package has the app
+// log is bounded in a frame and in all (`lua::rates::kMostLoggedInFrame`), past which its lines are left out and the
+// log says so once. A state that is closed or stopped, as null, logs its line within the cut alone.
+void logFor(lua_State* state, host::LogLevel level, std::initializer_list<std::string_view> pieces);
+void logFor(lua_State* state, host::LogLevel level, const LogLine& line);
+
+// Makes the record of what the package has logged, as its state is opened.
+void openPackageLog(lua_State* state);
 
 // Calls a script function as a method of the node, with the callback's arguments after it. A failure is logged, and
 // once the node's state is closed nothing is called.
@@ -263,7 +279,7 @@ Callback<R(A...)> methodCall(T& node, lua::Value function, const char* name) {
             return 1 + detail::pushArguments(state, arguments...);
         });
         if (!called)
-            detail::logFailure(name, called.error());
+            detail::logFailure(function.state(), name, called.error());
         if constexpr (!std::is_void_v<R>)
             return called.value_or(false);
     };

@@ -1,5 +1,6 @@
 #include "script/pattern.h"
 
+#include "lua/rates.h"
 #include "lua/state.h"
 
 #include <lua.hpp>
@@ -20,11 +21,8 @@ constexpr std::string_view kSpecials = "^$*+?.([%-";
 
 constexpr int kMostCaptures = 32;
 
-// How deep matching may go into the pattern's nested items before it gives up.
-constexpr int kMostDepth = 200;
-
-// Steps of matching between two reports to the budget.
-constexpr std::int64_t kStepsPerReport = 1000;
+using lua::rates::kMatchStepsPerReport;
+using lua::rates::kMostMatchDepth;
 
 constexpr std::size_t kNowhere = std::numeric_limits<std::size_t>::max();
 
@@ -113,7 +111,7 @@ public:
     // Work done besides matching, such as copying text.
     void step(std::int64_t steps = 1) {
         steps_ += steps;
-        if (steps_ >= kStepsPerReport)
+        if (steps_ >= kMatchStepsPerReport)
             report();
     }
 
@@ -144,7 +142,7 @@ private:
     char at(std::size_t p) const { return p < pattern_.size() ? pattern_[p] : '\0'; }
 
     std::size_t match(std::size_t s, std::size_t p) {
-        if (++depth_ > kMostDepth)
+        if (++depth_ > kMostMatchDepth)
             luaL_error(state_, "pattern too complex");
         const auto end = matchHere(s, p);
         --depth_;

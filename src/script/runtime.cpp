@@ -9,6 +9,8 @@
 #include "script/package_files.h"
 #include "script/sandbox.h"
 
+#include <algorithm>
+
 namespace vosa::script {
 
 std::string compilerReport() {
@@ -95,6 +97,7 @@ std::unique_ptr<lua::State> openPackageState(const PackageLimits& limits) {
     state->renewEach([] { return scene::Scene::hasInstance() ? scene::Scene::instance().period() : 0; });
     lua_State* raw = state->get();
     openSandbox(raw);
+    openPackageLog(raw);
     bindNodes(raw);
     bindAnimator(raw);
     bindGl(raw);
@@ -118,6 +121,21 @@ Result<std::unique_ptr<content::RunningPackage>> Runtime::run(const content::Pac
     if (!node)
         return failure(node);
     return std::make_unique<Package>(std::move(state), std::move(*node), module.chunkName);
+}
+
+std::vector<std::string> Runtime::moduleNames() const {
+    const auto state = openPackageState(limits);
+    lua_State* raw = state->get();
+    std::vector<std::string> names;
+    if (lua_getfield(raw, LUA_REGISTRYINDEX, LUA_PRELOAD_TABLE) == LUA_TTABLE) {
+        for (lua_pushnil(raw); lua_next(raw, -2); lua_pop(raw, 1)) {
+            if (lua_type(raw, -2) == LUA_TSTRING)
+                names.emplace_back(lua_tostring(raw, -2));
+        }
+    }
+    lua_pop(raw, 1);
+    std::ranges::sort(names);
+    return names;
 }
 
 Result<std::shared_ptr<scene::Node>> buildPackage(lua_State* state, const content::PackageModule& module,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct lua_State;
 
@@ -44,6 +45,9 @@ struct PackageLimits {
 class Runtime final : public content::PackageRuntime {
 public:
     Result<std::unique_ptr<content::RunningPackage>> run(const content::PackageModule& module) override;
+
+    // The names of the modules that a package's `require` finds bound, in order.
+    std::vector<std::string> moduleNames() const;
 
     // For the packages that are run from now on.
     PackageLimits limits;

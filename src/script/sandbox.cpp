@@ -3,6 +3,7 @@
 #include "host/filesystem.h"
 #include "host/log.h"
 #include "host/runtime.h"
+#include "lua/rates.h"
 #include "lua/stack.h"
 #include "lua/state.h"
 #include "scene/asset_source.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vosa::script {
 namespace {
@@ -43,7 +45,7 @@ int print(lua_State* state) {
         lua::spend(state, static_cast<std::int64_t>(text.size()));
         line << (index > 1 ? "\t" : "") << text;
     }
-    host::log("{}", line.text());
+    logFor(state, host::LogLevel::info, line);
     return 0;
 }
 
@@ -52,9 +54,7 @@ int print(lua_State* state) {
 // Its upvalues are the text being read and the offset in it, and the script's reader, if it gave one, whose pieces are
 // read in turn. However long a piece, the compiler gets a slice at a time, each charged before it is compiled.
 int readCharged(lua_State* state) {
-    // Small enough that the budget is looked at often where the compiler's time grows faster than the text, as it does
-    // in a long chain of `elseif`s.
-    constexpr lua_Integer kSlice = 4 << 10;
+    constexpr auto kSlice = static_cast<lua_Integer>(lua::rates::kLoadSlice);
     size_t size = 0;
     const char* text = lua_tolstring(state, lua_upvalueindex(1), &size);
     lua_Integer offset = lua_tointeger(state, lua_upvalueindex(2));
@@ -72,6 +72,7 @@ int readCharged(lua_State* state) {
     lua_pushinteger(state, offset + length);
     lua_replace(state, lua_upvalueindex(2));
     lua::spend(state, static_cast<std::int64_t>(length));
+    lua::Compiling::read(state, static_cast<std::size_t>(length));
     lua_pushlstring(state, text + offset, static_cast<size_t>(length));
     return 1;
 }
@@ -116,6 +117,7 @@ int loadText(lua_State* state) {
     }
     lua_pushliteral(state, "t");
     lua_replace(state, 3);
+    const lua::Compiling compiling(state);
     return catching(state);
 }
 
@@ -237,19 +239,83 @@ int collectGarbage(lua_State* state) {
     return callLibrary(state);
 }
 
+// Where the library's sort compares texts with its own order, each comparison runs in C for the length of the shorter
+// text, and once more for each zero byte in it, with no instruction: a list of many references to one long text holds
+// the app for seconds in one call. So where the list holds a text that long, or one with a zero byte, it is sorted
+// by the same order through this comparison, which charges each comparison by what it reads before it reads it.
+int lessCharged(lua_State* state) {
+    if (lua_type(state, 1) == LUA_TSTRING && lua_type(state, 2) == LUA_TSTRING) {
+        std::size_t first = 0;
+        std::size_t second = 0;
+        const char* one = lua_tolstring(state, 1, &first);
+        const char* other = lua_tolstring(state, 2, &second);
+        const std::string_view shorter =
+            first < second ? std::string_view(one, first) : std::string_view(other, second);
+        lua::spend(state, static_cast<std::int64_t>(shorter.size() / lua::rates::kComparedBytesPerInstruction) +
+                              lua::rates::kInstructionsPerComparedZero * std::ranges::count(shorter, '\0'));
+    }
+    lua_pushboolean(state, lua_compare(state, 1, 2, LUA_OPLT));
+    return 1;
+}
+
+// Whether the list holds a text that makes a comparison dear: one longer than a few words, or with a zero byte.
+bool holdsDearTexts(lua_State* state, lua_Integer count) {
+    constexpr std::size_t kShort = 64;
+    bool dear = false;
+    for (lua_Integer index = 1; index <= count && !dear; ++index) {
+        if (lua_rawgeti(state, 1, index) == LUA_TSTRING) {
+            std::size_t length = 0;
+            const char* text = lua_tolstring(state, -1, &length);
+            dear = length > kShort || std::memchr(text, '\0', length) != nullptr;
+        }
+        lua_pop(state, 1);
+    }
+    lua::spend(state, count);
+    return dear;
+}
+
 // Sorting runs in C, and compares numbers and texts with no instruction: it costs about as much as four instructions
 // for each comparison it may make, charged before it starts. A length that `__len` gives is not asked for here, since
 // the library asks for it once; the elements of such a list are as many as the heap's limit lets a table hold, or come
 // from `__index`, which counts as a call.
 int sort(lua_State* state) {
-    constexpr double kInstructionsPerComparison = 4;
     if (lua_type(state, 1) == LUA_TTABLE && luaL_getmetafield(state, 1, "__len") == LUA_TNIL) {
         const auto count = static_cast<double>(lua_rawlen(state, 1));
         if (count > 1)
             lua::spend(state, static_cast<std::int64_t>(
-                                  std::min(count * std::log2(count) * kInstructionsPerComparison, 0x1p62)));
+                                  std::min(count * std::log2(count) * lua::rates::kInstructionsPerComparison, 0x1p62)));
+        if (count > 1 && lua_isnoneornil(state, 2) && holdsDearTexts(state, static_cast<lua_Integer>(count))) {
+            lua_settop(state, 1);
+            lua_pushcfunction(state, lessCharged);
+        }
     } else if (lua_type(state, 1) == LUA_TTABLE) {
         lua_pop(state, 1);
+    }
+    return callLibrary(state);
+}
+
+// `string.format`, as the library's, but that each text that `%q` quotes is charged first by its bytes: the library
+// writes each control byte of it through the C library's formatting, in one call that no hook can stop.
+int format(lua_State* state) {
+    std::size_t length = 0;
+    const char* text = luaL_checklstring(state, 1, &length);
+    const std::string_view directives(text, length);
+    int argument = 1;
+    for (std::size_t at = directives.find('%'); at != std::string_view::npos; at = directives.find('%', at + 1)) {
+        if (++at < directives.size() && directives[at] == '%')
+            continue;
+        ++argument;
+        at = directives.find_first_not_of("-+ #0123456789.", at);
+        if (at == std::string_view::npos)
+            break;
+        if (directives[at] != 'q' || lua_type(state, argument) != LUA_TSTRING)
+            continue;
+        std::size_t size = 0;
+        const char* quoted = lua_tolstring(state, argument, &size);
+        const auto controls = std::count_if(
+            quoted, quoted + size, [](char byte) { return std::iscntrl(static_cast<unsigned char>(byte)) != 0; });
+        lua::spend(state, static_cast<std::int64_t>(size / lua::rates::kQuotedBytesPerInstruction) +
+                              controls * lua::rates::kInstructionsPerQuotedControl);
     }
     return callLibrary(state);
 }
@@ -494,6 +560,7 @@ void openSandbox(lua_State* state) {
     lua_pop(state, 1);
     bound(state, LUA_TABLIBNAME, "move", move);
     bound(state, LUA_TABLIBNAME, "sort", sort);
+    bound(state, LUA_STRLIBNAME, "format", format);
     lua_getfield(state, -1, LUA_TABLIBNAME);
     lua_pushcfunction(state, list::insert);
     lua_setfield(state, -2, "insert");

@@ -779,6 +779,7 @@ TEST_F(ScriptTest, TheModulesWorkCountsInThePackagesBudget) {
     };
     for (const auto& [body, error, limits] : cases) {
         runtime.limits = limits;
+        driver.frame(); // a frame of its own, whose budget the row before has not spent
         const auto running = run({{"main.lua", fmt::format("return {{new = function() {} end}}", body)}});
         ASSERT_FALSE(running) << body;
         EXPECT_THAT(running.error(), testing::HasSubstr(error)) << body;

@@ -3,12 +3,6 @@
 #include "host/log.h"
 
 namespace vosa::content {
-namespace {
-
-constexpr double kMostVertices = 65536;
-
-} // namespace
-
 Result<Plane> Plane::create(Size size, int rows, int cols) {
     if (rows < 1 || cols < 1 || (rows + 1.0) * (cols + 1.0) > kMostVertices)
         return failure("A plane cannot have {} rows and {} columns", rows, cols);

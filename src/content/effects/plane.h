@@ -19,6 +19,7 @@ struct PlaneData {
 // bottom.
 struct Plane {
     // Its indices have 16 bits, which limits the number of cells.
+    static constexpr double kMostVertices = 65536;
     static Result<Plane> create(Size size, int rows, int cols);
 
     // Logs the positions and the triangles as a model file.

@@ -55,7 +55,16 @@ std::shared_ptr<scene::Node> makeImageMirrorOld(const host::Bitmap& picture) {
 }
 
 std::shared_ptr<scene::Node> makeImageMirrorOld(const std::string& source) {
-    const auto picture = readContentFile(source).and_then(host::Bitmap::newFromData);
+    // A picture larger than a reflection may be is refused by its header, before it is decoded.
+    const auto encoded = readContentFile(source);
+    if (encoded) {
+        if (const auto size = host::Bitmap::sizeOf(*encoded);
+            size && std::max(size->width, size->height) > kLargestSide) {
+            host::logError("ERROR: image bitmap larger than allowed: {}x{}", size->width, size->height);
+            return scene::make<scene::Rectangle>(scene::screenSize(), scene::kMissingGrey);
+        }
+    }
+    const auto picture = encoded.and_then(host::Bitmap::newFromData);
     if (!picture)
         return scene::make<scene::Label>("could not load image " + source, 10,
                                          host::systemFont("serif").value_or(host::defaultFont()), Color{1, 0, 0});

@@ -65,9 +65,15 @@ public:
             ResourceAccount::SizedWork work;
             work.made(text_.size() * kWorkPerByte);
         }
+        // A library that the model names in each of its statements, the model itself among them, is handed over as
+        // often: the parse ends once the account that it runs for can pay for no more.
+        constexpr int kStatementsPerLook = 4096;
+        const ResourceAccount* account = ResourceAccount::current();
         std::string joined;
         int number = 0;
         for (std::size_t from = 0; from <= text_.size();) {
+            if (account && number % kStatementsPerLook == 0 && account->isSpent())
+                return failure("{}: the parse was stopped", name_);
             const std::size_t to = std::min(text_.find('\n', from), text_.size());
             std::string_view line = std::string_view(text_).substr(from, to - from);
             if (to < text_.size() && line.ends_with('\r'))

@@ -34,4 +34,9 @@ void UrlZipObject::unload() {
     WorkerNode::unload();
 }
 
+void UrlZipObject::takeApart() {
+    package_.release();
+    WorkerNode::takeApart();
+}
+
 } // namespace vosa::content

@@ -16,6 +16,7 @@ public:
     scene::Node* content() const { return package_.node(); }
 
     void unload() override;
+    void takeApart() override;
 
     const std::string params; // the address
 

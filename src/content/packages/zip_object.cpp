@@ -14,4 +14,9 @@ void ZipObject::unload() {
     Node::unload();
 }
 
+void ZipObject::takeApart() {
+    package_.release();
+    Node::takeApart();
+}
+
 } // namespace vosa::content

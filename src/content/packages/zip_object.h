@@ -14,6 +14,7 @@ public:
     scene::Node* content() const { return package_.node(); }
 
     void unload() override;
+    void takeApart() override;
 
 private:
     HeldPackage package_;

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// What the work that C and C++ do for a package's scripts costs, and how large it may be: every rate and bound of the
+// runtime, in one place, so that what a binding may cost can be read and compared. A rate is in the interpreter's
+// instructions, about what the work takes in the time of one; a package's budget is counted in them (state.h). The
+// limits of a package as a whole are its PackageLimits (script/runtime.h).
+namespace vosa::lua::rates {
+
+// The runtime's own.
+
+// Instructions between two counts, where a state counts the script's own (a test's setting).
+inline constexpr int kCountInterval = 1000;
+// What the heap's limit counts for each table, function, userdata and thread, besides its size. The collector's time
+// on a chain of weak keys grows with the square of its links, each an object and a slot of a weak table, whatever the
+// object's size; the array of a list of numbers, a stack or compiled code holds no link. So the longest chain that fits
+// in a limit is about half as long as if objects counted by their size alone, and the room for the rest is as it was.
+inline constexpr std::size_t kObjectCharge = 128;
+// Sized work is charged by its size, which bounds it on any machine; its time counts this part of it, so that a
+// decoder slow for each byte that it gives is still stopped, while work that a busy or slow machine stretches is not.
+inline constexpr std::int64_t kSizedTimeShare = 4;
+// Sized work counts as this many instructions for each byte that it makes, an instruction for each pixel of a picture:
+// a flood of decodes meets the instructions even on a machine where it is quick.
+inline constexpr double kInstructionsPerWorkByte = 0.25;
+// What the compiler reads of a chunk at a time, each slice charged a byte an instruction before it is compiled: small
+// enough that a slice compiles in well under a millisecond.
+inline constexpr std::size_t kChunkSlice = 64 << 10;
+// The same for a chunk that `load` is given, small enough that the budget is looked at often where the compiler's time
+// grows faster than the text, as it does in a long chain of `elseif`s.
+inline constexpr std::size_t kLoadSlice = 4 << 10;
+
+// The library's functions that run in C.
+
+// Sorting compares numbers and short texts with no instruction: about four instructions a comparison it may make.
+inline constexpr double kInstructionsPerComparison = 4;
+// A comparison of two texts reads the shorter one, and calls the C library once more for each zero byte in it.
+inline constexpr std::size_t kComparedBytesPerInstruction = 8;
+inline constexpr std::int64_t kInstructionsPerComparedZero = 4;
+// `%q` writes each control byte through the C library's formatting, some ten instructions' time, and any other byte
+// at about a tenth of one.
+inline constexpr std::int64_t kInstructionsPerQuotedControl = 10;
+inline constexpr std::size_t kQuotedBytesPerInstruction = 8;
+
+// The app's own matcher of patterns goes at most this deep into a pattern's nested items, and tells the budget of its
+// steps every so many, each an instruction.
+inline constexpr int kMostMatchDepth = 200;
+inline constexpr std::int64_t kMatchStepsPerReport = 1000;
+
+// The bindings' work.
+
+// A bitmap's pixels are made and copied at an instruction a pixel, charged before they are made.
+inline constexpr std::int64_t kInstructionsPerPixel = 1;
+// The driver's compiler takes a few microseconds for each byte of a shader, and more for some texts.
+inline constexpr std::size_t kLongestShader = 64 << 10;
+inline constexpr std::int64_t kInstructionsPerShaderByte = 300;
+// What a shader's macros make, counted in tokens, is bounded, and charged as these bytes each where it is more than its
+// source; the driver keeps this much of each program, and as much again for each byte of its sources.
+inline constexpr std::int64_t kMostShaderTokens = 1 << 16;
+inline constexpr std::int64_t kShaderBytesPerToken = 4;
+inline constexpr std::size_t kHeldPerProgram = 256 << 10;
+inline constexpr std::size_t kHeldPerShaderByte = 16;
+// A model definition may name one face many times over: each corner is charged as it is read.
+inline constexpr std::int64_t kInstructionsPerCorner = 100;
+// The font library lays out a line in time that grows with its length, in C.
+inline constexpr std::int64_t kInstructionsPerLaidOutByte = 200;
+// A line's layout takes time that grows with the square of how often its direction changes, in C: an eighth of an
+// instruction for each change times each change.
+inline constexpr std::int64_t kDirectionChangesSquaredPerInstruction = 8;
+// Rich text is read, wrapped and laid out in C++, and what the laid-out text holds counts in the package's memory for
+// as long as the picture lives: this many bytes for each byte of markup, above what the text library keeps for each
+// of its characters. No markup of the app's nears its limit.
+inline constexpr std::size_t kLongestMarkup = 256 << 10;
+inline constexpr std::int64_t kInstructionsPerMarkupByte = 1000;
+inline constexpr std::size_t kHeldPerMarkupByte = 64;
+// `string.uppercase` reads a text a character at a time, at some 70 ns a byte.
+inline constexpr std::int64_t kInstructionsPerUppercasedByte = 10;
+// A document is parsed at about this cost for each of its bytes; inflating it is the archive's sized work.
+inline constexpr std::int64_t kInstructionsPerParsedByte = 8;
+
+// Sizes.
+
+// The longest side of a picture that a package may decode, that of the image node's largest: its header is read first.
+inline constexpr int kLargestPicture = 2048;
+// The deepest that a package's nodes may lie, counted from the top of their tree: far more than any layout needs, and
+// shallow enough that the step and draw passes, which recurse, stay well within the stack.
+inline constexpr int kDeepestTree = 1000;
+// A node pays for its name, also when it is renamed, which is held to this length.
+inline constexpr std::size_t kLongestIdentifier = 64 << 10;
+// Tables that the log writes out, nested deeper than this, are refused, so that one that holds itself ends in an
+// error and not in a crash.
+inline constexpr int kDeepestPrinted = 200;
+// A line that a package has the app log is kept to its first 64 KiB, longer than any that the app writes.
+inline constexpr std::size_t kLongestLogLine = 64 << 10;
+// What one package may have the app log, in a frame and in all; past either its lines are left out, which the log
+// says once. Each is far more than any package writes to find out what it does, and little beside the app's own log.
+inline constexpr std::size_t kMostLoggedInFrame = 1 << 20;
+inline constexpr std::size_t kMostLoggedInAll = 16 << 20;
+
+} // namespace vosa::lua::rates

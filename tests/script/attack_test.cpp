@@ -1,0 +1,259 @@
+#include "base/checked_build.h"
+#include "content/packages/zip_object.h"
+#include "host/filesystem.h"
+#include "lua/rates.h"
+#include "scene/focusable.h"
+#include "scene/scene.h"
+#include "script/script_test.h"
+#include "support/processor_time.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace vosa::script {
+namespace {
+
+// The most that the process has held at once since the last `resetPeak`, from the kernel's own count.
+std::size_t peakResident() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:"))
+            return std::stoul(line.substr(6)) << 10;
+    }
+    return 0;
+}
+
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A frame's processor time that no row may reach, which the checkers' builds, slower at the app's own code, have more
+// of.
+constexpr auto kSecond = std::chrono::seconds(1) * kCheckedSlowdown;
+
+// A package whose node, named by the row, runs the row's step each frame, after the row's own definitions.
+std::string stepping(std::string_view name, std::string_view step, std::string_view definitions = "") {
+    return fmt::format(R"(
+        {}
+        return {{new = function()
+            local node = (require 'object').new('{}')
+            function node:step() {} end
+            return node
+        end}}
+    )",
+                       definitions, name, step);
+}
+
+// One call that a package makes, which does work in C or C++ by its arguments' sizes, is bounded by the package's
+// limits before the work is done: the frame stays within a second of processor time, the process grows no more than
+// the package's memory, and the package is stopped with the bound that it met.
+TEST_F(ScriptTest, OneCallIsBoundedBeforeItsWorkIsDone) {
+    constexpr std::size_t kMemory = 16 << 20;
+    constexpr std::int64_t kInstructions = 5'000'000;
+    const struct {
+        const char* name;
+        const char* step;
+        const char* error; // what the log says of the stop, or of the refusal
+        std::size_t memory = kMemory;
+        bool stops = true; // or refuses the call with an error, and the package goes on
+    } cases[] = {
+        // The pixels of a bitmap are charged before they are made.
+        {"new bitmap", "require('bitmap').newWithSize(8000, 8000)", "ran past its"},
+        {"created bitmap", "require('sys').createBitmap(4096, 4096)", "ran past its"},
+        {"copied bitmap", "require('bitmap').newWithSize(16, 16):copyRegion(0, 0, 4096, 4096)", "ran past its"},
+        {"scaled bitmap", "require('bitmap').newWithSize(16, 16):scale(8192, 8192)", "ran past its"},
+        // The library's calls that compare or quote texts in C, each by its length.
+        {"sorted texts", "local s, t = ('x'):rep(1 << 20), {} for i = 1, 8000 do t[i] = s end table.sort(t)",
+         "ran past its"},
+        {"sorted zeros", "local s, t = ('\\0'):rep(1 << 16), {} for i = 1, 2000 do t[i] = s end table.sort(t)",
+         "ran past its"},
+        {"quoted", "local q = ('%q'):format(('\\1'):rep(30 << 20))", "ran past its", 160 << 20},
+        // A line whose direction changes at each letter, whose layout grows with the square of its length.
+        {"directions", "local f = require('fonts') f.measureText(('a\\u{5D0}'):rep(80000), f.defaultFont(), 4)",
+         "ran past its"},
+        // What the driver's preprocessor makes of a shader's macros, and what it keeps of each program.
+        {"macros",
+         "local s = '#define A0 x\\n' for i = 1, 24 do s = s .. ('#define A%d A%d A%d\\n'):format(i, i - 1, i - 1) end "
+         "require('glib').createProgram(s .. 'void main() { float x = 1.0; A24; gl_Position = vec4(x); }', "
+         "'void main() { gl_FragColor = vec4(1.0); }')",
+         "a shader whose macros make more than", kMemory, false},
+        {"programs",
+         "local glib, t = require('glib'), {} for i = 1, 1000 do t[i] = glib.createProgram('void main() { "
+         "gl_Position = vec4(0.0); }', 'void main() { gl_FragColor = vec4(1.0); }') end",
+         "ran past its 16 MiB of memory"},
+        // A plane's vertices, made and copied.
+        {"planes", "local t = {} for i = 1, 100 do t[i] = require('plane').new(100, 100, 200, 300) end",
+         "ran past its 16 MiB of memory"},
+        {"copied planes",
+         "local p, t = require('plane').new(100, 100, 200, 300), {} for i = 1, 100 do t[i] = p:copy() end",
+         "ran past its 16 MiB of memory"},
+    };
+    for (const auto& [name, step, error, memory, stops] : cases) {
+        SCOPED_TRACE(name);
+        // Few instructions, so that the work that a row may do before its bound is small in any build.
+        runtime.limits = {.instructions = kInstructions, .memory = memory};
+        const std::string archive = store({{"main.lua", stepping(name, step)}});
+        const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
+        ASSERT_TRUE(loader->content());
+        driver.host.log.expectError(error);
+        if (stops)
+            driver.host.log.expectError("and was stopped");
+        resetPeak();
+        const std::size_t before = peakResident();
+        const auto start = test::processorTime();
+        driver.frame();
+        EXPECT_LT(test::processorTime() - start, kSecond);
+        // The checkers' own memory, shadows of what the app holds and what it freed, counts in the resident set.
+        if (kCheckedSlowdown == 1) {
+            EXPECT_LT(peakResident() - before, memory);
+        }
+        driver.frame();
+        EXPECT_EQ(loader->parent() == nullptr, stops);
+        EXPECT_TRUE(driver.host.log.contains(error));
+        loader->unload();
+        driver.frame();
+        driver.host.log.clear();
+    }
+}
+
+// What a package has the app log is bounded in each frame and in all, whatever logs it: `print`, `print_r`, the errors
+// of its callbacks, or the app's lines about what it asked for; and each line is cut to 64 KiB.
+TEST_F(ScriptTest, WhatAPackageLogsIsBounded) {
+    constexpr std::size_t kLine = 64 << 10;
+    const struct {
+        const char* name;
+        const char* step;
+    } cases[] = {
+        {"printing", "for i = 1, 100 do print(line) end"},
+        {"printing tables", "local t = {} for i = 1, 100 do t[i] = line end print_r(t)"},
+        {"failing", "for i = 1, 100 do self:add(failing()) end"},
+        {"asking", "for i = 1, 20 do (require 'ziprequire').new(s, s, s) end"},
+    };
+    for (const auto& [name, step] : cases) {
+        SCOPED_TRACE(name);
+        const std::string archive = store({{"main.lua", stepping(name, step, R"(
+            local s = ('x'):rep(1 << 20)
+            local line = s:sub(1, 64 << 10)
+            local function failing()
+                local node = (require 'object').new()
+                function node:step() error(s) end
+                return node
+            end
+        )")}});
+        driver.host.log.allowError("ERROR:");
+        const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
+        ASSERT_TRUE(loader->content());
+        driver.host.log.clear();
+        constexpr int kFrames = 5;
+        for (int frame = 0; frame < kFrames; ++frame)
+            driver.frame();
+        std::size_t logged = 0;
+        for (const std::string& line : driver.host.log.lines()) {
+            EXPECT_LE(line.size(), kLine + 64);
+            logged += line.size();
+        }
+        EXPECT_LE(logged, kFrames * (lua::rates::kMostLoggedInFrame + 4 * kLine));
+        EXPECT_EQ(driver.host.log.count("the rest of the frame's lines are left out"), 1);
+        loader->unload();
+        driver.frame();
+    }
+}
+
+} // namespace
+} // namespace vosa::script
+
+namespace vosa::script {
+namespace {
+
+// A package that spends the frame's budget is stopped, and one that would run after it in the frame waits for the next
+// frame: it is not stopped for what the other spent, and no error is logged for it.
+TEST_F(ScriptTest, APackageThatRunsAfterTheBudgetIsSpentWaitsForTheNextFrame) {
+    runtime.limits.time = std::chrono::milliseconds(200);
+    const auto spinning = driver.root().add<content::ZipObject>(
+        host::documents(store({{"main.lua", stepping("spinning", "while true do end")}})));
+    const auto waiting = driver.root().add<content::ZipObject>(
+        host::documents(store({{"main.lua", stepping("waiting", "print('stepped')")}})));
+    ASSERT_TRUE(spinning->content() && waiting->content());
+    driver.host.log.expectError("ran past its 200 ms of processor time");
+    driver.host.log.expectError(spinning->identifier + ":main.lua ran on for too long and was stopped");
+    for (int frame = 0; frame < 3; ++frame)
+        driver.frame();
+    EXPECT_FALSE(spinning->parent());
+    EXPECT_TRUE(waiting->parent());
+    EXPECT_GE(driver.host.log.count("stepped"), 2);
+}
+
+} // namespace
+} // namespace vosa::script
+
+namespace vosa::script {
+namespace {
+
+// A long string literal is read as characters, which the heap's limit leaves out, in a module and through `load`.
+TEST_F(ScriptTest, ALongLiteralIsReadAsCharacters) {
+    const std::string literal(4 << 20, 'x');
+    const auto package = show({{"main.lua", fmt::format(R"(
+        local s = "{}"
+        return {{new = function()
+            local loaded = load('return "' .. s .. '"')()
+            print('read', #s, #loaded)
+            return (require 'object').new()
+        end}}
+    )",
+                                                        literal)}});
+    ASSERT_TRUE(package);
+    EXPECT_TRUE(driver.host.log.contains(fmt::format("read\t{0}\t{0}", literal.size())));
+}
+
+} // namespace
+} // namespace vosa::script
+
+namespace vosa::script {
+namespace {
+
+// A package that keeps its own loader, or gives the app's nodes input, leaves nothing behind when the scene ends.
+TEST_F(ScriptTest, APackageThatKeepsItsLoaderLetsItGoAtTheEnd) {
+    driver.root().add<scene::Focusable>("focusable", Size{480, 854});
+    for (const char* step : {"kept = self.parent", "local loader = self.parent loader:unload()",
+                             "for _, child in ipairs((require 'scene').instance().scenestack[1].children) do "
+                             "child:press(240, 427) child:release(240, 427) end"}) {
+        SCOPED_TRACE(step);
+        driver.host.log.allowError("a package may unload only the nodes that it made");
+        const auto loader =
+            driver.root().add<content::ZipObject>(host::documents(store({{"main.lua", stepping("keeping", step)}})));
+        ASSERT_TRUE(loader->content());
+        driver.frame();
+        driver.frame();
+    }
+    scene::Scene::instance().shutDown();
+    EXPECT_EQ(scene::Scene::instance().nodeCount(), 0U);
+}
+
+} // namespace
+} // namespace vosa::script
+
+namespace vosa::script {
+namespace {
+
+// A model that names itself as its library in each of its statements is handed over as often, and the parse ends as
+// soon as the package's budget is spent.
+TEST_F(ScriptTest, AModelThatNamesItselfAsItsLibraryIsStopped) {
+    runtime.limits.instructions = 5'000'000;
+    std::string naming;
+    for (int i = 0; i < 200'000; ++i)
+        naming += "mtllib self.obj\n";
+    const auto loader = driver.root().add<content::ZipObject>(host::documents(
+        store({{"main.lua", stepping("naming", "require('obj_loader').load('self.obj')")}, {"self.obj", naming}})));
+    ASSERT_TRUE(loader->content());
+    driver.host.log.expectError("ran past its");
+    driver.host.log.expectError("and was stopped");
+    driver.host.log.allowError("the parse was stopped");
+    const auto start = test::processorTime();
+    driver.frame();
+    EXPECT_LT(test::processorTime() - start, kSecond);
+    driver.frame();
+    EXPECT_FALSE(loader->parent());
+}
+
+} // namespace
+} // namespace vosa::script
