@@ -423,21 +423,19 @@ void fillParticles(lua::Table& module) {
 void fillMaskedImage(lua::Table& module) {
     module.function("new", [](lua_State* state) {
         const scene::ImageSource source = imageArgument(state, 1);
-        if (lua_isstring(state, 4) && lua_tostring(state, 4) == std::string_view("image")) {
-            const auto* image = static_cast<scene::Image*>(lua::toObject(state, 2, lua::typeOf<scene::Image>));
-            lua::push(state, scene::make<MaskedImage>(source, image ? image->texture() : nullptr));
-        } else {
-            lua::push(state, scene::make<MaskedImage>(source, imageArgument(state, 2)));
-        }
+        if (lua_isstring(state, 4) && lua_tostring(state, 4) == std::string_view("image"))
+            lua::push(state, makeMaskedImage(source, textureOfNode(state, 2)));
+        else
+            lua::push(state, makeMaskedImage(source, imageArgument(state, 2)));
         return 1;
     });
 }
 
 void fillImageCropped(lua::Table& module) {
     module.function("new", [](lua_State* state) {
-        lua::push(state, scene::make<ImageCropped>(imageArgument(state, 1),
-                                                   Size{luaL_checknumber(state, 2), luaL_checknumber(state, 3)},
-                                                   luaL_optnumber(state, 5, 0)));
+        lua::push(state, makeImageCropped(imageArgument(state, 1),
+                                          Size{luaL_checknumber(state, 2), luaL_checknumber(state, 3)},
+                                          luaL_optnumber(state, 5, 0)));
         return 1;
     });
 }
@@ -482,7 +480,11 @@ void bindContent(lua_State* state) {
                                        {"cropheight", &ImageCropped::cropheight},
                                        {"cropoffsety", &ImageCropped::cropoffsety}})
         plain(cropped, name, member);
-    nodeClass<MaskedImage, scene::Image>(state, "masked_image");
+    auto masked = nodeClass<MaskedImage, scene::Image>(state, "masked_image");
+    masked.property("mask_texture_id", [](lua_State* inner) {
+        pushTextureName(inner, lua::get<MaskedImage>(inner, 1).mask());
+        return 1;
+    });
     nodeClass<Mesh, scene::Node>(state, "mesh");
     nodeClass<Video, scene::Quad>(state, "video").method("play", &Video::play).method("stop", &Video::stop);
 

@@ -484,6 +484,10 @@ void pushZipfile(lua_State* state);
 // A texture goes out as a handle that shares it, and comes back from one, from a node that shows one or from its name.
 std::shared_ptr<scene::Texture> textureArgument(lua_State* state, int index);
 
+// The texture that the node at a stack index shows, as its `texture_id` gives it, for any node that has one (a layer, a
+// label, a circle, a button, an image or a view of one); null for a node that shows none, and for any other value.
+std::shared_ptr<scene::Texture> textureOfNode(lua_State* state, int index);
+
 // The GL objects that a package makes go to it as their names, as GL gives them. Each kind of name leads back to the
 // handles of what it made, which keep the objects and the memory charged for them until the state closes, or until
 // the package deletes a texture.
