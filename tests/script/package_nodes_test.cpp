@@ -75,5 +75,53 @@ TEST_F(ScriptTest, TheStandInsOfTheOlderPicturesAreRectanglesOfTheirColour) {
                                   {"the window's size", "no crop\t0.3\t0.3\t30\t20"}});
 }
 
+// Closing the package's archive does nothing: its nodes read their files from it still, now and later.
+TEST_F(ScriptTest, ClosingThePackagesArchiveLeavesItOpen) {
+    const auto package = show({{"red.png", test::pngOf(test::plainPicture({40, 40}, kRed))}, {"main.lua", R"(
+        return {new = function()
+            print('closed', zipfile:close(), zipfile:close())
+            print('read', (zipfile:readAll('red.png')) ~= nil, #zipfile:list())
+            local root = (require 'image').new('red.png')
+            function root.step()
+                if root.later then return end
+                root.later = (require 'image').new('red.png')
+                print('later', root.later.identifier, root.later.color)
+            end
+            return root
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    driver.frame();
+    expectLines(driver.host.log, {{"nothing", "closed"},
+                                  {"its entries", "read\ttrue\t2"},
+                                  {"a picture read later", "later\timage(zipfile,red.png,40x40)\tnil"}});
+    EXPECT_THAT(pixel(), isColor(kRed));
+}
+
+// A placeholder that loads from a package's callback, long after its constructor, builds with its own archive.
+TEST_F(ScriptTest, ALazyPlaceholderOpensItsArchiveAlsoFromALaterCallback) {
+    const std::string green = test::pngOf(test::plainPicture({40, 40}, {0, 255, 0}));
+    const std::string other = store({{"main.lua", "return {new = function() end}"}, {"pic.png", green}});
+    const auto package = show({{"pic.png", test::pngOf(test::plainPicture({40, 40}, kRed))},
+                               {"main.lua", fmt::format(R"(
+        return {{new = function()
+            local root = (require 'object').new()
+            function root.step()
+                if root.lazy then return end
+                root.lazy = root:add((require 'lazyziprequire').new('{0}', 'image', 'pic.png'))
+                root.lazy:load_content()
+                print('zipfile after', zipfile)
+            end
+            return root
+        end}}
+    )",
+                                                        other)}});
+    ASSERT_TRUE(package);
+    driver.frame();
+    EXPECT_THAT(pixel(), isColor({0, 255, 0}));
+    EXPECT_FALSE(driver.host.log.contains("WARNING: zip file is open!"));
+    EXPECT_TRUE(driver.host.log.contains("zipfile after\tnil"));
+}
+
 } // namespace
 } // namespace vosa::script
