@@ -542,6 +542,9 @@ scene::ImageSource imageArgument(lua_State* state, int index);
 // `normal` and `texture`, whose numbers come as lists.
 content::ModelDefinition modelDefinition(lua_State* state, int index);
 
+// Pushes the record of a model file as `obj_loader.load` gives it.
+void pushLoadedMesh(lua_State* state, const content::LoadedMesh& mesh);
+
 // Pushes a matrix of `matrix2`: a record whose `cols` are its columns.
 void pushMatrixRecord(lua_State* state, const scene::Matrix& elements);
 

@@ -75,6 +75,83 @@ TEST_F(ScriptTest, TheStandInsOfTheOlderPicturesAreRectanglesOfTheirColour) {
                                   {"the window's size", "no crop\t0.3\t0.3\t30\t20"}});
 }
 
+// The fields of the effects' records and of the mesh node read as their makers set them.
+TEST_F(ScriptTest, TheEffectsAndTheMeshReadAsTheirRecordsHaveThem) {
+    const std::string white = test::pngOf(test::plainPicture({4, 4}, {255, 255, 255}));
+    const auto package = show({{"white.png", white},
+                               {"grey.obj", "v -1 -1 0\nv 1 -1 0\nv 0 1 0\nf 1 2 3"},
+                               {"textured.obj", "mtllib m.mtl\nv -1 -1 0\nv 1 -1 0\nv 0 1 0\nusemtl a\nf 1 2 3"},
+                               {"two.obj", "mtllib m.mtl\nv -1 -1 0\nv 1 -1 0\nv 0 1 0\nusemtl a\nf 1 2 3\n"
+                                           "g second\nf 1 2 3\nusemtl b\nf 1 2 3\nusemtl a\nf 3 2 1"},
+                               {"m.mtl", "newmtl a\nmap_Kd white.png\nnewmtl b\nmap_Kd b.png"},
+                               {"main.lua", R"(
+        local gl, particles, sys = require 'gl', require 'particles', require 'sys'
+        return {new = function()
+            local blur = (require 'gaussian_blur').new(100, 50, true, 10)
+            print('blur', blur.width, blur.height, blur.offset, blur.alphaBlending, blur:getWidth())
+            local smear = (require 'motion_blur').new(100, 50, false, 10)
+            print('smear', smear.width, smear.height, smear.offset, smear:getHeight())
+            print('no framebuffer', (require 'motion_blur').new(100000, 1, true, 0))
+            print('no room', (require 'motion_blur').new(10, 10, true, 100000))
+            print('no blur', pcall((require 'gaussian_blur').new, 100000, 1, true, 0))
+            print('no bloom', pcall((require 'bloom').new, 100000, 1))
+
+            local white = (require 'image').new('white.png')
+            local page = (require 'pagecurl').new(200, 100, 2, 4, 30, white.texture_id)
+            print('page', page.curlRadius, page.plane.vertexCount, page.textureId == white.texture_id)
+
+            local sparks = particles.new({image = 'circle.png', initialParticleCount = 3, blendFuncTargetMode = gl.GL_ONE})
+            print('sparks', sparks.initialParticleCount, sparks.blendFuncTargetMode == gl.GL_ONE,
+                  math.type(sparks.textureId), sparks.particleCreationTimestamp, sparks.emitter.shape == particles.circle)
+            sparks:start()
+            print('started', sparks.particleCreationTimestamp == sys.timestamp(), #sparks.particles)
+            local plain = particles.new({image = 'circle.png', shape = 'line'})
+            print('line', plain.emitter.shape == particles.line, plain.initialParticleCount,
+                  plain.blendFuncTargetMode == gl.GL_ONE_MINUS_SRC_ALPHA)
+            local own = function(x, y) return x, y end
+            print('own', particles.new({image = 'circle.png', shape = own}).emitter.shape == own)
+
+            local mesh = (require 'mesh').new('textured.obj')
+            print('mesh', mesh.mesh.type, mesh.mesh == mesh.mesh, #mesh.model.meshes, mesh.model.meshes[1].numTriangles,
+                  math.type(mesh.texture_id), mesh.mesh.model.texture.file.path)
+            print('grey', (require 'mesh').new('grey.obj').texture_id)
+
+            -- One record a material, which its partitions and the model share.
+            local loaded = (require 'obj_loader').load('two.obj')
+            local byPath, shared = {}, true
+            for _, partition in ipairs(loaded.ibo_partitions) do
+                local path = partition.texture.file.path
+                shared = shared and (byPath[path] == nil or byPath[path] == partition.texture)
+                byPath[path] = partition.texture
+            end
+            print('records', #loaded.ibo_partitions, shared, loaded.model.texture == byPath['b.png'],
+                  byPath['white.png'] ~= byPath['b.png'])
+
+            local lines = (require 'obj_parser').makeLines('a\r\nb\n\nc\r')
+            print('lines', #lines, lines[1], lines[2], lines[3] == '', lines[4] == 'c\r',
+                  #(require 'obj_parser').makeLines('a\n'), #(require 'obj_parser').makeLines(''))
+            return (require 'object').new()
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    expectLines(driver.host.log,
+                {{"a blur's picture, margin and channels", "blur\t100\t50\t10\ttrue\t120"},
+                 {"a motion blur's", "smear\t100\t50\t10\t70"},
+                 {"a side that no framebuffer has", "no framebuffer\tnil\tError while creating framebuffer"},
+                 {"a margin that no framebuffer has", "no room\tnil\tError while creating framebuffer"},
+                 {"the blur's own failure", "no blur\tfalse\tCould not create framebuffer."},
+                 {"the bloom's own failure", "no bloom\tfalse\tError while creating framebuffer"},
+                 {"a page's grid, radius and texture", "page\t30\t15\ttrue"},
+                 {"an engine's properties", "sparks\t3\ttrue\tinteger\t0\ttrue"},
+                 {"the time of its latest particles", "started\ttrue\t3"},
+                 {"the defaults, and a shape by name", "line\ttrue\t0\ttrue"},
+                 {"a shape of the script's", "own\ttrue"},
+                 {"a mesh's record, model and texture", "mesh\tmesh\ttrue\t1\t1\tinteger\twhite.png"},
+                 {"a mesh without a texture", "grey\tnil"},
+                 {"one texture record a material", "records\t3\ttrue\ttrue\ttrue"},
+                 {"a text's lines", "lines\t4\ta\tb\ttrue\ttrue\t2\t1"}});
+}
+
 // Closing the package's archive does nothing: its nodes read their files from it still, now and later.
 TEST_F(ScriptTest, ClosingThePackagesArchiveLeavesItOpen) {
     const auto package = show({{"red.png", test::pngOf(test::plainPicture({40, 40}, kRed))}, {"main.lua", R"(
