@@ -1,3 +1,4 @@
+#include "scene/focusable.h"
 #include "script/script_test.h"
 
 namespace vosa::script {
@@ -198,6 +199,77 @@ TEST_F(ScriptTest, ALazyPlaceholderOpensItsArchiveAlsoFromALaterCallback) {
     EXPECT_THAT(pixel(), isColor({0, 255, 0}));
     EXPECT_FALSE(driver.host.log.contains("WARNING: zip file is open!"));
     EXPECT_TRUE(driver.host.log.contains("zipfile after\tnil"));
+}
+
+// A touchable node takes what its replaced `hit` says is inside, the app's own as well as the package's: here the left
+// half of each.
+TEST_F(ScriptTest, AReplacedHitDecidesWhatATouchableNodeTakes) {
+    int appClicks = 0;
+    const auto own = driver.root().add<scene::Focusable>("app's own", Size{100, 100});
+    own->position.y = -300;
+    own->click = [&] { ++appClicks; };
+    const auto package =
+        show({{"white.png", test::pngOf(test::plainPicture({100, 100}, {255, 255, 255}))}, {"main.lua", R"(
+        local function leftHalf(self, x, y) return x < 0 and x >= -50 and math.abs(y) <= 50 end
+        return {new = function()
+            for _, child in ipairs((require 'scene').instance().scenestack[1].children) do
+                if child.identifier == "app's own" then child.hit = leftHalf end
+            end
+            local root = (require 'object').new()
+            local made = {focusable = (require 'focusable').new('focusable', 100, 100),
+                          button = (require 'button').new('white.png'),
+                          circle = (require 'circle').new('circle', 100, 100, '#ffffff')}
+            for kind, node in pairs(made) do
+                node.position.y = ({focusable = -100, button = 100, circle = 300})[kind]
+                node.hit = leftHalf
+                node.click = function() print('clicked', kind) end
+                root:add(node)
+            end
+            return root
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    for (const double y : {-300.0, -100.0, 100.0, 300.0})
+        driver.tap(kCentre + Point{30, y});
+    EXPECT_EQ(appClicks, 0);
+    EXPECT_FALSE(driver.host.log.contains("clicked"));
+    for (const double y : {-300.0, -100.0, 100.0, 300.0})
+        driver.tap(kCentre + Point{-30, y});
+    EXPECT_EQ(appClicks, 1);
+    for (const char* kind : {"clicked\tfocusable", "clicked\tbutton", "clicked\tcircle"})
+        EXPECT_EQ(driver.host.log.count(kind), 1) << kind;
+}
+
+// A texture that the package made, of any size, drawn through a program of its own in its own draw hook.
+TEST_F(ScriptTest, APackagesOwnTextureDrawnThroughItsOwnProgramShows) {
+    const auto package = show({{"main.lua", R"(
+        local gl, glib, helper = require 'gl', require 'glib', require 'effect_helper'
+        return {new = function()
+            local root = (require 'object').new()
+            local canvas = assert((require 'bitmap').newWithSize(100, 60))
+            canvas:clear(0, 255, 0)
+            local texture = glib.createTexture(canvas, 'own')
+            local program = assert(helper.loadProgram(
+                'attribute vec2 a_position; attribute vec2 a_tex_coordinate; varying vec2 v; ' ..
+                'void main() { v = a_tex_coordinate; gl_Position = vec4(a_position * 0.2, 0.0, 1.0); }',
+                'precision mediump float; uniform sampler2D u_texture; varying vec2 v; ' ..
+                'void main() { gl_FragColor = texture2D(u_texture, v); }',
+                {'a_position', 'a_tex_coordinate'}, {'u_texture'}))
+            root.drawBackside = true
+            function root:preDraw()
+                gl.glUseProgram(program.program)
+                gl.glActiveTexture(gl.GL_TEXTURE0)
+                gl.glBindTexture(gl.GL_TEXTURE_2D, texture)
+                gl.glUniform1i(program.u_texture_handle, 0)
+                helper.drawQuad(program)
+            end
+            return root
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    EXPECT_THAT(pixel({0, 0}), isColor({0, 255, 0}));
+    EXPECT_THAT(pixel({40, 70}), isColor({0, 255, 0}));
+    EXPECT_THAT(pixel({60, 0}), isColor({0, 0, 0}));
 }
 
 } // namespace
