@@ -606,7 +606,10 @@ void bindNode(lua_State* state) {
                                      {"fboUpdatesDisabled", &FboObject::fboUpdatesDisabled},
                                      {"overrideFboUpdateDisable", &FboObject::overrideFboUpdateDisable}})
         plain(fbo, name, flag);
-    nodeClass<MaskedFboObject, FboObject>(state, "masked_fbo_object");
+    nodeClass<MaskedFboObject, FboObject>(state, "masked_fbo_object").property("mask_texture_id", [](lua_State* inner) {
+        pushTextureName(inner, lua::get<MaskedFboObject>(inner, 1).mask());
+        return 1;
+    });
 
     lua::Class<Texture>(state, "texture")
         .property("name", [](const Texture& texture) { return texture.name(); })

@@ -33,12 +33,15 @@ TEST_F(ScriptTest, AMaskedImageTakesItsMaskFromAnyNodeThatShowsATexture) {
                 local mask = {0}
                 local masked = (require 'masked_image').new('red.png', mask, nil, 'image')
                 print('masked', masked.identifier, masked.mask_texture_id == mask.texture_id, masked.color)
+                local layer = (require 'masked_fbo_object').new('masked', 100, 100, mask, 'image')
+                print('layer', layer.mask_texture_id == mask.texture_id, layer.color)
                 return masked
             end}}
         )",
                                                             mask)}});
         ASSERT_TRUE(package);
         EXPECT_TRUE(driver.host.log.contains("masked\timage(zipfile,red.png,100x100)\ttrue\tnil"));
+        EXPECT_TRUE(driver.host.log.contains("layer\ttrue\tnil"));
         driver.frame();
         int shown = 0;
         for (int y = -50; y < 50; y += 2) {
