@@ -49,6 +49,7 @@ TEST_F(ScriptTest, AMaskedImageTakesItsMaskFromAnyNodeThatShowsATexture) {
                 shown += driver.pixel(kCentre + Point{double(x), double(y)}).red > 200;
         }
         EXPECT_GT(shown, 10);
+        look(fmt::format("masked-{}", kind));
         EXPECT_THAT(pixel({-230, 400}), isColor({0, 0, 0}));
         EXPECT_THAT(pixel({60, 0}), isColor({0, 0, 0}));
     }
