@@ -18,6 +18,7 @@ public:
     Channel maskChannel = Channel::alpha; // red for a grey picture that has no alpha
 
     bool hasMask() const { return mask_ != nullptr; }
+    const std::shared_ptr<Texture>& mask() const { return mask_; }
 
     // Runs no `objkilled`, and leaves the mask alone.
     void unload() override { releaseTarget(Farewell::untold); }

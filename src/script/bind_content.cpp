@@ -13,6 +13,7 @@
 #include "script/binding.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace vosa::script {
@@ -26,8 +27,9 @@ using scene::Mat4;
 constexpr double kHighestFrequency = 10000; // a second, as the error says
 constexpr int kMostAtStart = 10000;
 constexpr Duration kLongestLifespan = 3600s;
-// No framebuffer is wider, and a larger side from a package is an error.
+// No framebuffer is wider. A larger side is one that the effect cannot make its framebuffers of, and says so.
 constexpr int kWidestTarget = 16384;
+constexpr int kUnmade = std::numeric_limits<int>::max();
 
 GLenum targetFactor(double wanted) {
     const auto found = std::ranges::find_if(kBlendFactors, [wanted](GLenum factor) { return wanted == factor; });
@@ -79,6 +81,44 @@ Callback<Point(Point, double, double)> shapeOf(lua_State* state, int index) {
     };
 }
 
+// The module's own `circle` or `line`, as the script reaches it.
+void pushModuleShape(lua_State* state, const char* name) {
+    luaL_getsubtable(state, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
+    if (lua_getfield(state, -1, "particles") == LUA_TTABLE)
+        lua_getfield(state, -1, name);
+    else
+        lua_pushnil(state);
+    lua_replace(state, -3);
+    lua_pop(state, 1);
+}
+
+// An emitter's shape reads as what the script gave it, or else as the module's function that it uses.
+int readShape(lua_State* state) {
+    detail::readHook(state, "shape");
+    if (lua_isnil(state, -1)) {
+        lua_pop(state, 1);
+        pushModuleShape(state, "circle");
+    }
+    return 1;
+}
+
+// Keeps the shape that a script gave in an engine's properties as its emitter's, for it to read back: a name as the
+// module's function of that name.
+void keepGivenShape(lua_State* state, int properties, int engine) {
+    if (!lua_istable(state, properties))
+        return;
+    lua_getfield(state, engine, "emitter");
+    lua::pushFields(state, -1, true);
+    const int type = lua_getfield(state, properties, "shape");
+    if (type == LUA_TSTRING) {
+        const bool isLine = lua_tostring(state, -1) == std::string_view("line");
+        lua_pop(state, 1);
+        pushModuleShape(state, isLine ? "line" : "circle");
+    }
+    lua_setfield(state, -2, "shape");
+    lua_pop(state, 2);
+}
+
 // The numbers of an emitter that a script sets as they are.
 constexpr std::pair<const char*, double Emitter::*> kEmitterNumbers[] = {
     {"x", &Emitter::x},       {"y", &Emitter::y},         {"radius", &Emitter::radius},
@@ -97,6 +137,8 @@ int pushMade(lua_State* state, Result<T> made) {
 }
 
 int side(lua_State* state, int index) {
+    if (luaL_checknumber(state, index) > kWidestTarget)
+        return kUnmade;
     return lua::checked<int>(state, index, lua::pixels(kWidestTarget));
 }
 
@@ -227,7 +269,11 @@ void bindEffects(lua_State* state) {
         .method("drawGL", &GaussianBlur::drawGL)
         .method("getTextureId", &GaussianBlur::texture)
         .method("getWidth", &GaussianBlur::getWidth)
-        .method("getHeight", &GaussianBlur::getHeight);
+        .method("getHeight", &GaussianBlur::getHeight)
+        .property("width", [](const GaussianBlur& blur) { return blur.picture().width; })
+        .property("height", [](const GaussianBlur& blur) { return blur.picture().height; })
+        .property("offset", &GaussianBlur::offset)
+        .property("alphaBlending", &GaussianBlur::alphaBlending);
     lua::Class<Bloom>(state, "bloom")
         .method("applyBloom", [](const Bloom& bloom, const scene::Texture& picture,
                                  std::optional<double> count) { bloom.applyBloom(picture, passes(count)); })
@@ -248,7 +294,10 @@ void bindEffects(lua_State* state) {
                 })
         .method("getTextureId", &MotionBlur::texture)
         .method("getWidth", &MotionBlur::getWidth)
-        .method("getHeight", &MotionBlur::getHeight);
+        .method("getHeight", &MotionBlur::getHeight)
+        .property("width", [](const MotionBlur& blur) { return blur.picture().width; })
+        .property("height", [](const MotionBlur& blur) { return blur.picture().height; })
+        .property("offset", &MotionBlur::offset);
     lua::Class<PlaneData>(state, "PlaneData")
         .field("x", &PlaneData::x)
         .field("y", &PlaneData::y)
@@ -263,7 +312,19 @@ void bindEffects(lua_State* state) {
         .method("dumpOBJ", &Plane::dumpOBJ)
         .property("vertexCount", [](const Plane& plane) { return plane.coordinates.size(); })
         .property("indexCount", [](const Plane& plane) { return plane.indexes.size(); });
-    lua::Class<PageCurl>(state, "pagecurl")
+    auto page = lua::Class<PageCurl>(state, "pagecurl");
+    plain(page, "curlRadius", &PageCurl::curlRadius);
+    page.property("plane",
+                  [](lua_State* inner) {
+                      lua::push(inner,
+                                std::shared_ptr<Plane>(lua::ownerOf(inner, 1), &lua::get<PageCurl>(inner, 1).plane()));
+                      return 1;
+                  })
+        .property("textureId",
+                  [](lua_State* inner) {
+                      pushTextureName(inner, lua::get<PageCurl>(inner, 1).texture());
+                      return 1;
+                  })
         .method("draw", [](const PageCurl& page, const Mat4& modelView, bool curl, std::optional<Point> pivot,
                            std::optional<Point> normal) {
             page.draw(wide(modelView),
@@ -284,24 +345,44 @@ void bindEffects(lua_State* state) {
             name, [member](const Emitter& source) { return static_cast<double>((source.*member).count()); },
             [member, name](Emitter& source, double time) { source.*member = emitterTime(time, name); });
     }
-    emitter.property(
-        "shape", [](lua_State* state) { return detail::readHook(state, "shape"); },
-        [](lua_State* state) {
-            lua::get<Emitter>(state, 1).shape = shapeOf(state, 2);
-            detail::keepHook(state, "shape");
-            return 0;
-        });
+    emitter.property("shape", readShape, [](lua_State* state) {
+        lua::get<Emitter>(state, 1).shape = shapeOf(state, 2);
+        detail::keepHook(state, "shape");
+        return 0;
+    });
     lua::Class<Particles>(state, "particles")
         .method("start", &Particles::start)
         .method("update", &Particles::update)
         .method("draw", [](Particles& particles, const Mat4& modelView) { particles.draw(wide(modelView)); })
-        .field("emitter", &Particles::emitter)
+        // One handle, so that the shape that the script gave it reads back from every read of it.
+        .property(
+            "emitter",
+            [](lua_State* inner) {
+                auto& engine = lua::get<Particles>(inner, 1);
+                lua::pushSameHandle(inner, lua::typeOf<Emitter>,
+                                    std::shared_ptr<void>(lua::ownerOf(inner, 1), &engine.emitter));
+                return 1;
+            },
+            [](Particles& engine, const Emitter& emitter) { engine.emitter = emitter; })
         .property("particles",
                   [](lua_State* inner) {
                       lua::push(inner, ParticleList{{lua::ownerOf(inner, 1), &lua::get<Particles>(inner, 1)}});
                       return 1;
                   })
-        .property("maxParticleCount", &Particles::maxParticleCount);
+        .property("maxParticleCount", &Particles::maxParticleCount)
+        .property("initialParticleCount", &Particles::initialParticleCount)
+        .property("blendFuncTargetMode",
+                  [](const Particles& particles) { return static_cast<double>(particles.blendFuncTargetMode()); })
+        .property("textureId",
+                  [](lua_State* inner) {
+                      pushTextureName(inner, lua::get<Particles>(inner, 1).texture());
+                      return 1;
+                  })
+        // In milliseconds, 0 before it starts.
+        .property("particleCreationTimestamp", [](const Particles& particles) {
+            const auto made = particles.particleCreationTimestamp();
+            return made ? static_cast<double>(made->time_since_epoch().count()) : 0.0;
+        });
     lua::Class<ParticleList>(state, "particle_list")
         .metamethod("__index", particleAt)
         .metamethod("__len", [](lua_State* inner) {
@@ -371,7 +452,9 @@ int newBloom(lua_State* state) {
         const double wanted = lua_tonumber(state, index);
         if (const auto checked = Bloom::checkSide(index, wanted); !checked)
             return refuse(checked);
-        size.*length = lua::checked<int>(wanted, fmt::format("Parameter #{}", index), lua::pixels(kWidestTarget, 1));
+        size.*length = wanted > kWidestTarget ? kUnmade
+                                              : lua::checked<int>(wanted, fmt::format("Parameter #{}", index),
+                                                                  lua::pixels(kWidestTarget, 1));
     }
     double threshold = Bloom::kThreshold;
     if (!lua_isnoneornil(state, 3)) {
@@ -405,7 +488,12 @@ void fillPageCurl(lua::Table& module) {
 void fillParticles(lua::Table& module) {
     module
         .function("new",
-                  [](lua_State* state) { return pushMade(state, Particles::create(particleProperties(state, 1))); })
+                  [](lua_State* state) {
+                      const int pushed = pushMade(state, Particles::create(particleProperties(state, 1)));
+                      if (pushed == 1)
+                          keepGivenShape(state, 1, lua_gettop(state));
+                      return pushed;
+                  })
         // Each gives the point as two numbers, as any shape of an emitter may, so that either can be one.
         .function("circle",
                   [](lua_State* state) {
@@ -423,21 +511,19 @@ void fillParticles(lua::Table& module) {
 void fillMaskedImage(lua::Table& module) {
     module.function("new", [](lua_State* state) {
         const scene::ImageSource source = imageArgument(state, 1);
-        if (lua_isstring(state, 4) && lua_tostring(state, 4) == std::string_view("image")) {
-            const auto* image = static_cast<scene::Image*>(lua::toObject(state, 2, lua::typeOf<scene::Image>));
-            lua::push(state, scene::make<MaskedImage>(source, image ? image->texture() : nullptr));
-        } else {
-            lua::push(state, scene::make<MaskedImage>(source, imageArgument(state, 2)));
-        }
+        if (lua_isstring(state, 4) && lua_tostring(state, 4) == std::string_view("image"))
+            lua::push(state, makeMaskedImage(source, textureOfNode(state, 2)));
+        else
+            lua::push(state, makeMaskedImage(source, imageArgument(state, 2)));
         return 1;
     });
 }
 
 void fillImageCropped(lua::Table& module) {
     module.function("new", [](lua_State* state) {
-        lua::push(state, scene::make<ImageCropped>(imageArgument(state, 1),
-                                                   Size{luaL_checknumber(state, 2), luaL_checknumber(state, 3)},
-                                                   luaL_optnumber(state, 5, 0)));
+        lua::push(state, makeImageCropped(imageArgument(state, 1),
+                                          Size{luaL_checknumber(state, 2), luaL_checknumber(state, 3)},
+                                          luaL_optnumber(state, 5, 0)));
         return 1;
     });
 }
@@ -482,8 +568,30 @@ void bindContent(lua_State* state) {
                                        {"cropheight", &ImageCropped::cropheight},
                                        {"cropoffsety", &ImageCropped::cropoffsety}})
         plain(cropped, name, member);
-    nodeClass<MaskedImage, scene::Image>(state, "masked_image");
-    nodeClass<Mesh, scene::Node>(state, "mesh");
+    auto masked = nodeClass<MaskedImage, scene::Image>(state, "masked_image");
+    masked.property("mask_texture_id", [](lua_State* inner) {
+        pushTextureName(inner, lua::get<MaskedImage>(inner, 1).mask());
+        return 1;
+    });
+    auto mesh = nodeClass<Mesh, scene::Node>(state, "mesh");
+    textureId(mesh, [](const Mesh& shown) { return shown.texture(); });
+    mesh.property("model",
+                  [](lua_State* inner) {
+                      auto& node = lua::get<Mesh>(inner, 1);
+                      lua::push(inner, std::shared_ptr<scene::Model>(lua::ownerOf(inner, 1), &node.model()));
+                      return 1;
+                  })
+        // The record of its model file, made once when it is first asked for.
+        .property("mesh", [](lua_State* inner) {
+            lua::pushFields(inner, 1, true);
+            if (lua_getfield(inner, -1, "mesh") == LUA_TNIL) {
+                lua_pop(inner, 1);
+                pushLoadedMesh(inner, lua::get<Mesh>(inner, 1).mesh);
+                lua_pushvalue(inner, -1);
+                lua_setfield(inner, -3, "mesh");
+            }
+            return 1;
+        });
     nodeClass<Video, scene::Quad>(state, "video").method("play", &Video::play).method("stop", &Video::stop);
 
     addModule(state, "gaussian_blur", fillGaussianBlur);

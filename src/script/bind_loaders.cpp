@@ -173,16 +173,23 @@ public:
 
 private:
     std::shared_ptr<scene::Node> buildAppModule(lua_State* state) const {
+        // Around a package's constructor, its archive is `zipfile` and is the one built with. Anywhere else, such as in
+        // a scroll container's step, the placeholder's own archive is opened, shown as `zipfile` and closed again;
+        // one that cannot be opened leaves `zipfile` nil, and the module reads the package's own files, as its
+        // callbacks do.
         std::shared_ptr<data::Zip> opened;
-        if (scene::AssetScope::zipfile()) {
+        if (PackageFiles::zipfile()) {
             host::log("WARNING: zip file is open!");
         } else if (auto archive = content::openPackage(host::documents(zip_path))) {
             opened = std::move(*archive);
         } else {
             logFor(parameters.state(), host::LogLevel::info, {kOpenFailed, " ", zip_path});
         }
+        const bool shown = opened || PackageFiles::zipfile();
         const scene::AssetScope zipfile(opened ? opened : scene::AssetScope::zipfile());
-        const PackageFiles::Constructing constructing;
+        std::optional<PackageFiles::Constructing> constructing;
+        if (shown)
+            constructing.emplace();
         std::shared_ptr<scene::Node> built;
         const auto done = lua::protect(state, [&](lua_State* inner) {
             lua_getglobal(inner, "require");
@@ -247,18 +254,22 @@ void bindLoaders(lua_State* state) {
                     lua_pushboolean(inner, false);
                     return 2;
                 })
-        .method("list", [](lua_State* inner) {
-            auto* zip = dynamic_cast<data::Zip*>(&lua::get<scene::Archive>(inner, 1));
-            const auto names = zip ? zip->list() : Result<std::vector<std::string>>();
-            if (!zip || !names || names->empty())
-                return failedRead(inner);
-            lua_createtable(inner, static_cast<int>(names->size()), 0);
-            for (std::size_t index = 0; index < names->size(); ++index) {
-                lua::push(inner, (*names)[index]);
-                lua_rawseti(inner, -2, static_cast<lua_Integer>(index) + 1);
-            }
-            return 1;
-        });
+        .method("list",
+                [](lua_State* inner) {
+                    auto* zip = dynamic_cast<data::Zip*>(&lua::get<scene::Archive>(inner, 1));
+                    const auto names = zip ? zip->list() : Result<std::vector<std::string>>();
+                    if (!zip || !names || names->empty())
+                        return failedRead(inner);
+                    lua_createtable(inner, static_cast<int>(names->size()), 0);
+                    for (std::size_t index = 0; index < names->size(); ++index) {
+                        lua::push(inner, (*names)[index]);
+                        lua_rawseti(inner, -2, static_cast<lua_Integer>(index) + 1);
+                    }
+                    return 1;
+                })
+        // Every archive that a package reaches is one that the app still reads its files from, for as long as the
+        // package's nodes live, and closes itself: closing it does nothing.
+        .method("close", [](lua_State*) { return 0; });
 
     auto placeholder = nodeClass<ZipPlaceholder, scene::Node>(state, "lazyziprequire");
     placeholder.property("zip_path", [](const ZipPlaceholder& loader) { return loader.zip_path; })

@@ -103,8 +103,24 @@ void pushDefinition(lua_State* state, const ModelDefinition& definition) {
     lua_setfield(state, -2, "texture");
 }
 
-// The record of a model file: both its faces and its indexed form, in which all three vertex buffers are one.
+} // namespace
+
+// The record of a model file: both its faces and its indexed form, in which all three vertex buffers are one, and each
+// material's texture record one, which its partitions and the model share.
 void pushLoadedMesh(lua_State* state, const LoadedMesh& mesh) {
+    lua_createtable(state, static_cast<int>(mesh.textures.size()), 0);
+    for (std::size_t i = 0; i < mesh.textures.size(); ++i) {
+        pushTexture(state, mesh.textures[i]);
+        lua_rawseti(state, -2, static_cast<lua_Integer>(i + 1));
+    }
+    const int records = lua_gettop(state);
+    const auto pushRecord = [&](std::optional<std::size_t> texture) {
+        if (texture)
+            lua_rawgeti(state, records, static_cast<lua_Integer>(*texture + 1));
+        else
+            lua_pushnil(state);
+    };
+
     lua_createtable(state, 0, 8);
     lua_pushliteral(state, "mesh");
     lua_setfield(state, -2, "type");
@@ -142,7 +158,7 @@ void pushLoadedMesh(lua_State* state, const LoadedMesh& mesh) {
         lua_createtable(state, 0, 5);
         lua::push(state, partition.name);
         lua_setfield(state, -2, "name");
-        pushTexture(state, partition.texture);
+        pushRecord(partition.texture);
         lua_setfield(state, -2, "texture");
         lua::push(state, std::string(partition.mode == LoadedMesh::Partition::Mode::quads ? "quads" : "triangles"));
         lua_setfield(state, -2, "mode");
@@ -155,8 +171,13 @@ void pushLoadedMesh(lua_State* state, const LoadedMesh& mesh) {
     lua_setfield(state, -2, "ibo_partitions");
 
     pushDefinition(state, mesh.model);
+    pushRecord(mesh.modelTexture);
+    lua_setfield(state, -2, "texture");
     lua_setfield(state, -2, "model");
+    lua_remove(state, records);
 }
+
+namespace {
 
 int loadModel(lua_State* state) {
     const auto loaded = content::loadObj(luaL_checkstring(state, 1));
@@ -250,6 +271,13 @@ void bindModels(lua_State* state) {
     video.property(
         "nearPlane", [](const MeshVideo& mesh) { return mesh.nearPlane; },
         [](MeshVideo& mesh, double near) { mesh.nearPlane = near; });
+    // What it was last drawn with, and what a mesh of its kind below it starts from.
+    video
+        .property("modelView",
+                  [](const MeshVideo& mesh) {
+                      return mesh.modelView() ? std::optional(scene::Mat4(*mesh.modelView())) : std::nullopt;
+                  })
+        .property("childView", [](const MeshVideo& mesh) { return scene::Mat4(mesh.childView()); });
     addModule(state, "obj_parser", fillObjParser);
     addModule(state, "obj_loader", fillObjLoader);
     addModule(state, "mesh_video", fillMeshVideo);

@@ -606,7 +606,10 @@ void bindNode(lua_State* state) {
                                      {"fboUpdatesDisabled", &FboObject::fboUpdatesDisabled},
                                      {"overrideFboUpdateDisable", &FboObject::overrideFboUpdateDisable}})
         plain(fbo, name, flag);
-    nodeClass<MaskedFboObject, FboObject>(state, "masked_fbo_object");
+    nodeClass<MaskedFboObject, FboObject>(state, "masked_fbo_object").property("mask_texture_id", [](lua_State* inner) {
+        pushTextureName(inner, lua::get<MaskedFboObject>(inner, 1).mask());
+        return 1;
+    });
 
     lua::Class<Texture>(state, "texture")
         .property("name", [](const Texture& texture) { return texture.name(); })
@@ -1167,8 +1170,7 @@ void fillMaskedFboObject(lua::Table& module) {
         const std::string identifier = identifierArgument(state, 1, "masked_fbo_object");
         const Size size = layerSizeArgument(state, 2);
         if (lua_isstring(state, 5) && lua_tostring(state, 5) == std::string_view("image")) {
-            const auto* image = static_cast<Image*>(lua::toObject(state, 4, lua::typeOf<Image>));
-            const auto layer = make<MaskedFboObject>(identifier, size, image ? image->texture() : nullptr);
+            const auto layer = make<MaskedFboObject>(identifier, size, textureOfNode(state, 4));
             pushShown(state, layer, layer->hasMask());
         } else {
             const auto layer = make<MaskedFboObject>(identifier, size, imageArgument(state, 4));

@@ -1,7 +1,9 @@
 #include "content/models/obj_parser.h"
+#include "lua/state.h"
 #include "script/binding.h"
 
 #include <array>
+#include <climits>
 
 namespace vosa::script {
 namespace {
@@ -183,10 +185,25 @@ int parse(lua_State* state) {
     return lua_error(state);
 }
 
+// A text's lines as a list, each charged as the parse charges a byte, and an instruction more.
+int makeLines(lua_State* state) {
+    std::size_t length = 0;
+    const char* text = luaL_checklstring(state, 1, &length);
+    lua::spend(state, static_cast<std::int64_t>(length) * lua::rates::kInstructionsPerParsedByte);
+    const auto lines = content::makeLines({text, length});
+    lua::spend(state, static_cast<std::int64_t>(lines.size()));
+    lua_createtable(state, static_cast<int>(std::min<std::size_t>(lines.size(), INT_MAX)), 0);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        lua_pushlstring(state, lines[index].data(), lines[index].size());
+        lua_rawseti(state, -2, static_cast<lua_Integer>(index + 1));
+    }
+    return 1;
+}
+
 } // namespace
 
 void fillObjParser(lua::Table& module) {
-    module.function("parse", parse);
+    module.function("parse", parse).function("makeLines", makeLines);
 }
 
 } // namespace vosa::script

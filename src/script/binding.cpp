@@ -491,6 +491,15 @@ std::shared_ptr<scene::Texture> textureArgument(lua_State* state, int index) {
     return lua::get<std::shared_ptr<scene::Texture>>(state, index);
 }
 
+std::shared_ptr<scene::Texture> textureOfNode(lua_State* state, int index) {
+    if (!lua::toObject(state, index, lua::typeOf<scene::Node>))
+        return nullptr;
+    lua_getfield(state, index, "texture_id");
+    auto texture = lua_isnil(state, -1) ? nullptr : textureArgument(state, -1);
+    lua_pop(state, 1);
+    return texture;
+}
+
 scene::ImageSource imageArgument(lua_State* state, int index) {
     if (const auto* bitmap = static_cast<host::Bitmap*>(lua::toObject(state, index, lua::typeOf<host::Bitmap>)))
         return *bitmap;

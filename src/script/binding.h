@@ -484,6 +484,10 @@ void pushZipfile(lua_State* state);
 // A texture goes out as a handle that shares it, and comes back from one, from a node that shows one or from its name.
 std::shared_ptr<scene::Texture> textureArgument(lua_State* state, int index);
 
+// The texture that the node at a stack index shows, as its `texture_id` gives it, for any node that has one (a layer, a
+// label, a circle, a button, an image or a view of one); null for a node that shows none, and for any other value.
+std::shared_ptr<scene::Texture> textureOfNode(lua_State* state, int index);
+
 // The GL objects that a package makes go to it as their names, as GL gives them. Each kind of name leads back to the
 // handles of what it made, which keep the objects and the memory charged for them until the state closes, or until
 // the package deletes a texture.
@@ -537,6 +541,9 @@ scene::ImageSource imageArgument(lua_State* state, int index);
 // A model definition as a script gives it: `meshes`, each with `faces`, each a list of vertex records with `vertex`,
 // `normal` and `texture`, whose numbers come as lists.
 content::ModelDefinition modelDefinition(lua_State* state, int index);
+
+// Pushes the record of a model file as `obj_loader.load` gives it.
+void pushLoadedMesh(lua_State* state, const content::LoadedMesh& mesh);
 
 // Pushes a matrix of `matrix2`: a record whose `cols` are its columns.
 void pushMatrixRecord(lua_State* state, const scene::Matrix& elements);

@@ -103,10 +103,19 @@ TEST_F(AdPlayerTest, AGestureOnARunningAdLeavesATrailOfAtMost54Points) {
     EXPECT_THAT(trails(), IsEmpty());
     EXPECT_FALSE(driver.host.log.contains("stealPointers\tad Spring"));
 
+    // A finger held still is sampled where it was pressed, every 100 ms, as the drags of each frame have it.
     startAd();
     driver.hold(kCentre + Point{10, 20}, 300ms);
+    EXPECT_THAT(trails(), testing::ElementsAre(5));
+    const auto held = data::parseJson(driver.host.log.lines().back());
+    for (const auto& point : held) {
+        EXPECT_EQ(point[0], 10);
+        EXPECT_EQ(point[1], 20);
+    }
+    EXPECT_GE(held[1][2].get<int>() - held[0][2].get<int>(), 100);
+
     driver.drag(kCentre, kCentre + Point{0, 300}, 6s);
-    EXPECT_THAT(trails(), testing::ElementsAre(2, 54));
+    EXPECT_THAT(trails(), testing::ElementsAre(5, 54));
 
     const auto trail = data::parseJson(driver.host.log.lines().back());
     EXPECT_EQ(trail.size(), 54u);

@@ -6,6 +6,7 @@
 #include "content/images/image_cropped.h"
 #include "content/images/image_mirror_old.h"
 #include "content/images/masked_image.h"
+#include "scene/rectangle.h"
 
 namespace vosa::content {
 namespace {
@@ -131,8 +132,20 @@ TEST_F(Effects, AMaskIsStretchedOverItsImageAndOutlivesItsNode) {
     EXPECT_THAT(pixel({90, 150}), isColor(kBlack));
     look();
 
+    // Its stand-ins are rectangles of their own colour, of the screen's size or of the window's.
     driver.host.log.expectError("could not be loaded");
-    driver.root().add<MaskedImage>("circle.png", "missing.png");
+    driver.host.log.expectError("has no texture");
+    const std::shared_ptr<scene::Node> standIns[] = {
+        makeMaskedImage("circle.png", "missing.png"), makeMaskedImage("circle.png", std::shared_ptr<scene::Texture>()),
+        makeMaskedImage("missing.png", "circle.png"), makeImageCropped("missing.png", {30, 20})};
+    for (const auto& standIn : standIns) {
+        const auto* rectangle = dynamic_cast<const scene::Rectangle*>(standIn.get());
+        ASSERT_TRUE(rectangle) << standIn->identifier;
+        EXPECT_EQ(rectangle->color, scene::kMissingGrey);
+    }
+    EXPECT_EQ(Size(standIns[0]->size), scene::screenSize());
+    EXPECT_EQ(Size(standIns[3]->size), (Size{30, 20}));
+    driver.root().add(standIns[0]);
     EXPECT_THAT(pixel({-230, 400}), isColor(scene::kMissingGrey));
 }
 

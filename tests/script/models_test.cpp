@@ -48,6 +48,12 @@ TEST_F(ScriptModels, AVideoAndAVideoMeshPlayFromThePackage) {
             mesh.projectionView = (require 'matrix').identity()
             mesh.nearPlane = 1
             mesh.scale.x, mesh.scale.y, mesh.scale.z = 96.448, 96.448, 96.448
+            print('before', mesh.modelView)
+            -- Unmoved, and scaled by its units, it draws with the camera as it was given.
+            function root.postDraw()
+                local m, c = mesh.modelView.cols, mesh.childView.cols
+                print('views', string.format('%.3f %.3f %.3f %.3f %.3f', m[0][0], m[1][1], m[3][3], m[3][0], c[0][0]))
+            end
             print('no model', pcall((require 'mesh_video').new, 'absent', 'clip.mov'))
             return root
         end}
@@ -58,6 +64,8 @@ TEST_F(ScriptModels, AVideoAndAVideoMeshPlayFromThePackage) {
     EXPECT_THAT(pixel({0, -320}), isColor({0, 0, 0}));
     look();
     EXPECT_TRUE(driver.host.log.contains("no model\tfalse\tThe archive has no entry"));
+    EXPECT_TRUE(driver.host.log.contains("before\tnil"));
+    EXPECT_TRUE(driver.host.log.contains("views\t1.000 1.000 1.000 0.000 4.977"));
 }
 
 TEST_F(ScriptModels, GlibUploadsAPictureAndAModelDefinition) {

@@ -139,12 +139,10 @@ void AdPlayer::pressed(Point point) {
     pointercaptured = host::timestamp();
 }
 
+// Also where the trail last got to, as with the drag that comes with every press: the trail tells how long the finger
+// stayed there.
 void AdPlayer::dragged(Point point) {
-    // Back where the trail last got to, as with the drag that comes with every press, there is nothing new to take.
-    const TrailPoint sampled = trailPoint(point);
-    const bool isLastPlace =
-        !pointerjson.empty() && sampled[0] == pointerjson.back()[0] && sampled[1] == pointerjson.back()[1];
-    currentpointerdrag = isLastPlace ? std::nullopt : std::optional(point);
+    currentpointerdrag = point;
 }
 
 void AdPlayer::released(Point point) { // NOLINT(bugprone-virtual-near-miss)

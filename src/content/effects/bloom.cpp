@@ -48,7 +48,9 @@ Result<Bloom> Bloom::create(PixelSize size, double threshold) {
         !checked)
         return failure(checked);
 
-    auto bright = scene::createFramebufferAndTexture(size, scene::Channels::rgb, "bloom");
+    Result<scene::RenderTarget> bright = failure("No texture can have that size");
+    if (fitsATexture(size))
+        bright = scene::createFramebufferAndTexture(size, scene::Channels::rgb, "bloom");
     if (!bright)
         return failure("Error while creating framebuffer");
     auto blur = GaussianBlur::create(size, scene::Channels::rgb);

@@ -21,6 +21,10 @@ public:
     int getWidth() const { return targets_.size().width; }
     int getHeight() const { return targets_.size().height; }
 
+    // The picture's size, without the margin, and the margin on each side.
+    PixelSize picture() const { return {getWidth() - 2 * offset(), getHeight() - 2 * offset()}; }
+    int offset() const { return targets_.margin; }
+
 private:
     explicit MotionBlur(PingPong targets) : targets_(std::move(targets)) {}
 

@@ -27,6 +27,9 @@ public:
     // The matrix goes all the way from the plane's coordinates to clip space.
     void draw(const scene::Matrix& modelView, const std::optional<Curl>& curl = std::nullopt) const;
 
+    Plane& plane() { return plane_; }
+    const std::shared_ptr<scene::Texture>& texture() const { return texture_; }
+
     double curlRadius;
 
 private:

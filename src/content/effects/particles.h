@@ -68,6 +68,12 @@ public:
     // it.
     std::size_t maxParticleCount() const { return maxParticleCount_; }
 
+    int initialParticleCount() const { return initialParticleCount_; }
+    GLenum blendFuncTargetMode() const { return blendFuncTargetMode_; }
+    const std::shared_ptr<scene::Texture>& texture() const { return texture_; }
+    // When the latest particles were made, or none before `start`.
+    std::optional<Timestamp> particleCreationTimestamp() const { return particleCreationTimestamp_; }
+
     Emitter emitter;
 
 private:

@@ -44,11 +44,15 @@ DrawingInto::DrawingInto(const scene::RenderTarget& target, int margin, Start st
     }
 }
 
-Result<PingPong> PingPong::create(PixelSize picture, scene::Channels channels, int margin) {
+bool fitsATexture(PixelSize picture, int margin) {
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    if (std::min(picture.width, picture.height) < 1 || margin < 0 ||
-        std::max(picture.width, picture.height) + 2.0 * margin > largest)
+    return std::min(picture.width, picture.height) >= 1 && margin >= 0 &&
+           std::max(picture.width, picture.height) + 2.0 * margin <= largest;
+}
+
+Result<PingPong> PingPong::create(PixelSize picture, scene::Channels channels, int margin) {
+    if (!fitsATexture(picture, margin))
         return failure("No texture can have that size");
 
     const PixelSize size{picture.width + 2 * margin, picture.height + 2 * margin};

@@ -40,6 +40,9 @@ private:
     scene::ScopedViewport viewport_;
 };
 
+// Whether the GPU can have a texture of the picture's size with the margin on every side.
+bool fitsATexture(PixelSize picture, int margin = 0);
+
 // Two targets of a picture's size and a margin, which a blur's passes go back and forth between.
 struct PingPong {
     static Result<PingPong> create(PixelSize picture, scene::Channels channels, int margin);

@@ -2,6 +2,7 @@
 
 #include "content/images/picture_shader.h"
 #include "scene/gl/texture.h"
+#include "scene/rectangle.h"
 
 namespace vosa::content {
 namespace {
@@ -26,7 +27,8 @@ ImageCropped::ImageCropped(const scene::ImageSource& source, Size window, double
     auto loaded = source.load({.tooLarge = {}});
     scene::checkGlError("image_cropped 2");
     texture_ = std::move(loaded.texture);
-    if (!texture_)
+    failed_ = !texture_;
+    if (failed_)
         return;
     scene::checkGlError("image_cropped 3");
     resize(texture_->size().width, texture_->size().height);
@@ -46,7 +48,7 @@ void ImageCropped::unload() {
 
 void ImageCropped::paint() {
     if (!texture_)
-        return paintColor(scene::kMissingGrey);
+        return;
     const scene::Program& program = useProgram(kCropped);
     texture_->bind();
     program.set("u_alpha", absolutealpha());
@@ -54,6 +56,13 @@ void ImageCropped::paint() {
     program.set("u_cropheight", cropheight);
     program.set("u_cropoffsety", cropoffsety);
     scene::drawQuad(program);
+}
+
+std::shared_ptr<scene::Node> makeImageCropped(const scene::ImageSource& source, Size window, double offsety) {
+    auto cropped = scene::make<ImageCropped>(source, window, offsety);
+    if (!cropped->failed())
+        return cropped;
+    return scene::make<scene::Rectangle>(window, scene::kMissingGrey);
 }
 
 } // namespace vosa::content

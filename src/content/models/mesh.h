@@ -16,6 +16,10 @@ public:
 
     void unload() override;
 
+    scene::Model& model() { return model_; }
+    // Null without a picture, and once the node is unloaded.
+    const std::shared_ptr<scene::Texture>& texture() const { return texture_; }
+
     const LoadedMesh mesh;
 
 private:

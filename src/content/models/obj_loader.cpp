@@ -84,9 +84,13 @@ public:
         if (found == materials_.end())
             return wrongStatement();
         if (Material& material = found->second; material.diffuseMap) {
-            texture_ = material.diffuseMap;
-            if (!std::exchange(material.used, true))
-                mesh_.model.texture = texture_;
+            if (!material.record) {
+                material.record = mesh_.textures.size();
+                mesh_.textures.push_back(*material.diffuseMap);
+                mesh_.modelTexture = material.record;
+                mesh_.model.texture = material.diffuseMap;
+            }
+            texture_ = material.record;
         }
         return {};
     }
@@ -94,7 +98,7 @@ public:
 private:
     struct Material {
         std::optional<std::string> diffuseMap;
-        bool used = false;
+        std::optional<std::size_t> record; // of the mesh's textures, from its first use on
     };
 
     // The vertices are drawn at single precision.
@@ -115,8 +119,8 @@ private:
     std::map<std::string, Material> materials_;
     Material* defining_ = nullptr;
     std::vector<std::string> groups_{"__default__"};
-    std::optional<std::string> texture_;
-    std::map<std::tuple<std::string, Mode, std::optional<std::string>>, std::vector<std::size_t>> partitions_;
+    std::optional<std::size_t> texture_;
+    std::map<std::tuple<std::string, Mode, std::optional<std::size_t>>, std::vector<std::size_t>> partitions_;
     std::map<std::array<float, 8>, std::size_t> indices_;
 };
 

@@ -25,7 +25,7 @@ struct LoadedMesh {
         enum class Mode { triangles, quads };
 
         std::string name;
-        std::optional<std::string> texture;
+        std::optional<std::size_t> texture; // of `textures`
         Mode mode = Mode::triangles;
         std::size_t from = 0;
         std::size_t count = 0;
@@ -35,6 +35,10 @@ struct LoadedMesh {
     std::vector<std::size_t> ibo;
     std::vector<Partition> ibo_partitions;
     ModelDefinition model; // of one mesh
+    // The picture of each material that has one and was used, in the order of first use: one record a material, which
+    // the partitions and the model share.
+    std::vector<std::string> textures;
+    std::optional<std::size_t> modelTexture; // of `textures`: the one of `model`
 };
 
 // Faces of fewer than three or more than four corners are dropped.

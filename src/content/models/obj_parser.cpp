@@ -42,6 +42,20 @@ std::string readText(const std::string& name) {
     return text ? std::move(*text) : "";
 }
 
+// The line that starts at `from`, without its break, and where the next one starts.
+struct Line {
+    std::string_view text;
+    std::size_t next = 0;
+};
+
+Line lineAt(std::string_view text, std::size_t from) {
+    const std::size_t to = std::min(text.find('\n', from), text.size());
+    std::string_view line = text.substr(from, to - from);
+    if (to < text.size() && line.ends_with('\r'))
+        line.remove_suffix(1);
+    return {line, to + 1};
+}
+
 // A file's text, whose statements are read one at a time as they are handed over: a parse holds the text and the
 // statement that it is at, however many the file has. The text counts in the memory of the account that the parse runs
 // for, and a file that it has no room for counts as empty.
@@ -74,11 +88,8 @@ public:
         for (std::size_t from = 0; from <= text_.size();) {
             if (account && number % kStatementsPerLook == 0 && account->isSpent())
                 return failure("{}: the parse was stopped", name_);
-            const std::size_t to = std::min(text_.find('\n', from), text_.size());
-            std::string_view line = std::string_view(text_).substr(from, to - from);
-            if (to < text_.size() && line.ends_with('\r'))
-                line.remove_suffix(1);
-            from = to + 1;
+            const auto [line, next] = lineAt(text_, from);
+            from = next;
             ++number;
             // A statement of one line is read where it stands, one of several from their copy.
             if (!joined.empty() || line.ends_with('\\')) {
@@ -200,6 +211,16 @@ std::string ObjStatement::error(std::string_view reason) const {
         return std::string(reason);
     return fmt::format("{}\"{}\", line {}, \"{}\"{}{}", kParseError, file, line, text, reason.empty() ? "" : "\n",
                        reason);
+}
+
+std::vector<std::string_view> makeLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::size_t from = 0; from <= text.size();) {
+        const Line line = lineAt(text, from);
+        lines.push_back(line.text);
+        from = line.next;
+    }
+    return lines;
 }
 
 bool isParseError(std::string_view text) {

@@ -62,6 +62,10 @@ protected:
     static tl::unexpected<std::string> wrongStatement() { return tl::unexpected(std::string()); }
 };
 
+// A text's lines, without their breaks: a "\r" just before a "\n" belongs to the break, and what follows the last break
+// is one more line, empty when the text ends with one. They point into the text.
+std::vector<std::string_view> makeLines(std::string_view text);
+
 // Reads a Wavefront model and the material libraries that it names. A file that is missing is logged and counts as
 // empty; the first statement that is wrong is the failure.
 Result<> parseObj(const std::string& name, ObjHandlers& handlers);

@@ -54,7 +54,7 @@ void MeshVideo::paint() {
     if (!projectionView || nearPlane.value_or(0) == 0)
         return;
     const double units = kUnitsPerNearPlane * *nearPlane;
-    scene::Matrix modelView = childView_ = placement();
+    scene::Matrix& modelView = modelView_.emplace(childView_ = placement());
     scene::scale(childView_, scene::screenWidth() / units, scene::screenHeight() / units, 1);
     scene::scale(modelView, scale.x / units, scale.y / units, scale.z / units);
 

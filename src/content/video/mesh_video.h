@@ -23,6 +23,10 @@ public:
     std::optional<scene::Matrix> projectionView;
     std::optional<double> nearPlane;
 
+    // What it was last drawn with, none before then; and what a child of the same kind starts from.
+    const std::optional<scene::Matrix>& modelView() const { return modelView_; }
+    const scene::Matrix& childView() const { return childView_; }
+
 private:
     void paint() override;
     bool paints() const override { return true; }
@@ -30,7 +34,8 @@ private:
 
     scene::Model model_;
     std::unique_ptr<host::VideoPlayer> player_;
-    scene::Matrix childView_ = scene::identity(); // what a child of the same kind starts from
+    std::optional<scene::Matrix> modelView_;
+    scene::Matrix childView_ = scene::identity();
 };
 
 } // namespace vosa::content
