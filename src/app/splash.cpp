@@ -18,10 +18,19 @@ std::string frameAsset(std::size_t number) {
     return fmt::format("quarzos/Quarzo_{}.png", number);
 }
 
+// From the second on: the logo shows the first.
+std::vector<std::string> laterFrames() {
+    std::vector<std::string> assets;
+    for (std::size_t number = 2; number <= kFrames; ++number)
+        assets.push_back(frameAsset(number));
+    return assets;
+}
+
 } // namespace
 
 Splash::Splash()
-    : Node("splash"), container_(add<scene::Node>("splash container")), lastChange_(host::timestamp() + 1s) {
+    : Node("splash"), container_(add<scene::Node>("splash container")), frames_(kFrames - 1), decoder_(laterFrames()),
+      lastChange_(host::timestamp() + 1s) {
     container_->add<scene::Image>("splash.jpg");
     logo_ = container_->add<scene::Image>(frameAsset(1));
     logo_->setScale(0.75);
@@ -29,8 +38,6 @@ Splash::Splash()
     caption_->setScale(0.6);
     caption_->visible = false;
     caption_->alpha = 0;
-    for (std::size_t number = 1; number <= kFrames; ++number)
-        frames_.push_back(make<scene::Image>(frameAsset(number)));
 
     container_->alpha = 0;
     container_->anim.animate({to(container_->alpha, 1)},
@@ -47,14 +54,30 @@ void Splash::fadedIn() {
 void Splash::advanceLogo() {
     if (frame_ == kFrames || host::timestamp() - lastChange_ <= kFrameTime)
         return;
-    logo_->showTextureOf(*frames_[frame_++]);
+    const auto next = frame(frame_ + 1);
+    if (!next)
+        return host::requestRepaint(); // it is still being decoded: this frame comes a little late
+    logo_->showTextureOf(*next);
+    ++frame_;
     lastChange_ = host::timestamp();
+    host::requestRepaint();
 
     if (frame_ == kCaptionFrame) {
         caption_->visible = true;
         caption_->anim.animate({to(caption_->alpha, 1)},
                                {.time = 600ms, .ease = inOutQuad, .onComplete = guarded([this] { startApp(); })});
     }
+}
+
+// From the second on; null while the thread is still decoding it. One that cannot be read is the image's grey
+// placeholder.
+std::shared_ptr<scene::Image> Splash::frame(std::size_t number) {
+    auto& made = frames_.at(number - 2);
+    if (made)
+        return made;
+    if (auto picture = decoder_.take(number - 2))
+        made = *picture ? make<scene::Image>(**picture) : make<scene::Image>(frameAsset(number));
+    return made;
 }
 
 void Splash::startApp() {
