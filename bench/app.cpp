@@ -64,13 +64,13 @@ bool AppBench::workersBusy() {
     return busy;
 }
 
-// A frame in which nothing changed is not drawn, and not counted: the next is timed from its end.
+// A frame in which nothing has changed is stepped but not drawn, and counts too: it may have had work to do.
 void AppBench::framePresented() {
     const auto now = WallClock::now();
     const Duration frame = now - last_ - waited_;
     last_ = now;
     waited_ = {};
-    if (current_ && driver_.host.sys.frameDrawn) {
+    if (current_) {
         current_->add(frame);
         all_.add(frame);
     }

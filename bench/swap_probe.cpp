@@ -4,6 +4,10 @@
 //
 // It stands in for the swap of SDL and for those of GLX and EGL beneath it, so that a program on any of them is timed
 // alike; a swap made inside another that is noted already is not noted twice.
+//
+// A frame in which nothing has changed is not shown, so the time between two swaps need not be a frame's. For a
+// program that waits for SDL's events, the file that VOSA_BENCH_BUSY names gets a line for each time that it has
+// worked between two waits: when it woke, and when it began to wait again.
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -16,9 +20,15 @@
 
 namespace {
 
-int openLog() {
-    const char* path = std::getenv("VOSA_BENCH_SWAPS");
+int openLog(const char* variable) {
+    const char* path = std::getenv(variable);
     return path ? open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600) : -1;
+}
+
+long long microseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<long long>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
 }
 
 thread_local int depth = 0;
@@ -31,12 +41,10 @@ public:
     Swapping& operator=(const Swapping&) = delete;
 
     ~Swapping() {
-        static const int log = openLog();
+        static const int log = openLog("VOSA_BENCH_SWAPS");
         if (--depth > 0 || log < 0)
             return;
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME, &now);
-        dprintf(log, "%lld\n", static_cast<long long>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000);
+        dprintf(log, "%lld\n", microseconds());
     }
 };
 
@@ -51,6 +59,17 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
     static const auto swap = beneath<void (*)(SDL_Window*)>("SDL_GL_SwapWindow");
     const Swapping swapping;
     swap(window);
+}
+
+extern "C" int SDL_WaitEventTimeout(SDL_Event* event, int timeout) {
+    static const auto wait = beneath<int (*)(SDL_Event*, int)>("SDL_WaitEventTimeout");
+    static const int log = openLog("VOSA_BENCH_BUSY");
+    static long long woke = 0;
+    if (log >= 0 && woke > 0)
+        dprintf(log, "%lld %lld\n", woke, microseconds());
+    const int arrived = wait(event, timeout);
+    woke = microseconds();
+    return arrived;
 }
 
 extern "C" void glXSwapBuffers(void* display, unsigned long drawable) {
