@@ -54,10 +54,7 @@ void Splash::fadedIn() {
 void Splash::advanceLogo() {
     if (frame_ == kFrames || host::timestamp() - lastChange_ <= kFrameTime)
         return;
-    const auto next = frame(frame_ + 1);
-    if (!next)
-        return host::requestRepaint(); // it is still being decoded: this frame comes a little late
-    logo_->showTextureOf(*next);
+    logo_->showTextureOf(*frame(frame_ + 1));
     ++frame_;
     lastChange_ = host::timestamp();
     host::requestRepaint();
@@ -69,14 +66,14 @@ void Splash::advanceLogo() {
     }
 }
 
-// From the second on; null while the thread is still decoding it. One that cannot be read is the image's grey
-// placeholder.
+// From the second on. One that the thread has not decoded yet by the time it is due is decoded here, so that the logo
+// keeps its time however busy the machine is; one that cannot be read is the image's grey placeholder.
 std::shared_ptr<scene::Image> Splash::frame(std::size_t number) {
     auto& made = frames_.at(number - 2);
     if (made)
         return made;
-    if (auto picture = decoder_.take(number - 2))
-        made = *picture ? make<scene::Image>(**picture) : make<scene::Image>(frameAsset(number));
+    const auto picture = decoder_.take(number - 2);
+    made = picture && *picture ? make<scene::Image>(**picture) : make<scene::Image>(frameAsset(number));
     return made;
 }
 
