@@ -18,6 +18,8 @@ constexpr Point kListLow{240, 650};
 constexpr Point kListHigh{240, 250};
 constexpr Milliseconds kGlide = 1s;
 constexpr int kCardDrags = 2;
+constexpr int kFlings = 3;
+constexpr Milliseconds kFlingGlide = 2s;
 
 // A frame lasts from the end of the one before until it is on the display, less the time that the driver stood
 // still for the gateway's workers: in the app they go on beside the frames.
@@ -26,6 +28,7 @@ public:
     AppBench();
 
     void run();
+    void flingShopping(int items);
 
 private:
     void measure(const std::string& action, const std::function<void()>& act);
@@ -61,6 +64,7 @@ bool AppBench::workersBusy() {
     return busy;
 }
 
+// A frame in which nothing has changed is stepped but not drawn, and counts too: it may have had work to do.
 void AppBench::framePresented() {
     const auto now = WallClock::now();
     const Duration frame = now - last_ - waited_;
@@ -95,6 +99,31 @@ void AppBench::run() {
             goThroughCard(card->record.cat_type);
     }
     all_.print("all of the above but the start");
+}
+
+// Each added item is a copy of one of the demo family's, numbered.
+void AppBench::flingShopping(int items) {
+    driver_.gateway().edit([items](nlohmann::json& state) {
+        nlohmann::json& list = state["shopping"];
+        const nlohmann::json demo = list;
+        for (auto added = static_cast<int>(list.size()); added < items; ++added) {
+            nlohmann::json item = demo.at(added % demo.size());
+            item["id"] = fmt::format("bench-{}", added);
+            item["content"] = fmt::format("{} {}", item["content"].get<std::string>(), added + 1);
+            list.push_back(std::move(item));
+        }
+    });
+    driver_.startSignedIn();
+    driver_.openCard("doings");
+    driver_.openTab("shopping");
+    measure(fmt::format("fling a shopping list of {} items", items), [this] {
+        for (int fling = 0; fling < kFlings; ++fling) {
+            driver_.fling(kListLow, kListHigh);
+            driver_.pass(kFlingGlide);
+            driver_.fling(kListHigh, kListLow);
+            driver_.pass(kFlingGlide);
+        }
+    });
 }
 
 void AppBench::dragCards() {
@@ -140,6 +169,12 @@ void AppBench::scroll(const std::string& screen) {
 int runApp() {
     AppBench bench;
     bench.run();
+    return EXIT_SUCCESS;
+}
+
+int runShopping(int items) {
+    AppBench bench;
+    bench.flingShopping(items);
     return EXIT_SUCCESS;
 }
 

@@ -6,4 +6,7 @@ namespace vosa::bench {
 // it: the cards dragged, and each card and each of its tabs zoomed open, scrolled and zoomed shut.
 int runApp();
 
+// The family's shopping list made this long, opened, and flung down and up three times.
+int runShopping(int items);
+
 } // namespace vosa::bench

@@ -11,6 +11,7 @@ namespace {
 using namespace vosa;
 
 constexpr int kListRows = 200;
+constexpr int kShoppingItems = 314;
 
 // The drivers report what goes wrong as a failure of the test that is running; here none is.
 bool reportFailures() {
@@ -40,6 +41,9 @@ int main(int argc, char** argv) try {
     list->add_option("--frames", frames, "How many frames are measured")->check(CLI::PositiveNumber);
     list->add_option("--rows", rows, "How long the list is")->check(CLI::PositiveNumber);
     CLI::App* app = command.add_subcommand("app", "The app with the demo family, through every card and tab");
+    int items = kShoppingItems;
+    CLI::App* shopping = command.add_subcommand("shopping", "The shopping list flung down and up, in the app");
+    shopping->add_option("--items", items, "How long the list is")->check(CLI::PositiveNumber);
     int rounds = 5;
     CLI::App* chunks = command.add_subcommand("chunks", "Nine kinds of chunk in a package and in a bare state");
     chunks->add_option("--rounds", rounds, "How many interleaved rounds are measured")->check(CLI::PositiveNumber);
@@ -54,6 +58,8 @@ int main(int argc, char** argv) try {
         status = bench::runList(frames, rows);
     else if (app->parsed())
         status = bench::runApp();
+    else if (shopping->parsed())
+        status = bench::runShopping(items);
     else if (chunks->parsed())
         status = bench::runChunks(rounds);
     else if (steps->parsed())

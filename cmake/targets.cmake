@@ -26,6 +26,8 @@ function(vosa_library name)
   cmake_parse_arguments(arg "" "" "PUBLIC;PRIVATE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  # A module/ folder is a library of its own, which the program loads when it first needs it.
+  list(FILTER sources EXCLUDE REGEX "/module/")
   add_library(vosa_${name} STATIC ${sources})
   cmake_path(GET CMAKE_CURRENT_SOURCE_DIR PARENT_PATH includeRoot)
   target_include_directories(vosa_${name} PUBLIC ${includeRoot})

@@ -1,10 +1,10 @@
 # shellcheck shell=bash
 # What ./run and ./test share. Both call it from the project's root.
 
-# Installs whatever scripts/packages.txt names and this machine lacks.
+# install_packages [LIST]: installs whatever the list (scripts/packages.txt) names and this machine lacks.
 install_packages() {
     local wanted missing=() package as_root=()
-    mapfile -t wanted < <(grep -Ev '^(#|$)' scripts/packages.txt)
+    mapfile -t wanted < <(grep -Ev '^(#|$)' "${1:-scripts/packages.txt}")
 
     if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
         echo "This is not a Debian system. Please have the equivalents of these installed: ${wanted[*]}" >&2

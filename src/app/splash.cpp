@@ -18,10 +18,19 @@ std::string frameAsset(std::size_t number) {
     return fmt::format("quarzos/Quarzo_{}.png", number);
 }
 
+// From the second on: the logo shows the first.
+std::vector<std::string> laterFrames() {
+    std::vector<std::string> assets;
+    for (std::size_t number = 2; number <= kFrames; ++number)
+        assets.push_back(frameAsset(number));
+    return assets;
+}
+
 } // namespace
 
 Splash::Splash()
-    : Node("splash"), container_(add<scene::Node>("splash container")), lastChange_(host::timestamp() + 1s) {
+    : Node("splash"), container_(add<scene::Node>("splash container")), frames_(kFrames - 1), decoder_(laterFrames()),
+      lastChange_(host::timestamp() + 1s) {
     container_->add<scene::Image>("splash.jpg");
     logo_ = container_->add<scene::Image>(frameAsset(1));
     logo_->setScale(0.75);
@@ -29,8 +38,6 @@ Splash::Splash()
     caption_->setScale(0.6);
     caption_->visible = false;
     caption_->alpha = 0;
-    for (std::size_t number = 1; number <= kFrames; ++number)
-        frames_.push_back(make<scene::Image>(frameAsset(number)));
 
     container_->alpha = 0;
     container_->anim.animate({to(container_->alpha, 1)},
@@ -47,14 +54,27 @@ void Splash::fadedIn() {
 void Splash::advanceLogo() {
     if (frame_ == kFrames || host::timestamp() - lastChange_ <= kFrameTime)
         return;
-    logo_->showTextureOf(*frames_[frame_++]);
+    logo_->showTextureOf(*frame(frame_ + 1));
+    ++frame_;
     lastChange_ = host::timestamp();
+    host::requestRepaint();
 
     if (frame_ == kCaptionFrame) {
         caption_->visible = true;
         caption_->anim.animate({to(caption_->alpha, 1)},
                                {.time = 600ms, .ease = inOutQuad, .onComplete = guarded([this] { startApp(); })});
     }
+}
+
+// From the second on. One that the thread has not decoded yet by the time it is due is decoded here, so that the logo
+// keeps its time however busy the machine is; one that cannot be read is the image's grey placeholder.
+std::shared_ptr<scene::Image> Splash::frame(std::size_t number) {
+    auto& made = frames_.at(number - 2);
+    if (made)
+        return made;
+    const auto picture = decoder_.take(number - 2);
+    made = picture && *picture ? make<scene::Image>(**picture) : make<scene::Image>(frameAsset(number));
+    return made;
 }
 
 void Splash::startApp() {

@@ -10,9 +10,19 @@ RepaintPolicy::RepaintPolicy(SysFunctions& sys, std::optional<Milliseconds> idle
 }
 
 void RepaintPolicy::requestRepaint() {
+    wantFrame();
+    ++requests_;
+}
+
+void RepaintPolicy::keepStepping() {
     if (!continuousRender_ && allowRender)
         setContinuousRendering(true);
     lastRequest_ = sys_.timestamp();
+}
+
+void RepaintPolicy::wantFrame() {
+    keepStepping();
+    requested_ = true;
 }
 
 void RepaintPolicy::frameDrawn() {

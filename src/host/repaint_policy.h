@@ -2,7 +2,9 @@
 
 #include "base/time.h"
 
+#include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace vosa::host {
 
@@ -14,7 +16,18 @@ public:
     // With no idle time, frames go on for good.
     RepaintPolicy(SysFunctions& sys, std::optional<Milliseconds> idleTime);
 
+    // A change on the screen: frames go on for a while, and the next one is drawn.
     void requestRepaint();
+    // For a part that is not yet up to date with a change: frames go on, to be drawn only if something asks, and
+    // once it is, the next frame is drawn. Neither counts as a change of its own.
+    void keepStepping();
+    void wantFrame();
+
+    // Whether a repaint has been asked for since the last call: a frame in which nothing has asked for one has nothing
+    // new to show.
+    bool takeRequest() { return std::exchange(requested_, false); }
+    // How many repaints have been asked for, so that what draws only now and then can tell whether anything has.
+    std::uint64_t requests() const { return requests_; }
 
     // Called after each frame, so that the last change is on the screen when rendering stops.
     void frameDrawn();
@@ -31,6 +44,8 @@ private:
     SysFunctions& sys_;
     std::optional<Milliseconds> idleTime_;
     bool continuousRender_ = false;
+    bool requested_ = true;
+    std::uint64_t requests_ = 0;
     Timestamp lastRequest_;
 };
 

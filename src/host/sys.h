@@ -44,6 +44,13 @@ public:
         return loisRestored();
     }
 
+    // Set by the host before each onRepaint: whether anything but continuous rendering asks for the frame (an event, a
+    // single frame, the window or a view of the host's), so that the app draws it whatever it has asked for itself.
+    bool frameAskedFor = true;
+    // Set by the app in each onRepaint: whether it drew, and the frame is to be shown. Continuous rendering goes on for
+    // a while after the last change, and a frame that nothing has asked for is stepped but neither drawn nor shown.
+    bool frameDrawn = true;
+
     Slot<PixelSize> onSizeChanged{"onSizeChanged"};
     Slot<> onRepaint{"onRepaint"};
     Slot<> onBackEvent{"onBackEvent"};

@@ -79,11 +79,23 @@ void FboObject::insert(std::shared_ptr<Node> child, std::size_t index) {
     objectContainer_->link(std::move(child), index);
 }
 
+// A frame that nothing asks for is not drawn, so a layer that may not render yet, while something has changed since
+// it last did, keeps the frames coming until it may, and has the frame in which it renders drawn.
 void FboObject::queueUpdate() {
     const Duration elapsed = host::timestamp() - lastUpdated_;
     walkContent(*objectContainer_, elapsed);
-    if (!fboUpdatesDisabled && (std::exchange(firstUpdate_, false) || elapsed >= updateInterval))
+    if (fboUpdatesDisabled)
+        return;
+    host::RepaintPolicy& repaint = host::Runtime::instance().repaint;
+    behind_ |= repaint.requests() != requestsSeen_;
+    requestsSeen_ = repaint.requests();
+    if (std::exchange(firstUpdate_, false) || elapsed >= updateInterval) {
         Scene::instance().addFboUpdate(*this);
+        if (std::exchange(behind_, false))
+            repaint.wantFrame();
+    } else if (behind_) {
+        repaint.keepStepping();
+    }
 }
 
 void FboObject::updateFbo() {
@@ -96,6 +108,7 @@ void FboObject::updateFbo() {
     if (smoothWhenShrunk_)
         target_->texture->renewSmoothing();
     lastUpdated_ = host::timestamp();
+    requestsSeen_ = host::Runtime::instance().repaint.requests();
 }
 
 void FboObject::smoothWhenShrunk() {
@@ -125,6 +138,7 @@ void FboObject::renderContent() {
 }
 
 void FboObject::bypassFbo(bool bypass) {
+    host::requestRepaint();
     dobypassFbo = bypass;
     if (!bypass) {
         objectContainer_->seeThrough(fboCamera_);

@@ -78,6 +78,8 @@ private:
     std::shared_ptr<Node> objectContainer_;
     Timestamp lastUpdated_;
     bool firstUpdate_ = true;
+    std::uint64_t requestsSeen_ = 0; // of repaints, when it was last stepped
+    bool behind_ = false;            // something has changed that it has not rendered yet
     bool smoothWhenShrunk_ = false;
 };
 

@@ -39,9 +39,15 @@ FrameDriver::FrameDriver(RootFactory makeRoot) : makeRoot_(std::move(makeRoot)) 
         logInStaging("----- APP IS RESUMED ------");
         scene.resume();
     };
-    sys.onRepaint = [&scene] {
-        scene.draw();
-        host::Runtime::instance().repaint.frameDrawn();
+    sys.onRepaint = [&scene, &sys] {
+        host::RepaintPolicy& repaint = host::Runtime::instance().repaint;
+        const bool asked = repaint.takeRequest() || sys.frameAskedFor;
+        sys.frameDrawn = asked;
+        if (asked)
+            scene.draw();
+        else
+            scene.stepUnseen();
+        repaint.frameDrawn();
     };
 }
 

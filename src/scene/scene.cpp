@@ -162,6 +162,25 @@ void Scene::draw() {
         node->unload();
 }
 
+void Scene::stepUnseen() {
+    ++frameNumber_;
+    period_ = nextPeriod();
+    anim_.step();
+    {
+        const ScopedValue<std::optional<Timestamp>> passing(passTime_, host::timestamp());
+        if (otherscene_ && otherscene_->alpha == 1)
+            otherscene_->stepTree();
+        if (const auto root = current())
+            root->stepTree();
+        if (otherscene_ && otherscene_->alpha != 1)
+            otherscene_->stepTree();
+    }
+    // The layers that have queued themselves stay queued, once each, for the next frame that is drawn.
+    carryOutRemovals();
+    while (const auto node = unpark())
+        node->unload();
+}
+
 bool Scene::mayDraw(const ResourceAccount& account, double area) {
     std::erase_if(drawn_, [](const Drawn& drawn) { return drawn.account.expired(); });
     auto found =
@@ -260,8 +279,10 @@ void Scene::stealPointers(Node& node) {
         root->perform(operation::resetpress);
 }
 
+// Once each: a layer stays queued through frames that are stepped but not drawn.
 void Scene::addFboUpdate(FboObject& layer) {
-    if (auto held = layer.shared())
+    const bool queued = std::ranges::any_of(fboupdatelist_, [&](const auto& entry) { return entry.get() == &layer; });
+    if (auto held = layer.shared(); held && !queued)
         fboupdatelist_.emplace_back(std::move(held), &layer);
 }
 

@@ -33,6 +33,9 @@ public:
 
     // One frame: the layers that are due, the step pass, the draw pass, and then the removals.
     void draw();
+    // A frame in which nothing has asked for a repaint, and so nothing is to be drawn anew: its step pass and its
+    // removals, so that timers and glides go on. Whatever they change asks for the next frame to be drawn.
+    void stepUnseen();
 
     // How many frames have begun. The events that come after a frame count with it.
     std::uint64_t frameNumber() const { return frameNumber_; }

@@ -4,6 +4,8 @@
 #include "support/driver.h"
 #include "support/sample_files.h"
 
+#include <fstream>
+
 namespace vosa::desktop {
 namespace {
 
@@ -49,6 +51,26 @@ struct Video : testing::Test {
     std::vector<std::string> events;
     FfmpegVideoPlayer player{driver.host.platform().assets, driver.host.sys, driver.host.events};
 };
+
+bool mapped(std::string_view library) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.ends_with(library))
+            return true;
+    }
+    return false;
+}
+
+// FFmpeg's libraries stay out of the app's start: its module is loaded once the first video is opened.
+TEST_F(Video, LoadsTheModuleOfTheVideoLibrariesWithTheFirstVideo) {
+    if (mapped("/libvosa-video.so"))
+        GTEST_SKIP() << "An earlier test in this process has played a video";
+    ASSERT_TRUE(player.open(host::documents("clip.mov")));
+    EXPECT_FALSE(mapped("/libvosa-video.so"));
+    ASSERT_TRUE(player.prepareAsync());
+    EXPECT_EQ(nextEvent(), "prepared");
+    EXPECT_TRUE(mapped("/libvosa-video.so"));
+}
 
 TEST_F(Video, PlaysByTheClockPausesAndCompletes) {
     ASSERT_TRUE(player.open(host::documents("clip.mov")));

@@ -32,10 +32,13 @@ TEST_F(Layers, ShowTheirContentUprightClippedAndFadedAsAWhole) {
     EXPECT_THAT(at(139, -25), isColor({128, 0, 0}));
 }
 
+// While something changes in every frame.
 TEST_F(Layers, RenderOnlyAsOftenAsTheyAreAllowed) {
     content->preDraw = noting("render");
     layer->updateInterval = 500ms;
     layer->visible = false;
+    const auto mover = root.add<Rectangle>(Size{10, 10}, kGreen);
+    mover->anim.animate({to(mover->position.x, 100)}, {.time = 1200ms});
     driver.pass(1200ms);
     EXPECT_EQ(taken().size(), 3u);
 
@@ -46,6 +49,27 @@ TEST_F(Layers, RenderOnlyAsOftenAsTheyAreAllowed) {
     driver.pass(1200ms);
     EXPECT_EQ(taken().size(), 1u);
     EXPECT_THAT(at(100, -25), isColor(kRed));
+}
+
+// Frames go on for a while after a change, but those that nothing asks for are not drawn, and a layer renders again
+// only for a change: at once, or, if it may render only now and then, when it may.
+TEST_F(Layers, RenderAgainOnlyForAChange) {
+    content->preDraw = noting("render");
+    const auto slow = root.add<FboObject>("slow", Size{100, 100});
+    slow->updateInterval = 500ms;
+    slow->add<Rectangle>(Size{100, 100}, kGreen)->preDraw = noting("slow render");
+    slow->moveTo(-100, 0);
+    driver.settle();
+    taken();
+
+    const int frames = driver.frameCount();
+    driver.pass(300ms);
+    content->moveTo(20, 0);
+    host::requestRepaint();
+    driver.pass(1s);
+    EXPECT_THAT(taken(), testing::UnorderedElementsAre("render", "slow render"));
+    EXPECT_GT(driver.frameCount(), frames + 30);
+    EXPECT_THAT(at(110, -25), isColor(kRed));
 }
 
 TEST_F(Layers, ABypassDrawsInPlaceAndUnclippedUntilItEnds) {

@@ -157,6 +157,8 @@ void Driver::runEvents() {
 }
 
 void Driver::draw(Pixels pixels) {
+    // A frame whose pixels are to be read is drawn whole, as one that the window asks for is.
+    host.sys.frameAskedFor = frameOwed_ || host.sys.frameRequested || pixels == Pixels::kept;
     frameOwed_ = host.sys.frameRequested = false;
     pixelsKept_ = pixels == Pixels::kept;
     picture_.reset();
@@ -164,7 +166,8 @@ void Driver::draw(Pixels pixels) {
 
     surface_.keepPixels(pixelsKept_);
     host.sys.onRepaint.fire();
-    surface_.present();
+    if (host.sys.frameDrawn)
+        surface_.present();
     surface_.keepPixels(true);
     if (const GLenum error = glGetError())
         ADD_FAILURE() << fmt::format("GL error {:#x} in frame {}", error, frames_);

@@ -66,7 +66,7 @@ public:
     int frameCount() const { return frames_; }
 
     // After each frame, once it is on the display.
-    Callback<void()> presented;
+    Callback<void()> presented; // `host.sys.frameDrawn` tells whether the app drew it
 
     // Fingers and keys. Each verb ends with one frame's time.
 

@@ -8,6 +8,10 @@
 
 namespace vosa::desktop {
 
+namespace codec {
+class Decoder;
+}
+
 // The pictures of one video, in order. One thread at a time uses it.
 class VideoFile {
 public:
@@ -40,14 +44,9 @@ public:
     Result<> seek(Milliseconds time);
 
 private:
-    struct Decoder;
+    explicit VideoFile(std::unique_ptr<codec::Decoder> decoder);
 
-    explicit VideoFile(std::unique_ptr<Decoder> decoder);
-
-    Result<> feedDecoder();
-    Result<std::optional<Frame>> convertFrame();
-
-    std::unique_ptr<Decoder> decoder_;
+    std::unique_ptr<codec::Decoder> decoder_; // made by the video module, which is loaded by the first video opened
 };
 
 } // namespace vosa::desktop

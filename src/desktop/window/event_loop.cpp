@@ -73,12 +73,16 @@ void EventLoop::awaitEvents() {
         handle(event);
 }
 
+// A frame that only continuous rendering asks for, in which the app has changed nothing, is neither drawn nor shown.
 void EventLoop::drawFrame() {
     nextFrame_ = std::max(nextFrame_ + window_.frameTime(), scheduler.now() + window_.frameTime() / 2);
+    sys.frameAskedFor = exposed_ || views.hasChanged() || sys.frameWanted || touch.touching();
     sys.frameWanted = false;
     exposed_ = false;
     touch.report();
     sys.onRepaint.fire();
+    if (!sys.frameDrawn)
+        return;
     views.draw();
     window_.present();
 }

@@ -68,9 +68,12 @@ void Scroller::advance(double milliseconds) {
 
     const auto& target = instance->targetposition;
     const double time = std::min(milliseconds, kLongestFrame) / (focused ? 1 : 2);
+    bool glided = false;
     const auto approach = [&](scene::Property& offset, double goal) {
-        if (offset != goal)
-            offset = now.motion.move(offset, goal, time);
+        if (offset == goal)
+            return;
+        offset = now.motion.move(offset, goal, time);
+        glided = true;
     };
     if (contentsize.width != now.view.width)
         approach(instance->position.x, target.x);
@@ -79,7 +82,8 @@ void Scroller::advance(double milliseconds) {
 
     if (instance->x() == target.x && instance->y() == target.y)
         instance->moving = false;
-    if (instance->moving)
+    // The glide after a release changes the screen too, and a frame that nothing asks for is not drawn.
+    if (instance->moving || glided)
         host::requestRepaint();
 }
 

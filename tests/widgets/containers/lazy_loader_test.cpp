@@ -38,6 +38,7 @@ TEST_F(LazyLoaderTest, ShowsACachedPictureUntilItIsExactlyCentred) {
     driver.pass(100ms);
     auto& screen = static_cast<Screen&>(*loader->content);
     screen.color = kRed;
+    host::requestRepaint();
     driver.frame();
     driver.frame();
     EXPECT_THAT(driver.pixel(kMiddle), isColor(kWhite));
