@@ -305,6 +305,46 @@ TEST_F(Onboarding, ALapsedCookieWithNoRecordLeadsToTheSignOn) {
     EXPECT_TRUE(driver.passUntil([this] { return driver.host.authenticators && driver.host.authenticators->open; }));
 }
 
+// A keyring that asks for its password answers when the user does, which may be minutes later. Until it has said
+// whether anyone is signed on, the app waits with its spinner, drawing all the while; then it goes on.
+TEST_F(Onboarding, ASignedInStartDrawsWhileTheKeyringTakesItsTime) {
+    driver.host.documents.write("settings.json", R"({"language": "eng", "tutorialDone": true, "profileDone": true})");
+    driver.rememberSignOn("mari");
+    driver.host.credentials.late = true;
+    driver.launch();
+    const int framesBefore = driver.frameCount();
+    driver.pass(30s);
+    EXPECT_GE(driver.frameCount() - framesBefore, 30'000 / 16 / 2);
+    EXPECT_FALSE(driver.all<widgets::Loading>().empty());
+    EXPECT_TRUE(driver.all<app::Magazine>().empty());
+    EXPECT_TRUE(driver.all<app::Wizard>().empty());
+
+    driver.host.credentials.answer();
+    EXPECT_TRUE(driver.passUntil([this] { return !driver.all<app::Magazine>().empty(); }));
+    EXPECT_FALSE(driver.host.authenticators);
+    EXPECT_FALSE(seesRich(texts().net_error));
+}
+
+// A sign-on is used at once, while the keyring asks for its password, and stored once it has answered.
+TEST_F(Onboarding, ASignOnGoesOnWhileTheKeyringTakesItsTime) {
+    driver.launch();
+    driver.pass(2500ms);
+    driver.tapRound("eng");
+    driver.passUntil([this] { return driver.host.authenticators && driver.host.authenticators->open; });
+    driver.host.credentials.late = true;
+    driver.signOn("uus");
+    ASSERT_TRUE(reaches<app::TermsStep>());
+    const int framesBefore = driver.frameCount();
+    tapButton(texts().accept);
+    ASSERT_TRUE(reaches<app::ProfileStep>());
+    EXPECT_GT(driver.frameCount(), framesBefore);
+    EXPECT_FALSE(driver.host.credentials.secrets.contains("authCookie"));
+
+    driver.host.credentials.answer();
+    EXPECT_EQ(driver.host.credentials.secrets.at("authCookie"), data::manager().session.authCookie());
+    EXPECT_TRUE(data::manager().session.isAuthenticated());
+}
+
 } // namespace
 
 } // namespace vosa::test
