@@ -5,6 +5,7 @@
 #include "app/main_layout.h"
 #include "app/main_screen/magazine.h"
 #include "app/views/tutorial.h"
+#include "support/small_disk.h"
 
 namespace vosa::test {
 namespace {
@@ -343,6 +344,34 @@ TEST_F(Onboarding, ASignOnGoesOnWhileTheKeyringTakesItsTime) {
     driver.host.credentials.answer();
     EXPECT_EQ(driver.host.credentials.secrets.at("authCookie"), data::manager().session.authCookie());
     EXPECT_TRUE(data::manager().session.isAuthenticated());
+}
+
+// A first start on a full disk: the app starts, reaches the gateway with the CA bundle that it could not copy, tells
+// once that the disk is full, and saves what it kept once there is room: here the gateway's public settings.
+TEST_F(Onboarding, AFirstStartOnAFullDiskSaysSoAndSavesOnceThereIsRoom) {
+    SmallDisk disk(driver.host.documents.path());
+    SKIP_WITHOUT(disk);
+    disk.fill();
+    driver.host.log.expectError("There is no room on the disk for");
+    driver.launch();
+    const std::string notice = widgets::plainText(texts().disk_full);
+    ASSERT_TRUE(driver.passUntil([&] { return driver.sees(notice); }));
+    driver.pass(1s);
+    driver.snapshot("disk-full");
+    EXPECT_EQ(driver.requests("GET /api/public/settings").size(), 1u);
+    EXPECT_EQ(driver.host.log.count("CERTFILE NOT SAVED"), 1);
+
+    driver.tapText(texts().ok);
+    driver.pass(1s);
+    EXPECT_FALSE(driver.sees(notice));
+    driver.tapRound("eng");
+    EXPECT_TRUE(driver.passUntil([this] { return driver.host.authenticators && driver.host.authenticators->open; }));
+    EXPECT_EQ(driver.host.documents.read("settings.json"), "");
+
+    disk.free();
+    driver.pass(11s);
+    EXPECT_THAT(driver.host.documents.read("settings.json"), testing::HasSubstr("location_update_interval"));
+    EXPECT_FALSE(driver.sees(notice));
 }
 
 } // namespace
