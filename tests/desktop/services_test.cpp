@@ -1,3 +1,4 @@
+#include "base/scope_exit.h"
 #include "desktop/desktop_test.h"
 #include "desktop/services/analytics_file.h"
 #include "desktop/services/opener.h"
@@ -5,6 +6,8 @@
 #include "desktop/services/push_poller.h"
 #include "desktop/services/secret_service.h"
 #include "desktop/services/vcard.h"
+#include "desktop/window/driver_cache.h"
+#include "support/small_disk.h"
 
 #include <gio/gio.h>
 #include <nlohmann/json.hpp>
@@ -58,6 +61,70 @@ TEST_F(Services, AnalyticsNeverOutgrowTwoFiles) {
     EXPECT_THAT(host.documents.read("reports"), HasSubstr(R"("value":99.0,"tracker":"tracker-1")"));
     EXPECT_LE(fs::file_size(host.documents / "reports"), 1000u);
     EXPECT_LE(fs::file_size(host.documents / "reports.old"), 1000u);
+}
+
+// On a disk that fills up, a report is kept whole or not at all, and every line of the file is one report.
+TEST_F(Services, AReportThatFindsNoRoomLeavesNoLineCutShort) {
+    test::SmallDisk disk(host.documents / "disk", 64 << 10);
+    SKIP_WITHOUT(disk);
+    AnalyticsFile analytics(host.documents / "disk" / "reports", host.sys, 1 << 20);
+    analytics.createTracker("tracker-1");
+    for (int i = 0; i < 100; ++i)
+        analytics.sendEvent("Clicks", "main", std::string(3000, 'x'), i);
+
+    const std::string reports = host.documents.read("disk/reports");
+    ASSERT_TRUE(reports.ends_with('\n'));
+    std::size_t lines = 0;
+    for (std::size_t start = 0; start < reports.size(); start = reports.find('\n', start) + 1, ++lines)
+        EXPECT_NO_THROW(nlohmann::json::parse(reports.substr(start, reports.find('\n', start) - start)));
+    EXPECT_GT(lines, 10u);
+    EXPECT_LT(lines, 30u);
+}
+
+// The GL driver's cache lies in the app's folder, with the whole room of its files taken on the disk, so that no page
+// that the driver maps is without it; and it is off where the disk has too little room.
+TEST(DriverCache, TakesTheRoomOfItsFilesOrIsOff) {
+    const test::TempFolder home;
+    test::SmallDisk disk(home / "disk", 4 << 20);
+    SKIP_WITHOUT(disk);
+    const char* settings[] = {"MESA_SHADER_CACHE_DIR", "MESA_GLSL_CACHE_DIR", "MESA_SHADER_CACHE_DISABLE",
+                              "MESA_GLSL_CACHE_DISABLE"};
+    std::vector<std::optional<std::string>> before;
+    for (const char* setting : settings) {
+        const char* value = std::getenv(setting);
+        before.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        unsetenv(setting);
+    }
+    const ScopeExit restore([&] {
+        for (std::size_t i = 0; i < before.size(); ++i)
+            before[i] ? setenv(settings[i], before[i]->c_str(), 1) : unsetenv(settings[i]);
+    });
+    const auto withHoles = [](const fs::path& file) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file).close();
+        fs::resize_file(file, 1 << 20);
+    };
+    const auto room = [](const fs::path& file) {
+        struct stat status = {};
+        stat(file.c_str(), &status);
+        return status.st_blocks * 512;
+    };
+    const fs::path folder = home / "disk" / "gl";
+    withHoles(folder / "cache" / "index");
+    EXPECT_EQ(room(folder / "cache" / "index"), 0);
+
+    DriverCache::place(folder, 1 << 20);
+    EXPECT_TRUE(DriverCache::isOn());
+    EXPECT_EQ(std::getenv("MESA_SHADER_CACHE_DIR"), folder.string());
+    EXPECT_GE(room(folder / "cache" / "index"), 1 << 20);
+    withHoles(folder / "cache" / "another");
+    DriverCache::reserve();
+    EXPECT_GE(room(folder / "cache" / "another"), 1 << 20);
+
+    unsetenv("MESA_SHADER_CACHE_DIR");
+    DriverCache::place(folder, 4 << 20);
+    EXPECT_FALSE(DriverCache::isOn());
+    EXPECT_STREQ(std::getenv("MESA_SHADER_CACHE_DISABLE"), "true");
 }
 
 TEST_F(Services, ThePositionFileIsReadAgain) {
