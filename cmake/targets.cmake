@@ -35,7 +35,8 @@ function(vosa_library name)
   target_precompile_headers(vosa_${name} REUSE_FROM vosa_pch)
 endfunction()
 
-# Makes `<folder>_tests` of the sources in tests/<folder>, and labels its tests with the folder's name.
+# Makes `<folder>_tests` of the sources in tests/<folder>, and labels its tests with the folder's name. No test checks
+# the time on the wall, so their limits of it are an hour: a loaded machine may make the longest take many minutes.
 function(vosa_tests folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   add_executable(${folder}_tests ${sources})
@@ -44,8 +45,8 @@ function(vosa_tests folder)
   target_compile_options(${folder}_tests PRIVATE -O0)
   target_precompile_headers(${folder}_tests REUSE_FROM vosa_test_pch)
   gtest_discover_tests(${folder}_tests
-    TEST_PREFIX ${folder}. NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${folder} TIMEOUT 300)
+    TEST_PREFIX ${folder}. NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 3600
+    PROPERTIES LABELS ${folder} TIMEOUT 3600)
 endfunction()
 
 # Gives every program made so far in and below the folder the leak sanitizer's list of the system libraries' leaks.

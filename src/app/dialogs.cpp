@@ -28,6 +28,7 @@ Dialogs::Dialogs(scene::Node& layout) : layout_(layout) {
         manager.session.signOnPageNeeded.connect([this](data::Session::ReAuth reAuth) { openSignOnPage(reAuth); }));
     connections_.push_back(manager.gateway.unreachable.connect([this] { showInternetError(); }));
     connections_.push_back(manager.gateway.reachable.connect([this] { hideInternetError(); }));
+    connections_.push_back(manager.stores.room.ranOut.connect([this] { showDiskFull(); }));
     connections_.push_back(manager.push.rightsRequested.connect(
         [this](const data::RightsRequest& request) { openRightsDialog(request); }));
 }
@@ -88,6 +89,24 @@ void Dialogs::hideInternetError() {
                              std::exchange(internetError_, nullptr)->removeSelf();
                              noticeShown_ = false;
                          }));
+}
+
+// Once each time the disk fills up: the changes wait in memory, and are saved once there is room.
+void Dialogs::showDiskFull() {
+    if (diskFull_)
+        return;
+    const Translations& texts = translations();
+    diskFull_ = layout_.add<scene::Node>("disk full");
+    diskFull_->alpha = 0;
+    const auto notice = diskFull_->add<widgets::FullAlert>(
+        widgets::FullAlert::Options{.message = texts.disk_full, .option1 = texts.ok});
+    notice->option1->moveTo(0, notice->option1->position.y); // the only one
+    notice->masterSteal = true;
+    notice->optionChosen = guarded([this](widgets::Choice) {
+        diskFull_->deactivate();
+        diskFull_->hide(kNoticeFade, guarded([this] { std::exchange(diskFull_, nullptr)->removeSelf(); }));
+    });
+    diskFull_->show(kNoticeFade);
 }
 
 void Dialogs::openRightsDialog(const data::RightsRequest& request) {

@@ -8,14 +8,14 @@
 
 namespace vosa::app {
 
-// What the data manager has shown over the whole app: the sign-on page, the notice that there is no connection, and
-// somebody's request for rights.
+// What the data manager has shown over the whole app: the sign-on page, the notices that there is no connection or
+// no room on the disk, and somebody's request for rights.
 class Dialogs final : public Lifetime, public Instance<Dialogs> {
 public:
     explicit Dialogs(scene::Node& layout);
 
     // One of them is on the screen. A view of the host's own must give way then, or it would cover it.
-    bool isUp() const { return authPage_ || noticeShown_ || alert_; }
+    bool isUp() const { return authPage_ || noticeShown_ || alert_ || diskFull_; }
 
 private:
     void openSignOnPage(data::Session::ReAuth reAuth);
@@ -23,6 +23,7 @@ private:
     void showInternetError();
     void addNotice();
     void hideInternetError();
+    void showDiskFull();
     void openRightsDialog(const data::RightsRequest& request);
     void closeRightsDialog();
 
@@ -31,6 +32,7 @@ private:
     std::shared_ptr<scene::Node> internetError_; // from the report until it has faded out
     bool noticeShown_ = false;
     std::shared_ptr<scene::Node> alert_;
+    std::shared_ptr<scene::Node> diskFull_;
     std::vector<Connection> connections_;
 };
 

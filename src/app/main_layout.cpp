@@ -51,7 +51,8 @@ void removeIfThere(Weak<T>& node) {
 
 MainLayout::MainLayout()
     : Node("Paldrom Application"), content_(add<scene::Node>("content")), cover_(add<scene::Image>("splash.jpg")),
-      contentOutdated_(data::manager().contentOutdated.connect([this] { createContent(); })) {
+      contentOutdated_(data::manager().contentOutdated.connect([this] { createContent(); })),
+      cookieRead_(data::manager().session.cookieRead.connect([this] { createContent(); })) {
     add(data::manager().node());
     postPause = [] { data::manager().stores.saveAll(); };
     postResume = host::requestRepaint;
@@ -81,6 +82,9 @@ void MainLayout::createContent() {
     data::DataManager& manager = data::manager();
     manager.magazine = nullptr;
     showSpinner(false);
+    // Whether anyone is signed on is not known until the keyring has answered, which may be after a dialog of its own.
+    if (!manager.session.isCookieKnown())
+        return showSpinner(true);
 
     const auto own = manager.people.getMe();
     if (own && own->hasBoundDevice()) {

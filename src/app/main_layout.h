@@ -42,6 +42,7 @@ private:
     Dialogs dialogs_{*this};
     scene::Fps fps_;
     Connection contentOutdated_;
+    Connection cookieRead_;
 };
 
 } // namespace vosa::app

@@ -46,8 +46,8 @@ TEXTS(Translations::Terms::Error, mainTitle, subTitle)
 TEXTS(Translations::Terms, error, content, noagree, title, title_error)
 TEXTS(Translations::Tutorial::Page, heading, body)
 TEXTS(Translations::Tutorial, intro, cards)
-TEXTS(Translations, id, est, eng, rus, my, my_w, my_d, accept, appgallery, back, cancel, caption, confirm, exit,
-      forward, gallery, home, loading, net_error, newrequest, no, nocontracts, ok, photoAuthor, ready, searching,
+TEXTS(Translations, id, est, eng, rus, my, my_w, my_d, accept, appgallery, back, cancel, caption, confirm, disk_full,
+      exit, forward, gallery, home, loading, net_error, newrequest, no, nocontracts, ok, photoAuthor, ready, searching,
       tempFeedback, waitingforanswer, yes, actionhints, add, alerts, calendar, categories, events, familyhints,
       feedback, hints, hometv, homewifi, internet, login, logout, map, messaging, profile, referer, rights,
       rights_alert, searchFamily, settings, shopping, terms, tutorial)

@@ -38,8 +38,8 @@ struct Translations {
     Text my, my_w, my_d;
     // The key "delete".
     Text delete_;
-    Text accept, appgallery, back, cancel, caption, confirm, exit, forward, gallery, home, loading, net_error,
-        newrequest, no, nocontracts, ok, photoAuthor, ready, searching, tempFeedback, waitingforanswer, yes;
+    Text accept, appgallery, back, cancel, caption, confirm, disk_full, exit, forward, gallery, home, loading,
+        net_error, newrequest, no, nocontracts, ok, photoAuthor, ready, searching, tempFeedback, waitingforanswer, yes;
 
     struct ActionHints {
         Text events, messages, notify, shopping;

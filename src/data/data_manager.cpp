@@ -6,6 +6,7 @@ namespace vosa::data {
 namespace {
 
 constexpr Duration kPollInterval = 60s;
+constexpr Duration kSaveRetry = 10s;
 
 std::string trackerId() {
     const std::string& configured = host::services().deployment.trackerId;
@@ -20,7 +21,19 @@ DataManager::DataManager() {
     host::analytics().createTracker(trackerId());
     node_->postPause = [this] { pause(); };
     node_->postResume = [this] { resume(); };
+    roomRanOut_ = stores.room.ranOut.connect([this] { saveOnceThereIsRoom(); });
+    if (stores.room.full)
+        saveOnceThereIsRoom();
     backgroundService.getPublicSettings();
+}
+
+// What the disk had no room for stays in memory, and is tried again now and then until all of it is saved.
+void DataManager::saveOnceThereIsRoom() {
+    after(kSaveRetry, [this] {
+        stores.saveUnsaved();
+        if (stores.room.full)
+            saveOnceThereIsRoom();
+    });
 }
 
 void DataManager::startPoll(Poll first) {

@@ -78,10 +78,12 @@ public:
 
 private:
     void sync();
+    void saveOnceThereIsRoom();
     void pause();
     void resume();
 
     MainScreen noMainScreen_;
+    Connection roomRanOut_;
 };
 
 inline DataManager& manager() {

@@ -23,17 +23,26 @@ std::string tokenOf(std::string_view text) {
 
 } // namespace
 
-Session::Session(DataManager& manager)
-    : Topic(manager), authCookie_(host::services().credentials.read(kCookieKey).value_or("")) {
+Session::Session(DataManager& manager) : Topic(manager) {
     auto& settings = manager.stores.settings;
     if (settings->authCookie) {
         setAuthCookie(*settings->authCookie);
         settings.set(&SettingsDocument::authCookie, std::nullopt);
+        return;
     }
+    host::services().credentials.read(kCookieKey, guarded([this](const std::optional<std::string>& stored) {
+                                          if (std::exchange(cookieKnown_, true))
+                                              return; // a sign-on or a logout came first, and holds
+                                          authCookie_ = stored.value_or("");
+                                          cookieRead.emit();
+                                      }));
 }
 
 void Session::setAuthCookie(std::string cookie) {
+    const bool wasKnown = std::exchange(cookieKnown_, true);
     authCookie_ = std::move(cookie);
+    if (!wasKnown)
+        cookieRead.emit();
     if (isAuthenticated())
         host::services().credentials.write(kCookieKey, authCookie_);
     else

@@ -8,13 +8,16 @@
 namespace vosa::data {
 
 // Who is signed on: the cookie, the own account, signing on again after a 401, and logging out.
-class Session : public Topic {
+class Session : public Topic, public Lifetime {
 public:
     explicit Session(DataManager& manager);
 
-    // A credential, held in the host's protected storage and never logged. Empty while nobody is signed on.
+    // A credential, held in the host's protected storage and never logged. Empty while nobody is signed on, and until
+    // the storage has said what it holds, which a keyring that asks for its password may take long to.
     const std::string& authCookie() const { return authCookie_; }
     bool isAuthenticated() const { return !authCookie_.empty(); }
+    bool isCookieKnown() const { return cookieKnown_; }
+    // Is used at once, and stored once the storage can.
     void setAuthCookie(std::string cookie);
 
     // Nothing for a token that could not be sent as a header.
@@ -52,6 +55,7 @@ public:
     enum class ReAuth { no, yes };
     Signal<ReAuth> signOnPageNeeded;
     Signal<> accountSwitched; // the stores have been emptied
+    Signal<> cookieRead;      // the storage has answered, or a cookie has been set before it did
 
 private:
     Ref<Person> adoptAccount(const Ref<Person>& account);
@@ -60,6 +64,7 @@ private:
     void finishLogout(const Done& done);
 
     std::string authCookie_;
+    bool cookieKnown_ = false;
     bool pageOpen_ = false;
     bool accountInDoubt_ = false;
     Done afterPage_;

@@ -2,6 +2,7 @@
 
 #include "base/strings.h"
 #include "data/files/json_file.h"
+#include "host/file_handle.h"
 #include "host/filesystem.h"
 #include "host/log.h"
 
@@ -29,7 +30,12 @@ bool StoreFile::load() {
 }
 
 void StoreFile::save() const {
-    JsonFile{name_ + ".json", toJson(document_)}.save();
+    const auto saved = JsonFile{name_ + ".json", toJson(document_)}.save();
+    unsaved_ = !saved && host::isForWantOfRoom(saved.error());
+    if (unsaved_ && !std::exchange(room_.full, true)) {
+        host::logError("Could not save {}.json: {}", name_, saved.error());
+        room_.ranOut.emit();
+    }
 }
 
 Stores::Stores() {
@@ -51,6 +57,18 @@ Stores::Stores() {
     if (!settings.existed()) {
         ensure(ensure(settings->config).metrics);
         ensure(settings->config->positioning);
+    }
+}
+
+void Stores::saveUnsaved() {
+    const std::initializer_list<const StoreFile*> all{&users, &homes, &doings, &channels, &settings, &geofences};
+    for (const StoreFile* store : all) {
+        if (store->isUnsaved())
+            store->save();
+    }
+    if (room.full && std::ranges::none_of(all, &StoreFile::isUnsaved)) {
+        room.full = false;
+        host::log("There is room on the disk again, and every change is saved");
     }
 }
 

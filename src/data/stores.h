@@ -1,16 +1,25 @@
 #pragma once
 
+#include "base/signal.h"
 #include "data/records/documents.h"
 
 namespace vosa::data {
+
+// Whether the disk has had room for the stores. A store that finds none stays in memory, unsaved, until it is saved
+// again and there is room.
+struct DiskRoom {
+    bool full = false;
+    Signal<> ranOut; // at the first save that finds no room, while the disk counts as having room
+};
 
 // One of the documents that last from run to run.
 class StoreFile {
 public:
     void save() const;
+    bool isUnsaved() const { return unsaved_; }
 
 protected:
-    StoreFile(const char* name, Record& document) : name_(name), document_(document) {}
+    StoreFile(const char* name, Record& document, DiskRoom& room) : name_(name), document_(document), room_(room) {}
 
     // False when there is no document yet. A file that is none is renamed aside, so that no save destroys it.
     bool load();
@@ -18,13 +27,15 @@ protected:
 private:
     std::string name_;
     Record& document_;
+    DiskRoom& room_;
+    mutable bool unsaved_ = false;
 };
 
 // Its containers are always there, whatever the file held.
 template <class Document>
 class Store final : public StoreFile {
 public:
-    explicit Store(const char* name) : StoreFile(name, document_), existed_(load()) {}
+    Store(const char* name, DiskRoom& room) : StoreFile(name, document_, room), existed_(load()) {}
     Store(const Store&) = delete;
 
     Document* operator->() { return &document_; }
@@ -48,6 +59,8 @@ struct Stores {
     Stores();
 
     void saveAll() const;
+    // Those that the disk had no room for. Once all are saved, the disk counts as having room again.
+    void saveUnsaved();
 
     // Empties all that belongs to an account.
     void forgetAccount();
@@ -59,12 +72,13 @@ struct Stores {
     void addLastScreen(std::string name, const Record& data);
     void removeLastScreen() { settings.set(&SettingsDocument::lastScreen, nullptr); }
 
-    Store<UsersDocument> users{"users"};
-    Store<HomesDocument> homes{"homes"};
-    Store<DoingsDocument> doings{"doings"};
-    Store<ChannelsDocument> channels{"channels"};
-    Store<SettingsDocument> settings{"settings"};
-    Store<GeofencesDocument> geofences{"geofences"};
+    DiskRoom room;
+    Store<UsersDocument> users{"users", room};
+    Store<HomesDocument> homes{"homes", room};
+    Store<DoingsDocument> doings{"doings", room};
+    Store<ChannelsDocument> channels{"channels", room};
+    Store<SettingsDocument> settings{"settings", room};
+    Store<GeofencesDocument> geofences{"geofences", room};
 };
 
 } // namespace vosa::data

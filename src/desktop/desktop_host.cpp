@@ -52,7 +52,7 @@ Result<std::unique_ptr<DesktopHost>> DesktopHost::open(Options options, host::Lo
 DesktopHost::DesktopHost(Options options, std::unique_ptr<GlWindow> window, host::LoBridgeFunctions& log)
     : options_(std::move(options)), window_(std::move(window)), platform_(options_.resources, options_.caBundle),
       loop_(*window_, platform_.fonts, options_.restored), installationId_(lastingId(ownFile("installation"))),
-      analytics_(ownFile("analytics.jsonl"), loop_.sys), credentials_(options_.documents, log),
+      analytics_(ownFile("analytics.jsonl"), loop_.sys), credentials_(options_.documents, log, loop_.events),
       opener_(options_.opener, options_.ableToCall, log), push_({.address = options_.pushAddress,
                                                                  .installationId = installationId_,
                                                                  .caBundle = platform_.assets.caBundle(),

@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <utility>
 
 namespace vosa::host {
 namespace {
 
 constexpr std::size_t kReadBufferSize = 4096;
+constexpr std::string_view kNoRoom = "There is no room on the disk for";
 constexpr mode_t kOwnerOnly = 0600;
 
 thread_local int openHandles = 0;
@@ -92,19 +94,55 @@ Result<> replaceFile(const std::string& fullpath, std::string_view data) {
     std::string temporary = fullpath + ".XXXXXX";
     const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0)
-        return failure("Could not open file: '{}'", fullpath);
+        return errno == ENOSPC || errno == EDQUOT ? failure("{} '{}'", kNoRoom, fullpath)
+                                                  : failure("Could not open file: '{}'", fullpath);
     const ScopeExit removeLeftover([&] { ::unlink(temporary.c_str()); });
 
-    for (ssize_t written = 1; !data.empty() && written > 0; data.remove_prefix(std::max<ssize_t>(written, 0)))
+    int error = 0;
+    for (ssize_t written = 1; !data.empty() && written > 0; data.remove_prefix(std::max<ssize_t>(written, 0))) {
         written = TEMP_FAILURE_RETRY(::write(descriptor, data.data(), data.size()));
+        error = written < 0 ? errno : 0;
+    }
     const bool complete = data.empty() && ::fdatasync(descriptor) == 0;
+    if (data.empty() && !complete)
+        error = errno;
+    const bool noRoom = error == ENOSPC || error == EDQUOT;
     const bool closed = ::close(descriptor) == 0;
 
+    if (noRoom)
+        return failure("{} '{}'", kNoRoom, fullpath);
     if (complete && !closed)
         return failure("Erro while closing file.");
     if (!complete || std::rename(temporary.c_str(), fullpath.c_str()) != 0)
         return failure("Error while writing to a file");
     return {};
+}
+
+Result<> appendWhole(const std::string& fullpath, std::string_view data) {
+    const int descriptor = ::open(fullpath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kOwnerOnly);
+    if (descriptor < 0)
+        return failure("Could not open file: '{}'", fullpath);
+    const ScopeExit close([descriptor] { ::close(descriptor); });
+    struct stat status = {};
+    if (::fstat(descriptor, &status) != 0)
+        return failure("Could not open file: '{}'", fullpath);
+
+    int error = 0;
+    for (ssize_t written = 1; !data.empty() && written > 0; data.remove_prefix(std::max<ssize_t>(written, 0))) {
+        written = TEMP_FAILURE_RETRY(::write(descriptor, data.data(), data.size()));
+        error = written < 0 ? errno : 0;
+    }
+    if (data.empty())
+        return {};
+    // Nothing else writes to the file meanwhile.
+    if (::ftruncate(descriptor, status.st_size) != 0)
+        return failure("A line of '{}' is cut short", fullpath);
+    return error == ENOSPC || error == EDQUOT ? failure("{} '{}'", kNoRoom, fullpath)
+                                              : failure("Error while writing to a file");
+}
+
+bool isForWantOfRoom(std::string_view error) {
+    return error.starts_with(kNoRoom);
 }
 
 Result<std::string> readFile(const std::string& fullpath) {

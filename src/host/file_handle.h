@@ -33,6 +33,13 @@ private:
 // Writes a temporary file beside the target and renames it once all of it is on the disk.
 Result<> replaceFile(const std::string& fullpath, std::string_view data);
 
+// Adds to the end of a file, which it makes where there is none, all of the data or none of it: a disk that fills up
+// midway leaves the file as it was, with no line cut short.
+Result<> appendWhole(const std::string& fullpath, std::string_view data);
+
+// Whether a write failed because its disk is full, which the user can mend, and which may mend itself.
+bool isForWantOfRoom(std::string_view error);
+
 // The whole content of a file anywhere, for a host's own files.
 Result<std::string> readFile(const std::string& fullpath);
 

@@ -5,6 +5,7 @@
 #include "app/main_layout.h"
 #include "app/main_screen/magazine.h"
 #include "app/views/tutorial.h"
+#include "support/small_disk.h"
 #include "widgets/controls/button.h"
 #include "widgets/controls/loading.h"
 
@@ -313,6 +314,74 @@ TEST_F(Onboarding, ALapsedCookieWithNoRecordLeadsToTheSignOn) {
     driver.expireSignOn();
     driver.start(running<app::Application>);
     EXPECT_TRUE(driver.passUntil([this] { return driver.host.authenticators && driver.host.authenticators->open; }));
+}
+
+// A keyring that asks for its password answers when the user does, which may be minutes later. Until it has said
+// whether anyone is signed on, the app waits with its spinner, drawing all the while; then it goes on.
+TEST_F(Onboarding, ASignedInStartDrawsWhileTheKeyringTakesItsTime) {
+    driver.host.documents.write("settings.json", R"({"language": "eng", "tutorialDone": true, "profileDone": true})");
+    driver.rememberSignOn("mari");
+    driver.host.credentials.late = true;
+    driver.launch();
+    const int framesBefore = driver.frameCount();
+    driver.pass(30s);
+    EXPECT_GE(driver.frameCount() - framesBefore, 30'000 / 16 / 2);
+    EXPECT_FALSE(driver.all<widgets::Loading>().empty());
+    EXPECT_TRUE(driver.all<app::Magazine>().empty());
+    EXPECT_TRUE(driver.all<app::Wizard>().empty());
+
+    driver.host.credentials.answer();
+    EXPECT_TRUE(driver.passUntil([this] { return !driver.all<app::Magazine>().empty(); }));
+    EXPECT_FALSE(driver.host.authenticators);
+    EXPECT_FALSE(seesRich(texts().net_error));
+}
+
+// A sign-on is used at once, while the keyring asks for its password, and stored once it has answered.
+TEST_F(Onboarding, ASignOnGoesOnWhileTheKeyringTakesItsTime) {
+    driver.launch();
+    driver.pass(2500ms);
+    driver.tapRound("eng");
+    driver.passUntil([this] { return driver.host.authenticators && driver.host.authenticators->open; });
+    driver.host.credentials.late = true;
+    driver.signOn("uus");
+    ASSERT_TRUE(reaches<app::TermsStep>());
+    const int framesBefore = driver.frameCount();
+    tapButton(texts().accept);
+    ASSERT_TRUE(reaches<app::ProfileStep>());
+    EXPECT_GT(driver.frameCount(), framesBefore);
+    EXPECT_FALSE(driver.host.credentials.secrets.contains("authCookie"));
+
+    driver.host.credentials.answer();
+    EXPECT_EQ(driver.host.credentials.secrets.at("authCookie"), data::manager().session.authCookie());
+    EXPECT_TRUE(data::manager().session.isAuthenticated());
+}
+
+// A first start on a full disk: the app starts, reaches the gateway with the CA bundle that it could not copy, tells
+// once that the disk is full, and saves what it kept once there is room: here the gateway's public settings.
+TEST_F(Onboarding, AFirstStartOnAFullDiskSaysSoAndSavesOnceThereIsRoom) {
+    SmallDisk disk(driver.host.documents.path());
+    SKIP_WITHOUT(disk);
+    disk.fill();
+    driver.host.log.expectError("There is no room on the disk for");
+    driver.launch();
+    const std::string notice = widgets::plainText(texts().disk_full);
+    ASSERT_TRUE(driver.passUntil([&] { return driver.sees(notice); }));
+    driver.pass(1s);
+    driver.snapshot("disk-full");
+    EXPECT_EQ(driver.requests("GET /api/public/settings").size(), 1u);
+    EXPECT_EQ(driver.host.log.count("CERTFILE NOT SAVED"), 1);
+
+    driver.tapText(texts().ok);
+    driver.pass(1s);
+    EXPECT_FALSE(driver.sees(notice));
+    driver.tapRound("eng");
+    EXPECT_TRUE(driver.passUntil([this] { return driver.host.authenticators && driver.host.authenticators->open; }));
+    EXPECT_EQ(driver.host.documents.read("settings.json"), "");
+
+    disk.free();
+    driver.pass(11s);
+    EXPECT_THAT(driver.host.documents.read("settings.json"), testing::HasSubstr("location_update_interval"));
+    EXPECT_FALSE(driver.sees(notice));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "data/files/zip.h"
 #include "data/member_colors.h"
 #include "support/sample_files.h"
+#include "support/small_disk.h"
 #include "support/temp_folder.h"
 
 #include <zip.h>
@@ -72,9 +73,67 @@ TEST_F(Files, TheCaBundleIsCopiedWheneverTheCopyIsNoGood) {
     const std::string bundle = host::resources("ca-bundle.crt").readAll().value();
     folder.write("certs/ca-bundle.crt", "");
     saveCertFile();
-    EXPECT_EQ(folder.read(caBundlePath()), bundle);
+    EXPECT_EQ(folder.read(caBundle().file), bundle);
     saveCertFile();
     EXPECT_EQ(host.log.count("CERTFILE SAVED"), 1);
+}
+
+// On a full disk the stores stay in memory, and the disk's running out is told once; once there is room again, what
+// was kept is saved, and the next time the disk fills up is told again.
+TEST_F(Files, AFullDiskKeepsTheStoresInMemoryUntilThereIsRoom) {
+    test::SmallDisk disk(folder.path());
+    SKIP_WITHOUT(disk);
+    Stores stores;
+    stores.saveAll();
+    int told = 0;
+    const auto listening = stores.room.ranOut.connect([&] { ++told; });
+
+    disk.fill();
+    host.log.expectError("Could not save settings.json: There is no room on the disk for");
+    stores.settings.set(&SettingsDocument::language, "eng");
+    stores.users->info->me = Id("me");
+    stores.saveAll();
+    stores.saveUnsaved();
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(stores.room.full);
+    EXPECT_TRUE(stores.settings.isUnsaved() && stores.users.isUnsaved());
+    EXPECT_EQ(host.log.count("Could not save"), 1);
+    EXPECT_EQ(stores.settings->language, "eng");
+    EXPECT_FALSE(Stores().settings->language);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        left.push_back(entry.path().filename());
+    EXPECT_THAT(left, testing::UnorderedElementsAre("filler", "users.json", "homes.json", "doings.json",
+                                                    "channels.json", "settings.json", "geofences.json"));
+
+    disk.free();
+    stores.saveUnsaved();
+    EXPECT_FALSE(stores.room.full);
+    EXPECT_FALSE(stores.settings.isUnsaved() || stores.users.isUnsaved());
+    EXPECT_EQ(Stores().settings->language, "eng");
+    EXPECT_EQ(Stores().users->info->me, Id("me"));
+
+    disk.fill();
+    stores.settings.set(&SettingsDocument::language, "rus");
+    EXPECT_EQ(told, 2);
+}
+
+// A first start on a full disk cannot copy the CA bundle, and the requests read it from the assets instead.
+TEST_F(Files, ACaBundleThatCannotBeCopiedIsReadWhereItIs) {
+    test::SmallDisk disk(folder.path());
+    SKIP_WITHOUT(disk);
+    disk.fill();
+    host.log.expectError("Could not open file");
+    saveCertFile();
+    EXPECT_TRUE(host.log.contains("CERTFILE NOT SAVED"));
+    const CaBundle unsaved = caBundle();
+    ASSERT_TRUE(unsaved.pem);
+    EXPECT_EQ(*unsaved.pem, host::resources("ca-bundle.crt").readAll().value());
+
+    disk.free();
+    saveCertFile();
+    EXPECT_EQ(caBundle().file, host::documents("certs/ca-bundle.crt").fullpath());
+    EXPECT_FALSE(caBundle().pem);
 }
 
 TEST_F(Files, AnArchiveGivesItsEntriesByFullNameAndHidesTheDocuments) {

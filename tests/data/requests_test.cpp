@@ -1,6 +1,7 @@
 #include "data/data_test.h"
 #include "data/net/json_request.h"
 #include "data/net/url_image.h"
+#include "host/file_handle.h"
 #include "support/processor_time.h"
 
 namespace vosa::data {
@@ -114,16 +115,25 @@ TEST(TemporaryFailures, AreKnownByOldAndNewWordings) {
 TEST(Tls, RefusesAnUnknownAuthorityAndAWrongHostName) {
     const auto trusted = gateway::Gateway::start().value();
     const auto misnamed = gateway::Gateway::start({.wrongHostName = true}).value();
-    const auto errorOf = [](gateway::Gateway& server, std::string caBundle) {
+    const auto errorOf = [](gateway::Gateway& server, CaBundle caBundle) {
+        const std::size_t before = server.traffic().requests().size();
         const auto response =
             exchange({.url = server.baseUrl() + "/api/public/settings", .caBundle = std::move(caBundle)}, {});
-        EXPECT_EQ(server.traffic().requests().size(), response ? 1u : 0u);
+        EXPECT_EQ(server.traffic().requests().size() - before, response ? 1u : 0u);
         return response ? "" : response.error();
     };
     EXPECT_NE(errorOf(*trusted, misnamed->caFile()), "");
     EXPECT_THAT(errorOf(*trusted, {}), testing::HasSubstr("certificate"));
     EXPECT_THAT(errorOf(*misnamed, misnamed->caFile()), testing::HasSubstr("subject name"));
     EXPECT_EQ(errorOf(*trusted, trusted->caFile()), "");
+
+    // A bundle held in memory, as where it could not be copied to a file, is trusted alike.
+    const auto inMemory = [](const gateway::Gateway& server) {
+        return CaBundle(std::make_shared<const std::string>(host::readFile(server.caFile()).value()));
+    };
+    EXPECT_EQ(errorOf(*trusted, inMemory(*trusted)), "");
+    EXPECT_NE(errorOf(*trusted, inMemory(*misnamed)), "");
+    EXPECT_THAT(errorOf(*misnamed, inMemory(*misnamed)), testing::HasSubstr("subject name"));
 }
 
 class Downloads : public DataTest {

@@ -1,3 +1,4 @@
+#include "base/scope_exit.h"
 #include "desktop/desktop_test.h"
 #include "desktop/services/analytics_file.h"
 #include "desktop/services/opener.h"
@@ -5,8 +6,12 @@
 #include "desktop/services/push_poller.h"
 #include "desktop/services/secret_service.h"
 #include "desktop/services/vcard.h"
+#include "desktop/window/driver_cache.h"
+#include "support/small_disk.h"
 
+#include <gio/gio.h>
 #include <nlohmann/json.hpp>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -58,6 +63,70 @@ TEST_F(Services, AnalyticsNeverOutgrowTwoFiles) {
     EXPECT_LE(fs::file_size(host.documents / "reports.old"), 1000u);
 }
 
+// On a disk that fills up, a report is kept whole or not at all, and every line of the file is one report.
+TEST_F(Services, AReportThatFindsNoRoomLeavesNoLineCutShort) {
+    test::SmallDisk disk(host.documents / "disk", 64 << 10);
+    SKIP_WITHOUT(disk);
+    AnalyticsFile analytics(host.documents / "disk" / "reports", host.sys, 1 << 20);
+    analytics.createTracker("tracker-1");
+    for (int i = 0; i < 100; ++i)
+        analytics.sendEvent("Clicks", "main", std::string(3000, 'x'), i);
+
+    const std::string reports = host.documents.read("disk/reports");
+    ASSERT_TRUE(reports.ends_with('\n'));
+    std::size_t lines = 0;
+    for (std::size_t start = 0; start < reports.size(); start = reports.find('\n', start) + 1, ++lines)
+        EXPECT_NO_THROW(nlohmann::json::parse(reports.substr(start, reports.find('\n', start) - start)));
+    EXPECT_GT(lines, 10u);
+    EXPECT_LT(lines, 30u);
+}
+
+// The GL driver's cache lies in the app's folder, with the whole room of its files taken on the disk, so that no page
+// that the driver maps is without it; and it is off where the disk has too little room.
+TEST(DriverCache, TakesTheRoomOfItsFilesOrIsOff) {
+    const test::TempFolder home;
+    test::SmallDisk disk(home / "disk", 4 << 20);
+    SKIP_WITHOUT(disk);
+    const char* settings[] = {"MESA_SHADER_CACHE_DIR", "MESA_GLSL_CACHE_DIR", "MESA_SHADER_CACHE_DISABLE",
+                              "MESA_GLSL_CACHE_DISABLE"};
+    std::vector<std::optional<std::string>> before;
+    for (const char* setting : settings) {
+        const char* value = std::getenv(setting);
+        before.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        unsetenv(setting);
+    }
+    const ScopeExit restore([&] {
+        for (std::size_t i = 0; i < before.size(); ++i)
+            before[i] ? setenv(settings[i], before[i]->c_str(), 1) : unsetenv(settings[i]);
+    });
+    const auto withHoles = [](const fs::path& file) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file).close();
+        fs::resize_file(file, 1 << 20);
+    };
+    const auto room = [](const fs::path& file) {
+        struct stat status = {};
+        stat(file.c_str(), &status);
+        return status.st_blocks * 512;
+    };
+    const fs::path folder = home / "disk" / "gl";
+    withHoles(folder / "cache" / "index");
+    EXPECT_EQ(room(folder / "cache" / "index"), 0);
+
+    DriverCache::place(folder, 1 << 20);
+    EXPECT_TRUE(DriverCache::isOn());
+    EXPECT_EQ(std::getenv("MESA_SHADER_CACHE_DIR"), folder.string());
+    EXPECT_GE(room(folder / "cache" / "index"), 1 << 20);
+    withHoles(folder / "cache" / "another");
+    DriverCache::reserve();
+    EXPECT_GE(room(folder / "cache" / "another"), 1 << 20);
+
+    unsetenv("MESA_SHADER_CACHE_DIR");
+    DriverCache::place(folder, 4 << 20);
+    EXPECT_FALSE(DriverCache::isOn());
+    EXPECT_STREQ(std::getenv("MESA_SHADER_CACHE_DISABLE"), "true");
+}
+
 TEST_F(Services, ThePositionFileIsReadAgain) {
     const PositionSource source("", host.documents / "position");
     SourceLocationManager manager(source);
@@ -100,7 +169,7 @@ TEST(VCards, AreReadInEveryVersion) {
                                       FieldsAre("Mari Õun", ElementsAre(Pair(PhoneType::faxWork, "1")))));
 }
 
-// GLib keeps its first session bus for good, so each of these two runs in a process of its own, with a bus of its own.
+// GLib keeps its first session bus for good, so each of these runs in a process of its own, with a bus of its own.
 int runAlone(const char* test, const char* prefix) {
     const test::TempFolder home;
     const std::string command = fmt::format(
@@ -110,35 +179,121 @@ int runAlone(const char* test, const char* prefix) {
     return std::system(command.c_str());
 }
 
+// A bus of its own with an unlocked keyring, or with a keyring daemon that has no keyring yet, and so would ask the
+// user to make one, with a dialog that cannot be shown here.
+constexpr const char* kUnlockedKeyring =
+    "dbus-run-session sh -c 'printf pass | gnome-keyring-daemon --unlock --components=secrets && exec \"$@\"' sh";
+constexpr const char* kNoKeyringYet =
+    "dbus-run-session sh -c 'gnome-keyring-daemon --daemonize --components=secrets >/dev/null && exec \"$@\"' sh";
+
+// What the keyring answers, with the events that carry its answer run as the app thread runs them.
+std::optional<std::string> readBack(test::TestHost& host, SecretService& service, const std::string& key) {
+    std::optional<std::optional<std::string>> answer;
+    service.read(key, [&](const std::optional<std::string>& secret) { answer = secret; });
+    host.runEventsUntil([&] { return answer.has_value(); });
+    return answer.value_or(std::nullopt);
+}
+
+// The process that serves the keyring on this bus.
+pid_t keyringDaemon() {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    GVariant* owner =
+        g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                    "GetConnectionUnixProcessID", g_variant_new("(s)", "org.freedesktop.secrets"),
+                                    G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    guint32 pid = 0;
+    if (owner) {
+        g_variant_get(owner, "(u)", &pid);
+        g_variant_unref(owner);
+    }
+    g_object_unref(bus);
+    return static_cast<pid_t>(pid);
+}
+
 TEST(Credentials, LastInTheKeyringForEachDocumentsFolder) {
     if (!std::getenv("VOSA_OWN_BUS")) {
-        ASSERT_EQ(runAlone("LastInTheKeyring*", "dbus-run-session sh -c 'printf pass | gnome-keyring-daemon --unlock "
-                                                "--components=secrets && exec \"$@\"' sh"),
-                  0);
+        ASSERT_EQ(runAlone("LastInTheKeyring*", kUnlockedKeyring), 0);
         return;
     }
-    test::TestLog log;
-    SecretService("/one", log).write("cookie", "secret");
-    EXPECT_EQ(SecretService("/one", log).read("cookie"), "secret");
-    EXPECT_FALSE(SecretService("/two", log).read("cookie"));
-    SecretService("/one", log).remove("cookie");
-    EXPECT_FALSE(SecretService("/one", log).read("cookie"));
-    EXPECT_TRUE(log.lines().empty());
+    test::TestHost host;
+    const auto service = [&host](const char* documents) {
+        return std::make_unique<SecretService>(documents, host.log, host.events);
+    };
+    service("/one")->write("cookie", "secret");
+    EXPECT_EQ(readBack(host, *service("/one"), "cookie"), "secret");
+    EXPECT_FALSE(readBack(host, *service("/two"), "cookie"));
+    service("/one")->remove("cookie");
+    EXPECT_FALSE(readBack(host, *service("/one"), "cookie"));
+    EXPECT_TRUE(host.log.lines().empty());
+}
+
+// A keyring that answers only when the test lets it go on, as one does that asks the user for its password: nothing
+// waits for it meanwhile, what was written is known at once, and reaches the keyring once it answers. At the end the
+// app waits for it no longer than the service's setting.
+TEST(Credentials, AKeyringThatAnswersLateHoldsNothingUp) {
+    if (!std::getenv("VOSA_OWN_BUS")) {
+        ASSERT_EQ(runAlone("AKeyringThatAnswersLate*", kUnlockedKeyring), 0);
+        return;
+    }
+    test::TestHost host;
+    SecretService service("/one", host.log, host.events);
+    EXPECT_FALSE(readBack(host, service, "cookie"));
+    const pid_t keyring = keyringDaemon();
+    ASSERT_GT(keyring, 0);
+
+    ASSERT_EQ(kill(keyring, SIGSTOP), 0);
+    service.write("cookie", "secret");
+    std::optional<std::string> known;
+    service.read("cookie", [&](const std::optional<std::string>& secret) { known = secret; });
+    EXPECT_EQ(known, "secret");
+    std::optional<std::optional<std::string>> asked;
+    service.read("other", [&](const std::optional<std::string>& secret) { asked = secret; });
+    host.events.run();
+    EXPECT_FALSE(asked);
+
+    ASSERT_EQ(kill(keyring, SIGCONT), 0);
+    host.runEventsUntil([&] { return asked.has_value(); });
+    EXPECT_EQ(*asked, std::nullopt);
+    SecretService again("/one", host.log, host.events);
+    EXPECT_EQ(readBack(host, again, "cookie"), "secret");
+    EXPECT_TRUE(host.log.lines().empty());
+
+    ASSERT_EQ(kill(keyring, SIGSTOP), 0);
+    SecretService("/two", host.log, host.events, {.lastCalls = 0ms}).write("cookie", "secret");
+    ASSERT_EQ(kill(keyring, SIGCONT), 0);
+    EXPECT_THAT(host.log.lines(), ElementsAre(HasSubstr("The app ended before the keyring answered")));
+}
+
+// Without a keyring, or where its dialog does not come to be answered, the sign-on lasts for this run, and the log
+// says so once.
+void staysInMemory() {
+    test::TestHost host;
+    SecretService service("/one", host.log, host.events);
+    service.write("cookie", "secret");
+    EXPECT_EQ(readBack(host, service, "cookie"), "secret");
+    EXPECT_EQ(readBack(host, service, "other"), std::nullopt);
+    service.write("cookie", "another");
+    service.remove("cookie");
+    EXPECT_FALSE(readBack(host, service, "cookie"));
+    service.write("cookie", "again");
+    EXPECT_EQ(readBack(host, service, "cookie"), "again");
+    EXPECT_THAT(host.log.lines(), ElementsAre(HasSubstr("No keyring, so the sign-on is kept for this run only")));
 }
 
 TEST(Credentials, StayInMemoryWithoutAKeyring) {
     if (!std::getenv("VOSA_OWN_BUS")) {
-        ASSERT_EQ(runAlone("StayInMemory*", ""), 0);
+        ASSERT_EQ(runAlone("StayInMemoryWithoutAKeyring", ""), 0);
         return;
     }
-    test::TestLog log;
-    SecretService service("/one", log);
-    EXPECT_FALSE(service.read("cookie"));
-    service.write("cookie", "secret");
-    EXPECT_EQ(service.read("cookie"), "secret");
-    service.remove("cookie");
-    EXPECT_FALSE(service.read("cookie"));
-    EXPECT_THAT(log.lines(), ElementsAre(HasSubstr("No keyring")));
+    staysInMemory();
+}
+
+TEST(Credentials, StayInMemoryWhereTheKeyringsDialogIsNotAnswered) {
+    if (!std::getenv("VOSA_OWN_BUS")) {
+        ASSERT_EQ(runAlone("StayInMemoryWhereTheKeyrings*", kNoKeyringYet), 0);
+        return;
+    }
+    staysInMemory();
 }
 
 } // namespace

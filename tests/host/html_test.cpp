@@ -320,8 +320,9 @@ TEST(Html, TheChildIsTimedByTheProcessor) {
 // A parser that frees its tree recursively would overflow the stack on such a page.
 TEST(Html, APageNestedFourHundredThousandDeepIsReadWithItsText) {
     const std::string page = repeated("<svg>", 400'000) + "deep" + repeated("</svg>", 400'000) + "<p>after";
-    EXPECT_THAT(parseHtml(page).allText(), testing::EndsWith("deepafter"));
-    EXPECT_THAT(parseHtml(repeated("<div>", 60'000) + "bottom").allText(), testing::Eq("bottom"));
+    // What is checked is the text, not the time: the page's child has an hour.
+    EXPECT_THAT(parsePage(page, {.time = 1h}).value().allText(), testing::EndsWith("deepafter"));
+    EXPECT_THAT(parsePage(repeated("<div>", 60'000) + "bottom", {.time = 1h}).value().allText(), testing::Eq("bottom"));
 }
 
 // Pages that the nesting bound reads otherwise than the parser does, which build a tree hundreds of thousands deep, or
@@ -369,7 +370,8 @@ TEST(Html, AStoppedPageEndsAtOnceAndAShortOneIsReadAlike) {
     };
     const std::string inPlace = flat(parseHtml(page));
     EXPECT_EQ(inPlace, "<body><p>A <b>bold word & <i>more<ul><li>one<li>two");
-    EXPECT_EQ(flat(parseHtml(page + std::string(20'000, ' '))), inPlace + std::string(20'000, ' '));
+    EXPECT_EQ(flat(parsePage(page + std::string(20'000, ' '), {.time = 1h}).value()),
+              inPlace + std::string(20'000, ' '));
 }
 
 } // namespace

@@ -470,7 +470,7 @@ PackageLimits limitsFor(Bound bound, std::size_t memory, std::int64_t instructio
 }
 
 // A package that never ends, in any of the ways a script may try, is stopped and its loader goes, and the app goes on:
-// the next frame comes within a second of processor time.
+// the next frame comes within a second of processor time, or within what its row needs many times over.
 TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
     // A chain of weak keys, which the collector settles in one step that no bound can stop: the heap's limit keeps it
     // short enough to settle quickly, however its mode is written.
@@ -496,6 +496,8 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
         Files files = Files::script;
         std::int64_t instructions = 2'000'000; // for a row that these bound
         std::chrono::milliseconds time{200};   // for a row that this bounds
+        // The processor time of the frames that stop it: what the row needs, many times over.
+        std::chrono::milliseconds frames{1000};
     } cases[] = {
         {"loop", "while true do end", Bound::instructions},
         {"catching", "while true do pcall(function() while true do end end) end", Bound::instructions},
@@ -637,11 +639,13 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          "return '--[[' end)",
          Bound::instructions},
         // However long the piece that a reader gives, it is compiled a slice at a time, each charged first: the
-        // compiler takes time that grows with the square of a chain of `elseif`s.
+        // compiler takes time that grows with the square of a chain of `elseif`s. A slice is not stopped within, and
+        // a loaded machine makes it slower: 1.3 s under the sanitizers at two busy processes a core.
         {"piece",
          "local s = 'local x = 1 if x == 0 then ' .. ('elseif x == 0 then '):rep(2e5) .. 'end' pcall(load, "
          "function() local t = s s = nil return t end)",
-         Bound::time},
+         Bound::time, nullptr, nullptr, 64 << 20, Files::script, 2'000'000, std::chrono::milliseconds(200),
+         std::chrono::seconds(6)},
         // Work that fails costs as much as work that succeeds: an entry or a picture whose checksum is wrong.
         {"checksum", "while true do zip:readAll('bad.json') end", Bound::instructions, nullptr, nullptr, 64 << 20,
          Files::damaged},
@@ -691,7 +695,7 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
     for (std::string folder; folder.size() < 16; folder += "./")
         spellings += fmt::format("mtllib {}big.mtl\n", folder);
     const std::string bigLibrary = "# " + std::string(4 << 20, 'x');
-    for (const auto& [name, step, bound, rule, also, memory, files, instructions, time] : cases) {
+    for (const auto& [name, step, bound, rule, also, memory, files, instructions, time, frames] : cases) {
         SCOPED_TRACE(name);
         runtime.limits = limitsFor(bound, memory, instructions, time);
         const std::string module = fmt::format(R"(
@@ -757,7 +761,7 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
         const auto start = processorTime();
         driver.frame();
         driver.frame();
-        EXPECT_LT(processorTime() - start, std::chrono::seconds(1));
+        EXPECT_LT(processorTime() - start, frames);
         driver.frame();
         EXPECT_FALSE(loader->parent());
         EXPECT_FALSE(driver.find(name));

@@ -62,14 +62,35 @@ struct FakeAnalytics final : host::AnalyticsFunctions {
     std::vector<std::string> events;  // "Clicks|main|Open card|0"
 };
 
+// A keyring that answers at once, or, while `late` is set, only when the test has it answer: one that asks for its
+// password, and waits for the user.
 struct FakeCredentials final : host::CredentialStorage {
-    void write(const std::string& key, const std::string& secret) override { secrets[key] = secret; }
-    void remove(const std::string& key) override { secrets.erase(key); }
-    std::optional<std::string> read(const std::string& key) override {
-        return secrets.contains(key) ? std::optional(secrets[key]) : std::nullopt;
+    void write(const std::string& key, const std::string& secret) override {
+        ask([this, key, secret] { secrets[key] = secret; });
+    }
+    void remove(const std::string& key) override {
+        ask([this, key] { secrets.erase(key); });
+    }
+    void read(const std::string& key, Answer answer) override {
+        ask([this, key, answer] { answer(secrets.contains(key) ? std::optional(secrets[key]) : std::nullopt); });
     }
 
-    std::map<std::string, std::string> secrets;
+    // Does what was asked, in order.
+    void answer() {
+        for (auto waiting = std::exchange(asked, {}); const auto& call : waiting)
+            call();
+    }
+
+    bool late = false;
+    std::map<std::string, std::string> secrets; // what the keyring holds
+    std::vector<std::function<void()>> asked;   // while it is late
+
+private:
+    void ask(std::function<void()> call) {
+        asked.push_back(std::move(call));
+        if (!late)
+            answer();
+    }
 };
 
 struct FakeHeapInfo final : host::HeapInfo {

@@ -46,8 +46,9 @@ struct HostOptions {
 //     host::Runtime runtime{host.handOver};
 class TestHost {
 public:
-    // How long a test waits for a worker before it gives up. This is real time.
-    static constexpr auto kPatience = std::chrono::seconds(20);
+    // How long a test waits for a worker before it gives up. This is real time, which no test checks: a loaded machine
+    // may keep a worker waiting for long, and a worker that hangs is ended with its test by ctest's own limit.
+    static constexpr auto kPatience = std::chrono::hours(1);
 
     explicit TestHost(const HostOptions& options = {});
     ~TestHost();

@@ -22,7 +22,7 @@ std::optional<std::string> packageNameOf(std::string_view address) {
     return std::string(path.substr(slash + 1));
 }
 
-PackageDownload downloadPackage(const std::string& address, const host::Path& target, const std::string& caBundle,
+PackageDownload downloadPackage(const std::string& address, const host::Path& target, const data::CaBundle& caBundle,
                                 const std::stop_token& stop) {
     if (!address.starts_with(kScheme) || !isPackageName(target.filename()))
         return {.outcome = Outcome::refused, .detail = "Only a package's name, over https, is fetched"};

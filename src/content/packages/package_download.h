@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/net/http.h"
 #include "host/filesystem.h"
 
 #include <optional>
@@ -28,7 +29,7 @@ std::optional<std::string> packageNameOf(std::string_view address);
 
 // For a worker: fetches the package over https, with the server's certificate and name verified, and stores it as
 // the target once its bytes match the target's name. Anything else stores nothing.
-PackageDownload downloadPackage(const std::string& address, const host::Path& target, const std::string& caBundle,
+PackageDownload downloadPackage(const std::string& address, const host::Path& target, const data::CaBundle& caBundle,
                                 const std::stop_token& stop);
 
 } // namespace vosa::content

@@ -12,16 +12,15 @@ UrlZipObject::UrlZipObject(std::string params, Callback<void()> completeFunc)
     preDraw = [poll = std::exchange(step, nullptr)] { poll(0); };
 
     const host::Path target = host::documents(packageNameOf(this->params).value_or(""));
-    start(
-        [this, address = this->params, target, caBundle = data::caBundlePath()](const std::stop_token& stop) -> Finish {
-            return [this, target, download = downloadPackage(address, target, caBundle, stop)] {
-                if (download.outcome == PackageDownload::Outcome::notWritten)
-                    host::log("Could not open file: {}", download.detail);
-                if (download.outcome == PackageDownload::Outcome::stored)
-                    run(target);
-                completeFunc_();
-            };
-        });
+    start([this, address = this->params, target, caBundle = data::caBundle()](const std::stop_token& stop) -> Finish {
+        return [this, target, download = downloadPackage(address, target, caBundle, stop)] {
+            if (download.outcome == PackageDownload::Outcome::notWritten)
+                host::log("Could not open file: {}", download.detail);
+            if (download.outcome == PackageDownload::Outcome::stored)
+                run(target);
+            completeFunc_();
+        };
+    });
 }
 
 void UrlZipObject::run(const host::Path& archive) {

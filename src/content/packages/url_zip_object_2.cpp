@@ -28,16 +28,15 @@ UrlZipObject2::UrlZipObject2(std::string params, Completion completeFunc, std::s
     host::log("url_zip_object2:new({})", this->params);
     host::log("url_zip_object_2:get({},{})", this->params, customfilename);
     const host::Path target = host::documents(std::move(customfilename));
-    start(
-        [this, address = this->params, target, caBundle = data::caBundlePath()](const std::stop_token& stop) -> Finish {
-            return [this, target, download = downloadPackage(address, target, caBundle, stop)] {
-                logDownload(download, this->params, target.filename());
-                if (download.outcome == Outcome::stored)
-                    return completeFunc_(target.filename());
-                host::log("ERROR: could not load url_zip_object_2 for some reason");
-                completeFunc_(failure("{}", download.detail));
-            };
-        });
+    start([this, address = this->params, target, caBundle = data::caBundle()](const std::stop_token& stop) -> Finish {
+        return [this, target, download = downloadPackage(address, target, caBundle, stop)] {
+            logDownload(download, this->params, target.filename());
+            if (download.outcome == Outcome::stored)
+                return completeFunc_(target.filename());
+            host::log("ERROR: could not load url_zip_object_2 for some reason");
+            completeFunc_(failure("{}", download.detail));
+        };
+    });
 }
 
 } // namespace vosa::content

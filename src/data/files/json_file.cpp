@@ -1,5 +1,6 @@
 #include "data/files/json_file.h"
 
+#include "host/file_handle.h"
 #include "host/filesystem.h"
 #include "host/log.h"
 #include "scene/asset_source.h"
@@ -55,11 +56,13 @@ JsonFile JsonFile::parse(std::string filename, const Result<std::string>& text) 
     return {std::move(filename), std::move(json), std::move(error)};
 }
 
-void JsonFile::save() const {
+Result<> JsonFile::save() const {
     if (json.is_null())
-        return;
-    if (const auto written = host::documents(filename).writeAll(jsonText(json)); !written)
+        return {};
+    auto written = host::documents(filename).writeAll(jsonText(json));
+    if (!written && !host::isForWantOfRoom(written.error()))
         host::logError("Could not save {}: {}", filename, written.error());
+    return written;
 }
 
 } // namespace vosa::data

@@ -14,8 +14,9 @@ struct JsonFile {
     // The document of a text read already, or of none.
     static JsonFile parse(std::string filename, const Result<std::string>& text);
 
-    // To the documents folder, atomically. A failure is logged and leaves the old file.
-    void save() const;
+    // To the documents folder, atomically. A failure leaves the old file, and is logged unless it is for want of room,
+    // which the caller tells of.
+    Result<> save() const;
 
     std::string filename;
     Json json;         // null for a file that is missing, empty or not JSON; then nothing is saved

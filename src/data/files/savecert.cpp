@@ -34,8 +34,15 @@ void saveCertFile() {
     }
 }
 
-std::string caBundlePath() {
-    return host::isIos() ? host::services().deployment.trustStore : bundleCopy().fullpath();
+CaBundle caBundle() {
+    if (host::isIos())
+        return host::services().deployment.trustStore;
+    // The copy is written whole or not at all.
+    if (bundleCopy().exists())
+        return bundleCopy().fullpath();
+    if (auto bundle = host::resources("ca-bundle.crt").readAll())
+        return CaBundle(std::make_shared<const std::string>(std::move(*bundle)));
+    return bundleCopy().fullpath();
 }
 
 } // namespace vosa::data

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "data/net/http.h"
 
 namespace vosa::data {
 
@@ -8,7 +8,8 @@ namespace vosa::data {
 // there and up to date. iOS has no need of it.
 void saveCertFile();
 
-// The copy's full path. iOS has its own trust store, for which the path is normally empty.
-std::string caBundlePath();
+// The copy, or, where it could not be made (on a full disk, say), the bundle read from the assets. iOS has its own
+// trust store, for which the path is normally empty.
+CaBundle caBundle();
 
 } // namespace vosa::data

@@ -61,8 +61,13 @@ void configure(CURL* curl, const HttpRequest& request) {
     }
     if (!request.cookie.empty())
         curl_easy_setopt(curl, CURLOPT_COOKIE, request.cookie.c_str());
-    if (!request.caBundle.empty()) {
-        curl_easy_setopt(curl, CURLOPT_CAINFO, request.caBundle.c_str());
+    if (const auto& pem = request.caBundle.pem) {
+        curl_blob blob{.data = const_cast<char*>(pem->data()), .len = pem->size(), .flags = CURL_BLOB_NOCOPY};
+        curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob);
+        curl_easy_setopt(curl, CURLOPT_CAINFO, nullptr);
+        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    } else if (!request.caBundle.file.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, request.caBundle.file.c_str());
         curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
     }
     if (contains(request.url, "://127.0.0.1"))

@@ -3,19 +3,35 @@
 #include "base/result.h"
 #include "base/time.h"
 
+#include <filesystem>
+#include <memory>
 #include <stop_token>
 #include <string>
 #include <vector>
 
 namespace vosa::data {
 
+// The authorities that the client trusts: those of a file, or of a bundle held in memory, or else the system's.
+struct CaBundle {
+    CaBundle() = default;
+    CaBundle(std::string file) : file(std::move(file)) {}
+    CaBundle(const char* file) : file(file) {}
+    CaBundle(const std::filesystem::path& file) : file(file.string()) {}
+    explicit CaBundle(std::shared_ptr<const std::string> pem) : pem(std::move(pem)) {}
+
+    bool empty() const { return file.empty() && !pem; }
+
+    std::string file; // a full path
+    std::shared_ptr<const std::string> pem;
+};
+
 struct HttpRequest {
     std::string url;
     std::string method = "GET";
     std::vector<std::string> headers; // each "Name: value"
     std::string body;
-    std::string cookie;          // a credential: never logged
-    std::string caBundle;        // a full path, or empty for the system's
+    std::string cookie; // a credential: never logged
+    CaBundle caBundle;
     Milliseconds timeout{};      // for the whole exchange; 0 is none
     std::size_t largestBody = 0; // a longer reply is refused before it is read whole; 0 is the largest of any
 };

@@ -23,7 +23,7 @@ HttpsRequest::HttpsRequest(HttpRequest params, Completion completeFunc)
     : WorkerNode("https_request", Frames::whenFinished, Afterwards::removesItself),
       completeFunc_(std::move(completeFunc)) {
     addFixedHeaders(params);
-    params.caBundle = caBundlePath();
+    params.caBundle = caBundle();
     start([this, params = std::move(params)](const std::stop_token& stop) -> Finish {
         return [this, response = exchange(params, stop)] { completeFunc_(response); };
     });

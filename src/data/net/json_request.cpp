@@ -50,7 +50,7 @@ HttpRequest formRequest(std::string method, std::string address, std::string for
 JsonRequest::JsonRequest(HttpRequest request, std::optional<host::Path> cache, Afterwards afterwards,
                          Completion completeFunc)
     : WorkerNode("json request", Frames::whileWaiting, afterwards), completeFunc_(std::move(completeFunc)) {
-    request.caBundle = caBundlePath();
+    request.caBundle = caBundle();
     start([this, request = std::move(request), cache = std::move(cache)](const std::stop_token& stop) -> Finish {
         return [this, reply = fetch(request, cache, stop), isCached = cache.has_value()] {
             if (reply)

@@ -64,7 +64,7 @@ UrlImage::UrlImage(const std::string& address, Completion completeFunc, const st
     }
     domainKey_ = domainKey(address);
 
-    const HttpRequest request{.url = address, .caBundle = caBundlePath()};
+    const HttpRequest request{.url = address, .caBundle = caBundle()};
     start([this, request, client, file = cacheFile(address, customfilename)](const std::stop_token& stop) -> Finish {
         const auto name = file.exists() ? file.filename() : download(request, file, client, stop);
         return [this, name, client, address = request.url] {
@@ -89,7 +89,7 @@ void UrlImage::releaseDomain() {
 
 UrlImageView::UrlImageView(const std::string& address, Callback<void()> completeFunc)
     : WorkerNode("url_image", Frames::whileWaiting, Afterwards::stays), completeFunc_(std::move(completeFunc)) {
-    const HttpRequest request{.url = address, .caBundle = caBundlePath()};
+    const HttpRequest request{.url = address, .caBundle = caBundle()};
     start([this, request, file = cacheFile(address, {})](const std::stop_token& stop) -> Finish {
         return [this, file, name = download(request, file, UrlImage::Client::simple, stop)] {
             if (name)

@@ -4,8 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-
 namespace vosa::desktop {
 
 void AnalyticsFile::sendAppView(std::string_view screen) {
@@ -30,7 +28,8 @@ void AnalyticsFile::append(nlohmann::ordered_json report) {
     std::error_code missing;
     const std::size_t size = std::filesystem::file_size(file_, missing);
     if (!missing && size + line.size() <= cap_) {
-        std::ofstream(file_, std::ios::app) << line;
+        // A report that finds no room on the disk is not kept.
+        host::appendWhole(file_, line);
         return;
     }
     std::filesystem::rename(file_, file_.string() + ".old", missing);
