@@ -91,8 +91,7 @@ struct FakeContacts final : host::Contacts, Lifetime {
     bool open = false;
 };
 
-// It is ready at once, and a snapshot of it is one flat colour. It changes by itself, as a phone's map does, or else
-// like the desktop's, which asks for its own frames.
+// It is ready at once, and a snapshot of it is one flat colour.
 struct FakeMaps final : host::Maps, Lifetime {
     static constexpr host::Rgba kGround{200, 220, 190};
 
@@ -102,9 +101,8 @@ struct FakeMaps final : host::Maps, Lifetime {
         std::string customData;
     };
 
-    FakeMaps(host::EventQueue& queue, bool changing) : events(queue), changes(changing) { onMapReady.post(events); }
+    explicit FakeMaps(host::EventQueue& queue) : events(queue) { onMapReady.post(events); }
 
-    bool changesByItself() const override { return changes; }
     void show() override { shown = true; }
     void hide() override { shown = false; }
     void cleanup() override { cleanedUp = true; }
@@ -157,7 +155,6 @@ struct FakeMaps final : host::Maps, Lifetime {
     void longPress(host::LatLng position) { onLongClick.post(events, position); }
 
     host::EventQueue& events;
-    bool changes;
     bool servicesAvailable = true;
     bool shown = false;
     bool cleanedUp = false;

@@ -34,10 +34,7 @@ MapViewAndroid::MapViewAndroid(const Context& context, Ref<data::Person> person)
         analytics().sendEvent("Clicks", view, label);
     };
 
-    step = [this] {
-        if (keepsDrawing())
-            host::requestRepaint();
-    };
+    step = [] { host::requestRepaint(); };
     postActivate = [this] { activated(); };
     backPressed = [this] {
         map_->render();
@@ -107,7 +104,6 @@ void MapViewAndroid::leftPage() {
     hasEntered_ = false;
     map_->render();
     refreshTimer_->anim.stop();
-    wakeForPoll_ = nullptr;
     deactivate();
     activationFinished_ = false;
 }
@@ -123,20 +119,9 @@ void MapViewAndroid::pause() {
     context_.host().close();
 }
 
-bool MapViewAndroid::keepsDrawing() const {
-    return !map_->view() || map_->view()->changesByItself();
-}
-
-// Where the scene rests over the map, a timer of the host's wakes it for the poll: the timer's event draws a frame, in
-// which the poll's own timer is due.
 void MapViewAndroid::pollAfter(Duration delay) {
     refreshTimer_->anim.stop();
     refreshTimer_->anim.after(delay, guarded([this] { getFreshInfo(); }));
-    wakeForPoll_ = keepsDrawing()
-                       ? nullptr
-                       : data::DataManager::getTimer(std::chrono::ceil<Milliseconds>(delay), host::Timer::Repeat::once);
-    if (wakeForPoll_)
-        wakeForPoll_->onTimerEvent = [] {};
 }
 
 void MapViewAndroid::getFreshInfo() {

@@ -4,8 +4,7 @@
 
 namespace vosa::app {
 
-// The map's Android form. Frames never stop under a host's view that changes by itself, and every refresh frames all
-// the pins.
+// The map's Android form. Frames never stop under the host's view, and every refresh frames all the pins.
 class MapViewAndroid final : public MapView {
 public:
     MapViewAndroid(const Context& context, Ref<data::Person> person);
@@ -22,7 +21,6 @@ private:
     void buildHint();
     void activated();
     void showMap();
-    bool keepsDrawing() const;
     void pollAfter(Duration delay);
     void getFreshInfo();
 
@@ -31,7 +29,6 @@ private:
     const char* analyticsView() const { return person_ ? "main.user.map" : "main.home.map"; }
 
     const std::shared_ptr<Node> refreshTimer_;
-    std::unique_ptr<host::Timer> wakeForPoll_;
     bool hasEntered_ = false;
     bool activationFinished_ = false;
 };
