@@ -31,19 +31,6 @@ void resetPeak() {
 // of.
 constexpr auto kSecond = std::chrono::seconds(1) * kCheckedSlowdown;
 
-// A package whose node, named by the row, runs the row's step each frame, after the row's own definitions.
-std::string stepping(std::string_view name, std::string_view step, std::string_view definitions = "") {
-    return fmt::format(R"(
-        {}
-        return {{new = function()
-            local node = (require 'object').new('{}')
-            function node:step() {} end
-            return node
-        end}}
-    )",
-                       definitions, name, step);
-}
-
 // One call that a package makes, which does work in C or C++ by its arguments' sizes, is bounded by the package's
 // limits before the work is done: the frame stays within a second of processor time, the process grows no more than
 // the package's memory, and the package is stopped with the bound that it met.

@@ -1755,15 +1755,7 @@ TEST_F(ScriptTest, HeavyWorkEachFrameIsNeverStopped) {
     };
     for (const auto& [name, step] : rows) {
         SCOPED_TRACE(name);
-        const std::string archive = store({{"main.lua", fmt::format(R"(
-            return {{new = function()
-                local node = (require 'object').new('{}')
-                function node:step() {} end
-                return node
-            end}}
-        )",
-                                                                    name, step)},
-                                           {"places.json", places}});
+        const std::string archive = store({{"main.lua", stepping(name, step)}, {"places.json", places}});
         const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
         ASSERT_TRUE(loader->content());
         for (int frame = 0; frame < 5; ++frame)

@@ -19,6 +19,19 @@ struct Printed {
     const char* line;
 };
 
+// A package whose node, named by the row, runs the row's step each frame, after the row's own definitions.
+inline std::string stepping(std::string_view name, std::string_view step, std::string_view definitions = "") {
+    return fmt::format(R"(
+        {}
+        return {{new = function()
+            local node = (require 'object').new('{}')
+            function node:step() {} end
+            return node
+        end}}
+    )",
+                       definitions, name, step);
+}
+
 inline void expectLines(const test::TestLog& log, std::initializer_list<Printed> lines) {
     for (const auto& [what, line] : lines)
         EXPECT_TRUE(log.contains(line)) << what << ": " << line << "\nin:\n"
