@@ -11,6 +11,9 @@ trap 'kill $(jobs -p) $standIn $watcher 2>/dev/null || true; wait; rm -rf "$home
 export HOME=$home XDG_CONFIG_HOME=$home XDG_DATA_HOME=$home XDG_RUNTIME_DIR=$home
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$home/none
 unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
+# How long it waits for the app and the window manager, in seconds of the wall's time: what this checks is that each
+# step comes, not how soon, so a machine that is busy with other work only makes it slower.
+patience=${VOSA_PATIENCE:-3600}
 
 fail() {
     echo "$*" && cat "$home/log" && exit 1
@@ -40,7 +43,7 @@ read -r <"$home/manager"
 for signal in TERM INT; do
     "$vosa" 2>"$home/log" &
     app=$!
-    window=$(timeout 60 xdotool search --sync --onlyvisible --all --pid "$app" --name '^V\.OSA$') || fail "No window"
+    window=$(timeout "$patience" xdotool search --sync --onlyvisible --all --pid "$app" --name '^V\.OSA$') || fail "No window"
     [[ $(xdotool getwindowgeometry "$window") == *"405x720" ]] || fail "The window does not fit the monitor"
     hints=$(xprop -id "$window" WM_NORMAL_HINTS)
     [[ $hints == *"minimum size: 101 by 180"* && $hints != *"maximum size"* ]] || fail "Its size hints: $hints"
@@ -49,28 +52,36 @@ for signal in TERM INT; do
 done
 
 # A new start, against the stand-in, as the demo family's Mari.
-exec {announcements}< <(exec "$gateway" --state "$home/gateway")
+exec {announcements}< <(exec "$gateway" --state "$home/gateway" --verbose 2>"$home/requests")
 standIn=$!
 read -r -u "$announcements" origin || fail "The stand-in gateway did not start"
 documents=$home/documents
 "$vosa" --documents "$documents" --ca-bundle "$home/gateway/ca.pem" --gateway "$origin" --push "$origin/push" \
     2>"$home/log" &
-window=$(timeout 60 xdotool search --sync --onlyvisible --all --pid "$!" --name '^V\.OSA$') || fail "No window"
+window=$(timeout "$patience" xdotool search --sync --onlyvisible --all --pid "$!" --name '^V\.OSA$') || fail "No window"
 
 # shows SCREEN: reads the app's reports of the screens that it shows, until that one comes.
 views=$documents/host/analytics.jsonl
 exec {reports}< <(exec tail -n +1 -F "$views" 2>/dev/null)
 watcher=$!
-# appears SCREEN SECONDS: the same, but gives up quietly once that long has passed without a report.
-appears() {
-    local report
-    while IFS= read -r -t "$2" -u "$reports" report; do
-        [[ $report == *"\"screen\":\"$1\""* ]] && return
+# The stand-in's line for each request that it answered.
+exec {requests}< <(exec tail -n +1 -F "$home/requests" 2>/dev/null)
+watcher="$watcher $!"
+# comes FD PATTERN SECONDS: reads lines from the descriptor until one matches, or gives up quietly once that long has
+# passed without a line.
+comes() {
+    local line
+    while IFS= read -r -t "$3" -u "$1" line; do
+        [[ $line == $2 ]] && return
     done
     return 1
 }
+# appears SCREEN SECONDS: the same, for the report of a screen.
+appears() {
+    comes "$reports" "*\"screen\":\"$1\"*" "$2"
+}
 shows() {
-    appears "$1" 60 || fail "It never showed $1"
+    appears "$1" "$patience" || fail "It never showed $1"
 }
 
 # until_shown SCREEN COMMAND...: repeats the command until the screen shows. A busy machine may still be fading in what
@@ -99,7 +110,7 @@ click() {
 becomes() {
     local try
     wmctrl -i -r "$window" "${@:2}"
-    for try in {1..1000}; do
+    for ((try = SECONDS; SECONDS - try < patience; )); do
         [[ $(xdotool getwindowgeometry "$window") == *" $1" ]] && return
     done
     fail "The window never became $1"
@@ -108,6 +119,9 @@ becomes() {
 shows setup.language
 xdotool windowsize --sync "$window" 700 600
 until_shown setup.login click 240 427 # English, in the middle of the three
+# The sign-on form opens once its step has slid in, and asks the gateway for its note as it opens: typed before
+# that, the keys would go to nobody.
+comes "$requests" "* GET /sso2/UI/Login" "$patience" || fail "The sign-on form never opened"
 becomes 1024x749 -b add,maximized_vert,maximized_horz
 xdotool windowfocus --sync "$window" type --delay 20 mari
 click 240 465 # the password
