@@ -29,6 +29,10 @@ std::vector<std::string> laterFrames() {
     return assets;
 }
 
+// The sides of the textures whose mipmaps are made, one a frame, before the first picture's are: see
+// `scene::warmUpMipmaps`.
+constexpr std::array kMipmapWarmUps{2, 4};
+
 // What the faces and the main screen show first, in the order that they are wanted: the faces are made before the
 // main screen is, and every circle smooths its picture.
 std::vector<Splash::AheadPicture> picturesAhead() {
@@ -90,11 +94,15 @@ void Splash::advanceLogo() {
 }
 
 // A part of what the app needs a frame, from the second on, so that the first frame comes as soon as it can and the
-// start has little left to do: first the textures of the pictures that come first, which a thread decodes, then the
-// services.
+// start has little left to do: first what the driver makes smaller copies of a picture with, then the textures of the
+// pictures that come first, which a thread decodes, then the services.
 void Splash::prepareApp() {
     if (started_ || !std::exchange(steppedBefore_, true))
         return;
+    if (warmedUp_ < kMipmapWarmUps.size()) {
+        scene::warmUpMipmaps(kMipmapWarmUps.at(warmedUp_++));
+        return;
+    }
     if (!aheadDecoder_)
         aheadDecoder_.emplace(assetsOf(aheadPictures_));
     if (ahead_.size() < aheadPictures_.size()) {

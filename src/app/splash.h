@@ -37,6 +37,7 @@ private:
     Timestamp lastChange_;
     bool started_ = false;
     bool steppedBefore_ = false;
+    std::size_t warmedUp_ = 0;
 };
 
 } // namespace vosa::app

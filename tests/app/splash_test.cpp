@@ -45,11 +45,13 @@ TEST_F(Splash, PreparesTheAppAPartAFrameWhileTheLogoPlays) {
         driver.frame();
     ASSERT_FALSE(started());
     const auto frames = static_cast<std::size_t>(driver.frameCount() - firstFrame + 1);
-    // Fonts, data, texts, the faces' owner, one face a member, hints and packages.
+    // Two sizes of mipmaps; the circle's two pictures and those of the main screen; fonts, data, texts, the faces'
+    // owner, one face a member, hints and packages.
+    const std::size_t warmUps = 2;
     const std::size_t pictures = 2 + app::Magazine::picturesOfEveryBuild().size();
     const std::size_t parts = 6 + data::manager().people.all().size();
     ASSERT_GT(data::manager().people.all().size(), 2);
-    EXPECT_EQ(frames, 1 + pictures + parts);
+    EXPECT_EQ(frames, 1 + warmUps + pictures + parts);
     EXPECT_TRUE(everyMemberHasAFace());
     const auto background = sharedTextureOf("main_bg.jpg");
     const auto card = sharedTextureOf("content/article_bg.png");
