@@ -25,13 +25,38 @@ host::Runtime makeRuntime(host::HandOver handOver, Application::StartUp startUp)
 
 } // namespace
 
+// Made in this order, each once those before it are there, and gone in the opposite one.
 struct Application::Services {
-    widgets::FontLibrary fonts;
-    data::DataManager manager;
-    Locale locale;
-    Faces faces;
-    StoredHints hints;
-    script::Runtime packages;
+    std::optional<widgets::FontLibrary> fonts;
+    std::optional<data::DataManager> manager;
+    std::optional<Locale> locale;
+    std::optional<Faces> faces;
+    std::optional<StoredHints> hints;
+    std::optional<script::Runtime> packages;
+
+    // Makes the next part that is missing, a face being one: whether there was one.
+    bool buildNext() {
+        if (!fonts)
+            fonts.emplace();
+        else if (!manager)
+            manager.emplace();
+        else if (!locale)
+            locale.emplace();
+        else if (!faces)
+            faces.emplace(Faces::Making::oneByOne);
+        else if (faces->makeNextFace())
+            return true;
+        else if (!hints)
+            hints.emplace();
+        else if (!packages)
+            packages.emplace();
+        else
+            return false;
+        return true;
+    }
+
+    // The last part is made once all the others are.
+    bool complete() const { return packages.has_value(); }
 };
 
 Application::Ground::Ground(const host::HandOver& handOver, StartUp startUp) : runtime(makeRuntime(handOver, startUp)) {
@@ -57,7 +82,18 @@ Application::~Application() {
 }
 
 void Application::startServices() {
-    services_ = std::make_unique<Services>();
+    while (buildNextService()) {
+    }
+}
+
+bool Application::servicesBuilt() const {
+    return services_ && services_->complete();
+}
+
+bool Application::buildNextService() {
+    if (!services_)
+        services_ = std::make_unique<Services>();
+    return services_->buildNext();
 }
 
 } // namespace vosa::app

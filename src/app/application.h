@@ -18,8 +18,12 @@ public:
     // that is written, not even an error that ends the start-up.
     static bool silencesLog(const host::HandOver& handOver, StartUp startUp);
 
-    // Loads what the screens share: the data, the texts, the fonts and the faces. The splash does it, out of sight.
+    // Loads what the screens share: the data, the texts, the fonts and the faces, as far as it is not loaded yet. The
+    // splash has it done out of sight, a part a frame while its logo plays, so that no frame has to hold it all.
     void startServices();
+    // Loads the next part of it, if any is left: whether one was.
+    bool buildNextService();
+    bool servicesBuilt() const;
 
 private:
     struct Services;

@@ -42,10 +42,13 @@ void addPhoto(scene::Node& frame, const host::Bitmap& bitmap, const data::Placem
 
 } // namespace
 
-Faces::Faces() {
+Faces::Faces(Making making) {
     data::DataManager& manager = data::manager();
     const auto add = [this](const Ref<Person>& person) { faces_.push_back(createUserFace(person)); };
-    std::ranges::for_each(manager.people.all(), add);
+    std::ranges::copy(manager.people.all(), std::back_inserter(unmade_));
+    if (making == Making::atOnce)
+        while (makeNextFace()) {
+        }
 
     connections_.push_back(manager.people.joined.connect(add));
     connections_.push_back(manager.people.left.connect([this](const Ref<Person>& person) { remove(person); }));
@@ -75,6 +78,20 @@ Faces::Face Faces::createUserFace(const Ref<Person>& person) {
     face.layer->smoothWhenShrunk();
     face.layer->renderAndFreeze();
     return face;
+}
+
+bool Faces::makeNextFace() {
+    while (!unmade_.empty()) {
+        const auto person = unmade_.front();
+        unmade_.erase(unmade_.begin());
+        // One who has left meanwhile gets none, and one who has joined again has had it made.
+        if (!find(person) &&
+            std::ranges::find(data::manager().people.all(), person) != data::manager().people.all().end()) {
+            faces_.push_back(createUserFace(person));
+            return true;
+        }
+    }
+    return false;
 }
 
 const Faces::Face* Faces::find(const Ref<Person>& stored) const {
@@ -108,6 +125,7 @@ void Faces::remove(const Ref<Person>& stored) {
 }
 
 void Faces::removeAll() {
+    unmade_.clear();
     for (const Face& face : std::exchange(faces_, {}))
         face.layer->removeSelf();
 }

@@ -10,7 +10,13 @@ namespace vosa::app {
 // Each member's round face, rendered once: their photo, or their initials on their colour.
 class Faces : public Instance<Faces> {
 public:
-    Faces();
+    // The faces of the members stored when it is made are made at once, or one at each `makeNextFace`, so that a
+    // start can spread them over frames.
+    enum class Making { atOnce, oneByOne };
+    explicit Faces(Making making = Making::atOnce);
+
+    // Makes the face of the next member who was stored when it was made and has none yet: whether there was one.
+    bool makeNextFace();
 
     // A new view of the face, 325 units square with a disc of 300. It goes blank when that face is replaced. For
     // somebody who is not stored it is an empty node.
@@ -33,6 +39,7 @@ private:
     void followColor(const Ref<data::Person>& stored);
 
     std::vector<Face> faces_;
+    std::vector<Ref<data::Person>> unmade_; // of those stored when it was made, in their order
     std::vector<Connection> connections_;
 };
 

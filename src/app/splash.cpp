@@ -2,6 +2,9 @@
 
 #include "app/application.h"
 #include "app/main_layout.h"
+#include "app/main_screen/magazine.h"
+#include "scene/gl/texture.h"
+#include "scene/image_source.h"
 
 namespace vosa::app {
 namespace {
@@ -26,11 +29,32 @@ std::vector<std::string> laterFrames() {
     return assets;
 }
 
+// The sides of the textures whose mipmaps are made, one a frame, before the first picture's are: see
+// `scene::warmUpMipmaps`.
+constexpr std::array kMipmapWarmUps{2, 4};
+
+// What the faces and the main screen show first, in the order that they are wanted: the faces are made before the
+// main screen is, and every circle smooths its picture.
+std::vector<Splash::AheadPicture> picturesAhead() {
+    std::vector<Splash::AheadPicture> pictures{{.asset = "circle.png", .smoothed = true},
+                                               {.asset = "circle_innershadow.png"}};
+    for (std::string& asset : Magazine::picturesOfEveryBuild())
+        pictures.push_back({.asset = std::move(asset)});
+    return pictures;
+}
+
+std::vector<std::string> assetsOf(const std::vector<Splash::AheadPicture>& pictures) {
+    std::vector<std::string> assets;
+    for (const Splash::AheadPicture& picture : pictures)
+        assets.push_back(picture.asset);
+    return assets;
+}
+
 } // namespace
 
 Splash::Splash()
     : Node("splash"), container_(add<scene::Node>("splash container")), frames_(kFrames - 1), decoder_(laterFrames()),
-      lastChange_(host::timestamp() + 1s) {
+      aheadPictures_(picturesAhead()), lastChange_(host::timestamp() + 1s) {
     container_->add<scene::Image>("splash.jpg");
     logo_ = container_->add<scene::Image>(frameAsset(1));
     logo_->setScale(0.75);
@@ -42,7 +66,10 @@ Splash::Splash()
     container_->alpha = 0;
     container_->anim.animate({to(container_->alpha, 1)},
                              {.time = 300ms, .ease = inOutQuad, .onComplete = guarded([this] { fadedIn(); })});
-    step = [this] { advanceLogo(); };
+    step = [this] {
+        advanceLogo();
+        prepareApp();
+    };
 }
 
 void Splash::fadedIn() {
@@ -64,6 +91,33 @@ void Splash::advanceLogo() {
         caption_->anim.animate({to(caption_->alpha, 1)},
                                {.time = 600ms, .ease = inOutQuad, .onComplete = guarded([this] { startApp(); })});
     }
+}
+
+// A part of what the app needs a frame, from the second on, so that the first frame comes as soon as it can and the
+// start has little left to do: first what the driver makes smaller copies of a picture with, then the textures of the
+// pictures that come first, which a thread decodes, then the services.
+void Splash::prepareApp() {
+    if (started_ || !std::exchange(steppedBefore_, true))
+        return;
+    if (warmedUp_ < kMipmapWarmUps.size()) {
+        scene::warmUpMipmaps(kMipmapWarmUps.at(warmedUp_++));
+        return;
+    }
+    if (!aheadDecoder_)
+        aheadDecoder_.emplace(assetsOf(aheadPictures_));
+    if (ahead_.size() < aheadPictures_.size()) {
+        const AheadPicture& wanted = aheadPictures_[ahead_.size()];
+        const scene::ImageSource source(wanted.asset);
+        // One that its thread has not decoded yet is decoded here, so that each still takes a frame of its own.
+        const auto picture = aheadDecoder_->take(ahead_.size());
+        auto& texture = ahead_.emplace_back(!picture   ? source.load({}).texture
+                                            : *picture ? source.share(**picture)
+                                                       : nullptr);
+        if (texture && wanted.smoothed)
+            texture->smoothWhenShrunk();
+        return;
+    }
+    Application::instance().buildNextService();
 }
 
 // From the second on. One that the thread has not decoded yet by the time it is due is decoded here, so that the logo

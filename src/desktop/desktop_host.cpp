@@ -69,7 +69,7 @@ DesktopHost::DesktopHost(Options options, std::unique_ptr<GlWindow> window, host
                                                                                  platform_.assets.caBundle()},
       dialog_(loop_.views), handOver_(makeHandOver(log)) {
     background_.locationMissing = [this](const host::LocationServiceTexts& texts) { askForLocation(texts); };
-    tiles_.trimCache(kTileCacheCapacity);
+    tileTrim_ = std::jthread([tiles = tiles_] { tiles.trimCache(kTileCacheCapacity); });
     if (std::error_code ignored; !options_.restored)
         fs::remove(photos_.keptPick, ignored);
 }

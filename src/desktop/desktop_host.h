@@ -15,6 +15,8 @@
 #include "desktop/views/question_dialog.h"
 #include "desktop/window/event_loop.h"
 
+#include <thread>
+
 namespace vosa::desktop {
 
 // The Linux desktop as a phone: a window, and every service that the app is handed. Its own files lie in the folder
@@ -54,6 +56,9 @@ private:
     QuestionDialog dialog_;
 
     host::HandOver handOver_;
+    // Trims the tile cache, which a map that has been used much fills with thousands of files, beside the start rather
+    // than before its first frame. Last, so that it ends first.
+    std::jthread tileTrim_;
 };
 
 } // namespace vosa::desktop

@@ -45,10 +45,22 @@ ImageSource::Loaded ImageSource::load(const Complaints& complaints) const {
     checkGlError(complaints.found);
     if (bitmap)
         loaded = upload(*bitmap, complaints);
+
     else
         host::logError("{}{}", complaints.notLoaded, complaints.missing.empty() ? name() : complaints.missing);
     shared = loaded.texture;
     return loaded;
+}
+
+std::shared_ptr<Texture> ImageSource::share(const host::Bitmap& decoded) const {
+    auto& shared = GlResources::instance().assetTexture(name());
+    if (auto texture = shared.lock())
+        return texture;
+    ResourceAccount::SizedWork work;
+    work.made(decoded.bytes().size());
+    auto texture = upload(decoded, {}).texture;
+    shared = texture;
+    return texture;
 }
 
 std::string ImageSource::name() const {

@@ -35,6 +35,11 @@ public:
     // An asset that some node shows already is not decoded again.
     Loaded load(const Complaints& complaints) const;
 
+    // An asset's texture made of its picture decoded elsewhere, and shared with the nodes that `load` it later, for
+    // as long as the caller holds it; one that is shown already is just given. Null for a picture that no node could
+    // show.
+    std::shared_ptr<Texture> share(const host::Bitmap& decoded) const;
+
     // What a node made of it is named after: the asset's or the file's name, or "bitmap".
     std::string text() const;
 

@@ -52,6 +52,11 @@ Magazine::Magazine() : Node("MAGAZINE") {
     postResume = [this] { refreshAfterLongPause(); };
 }
 
+std::vector<std::string> Magazine::picturesOfEveryBuild() {
+    return {"main_bg.jpg",          "content/full_pic_shadows.png", "content/article_bg.png", "cat_icons/doings.png",
+            "cat_icons/seaded.png", "cat_icons/internet.png",       "cat_icons/addnew.png"};
+}
+
 void Magazine::createContent() {
     if (content_)
         content_->removeSelf();

@@ -15,6 +15,9 @@ class Magazine final : public scene::Node, public ScreenHost, public data::MainS
 public:
     Magazine();
 
+    // The pictures that every build shows, whoever is signed in.
+    static std::vector<std::string> picturesOfEveryBuild();
+
     // Builds everything anew, in the present language, with no card open. What was added on top stays.
     void createContent();
 

@@ -208,6 +208,12 @@ const Texture& Texture::sampledFor(double texelsPerPixel) const {
     return *sampled;
 }
 
+void warmUpMipmaps(int side) {
+    Texture texture(fmt::format("mipmaps of {} x {}", side, side));
+    texture.allocate({side, side}, GL_RGBA, GL_UNSIGNED_BYTE);
+    makeMipmaps();
+}
+
 std::shared_ptr<Texture> createTexture(const host::Bitmap& bitmap, std::string identifier, Texture::Wrap wrap) {
     auto texture = std::make_shared<Texture>(std::move(identifier), wrap);
     texture->upload(bitmap);

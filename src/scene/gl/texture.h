@@ -85,6 +85,11 @@ private:
     std::vector<RenderTarget> halves_; // for a picture whose sides are not powers of two, the largest first
 };
 
+// Makes mipmaps once for a throwaway texture with sides of that many texels, so that the driver has built what it
+// makes them with before a picture needs it. A software driver builds a part of that for each of the smallest sizes,
+// and takes most of a frame for each.
+void warmUpMipmaps(int side);
+
 std::shared_ptr<Texture> createTexture(const host::Bitmap& bitmap, std::string identifier,
                                        Texture::Wrap wrap = Texture::Wrap::clamp);
 
