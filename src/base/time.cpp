@@ -45,4 +45,10 @@ std::string formatLocalTime(Timestamp time, const char* format) {
     return {text.data(), std::strftime(text.data(), text.size(), format, &fields)};
 }
 
+Duration threadProcessorTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 } // namespace vosa

@@ -24,6 +24,10 @@ constexpr std::int64_t toEpochMs(Timestamp time) {
     return time.time_since_epoch().count();
 }
 
+// The processor time that the calling thread has used, for work that keeps to a share of a frame whatever the clock
+// on the wall does.
+Duration threadProcessorTime();
+
 // A moment as the calendar and the clock of the user's time zone show it.
 struct LocalTime {
     int year = 1970;

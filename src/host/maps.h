@@ -58,6 +58,10 @@ public:
     virtual void hide() = 0;
     virtual void cleanup() = 0;
 
+    // Whether its picture changes with no call of the app's, as a phone's map pans and animates by itself, so that the
+    // scene over it must go on drawing. A host that draws the map itself asks for frames whenever it has changed.
+    virtual bool changesByItself() const { return true; }
+
     // In the surface's pixels.
     virtual void setBounds(Rect bounds) = 0;
     virtual void setPadding(Padding padding) = 0;

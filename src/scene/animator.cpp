@@ -71,6 +71,15 @@ void Animator::completeFinished() {
     }
 }
 
+std::optional<Animator::Moment> Animator::nextTimer() const {
+    std::optional<Moment> first;
+    for (const auto& entry : entries_) {
+        if (!entry->asksForFrames && !entry->cancelled && !entry->pausedAt)
+            first = std::min(first.value_or(entry->deadline), entry->deadline);
+    }
+    return first;
+}
+
 void Animator::pause() {
     for (const auto& entry : entries_)
         entry->pausedAt = host::timestamp();

@@ -60,6 +60,11 @@ public:
 
     std::size_t count() const { return entries_.size(); }
     bool isIdle() const { return entries_.empty(); }
+
+    using Moment = std::chrono::sys_time<Duration>;
+    // When the first of its running timers that ask for no frames is due, so that a screen that rests can have the
+    // host wake it then.
+    std::optional<Moment> nextTimer() const;
     bool isPaused() const { return !entries_.empty() && entries_.front()->pausedAt; }
 
     // Whether the entry, counted from 0 oldest first, is paused: none until it is first paused, false once resumed.
@@ -69,8 +74,6 @@ public:
     }
 
 private:
-    using Moment = std::chrono::sys_time<Duration>;
-
     struct Entry {
         std::vector<Track> tracks;
         Animation animation;

@@ -83,6 +83,15 @@ int Node::depth() const {
     return parent() ? parent()->depth() + 1 : 1;
 }
 
+std::optional<Animator::Moment> Node::nextTimer() const {
+    std::optional<Animator::Moment> first = anim.nextTimer();
+    for (const auto& child : children_) {
+        if (const auto due = child->nextTimer())
+            first = std::min(first.value_or(*due), *due);
+    }
+    return first;
+}
+
 void Node::insert(std::shared_ptr<Node> child, std::size_t index) {
     link(std::move(child), index);
     host::requestRepaintUnlessIos();

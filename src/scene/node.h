@@ -89,6 +89,8 @@ public:
     // may draw in a frame, and may be left out.
     bool drawsForAPackage() const { return !madeFor_.expired(); }
     int depth() const;
+    // The first timer that is due in its own animator or in one below it.
+    std::optional<Animator::Moment> nextTimer() const;
 
     // The index past the last child.
     static constexpr std::size_t kOnTop = static_cast<std::size_t>(-1);

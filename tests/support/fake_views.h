@@ -91,7 +91,8 @@ struct FakeContacts final : host::Contacts, Lifetime {
     bool open = false;
 };
 
-// It is ready at once, and a snapshot of it is one flat colour.
+// It is ready at once, and a snapshot of it is one flat colour. It changes by itself, as a phone's map does, or else
+// like the desktop's, which asks for its own frames.
 struct FakeMaps final : host::Maps, Lifetime {
     static constexpr host::Rgba kGround{200, 220, 190};
 
@@ -101,8 +102,9 @@ struct FakeMaps final : host::Maps, Lifetime {
         std::string customData;
     };
 
-    explicit FakeMaps(host::EventQueue& queue) : events(queue) { onMapReady.post(events); }
+    FakeMaps(host::EventQueue& queue, bool changing) : events(queue), changes(changing) { onMapReady.post(events); }
 
+    bool changesByItself() const override { return changes; }
     void show() override { shown = true; }
     void hide() override { shown = false; }
     void cleanup() override { cleanedUp = true; }
@@ -155,6 +157,7 @@ struct FakeMaps final : host::Maps, Lifetime {
     void longPress(host::LatLng position) { onLongClick.post(events, position); }
 
     host::EventQueue& events;
+    bool changes;
     bool servicesAvailable = true;
     bool shown = false;
     bool cleanedUp = false;

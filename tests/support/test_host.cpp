@@ -63,7 +63,7 @@ TestHost::TestHost(const HostOptions& options)
           .newCamera = [this] { return cameras.make(events); },
           .newContacts = [this] { return contacts.make(events); },
           .newLocationManager = [this] { return locationManagers.make(fix); },
-          .newMaps = [this] { return maps.make(events); },
+          .newMaps = [this] { return maps.make(events, mapsChangeByThemselves); },
           .newPhotos = [this] { return photos.make(events, photoToRestore); },
           .newTextViewRender = platform_->textViewRenders(),
           .newTimer = [this] { return timers.make(sys); },

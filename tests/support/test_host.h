@@ -90,6 +90,7 @@ public:
     Made<FakeContacts> contacts;
     Made<FakeLocationManager> locationManagers;
     Made<FakeMaps> maps;
+    bool mapsChangeByThemselves = true; // as on a phone; the desktop's map asks for the frames that it needs
     Made<FakePhotos> photos;
     Made<FakeTimer> timers;
     Made<FakeVibra> vibras;

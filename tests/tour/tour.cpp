@@ -199,6 +199,9 @@ void Tour::visitMember() {
     map_->awaitTiles();
     look("member-map");
     map_->longPress(kOpenGround);
+    // The map moves to the new pin, and the editor's snapshot, which comes a moment later, waits only so long for
+    // tiles.
+    map_->awaitTiles();
     driver().pass(800ms);
     look("geofence-members", {texts().map.choose_family});
     backTo("user");

@@ -15,6 +15,7 @@ public:
     void show() override { open(); }
     void hide() override;
     void cleanup() override;
+    bool changesByItself() const override { return false; }
 
     void setBounds(Rect bounds) override;
     void setPadding(host::Padding padding) override;

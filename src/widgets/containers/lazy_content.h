@@ -13,6 +13,11 @@ public:
     virtual void load_content() = 0;
     virtual void unload_content() = 0;
 
+    // Makes ahead, while it is not loaded, the costly part of what `load_content` will add (a text's picture, say), so
+    // that a row coming into a flung list's view costs its frame little. Whether there was anything to make; unloading
+    // lets go of it.
+    virtual bool prepare_content() { return false; }
+
     bool loaded = false;
 
     // From the centre, written by the container: layout units in a scroll container, signed screens in a carousel.

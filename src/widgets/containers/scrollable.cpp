@@ -98,6 +98,7 @@ void Scrollable::endDrag() {
 }
 
 void Scrollable::advance(double milliseconds) {
+    prepareAhead();
     Scroller::advance(milliseconds);
     if (instance->moving && instance->y() > kPullForMore)
         loadMoreContent();
@@ -111,8 +112,11 @@ void Scrollable::stepChild(Node& child, LazyContent* own, ViewWatcher* watcher) 
     const Point at = child.absolutePosition();
     const double distance = std::hypot(at.x, at.y);
     LazyContent* lazy = own ? own : lazyContentOf(child);
-    if (lazy && autoload)
+    if (lazy && autoload) {
         loadByDistance(*lazy, distance);
+        if (!lazy->loaded && distance < preparedistance)
+            ahead_.push_back({distance, child.shared(), lazy});
+    }
     child.visible = distance < visibledistance;
     noteDistance(child, watcher, distance);
     if (lazy)
@@ -126,6 +130,20 @@ void Scrollable::loadByDistance(LazyContent& lazy, double distance) const {
     } else if (lazy.loaded && distance > unloaddistance.value_or(loaddistance)) {
         lazy.unload_content();
     }
+}
+
+// The rows that the last frame found near, the nearest first, before this frame's move brings any of them in.
+void Scrollable::prepareAhead() {
+    std::ranges::sort(ahead_, {}, &Ahead::distance);
+    const Duration start = threadProcessorTime();
+    for (const Ahead& next : ahead_) {
+        const auto row = next.row.lock();
+        if (!row || next.lazy->loaded || !next.lazy->prepare_content())
+            continue;
+        if (threadProcessorTime() - start >= prepareBudget)
+            break;
+    }
+    ahead_.clear();
 }
 
 void Scrollable::noteDistance(Node&, ViewWatcher* watcher, double distance) {

@@ -51,6 +51,10 @@ public:
     double loaddistance = scene::screenHeight();
     std::optional<double> unloaddistance; // up to it, a row beyond `loaddistance` stays as it is
     double visibledistance = loaddistance;
+    // A row not yet loaded within it is prepared ahead, the nearest first, while a frame's share of the app thread's
+    // processor time lasts (always one row at least).
+    double preparedistance = loaddistance + scene::screenHeight();
+    Duration prepareBudget = 4ms;
 
     // In every frame in which a drag holds the content well below its top.
     Callback<void()> loadMoreContent;
@@ -77,8 +81,17 @@ protected:
     void endDrag();
 
 private:
+    struct Ahead {
+        double distance;
+        std::weak_ptr<Node> row;
+        LazyContent* lazy;
+    };
+
     void stepChild(Node& child, LazyContent* own, ViewWatcher* watcher);
     void loadByDistance(LazyContent& lazy, double distance) const;
+    void prepareAhead();
+
+    std::vector<Ahead> ahead_; // as far as the last frame found them
 
     Size screenAtCreation_ = scene::screenSize();
 };

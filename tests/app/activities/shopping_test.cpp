@@ -116,6 +116,44 @@ TEST_F(ActivitiesShopping, MergesOthersChangesButKeepsANewerTick) {
     EXPECT_TRUE(tick("Black bread").status());
 }
 
+// The texts of the rows below the view are made ahead of their loading, and a poll that changes an item before then
+// has the row show the change.
+TEST_F(ActivitiesShopping, ARowMadeAheadShowsWhatAPollHasChangedSince) {
+    driver.editGateway([](Json& state) {
+        Json& list = state["shopping"];
+        const Json model = list.at(0);
+        for (int added = 0; added < 30; ++added) {
+            Json item = model;
+            item["id"] = fmt::format("more-{}", added);
+            item["content"] = fmt::format("Item {}", added);
+            list.push_back(std::move(item));
+        }
+    });
+    driver.open("shopping");
+    driver.pass(1s);
+
+    const auto rows = driver.all<ShoppingRow>();
+    const auto ahead = std::ranges::find_if(rows, [](const ShoppingRow* row) {
+        return !row->loaded && row->absolutey() > 0 && row->distance < scene::screenHeight() * 1.5;
+    });
+    ASSERT_NE(ahead, rows.end());
+    const ShoppingRow& row = **ahead;
+    const std::string before = *row.item->content;
+    const std::string id = row.item->id->text();
+    driver.editGateway([&](Json& state) {
+        for (Json& item : state["shopping"]) {
+            if (item["id"] == id)
+                item["content"] = "Changed " + before;
+        }
+    });
+    driver.poll();
+    auto& list = dynamic_cast<widgets::Scrollable&>(*row.parent()->parent());
+    list.movetoy(list.instance->y() - row.absolutey(), widgets::Arrival::instant);
+    driver.pass(100ms);
+    ASSERT_TRUE(row.loaded);
+    EXPECT_EQ(&driver.rowOf<ShoppingRow>("Changed " + before), &row);
+}
+
 TEST_F(ActivitiesShopping, WhatIsDoneToANewItemFollowsItEvenAfterTheTabHasClosed) {
     keepFirst(0);
     driver.open("shopping");

@@ -102,6 +102,25 @@ TEST_P(MapEditor, CreatesAGeofenceInThreeStepsAndThenKnowsIt) {
     EXPECT_EQ(driver.markerAt(kSpot), "");
 }
 
+// Over the desktop's map the scene rests, and nothing on the screen asks for the frames in which the new pin's wait
+// runs out and the snapshot is laid: the editor must come all the same, dimmed map, title, buttons and all.
+TEST(MapEditorAtRest, OpensOverAMapThatAsksForItsOwnFrames) {
+    MapDriver driver;
+    driver.host.mapsChangeByThemselves = false;
+    driver.openMapOf("Jaan");
+    driver.settle(5s);
+    const int atRest = driver.frameCount();
+    driver.pass(2s);
+    ASSERT_EQ(driver.frameCount(), atRest);
+
+    driver.map().longPress(kSpot);
+    driver.pass(800ms);
+    EXPECT_FALSE(driver.map().shown);
+    EXPECT_TRUE(driver.sees(texts().map.choose_family));
+    EXPECT_TRUE(driver.sees(utf8::uppercase(texts().forward)));
+    EXPECT_THAT(driver.pixel(kOnTheMap), isColor({40, 44, 38}));
+}
+
 TEST_P(MapEditor, SendsOnlyTheDifferencesAndKeepsMembersWithNoFace) {
     driver.answer("GET /api/geofences", 200, R"([{"id": "f", "name": "Market", "type": "shop", "latitude": 59.3988,
         "longitude": 24.7031, "deviceIds": ["phone-jaan", "phone-peeter", "phone-liis"]}])");

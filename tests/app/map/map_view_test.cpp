@@ -232,6 +232,24 @@ TEST(MapAndroid, ShowsAndPollsAgainWhenThePageSpringsBack) {
     EXPECT_EQ(driver.markerAt(MapDriver::kLiis), "");
 }
 
+// The desktop's map asks for frames itself whenever it has changed, so the scene over it rests once it has come to
+// rest too, and the host's timer wakes it for each poll.
+TEST(MapAndroid, DrawsNothingAtRestOverAMapThatAsksForItsOwnFrames) {
+    MapDriver driver;
+    driver.host.mapsChangeByThemselves = false;
+    driver.openMapOf("Home");
+    driver.settle(5s);
+    EXPECT_TRUE(driver.map().shown);
+
+    driver.forgetRequests();
+    driver.passUntil([&] { return driver.count(kPositions) == 1; }, 11s);
+    driver.settle(5s);
+    const int drawn = driver.frameCount();
+    driver.pass(5s);
+    EXPECT_EQ(driver.frameCount(), drawn);
+    EXPECT_TRUE(driver.map().shown);
+}
+
 // A desktop window that is made wider keeps the map over the app's screen, which now stands in its middle.
 TEST(MapAndroid, FollowsTheLayoutOfAResizedWindow) {
     MapDriver driver;

@@ -14,11 +14,19 @@ struct LazyRow final : scene::Focusable, LazyContent, ViewWatcher {
 
     void load_content() override {
         loaded = true;
+        prepared = false; // taken into the content
         ++loads;
     }
-    void unload_content() override { loaded = false; }
+    void unload_content() override { loaded = prepared = false; }
+    bool prepare_content() override {
+        if (loaded || prepared)
+            return false;
+        prepared = true;
+        return true;
+    }
     void isinView() override { ++sightings; }
 
+    bool prepared = false;
     int loads = 0;
     int sightings = 0;
     int clicks = 0;

@@ -139,6 +139,40 @@ TEST_F(ScrollableTest, LoadsShowsAndAnnouncesRowsByTheirDistance) {
     EXPECT_EQ(row->loads, 1);
 }
 
+// Rows beyond the loading distance are prepared ahead, the nearest first: one a frame when the frame's share of the
+// processor is nil, all of them when it is ample, and none beyond the preparing distance.
+TEST_F(ScrollableTest, PreparesTheRowsAheadNearestFirstWithinTheBudget) {
+    const double load = list->loaddistance;
+    std::vector<std::shared_ptr<LazyRow>> rows;
+    for (const double distance : {load + 300, -(load + 100), load + 200, list->preparedistance + 500, 0.0})
+        rows.push_back(list->add<LazyRow>(distance));
+    const auto prepared = [&] {
+        std::string flags;
+        for (const auto& row : rows)
+            flags += row->loaded ? 'l' : row->prepared ? 'p' : '-';
+        return flags;
+    };
+
+    list->prepareBudget = 0ms;
+    driver.frame();
+    EXPECT_EQ(prepared(), "----l");
+    for (const char* expected : {"-p--l", "-pp-l", "ppp-l", "ppp-l"}) {
+        driver.frame();
+        EXPECT_EQ(prepared(), expected);
+    }
+
+    // The two below are loaded, and unloaded again, which lets go of what was prepared; ample time prepares both anew.
+    list->movetoy(-400, Arrival::instant);
+    driver.frame();
+    EXPECT_EQ(prepared(), "lpl-l");
+    list->movetoy(0, Arrival::instant);
+    list->prepareBudget = 1s;
+    driver.frame();
+    EXPECT_EQ(prepared(), "-p--l");
+    driver.frame();
+    EXPECT_EQ(prepared(), "ppp-l");
+}
+
 TEST_F(ScrollableTest, AReleaseCentresOnASlot) {
     list->contentsize = {2000, 854};
     list->centerslots = true;

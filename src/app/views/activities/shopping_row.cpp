@@ -56,8 +56,17 @@ void ShoppingRow::load_content() {
     addShadow(*this);
 }
 
+// The texts are what costs a row's loading most: their layout and their pictures.
+bool ShoppingRow::prepare_content() {
+    if (loaded || prepared_)
+        return false;
+    prepared_ = makeTexts();
+    return true;
+}
+
 void ShoppingRow::unload_content() {
     loaded = false;
+    prepared_.reset();
     detachChildren();
     swipeable_ = nullptr;
     tick_ = nullptr;
@@ -73,11 +82,25 @@ void ShoppingRow::showStatusOf(const Ref<ShoppingItem>& copy) {
     tick_->changeStatus(isDone(*copy));
 }
 
+std::string ShoppingRow::dateText() const {
+    return item->createdAt ? formatLocalTime(*item->createdAt, "%d-%m-%Y") : "";
+}
+
+ShoppingRow::Texts ShoppingRow::makeTexts() const {
+    std::string content = item->content.value_or("");
+    std::string date = dateText();
+    const auto shown = makeItemText(content);
+    const auto label = make<scene::Label>(date, kDateSize, fonts().helvetica_regular, kCaptionColor);
+    return {.content = std::move(content), .date = std::move(date), .item = shown, .dateLabel = label};
+}
+
+// A poll may have brought a new copy of the item since the texts were made ahead.
 void ShoppingRow::addTexts(double left) {
-    const auto text = swipeable_->add(makeItemText(item->content.value_or("")));
-    const auto date =
-        swipeable_->add<scene::Label>(item->createdAt ? formatLocalTime(*item->createdAt, "%d-%m-%Y") : "", kDateSize,
-                                      fonts().helvetica_regular, kCaptionColor);
+    const bool current = prepared_ && prepared_->content == item->content.value_or("") && prepared_->date == dateText();
+    const Texts texts = current ? *std::exchange(prepared_, std::nullopt) : makeTexts();
+    prepared_.reset();
+    const auto text = swipeable_->add(texts.item);
+    const auto date = swipeable_->add(texts.dateLabel);
     text->setLeft(left);
     date->setLeft(left);
     text->setTop(-(text->height() + kDateGap + date->height()) / 2);

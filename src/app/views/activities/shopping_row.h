@@ -2,6 +2,7 @@
 
 #include "app/views/activities/shopping_item.h"
 #include "app/views/common/sliding_row.h"
+#include "scene/label.h"
 #include "widgets/containers/lazy_content.h"
 #include "widgets/controls/tick.h"
 
@@ -25,6 +26,7 @@ public:
 
     void load_content() override;
     void unload_content() override;
+    bool prepare_content() override;
 
     // Has the tick, if the row is loaded, show and edit this copy of the item from now on.
     void showStatusOf(const Ref<ShoppingItem>& copy);
@@ -35,6 +37,15 @@ public:
     Callback<void()> deleteTapped;
 
 private:
+    struct Texts {
+        std::string content; // what they show
+        std::string date;
+        std::shared_ptr<widgets::Text> item;
+        std::shared_ptr<scene::Label> dateLabel;
+    };
+
+    std::string dateText() const;
+    Texts makeTexts() const;
     void addTexts(double left);
     void addDeleteButton();
     void addTick();
@@ -45,7 +56,8 @@ private:
     // Null while the row is not loaded.
     std::shared_ptr<SlidingRow> swipeable_;
     std::shared_ptr<widgets::Tick> tick_;
-    Ref<ShoppingItem> tickItem_; // a poll can bring a copy that is older than the user's tap
+    std::optional<Texts> prepared_; // made ahead, while the row is not loaded
+    Ref<ShoppingItem> tickItem_;    // a poll can bring a copy that is older than the user's tap
 };
 
 } // namespace vosa::app::activities

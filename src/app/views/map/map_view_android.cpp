@@ -34,7 +34,12 @@ MapViewAndroid::MapViewAndroid(const Context& context, Ref<data::Person> person)
         analytics().sendEvent("Clicks", view, label);
     };
 
-    step = [] { host::requestRepaint(); };
+    step = [this] {
+        if (keepsDrawing())
+            host::requestRepaint();
+        else
+            wakeForTimers();
+    };
     postActivate = [this] { activated(); };
     backPressed = [this] {
         map_->render();
@@ -119,9 +124,28 @@ void MapViewAndroid::pause() {
     context_.host().close();
 }
 
+bool MapViewAndroid::keepsDrawing() const {
+    return !map_->view() || map_->view()->changesByItself();
+}
+
 void MapViewAndroid::pollAfter(Duration delay) {
     refreshTimer_->anim.stop();
     refreshTimer_->anim.after(delay, guarded([this] { getFreshInfo(); }));
+}
+
+// Where the scene rests over the map, the screen's timers (the poll, the editor's wait for a new pin to show) would
+// wait for a frame that nothing asks for, so a timer of the host's wakes the scene when the first of them is due: its
+// event brings a frame, in which that timer is done.
+void MapViewAndroid::wakeForTimers() {
+    const auto due = nextTimer();
+    if (due == wakeAt_)
+        return;
+    wakeAt_ = due;
+    wake_ = due ? data::DataManager::getTimer(std::max(std::chrono::ceil<Milliseconds>(*due - host::timestamp()), 0ms),
+                                              host::Timer::Repeat::once)
+                : nullptr;
+    if (wake_)
+        wake_->onTimerEvent = guarded([this] { wakeAt_.reset(); });
 }
 
 void MapViewAndroid::getFreshInfo() {

@@ -4,7 +4,8 @@
 
 namespace vosa::app {
 
-// The map's Android form. Frames never stop under the host's view, and every refresh frames all the pins.
+// The map's Android form. Frames never stop under a host's view that changes by itself, and every refresh frames all
+// the pins.
 class MapViewAndroid final : public MapView {
 public:
     MapViewAndroid(const Context& context, Ref<data::Person> person);
@@ -21,7 +22,9 @@ private:
     void buildHint();
     void activated();
     void showMap();
+    bool keepsDrawing() const;
     void pollAfter(Duration delay);
+    void wakeForTimers();
     void getFreshInfo();
 
     // The hint shows the map itself, once it is out of the way.
@@ -29,6 +32,8 @@ private:
     const char* analyticsView() const { return person_ ? "main.user.map" : "main.home.map"; }
 
     const std::shared_ptr<Node> refreshTimer_;
+    std::unique_ptr<host::Timer> wake_;
+    std::optional<scene::Animator::Moment> wakeAt_; // when `wake_` rings
     bool hasEntered_ = false;
     bool activationFinished_ = false;
 };
