@@ -24,7 +24,10 @@ inline constexpr std::int64_t kSizedTimeShare = 4;
 // Sized work counts as this many instructions for each byte that it makes, an instruction for each pixel of a picture:
 // a flood of decodes meets the instructions even on a machine where it is quick.
 inline constexpr double kInstructionsPerWorkByte = 0.25;
-// What the compiler reads of a chunk at a time, each slice charged a byte an instruction before it is compiled: small
+// The most threads of scripts that may run within one another on one thread: far more than Lua's own bound of 200
+// calls in C lets a script make.
+inline constexpr int kMostRunningThreads = 512;
+// What the compiler reads of a chunk at a time, each slice spent a byte an instruction before it is compiled: small
 // enough that a slice compiles in well under a millisecond.
 inline constexpr std::size_t kChunkSlice = 64 << 10;
 // The same for a chunk that `load` is given, small enough that the budget is looked at often where the compiler's time
