@@ -10,42 +10,27 @@
 #include <string>
 
 namespace vosa::lua {
+
+constinit thread_local detail::Period detail::period [[gnu::tls_model("initial-exec")]];
+
 namespace {
 
 using rates::kCountInterval;
 
-// The period, and what its calls have spent, that every state on this thread shares: a frame's budget is the frame's,
-// however many packages run in it. It is plain data, so that reading it at each call costs no more than reading a
-// global.
-struct Period {
-    std::uint64_t key = 0;         // none before the first call
-    bool begun = false;            // whether a call has had a key
-    std::uint64_t unperiodic = 0;  // keys of the states that renew at each call, counted down from the top
-    std::int64_t instructions = 0; // spent, of every state
-    Processor started{0};
-    Processor armedFor{0};      // the time of the arming
-    Watched* watched = nullptr; // held by `watchedThread`
-};
-constinit thread_local Period thisPeriod [[gnu::tls_model("initial-exec")]];
+std::int64_t coarseTick() {
+    static const std::int64_t tick = [] {
+        timespec resolution{};
+        clock_getres(CLOCK_MONOTONIC_COARSE, &resolution);
+        return std::int64_t{resolution.tv_sec} * 1'000'000'000 + resolution.tv_nsec;
+    }();
+    return tick;
+}
 
 void add(std::int64_t& spent, std::int64_t instructions) {
     spent += std::min(instructions, std::numeric_limits<std::int64_t>::max() - spent);
 }
 
 } // namespace
-
-Watched* watchedPeriod() {
-    return thisPeriod.watched;
-}
-
-bool Budget::isExpired() {
-    const Watched* watched = thisPeriod.watched;
-    return watched && watched->isExpired();
-}
-
-bool Budget::isPeriodSpent() const {
-    return (instructions > 0 && thisPeriod.instructions >= instructions) || (time > Processor::zero() && isExpired());
-}
 
 std::string Budget::describe(Stop why) const {
     switch (why) {
@@ -80,8 +65,8 @@ void Budget::spend(lua_State* state, std::int64_t spent) {
     if (depth == 0)
         return;
     if (!stopped) {
-        add(thisPeriod.instructions, spent);
-        if (instructions > 0 && thisPeriod.instructions >= instructions)
+        add(detail::period.instructions, spent);
+        if (instructions > 0 && detail::period.instructions >= instructions)
             stopped = Stop::instructions;
         else if (time > Processor::zero() && isExpired())
             stopped = Stop::time;
@@ -117,14 +102,14 @@ void Budget::ranOut() {
 }
 
 void Budget::startSizedWork() {
-    if (sizedWork++ == 0 && thisPeriod.watched)
-        thisPeriod.watched->sizedFrom.store(processorTimeOf(thisPeriod.watched->clock).count(),
-                                            std::memory_order_release);
+    if (sizedWork++ == 0 && detail::period.watched)
+        detail::period.watched->sizedFrom.store(processorTimeOf(detail::period.watched->clock).count(),
+                                                std::memory_order_release);
 }
 
 void Budget::endSizedWork(std::size_t bytes) {
-    if (--sizedWork == 0 && thisPeriod.watched) {
-        Watched& watched = *thisPeriod.watched;
+    if (--sizedWork == 0 && detail::period.watched) {
+        Watched& watched = *detail::period.watched;
         if (const std::int64_t from = watched.sizedFrom.load(std::memory_order_relaxed); from >= 0) {
             const std::int64_t spent = processorTimeOf(watched.clock).count() - from;
             watched.uncounted.fetch_add(uncountedOf(spent), std::memory_order_release);
@@ -133,9 +118,9 @@ void Budget::endSizedWork(std::size_t bytes) {
     }
     if (depth == 0 || stopped)
         return;
-    add(thisPeriod.instructions,
+    add(detail::period.instructions,
         static_cast<std::int64_t>(static_cast<double>(bytes) * rates::kInstructionsPerWorkByte));
-    if (instructions > 0 && thisPeriod.instructions >= instructions) {
+    if (instructions > 0 && detail::period.instructions >= instructions) {
         stopped = Stop::instructions;
         interruptInnermost();
     }
@@ -145,32 +130,47 @@ bool Budget::isSpent() const {
     return depth > 0 && (stopped || isPeriodSpent());
 }
 
-void Budget::renew() const {
-    const std::uint64_t key = period ? period() : --thisPeriod.unperiodic;
-    const bool renewed = !thisPeriod.begun || thisPeriod.key != key;
+void Budget::renewFor(std::uint64_t key) const {
+    const bool renewed = !detail::period.begun || detail::period.key != key;
     if (renewed) {
-        thisPeriod.key = key;
-        thisPeriod.begun = true;
-        thisPeriod.instructions = 0;
+        detail::period.key = key;
+        detail::period.begun = true;
+        detail::period.instructions = 0;
     }
-    if (time <= Processor::zero() || (!renewed && thisPeriod.armedFor == time))
+    if (time <= Processor::zero() || (!renewed && detail::period.armedFor == time))
         return;
     const std::shared_ptr<Watched>& watchedHere = watchedThread();
-    thisPeriod.watched = watchedHere.get();
+    detail::period.watched = watchedHere.get();
     Watched& watched = *watchedHere;
     const Processor now = processorTimeOf(watched.clock);
     if (renewed) {
-        thisPeriod.started = now;
+        detail::period.started = now;
+        detail::period.readProcessor = now.count();
+        detail::period.readAt = detail::coarseNow();
+        detail::period.exitAt = -1;
         watched.uncounted.store(0, std::memory_order_relaxed);
     }
-    thisPeriod.armedFor = time;
+    detail::period.armedFor = time;
     watched.arming.fetch_add(1, std::memory_order_relaxed);
-    Watchdog::instance().arm(watchedHere, thisPeriod.started + time);
+    Watchdog::instance().arm(watchedHere, detail::period.started + time);
 }
 
-Budget* budgetOf(lua_State* state) {
-    const Memory* memory = memoryOf(state);
-    return memory ? static_cast<Budget*>(memory->spending) : nullptr;
+// The time between the last call's exit and this entry does not count. The processor time at that exit is not known,
+// but is at most what it was at the last reading and the time since by the coarse clock, and a tick more, since a
+// thread's processor time passes no faster than real time: so no more than the app's own work is left out.
+void detail::enterAfterLongGap(Watched& watched, std::int64_t now) {
+    const std::int64_t processor = processorTimeOf(watched.clock).count();
+    const std::int64_t atExit =
+        detail::period.readProcessor + (detail::period.exitAt - detail::period.readAt) + coarseTick();
+    if (processor > atExit)
+        watched.uncounted.fetch_add(processor - atExit, std::memory_order_release);
+    detail::period.readProcessor = processor;
+    detail::period.readAt = now;
+}
+
+void detail::readAtExit(Watched& watched, std::int64_t now) {
+    detail::period.readProcessor = processorTimeOf(watched.clock).count();
+    detail::period.readAt = now;
 }
 
 bool isStopped(lua_State* state) {
@@ -180,7 +180,7 @@ bool isStopped(lua_State* state) {
 
 bool skipsCalls(lua_State* state) {
     const Budget* budget = budgetOf(state);
-    return budget && !budget->stopped && budget->depth == 0 && runningCount() == 0 && thisPeriod.begun &&
+    return budget && !budget->stopped && budget->depth == 0 && runningCount() == 0 && detail::period.begun &&
            budget->isPeriodSpent();
 }
 

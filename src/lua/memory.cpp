@@ -70,9 +70,11 @@ struct alignas(std::max_align_t) Header {
     Kind kind;
 };
 
+} // namespace
+
 // Counts what the state holds, and refuses to grow past its limits inside a call. Once a refusal is final, the state
 // is stopping, and what it asks for on the way out is let through, so that the collector is not run again each time.
-void* allocate(void* context, void* block, std::size_t oldSize, std::size_t newSize) {
+void* detail::allocate(void* context, void* block, std::size_t oldSize, std::size_t newSize) {
     auto& memory = *static_cast<Memory*>(context);
     Header* header = block ? static_cast<Header*>(block) - 1 : nullptr;
     const Kind kind = header ? header->kind : kindOf(memory, oldSize, __builtin_return_address(0));
@@ -115,8 +117,6 @@ void* allocate(void* context, void* block, std::size_t oldSize, std::size_t newS
     memory.objects += charge > 0 ? 1 : 0;
     return moved + 1;
 }
-
-} // namespace
 
 bool Memory::passes(std::size_t bytes) const {
     const std::size_t total = used + held;
@@ -173,13 +173,8 @@ bool Memory::isSpent() const {
 
 lua_State* newState(Memory& memory) {
     memory.bufferPlace = bufferPlace();
-    memory.state = lua_newstate(allocate, &memory);
+    memory.state = lua_newstate(detail::allocate, &memory);
     return memory.state;
-}
-
-Memory* memoryOf(lua_State* state) {
-    void* context = nullptr;
-    return lua_getallocf(state, &context) == allocate ? static_cast<Memory*>(context) : nullptr;
 }
 
 MemoryCharge::MemoryCharge(lua_State* state, std::size_t bytes) : bytes_(bytes) {

@@ -83,8 +83,15 @@ struct Memory final : ResourceAccount {
 // A new state whose allocator counts in the memory; null where it cannot be made.
 lua_State* newState(Memory& memory);
 
-// The memory of a state that a State owns (state.h), or null.
-Memory* memoryOf(lua_State* state);
+namespace detail {
+void* allocate(void* context, void* block, std::size_t oldSize, std::size_t newSize);
+}
+
+// The memory of a state that a State owns (state.h), or null: its allocator's, at the cost of a read.
+inline Memory* memoryOf(lua_State* state) {
+    void* context = nullptr;
+    return lua_getallocf(state, &context) == detail::allocate ? static_cast<Memory*>(context) : nullptr;
+}
 
 // Bytes that C++ holds for a state's scripts, such as a bitmap's pixels, counted in its memory while the charge lives.
 // Each charge also speeds the collector on, as the script's own allocation of as many bytes would. One that is

@@ -38,8 +38,7 @@ int addTraceback(lua_State* state) {
     return 1;
 }
 
-Result<> callProtected(lua_State* state, void (*function)(lua_State*, void*), void* context) {
-    const Entry entry = entryOf(state);
+Result<> callProtected(lua_State* state, Entry entry, void (*function)(lua_State*, void*), void* context) {
     const std::shared_ptr<void> entered = entry ? entry(state) : nullptr;
     Protected call{function, context};
     const int top = lua_gettop(state);
@@ -59,6 +58,10 @@ constexpr const char* kSkipped = "the frame's budget for scripts is spent; the c
 } // namespace
 
 void setEntry(lua_State* state, Entry entry) {
+    if (Budget* budget = budgetOf(state)) {
+        budget->entry = entry;
+        return;
+    }
     *static_cast<Entry*>(lua_newuserdatauv(state, sizeof(Entry), 0)) = entry;
     lua_rawsetp(state, LUA_REGISTRYINDEX, &kEntry);
 }
@@ -87,17 +90,16 @@ Result<> protect(lua_State* state, void (*function)(lua_State*, void*), void* co
     }
     Watched* watched = first ? watchedPeriod() : nullptr;
     if (watched)
-        watched->inCall.store(true, std::memory_order_seq_cst);
-    // Time spent before the call began, as when the app's own work ran past it, stops the call at its first
-    // instruction.
+        enterCall(*watched);
+    // A period whose time ran out in an earlier call stops this one at its first instruction.
     if (budget && budget->time > Processor::zero() && Budget::isExpired())
         interrupt(state);
     Result<> called = [&] {
         const ResourceAccount::Scope charged(budget ? budget->memory : nullptr);
-        return callProtected(state, function, context);
+        return callProtected(state, budget ? budget->entry : entryOf(state), function, context);
     }();
     if (watched)
-        watched->inCall.store(false, std::memory_order_relaxed);
+        leaveCall(*watched);
     leaveThread();
     if (budget)
         --budget->depth;

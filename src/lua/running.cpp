@@ -1,19 +1,12 @@
 #include "lua/running.h"
 
-#include "lua/rates.h"
-
-#include <array>
-#include <atomic>
-#include <cstddef>
-
 namespace vosa::lua {
+
+constinit thread_local detail::Running detail::running [[gnu::tls_model("initial-exec")]];
+
 namespace {
 
-struct Running {
-    std::array<lua_State*, rates::kMostRunningThreads> threads{};
-    std::atomic<int> count = 0;
-};
-constinit thread_local Running running [[gnu::tls_model("initial-exec")]];
+using detail::running;
 
 // Its address is the registry's key of the state's checkpoint.
 constexpr char kCheckpoint = 0;
@@ -67,24 +60,6 @@ void reachEvery(lua_State* thread, int instructions) {
         lua_sethook(thread, reach, LUA_MASKCOUNT, instructions);
     else
         lua_sethook(thread, nullptr, 0, 0);
-}
-
-int runningCount() {
-    return running.count.load(std::memory_order_relaxed);
-}
-
-bool enterThread(lua_State* thread) {
-    const int count = running.count.load(std::memory_order_relaxed);
-    if (count >= rates::kMostRunningThreads)
-        return false;
-    running.threads[static_cast<std::size_t>(count)] = thread;
-    std::atomic_signal_fence(std::memory_order_release);
-    running.count.store(count + 1, std::memory_order_relaxed);
-    return true;
-}
-
-void leaveThread() {
-    running.count.store(running.count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
 }
 
 RunningThread::RunningThread(lua_State* caller, lua_State* thread) {

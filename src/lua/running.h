@@ -1,6 +1,12 @@
 #pragma once
 
+#include "lua/rates.h"
+
 #include <lua.hpp>
+
+#include <array>
+#include <atomic>
+#include <cstddef>
 
 // The threads of scripts that run on this thread now, innermost last, and how the one that runs is made to stop
 // wherever it is. A protected call pushes the thread that it runs, and a coroutine that a script resumes pushes
@@ -36,13 +42,35 @@ void interruptAll();
 // interrupted.
 void reachEvery(lua_State* thread, int instructions);
 
+namespace detail {
+struct Running {
+    std::array<lua_State*, rates::kMostRunningThreads> threads{};
+    std::atomic<int> count = 0;
+};
+extern constinit thread_local Running running [[gnu::tls_model("initial-exec")]];
+} // namespace detail
+
 // How many threads run within one another on this thread now.
-int runningCount();
+inline int runningCount() {
+    return detail::running.count.load(std::memory_order_relaxed);
+}
 
 // Pushes the thread on the list, or refuses where the list is full (rates::kMostRunningThreads); and pops the
-// innermost.
-[[nodiscard]] bool enterThread(lua_State* thread);
-void leaveThread();
+// innermost. Inline, as every call into a state does both.
+[[nodiscard]] inline bool enterThread(lua_State* thread) {
+    detail::Running& running = detail::running;
+    const int count = running.count.load(std::memory_order_relaxed);
+    if (count >= rates::kMostRunningThreads)
+        return false;
+    running.threads[static_cast<std::size_t>(count)] = thread;
+    std::atomic_signal_fence(std::memory_order_release);
+    running.count.store(count + 1, std::memory_order_relaxed);
+    return true;
+}
+
+inline void leaveThread() {
+    detail::running.count.store(detail::running.count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+}
 
 // While it lives, the thread, a coroutine that the caller resumes or closes, runs the scripts on this thread, so that a
 // spent budget stops it wherever it is. Where the state is stopped, the caller raises the error at once.

@@ -47,8 +47,8 @@ public:
     void countEachInstruction(bool counted);
 
     // The budget is renewed at the first call from C++ of a period that differs from the last one's, such as the
-    // app's frame; the time from then on counts, the app's own work in the period included. With none, each call has a
-    // budget of its own.
+    // app's frame; from then on the time inside the period's calls counts, and the app's own work between them does
+    // not, apart from short spells (see `rates::kLongestCountedGapNs`). With none, each call has a budget of its own.
     void renewEach(Callback<std::uint64_t()> period);
 
     // Bounds what the state may hold, and what Lua itself may hold of it, apart from what C++ holds for it. Inside a

@@ -29,8 +29,7 @@ void onExpirySignal(int) {
     errno = saved;
 }
 
-// Between two signals to a thread whose time is spent and that still runs a script.
-constexpr Processor kResignal = std::chrono::milliseconds(5);
+constexpr Processor kResignal = std::chrono::milliseconds(rates::kResignalMs);
 
 thread_local std::shared_ptr<Watched> watchedHere;
 
@@ -116,6 +115,9 @@ void Watchdog::run() {
             if (watched.arming.load(std::memory_order_relaxed) != armed.arming)
                 return true;
             if (!armed.expired) {
+                // Whether a call runs first: the thread adds the time since its last call to what does not count
+                // before it says that the next one runs, and between two calls nothing expires.
+                const bool inCall = watched.inCall.load(std::memory_order_seq_cst);
                 const Processor now = processorTimeOf(watched.clock);
                 // The work's start first: a work that has ended has added its time to what does not count.
                 const std::int64_t sizedFrom = watched.sizedFrom.load(std::memory_order_acquire);
@@ -123,8 +125,9 @@ void Watchdog::run() {
                 if (sizedFrom >= 0)
                     uncounted += uncountedOf(now.count() - sizedFrom);
                 const Processor left = armed.deadline + Processor(uncounted) - now;
-                if (left > Processor::zero()) {
-                    sleep = std::min(sleep.value_or(left), left);
+                if (left > Processor::zero() || !inCall) {
+                    const Processor wait = left > Processor::zero() ? left : kResignal;
+                    sleep = std::min(sleep.value_or(wait), wait);
                     return false;
                 }
                 armed.expired = true;

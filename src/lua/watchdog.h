@@ -44,9 +44,9 @@ const std::shared_ptr<Watched>& watchedThread();
 std::int64_t uncountedOf(std::int64_t spent);
 
 // Sleeps until the earliest moment at which a thread's processor time could be spent, since it passes no faster than
-// real time, reads the thread's clock then, and once the time is spent marks the arming expired and, while a call runs,
+// real time, reads the thread's clock then, and once the time is spent within a call marks the arming expired and
 // signals the thread, again every little while until the call ends, in case a signal came as the thread changed its
-// hook.
+// hook. Between two calls of the thread nothing expires.
 class Watchdog {
 public:
     static Watchdog& instance();

@@ -176,6 +176,29 @@ TEST_F(ScriptTest, APackageThatRunsAfterTheBudgetIsSpentWaitsForTheNextFrame) {
 namespace vosa::script {
 namespace {
 
+// Only the time inside packages' calls counts against the frame's budget: the app's own work between two of them in
+// one frame, longer than the budget, does not.
+TEST_F(ScriptTest, TheAppsOwnWorkBetweenTwoCallsOfAPackageDoesNotCount) {
+    runtime.limits.time = std::chrono::milliseconds(100);
+    const auto before = show({{"main.lua", stepping("before", "")}});
+    const auto app = driver.root().add<scene::Node>("app");
+    app->step = [](double) {
+        const auto start = test::processorTime();
+        while (test::processorTime() - start < std::chrono::milliseconds(110)) {
+        }
+    };
+    const auto after = show({{"main.lua", stepping("after", "for i = 1, 2e6 do end print('stepped')")}});
+    ASSERT_TRUE(before && after);
+    driver.frame();
+    EXPECT_EQ(driver.host.log.count("stepped"), 1);
+}
+
+} // namespace
+} // namespace vosa::script
+
+namespace vosa::script {
+namespace {
+
 // A long string literal is read as characters, which the heap's limit leaves out, in a module and through `load`.
 TEST_F(ScriptTest, ALongLiteralIsReadAsCharacters) {
     const std::string literal(4 << 20, 'x');
