@@ -180,8 +180,10 @@ bool isStopped(lua_State* state) {
 
 bool skipsCalls(lua_State* state) {
     const Budget* budget = budgetOf(state);
-    return budget && !budget->stopped && budget->depth == 0 && runningCount() == 0 && detail::period.begun &&
-           budget->isPeriodSpent();
+    if (!budget || budget->stopped || budget->depth > 0 || runningCount() > 0 || !detail::period.begun)
+        return false;
+    // A call of another period renews the budget first, and one that renews at each call has its own.
+    return budget->period && budget->period() == detail::period.key && budget->isPeriodSpent();
 }
 
 void spend(lua_State* state, std::int64_t instructions) {

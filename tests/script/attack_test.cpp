@@ -6,6 +6,7 @@
 #include "scene/scene.h"
 #include "script/script_test.h"
 #include "support/processor_time.h"
+#include "widgets/containers/lazy_loader.h"
 
 #include <fstream>
 #include <sstream>
@@ -191,6 +192,42 @@ TEST_F(ScriptTest, TheAppsOwnWorkBetweenTwoCallsOfAPackageDoesNotCount) {
     ASSERT_TRUE(before && after);
     driver.frame();
     EXPECT_EQ(driver.host.log.count("stepped"), 1);
+}
+
+} // namespace
+} // namespace vosa::script
+
+namespace vosa::script {
+namespace {
+
+// A placeholder of an archive's module that the app loads after another package was stopped for the frame's budget
+// waits for the next frame: none of its work runs, and it logs nothing of what it could not do.
+TEST_F(ScriptTest, AnArchiveModuleLoadedAfterAStopWaitsForTheNextFrame) {
+    runtime.limits.time = std::chrono::milliseconds(200);
+    const std::string inner = store({{"inner.lua", stepping("inner", "")}});
+    const auto spinning = driver.root().add<content::ZipObject>(
+        host::documents(store({{"main.lua", stepping("spinning", "while true do end")}})));
+    const auto lazy = show({{"main.lua", fmt::format(R"(
+        return {{new = function()
+            local node = (require 'lazyziprequire2').new('{}', 'inner', 1, 2)
+            function node:loadlistener() print('loaded', #self.content.parameters) end
+            return node
+        end}}
+    )",
+                                                     inner)}});
+    ASSERT_TRUE(spinning->content() && lazy);
+    driver.host.log.expectError("ran past its 200 ms of processor time");
+    driver.host.log.expectError("ran on for too long and was stopped");
+    driver.frame();
+    auto& placeholder = dynamic_cast<widgets::LazyLoader&>(*lazy->node());
+    placeholder.load_content();
+    EXPECT_FALSE(placeholder.content);
+    EXPECT_FALSE(driver.host.log.contains("ziprequire"));
+    driver.frame();
+    placeholder.load_content();
+    ASSERT_TRUE(placeholder.content);
+    EXPECT_EQ(placeholder.content->identifier, "inner");
+    EXPECT_TRUE(driver.host.log.contains("loaded\t2"));
 }
 
 } // namespace
