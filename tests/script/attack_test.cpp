@@ -1,5 +1,7 @@
 #include "base/checked_build.h"
 #include "content/packages/zip_object.h"
+#include "desktop/platform.h"
+#include "desktop/video/ffmpeg_video_player.h"
 #include "host/filesystem.h"
 #include "lua/rates.h"
 #include "scene/focusable.h"
@@ -228,6 +230,50 @@ TEST_F(ScriptTest, AnArchiveModuleLoadedAfterAStopWaitsForTheNextFrame) {
     ASSERT_TRUE(placeholder.content);
     EXPECT_EQ(placeholder.content->identifier, "inner");
     EXPECT_TRUE(driver.host.log.contains("loaded\t2"));
+}
+
+} // namespace
+} // namespace vosa::script
+
+namespace vosa::script {
+namespace {
+
+// Where a call is refused by the size of what it would make, the log says so in one line, and the package gets nil
+// and a message: a picture by its header, and a video once the archive has made as many copies as it may.
+TEST_F(ScriptTest, ARefusalBySizeSaysSoInOneLine) {
+    driver.host.handOver.newVideoPlayer = [this] {
+        return std::make_unique<desktop::FfmpegVideoPlayer>(driver.host.platform().assets, driver.host.sys,
+                                                            driver.host.events);
+    };
+    driver.restart();
+    const std::string large = test::pngOf(test::plainPicture({4096, 4096}, {0, 0, 255}));
+    const std::string clip = test::videoClip();
+    driver.host.log.expectError("image bitmap larger than allowed: 4096x4096");
+    const auto package = show({{"large.png", large},
+                               {"a.mov", clip},
+                               {"b.mov", clip},
+                               {"c.mov", clip},
+                               {"d.mov", clip},
+                               {"e.mov", clip},
+                               {"f.mov", clip},
+                               {"g.mov", clip},
+                               {"h.mov", clip},
+                               {"i.mov", clip},
+                               {"main.lua", R"(
+        return {new = function()
+            print('bitmap', require('bitmap').newFromData(zipfile:readAll('large.png')))
+            local videos = {}
+            for name in ('abcdefghi'):gmatch('.') do videos[#videos + 1] = tostring((require 'video').new(name .. '.mov')) end
+            print('videos', #videos, videos[9])
+            return (require 'object').new()
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    const auto& log = driver.host.log;
+    EXPECT_EQ(log.count("image bitmap larger than allowed: 4096x4096"), 1);
+    EXPECT_TRUE(log.contains("bitmap\tnil\tFailed to load bitmap"));
+    EXPECT_EQ(log.count("Could not open file: The archive has made 8 copies, as many as it may"), 1);
+    EXPECT_TRUE(log.contains("videos\t9\tnil"));
 }
 
 } // namespace
