@@ -3,6 +3,7 @@
 #include "base/strings.h"
 #include "data/files/zip.h"
 #include "host/filesystem_utils.h"
+#include "host/log.h"
 #include "scene/asset_source.h"
 
 #include <ranges>
@@ -44,6 +45,12 @@ Result<host::Path> unpackVideo(const std::string& name) {
             return zipfile->copyEntry(entry, target);
     }
     return target;
+}
+
+void logUnpackFailure(const std::string& reason) {
+    constexpr std::size_t kLongestReason = 1024;
+    host::log("Could not open file: {}{}", std::string_view(reason).substr(0, kLongestReason),
+              reason.size() > kLongestReason ? "..." : "");
 }
 
 } // namespace vosa::content

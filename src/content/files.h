@@ -12,4 +12,7 @@ Result<std::string> readContentFile(const std::string& name);
 // is not a video's to take.
 Result<host::Path> unpackVideo(const std::string& name);
 
+// Why a package's video could not be copied, in one line of the log; a reason that names a long name is cut.
+void logUnpackFailure(const std::string& reason);
+
 } // namespace vosa::content

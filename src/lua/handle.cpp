@@ -1,6 +1,6 @@
 #include "lua/handle.h"
 
-#include "lua/state.h"
+#include "lua/memory.h"
 
 #include <algorithm>
 #include <deque>

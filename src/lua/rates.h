@@ -5,7 +5,8 @@
 
 // What the work that C and C++ do for a package's scripts costs, and how large it may be: every rate and bound of the
 // runtime, in one place, so that what a binding may cost can be read and compared. A rate is in the interpreter's
-// instructions, about what the work takes in the time of one; a package's budget is counted in them (state.h). The
+// instructions, about what the work takes in the time of one; a package's budget is counted in them (budget.h). Work
+// spends instructions, and what C++ holds for a package is charged to its memory (memory.h). The
 // limits of a package as a whole are its PackageLimits (script/runtime.h).
 namespace vosa::lua::rates {
 
@@ -18,13 +19,24 @@ inline constexpr int kCountInterval = 1000;
 // object's size; the array of a list of numbers, a stack or compiled code holds no link. So the longest chain that fits
 // in a limit is about half as long as if objects counted by their size alone, and the room for the rest is as it was.
 inline constexpr std::size_t kObjectCharge = 128;
-// Sized work is charged by its size, which bounds it on any machine; its time counts this part of it, so that a
-// decoder slow for each byte that it gives is still stopped, while work that a busy or slow machine stretches is not.
+// Sized work spends instructions by its size, which bounds it on any machine; its time counts this part of it, so that
+// a decoder slow for each byte that it gives is still stopped, while work that a busy or slow machine stretches is not.
 inline constexpr std::int64_t kSizedTimeShare = 4;
 // Sized work counts as this many instructions for each byte that it makes, an instruction for each pixel of a picture:
 // a flood of decodes meets the instructions even on a machine where it is quick.
 inline constexpr double kInstructionsPerWorkByte = 0.25;
-// What the compiler reads of a chunk at a time, each slice charged a byte an instruction before it is compiled: small
+// The watchdog signals a thread whose time is spent again after this long while it still runs a script, in case a
+// signal came as the thread changed its hook; and looks this often at one whose time would be spent but that runs none.
+inline constexpr int kResignalMs = 5;
+// The most threads of scripts that may run within one another on one thread: far more than Lua's own bound of 200
+// calls in C lets a script make.
+inline constexpr int kMostRunningThreads = 512;
+// Only the time inside a frame's calls into packages counts against its budget. A call's entry and exit read a clock
+// that is cheap and coarse, and the processor clock, a system call, is read only where the app's own work between two
+// calls took at least this long by the coarse clock, and at an exit at most once in as long; shorter work counts as
+// the calls' own. Some ticks of the coarse clock, which moves every few milliseconds.
+inline constexpr std::int64_t kLongestCountedGapNs = 8'000'000;
+// What the compiler reads of a chunk at a time, each slice spent a byte an instruction before it is compiled: small
 // enough that a slice compiles in well under a millisecond.
 inline constexpr std::size_t kChunkSlice = 64 << 10;
 // The same for a chunk that `load` is given, small enough that the budget is looked at often where the compiler's time
@@ -50,18 +62,18 @@ inline constexpr std::int64_t kMatchStepsPerReport = 1000;
 
 // The bindings' work.
 
-// A bitmap's pixels are made and copied at an instruction a pixel, charged before they are made.
+// A bitmap's pixels are made and copied at an instruction a pixel, spent before they are made.
 inline constexpr std::int64_t kInstructionsPerPixel = 1;
 // The driver's compiler takes a few microseconds for each byte of a shader, and more for some texts.
 inline constexpr std::size_t kLongestShader = 64 << 10;
 inline constexpr std::int64_t kInstructionsPerShaderByte = 300;
-// What a shader's macros make, counted in tokens, is bounded, and charged as these bytes each where it is more than its
-// source; the driver keeps this much of each program, and as much again for each byte of its sources.
+// What a shader's macros make, counted in tokens, is bounded, and charged to memory as these bytes each where it is
+// more than its source; the driver keeps this much of each program, and as much again for each byte of its sources.
 inline constexpr std::int64_t kMostShaderTokens = 1 << 16;
 inline constexpr std::int64_t kShaderBytesPerToken = 4;
 inline constexpr std::size_t kHeldPerProgram = 256 << 10;
 inline constexpr std::size_t kHeldPerShaderByte = 16;
-// A model definition may name one face many times over: each corner is charged as it is read.
+// A model definition may name one face many times over: each corner is spent as it is read.
 inline constexpr std::int64_t kInstructionsPerCorner = 100;
 // The font library lays out a line in time that grows with its length, in C.
 inline constexpr std::int64_t kInstructionsPerLaidOutByte = 200;

@@ -535,8 +535,15 @@ int loadBitmapFromData(lua_State* state) {
     std::size_t size = 0;
     const char* bytes = lua_tolstring(state, 1, &size);
     const std::string_view data(bytes, size);
-    // Its pixels are charged by the size that its header claims, before it is decoded.
-    return failedBitmap(state, host::Bitmap::newFromDataAtMost(data, kLargestPicture));
+    // Its pixels are charged by the size that its header claims, before it is decoded, and one past the largest is
+    // refused by it, which the log says.
+    auto decoded = host::Bitmap::newFromDataAtMost(data, kLargestPicture);
+    if (const auto size = decoded ? std::nullopt : host::Bitmap::sizeOf(data);
+        size && std::max(size->width, size->height) > kLargestPicture)
+        logFor(state, host::LogLevel::error,
+               {"ERROR: image bitmap larger than allowed: ", std::to_string(size->width), "x",
+                std::to_string(size->height)});
+    return failedBitmap(state, std::move(decoded));
 }
 
 // Into the texture that is bound, which the caller has chosen, and which must be one of its own: its pixels are

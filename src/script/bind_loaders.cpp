@@ -45,8 +45,9 @@ lua::Value collect(lua_State* state, int first) {
     return list;
 }
 
-// Sets a field of the node's handle, such as one the script could have added itself.
-void setField(lua_State* state, const std::shared_ptr<scene::Node>& node, const char* name, const lua::Value& value) {
+// Sets a field of the node's handle, such as one the script could have added itself. False where it could not, which
+// it logs unless the package was stopped.
+bool setField(lua_State* state, const std::shared_ptr<scene::Node>& node, const char* name, const lua::Value& value) {
     const auto set = lua::protect(state, [&](lua_State* inner) {
         lua::push(inner, node);
         value.push(inner);
@@ -54,6 +55,7 @@ void setField(lua_State* state, const std::shared_ptr<scene::Node>& node, const 
     });
     if (!set && !lua::isStopped(state))
         logFor(state, host::LogLevel::error, {"ERROR: could not set ", name, ": ", set.error()});
+    return bool(set);
 }
 
 lua::Value textValue(lua_State* state, const std::string& text) {
@@ -66,10 +68,12 @@ lua::Value textValue(lua_State* state, const std::string& text) {
 // Runs the module `source` of the archive with the parameters: the node that it builds, or an empty one.
 std::shared_ptr<scene::Node> zipRequire(lua_State* state, const std::string& zipPath, const std::string& source,
                                         const lua::Value& parameters) {
+    // Once one of its calls fails, nothing more of it runs: the package was stopped in it.
     const auto empty = scene::make<scene::Node>("ziprequire");
-    setField(state, empty, "zip_path", textValue(state, zipPath));
-    setField(state, empty, "source", textValue(state, source));
-    setField(state, empty, "parameters", parameters);
+    if (!setField(state, empty, "zip_path", textValue(state, zipPath)) ||
+        !setField(state, empty, "source", textValue(state, source)) ||
+        !setField(state, empty, "parameters", parameters))
+        return empty;
 
     const std::string entry = source + kScriptSuffix;
     const int count = countOf(state, parameters);
@@ -147,7 +151,8 @@ public:
             logFor(state, host::LogLevel::info,
                    {"lazyziprequire load ", zip_path, " ", source, " ",
                     std::to_string(state ? countOf(state, parameters) : 0)});
-        if (loaded || !state)
+        // Where the package is stopped, or the frame's budget is spent, nothing of it may run: the content waits.
+        if (loaded || !state || lua::isStopped(state) || lua::skipsCalls(state))
             return;
         loaded = true;
         content = kind == Source::appModule ? buildAppModule(state) : zipRequire(state, zip_path, source, parameters);

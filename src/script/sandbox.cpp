@@ -49,34 +49,6 @@ int print(lua_State* state) {
     return 0;
 }
 
-// The reader that `load` is given in place of its chunk: the text a slice at a time, or the pieces of the script's own
-// reader, each charged to the budget as it is compiled, so that compiling cannot hold the app either.
-// Its upvalues are the text being read and the offset in it, and the script's reader, if it gave one, whose pieces are
-// read in turn. However long a piece, the compiler gets a slice at a time, each charged before it is compiled.
-int readCharged(lua_State* state) {
-    constexpr auto kSlice = static_cast<lua_Integer>(lua::rates::kLoadSlice);
-    size_t size = 0;
-    const char* text = lua_tolstring(state, lua_upvalueindex(1), &size);
-    lua_Integer offset = lua_tointeger(state, lua_upvalueindex(2));
-    if (offset >= static_cast<lua_Integer>(size) && lua_type(state, lua_upvalueindex(3)) == LUA_TFUNCTION) {
-        lua_pushvalue(state, lua_upvalueindex(3));
-        lua_call(state, 0, 1);
-        if (lua_type(state, -1) != LUA_TSTRING)
-            return 1; // the end, or a piece that the library refuses
-        text = lua_tolstring(state, -1, &size);
-        lua_replace(state, lua_upvalueindex(1));
-        offset = 0;
-    }
-    const lua_Integer length =
-        std::max<lua_Integer>(0, std::min<lua_Integer>(kSlice, static_cast<lua_Integer>(size) - offset));
-    lua_pushinteger(state, offset + length);
-    lua_replace(state, lua_upvalueindex(2));
-    lua::spend(state, static_cast<std::int64_t>(length));
-    lua::Compiling::read(state, static_cast<std::size_t>(length));
-    lua_pushlstring(state, text + offset, static_cast<size_t>(length));
-    return 1;
-}
-
 // Calls the library's own function, the closure's first upvalue, which takes none of its own, on the closure's frame:
 // so the library's errors name the function as a script knows it, as `coroutine.resume` or `load`, and a call costs no
 // level of the C stack more than the library's.
@@ -93,28 +65,17 @@ int catching(lua_State* state) {
     return results;
 }
 
-// Refuses compiled chunks, whatever mode the caller asks for, and reads the chunk through `readCharged`. A text keeps
-// its name by default, as the library gives it. The environment stays optional.
+// Refuses compiled chunks, whatever mode the caller asks for, and reads the chunk a slice at a time (lua/chunk.h). A
+// text keeps its name by default, as the library gives it. The environment stays optional.
 int loadText(lua_State* state) {
     if (!lua_isstring(state, 1) && !lua_isfunction(state, 1))
         return catching(state); // the library's own error
     lua_settop(state, lua_gettop(state) > 3 ? 4 : 3);
-    if (lua_isstring(state, 1)) {
-        if (lua_isnil(state, 2)) {
-            lua_pushvalue(state, 1);
-            lua_replace(state, 2);
-        }
+    if (lua_isstring(state, 1) && lua_isnil(state, 2)) {
         lua_pushvalue(state, 1);
-        lua_pushinteger(state, 0);
-        lua_pushcclosure(state, readCharged, 2);
-        lua_replace(state, 1);
-    } else if (lua_type(state, 1) == LUA_TFUNCTION) {
-        lua_pushliteral(state, "");
-        lua_pushinteger(state, 0);
-        lua_pushvalue(state, 1);
-        lua_pushcclosure(state, readCharged, 3);
-        lua_replace(state, 1);
+        lua_replace(state, 2);
     }
+    lua::replaceWithSlices(state, 1);
     lua_pushliteral(state, "t");
     lua_replace(state, 3);
     const lua::Compiling compiling(state);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
+#include <memory>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -10,18 +12,16 @@
 namespace vosa::script {
 namespace {
 
-// A token of the source, or what an argument of a macro expands to, which counts as `weight` tokens.
-struct Item {
-    std::string_view text;
-    bool identifier = false;
-    std::int64_t weight = 1;
-    int parameter = -1; // in a macro's body, which of its parameters it is
-};
+// The macros that a token came out of, which it may not expand to again, by their numbers: sorted, and shared by the
+// tokens of one expansion.
+using HideSet = std::shared_ptr<const std::vector<int>>;
 
-struct Macro {
-    bool function = false;
-    std::vector<std::string_view> parameters;
-    std::vector<Item> body;
+struct Token {
+    std::string_view text; // in the source's lines, or in what pasting made
+    bool identifier = false;
+    HideSet hidden;
+    // Whether white space comes before it, which tells `#define F(a)` from `#define F (a)`.
+    bool spaced = false;
 };
 
 bool isNameStart(char c) {
@@ -32,21 +32,25 @@ bool isNamePart(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
-// The tokens of one line, with no comments in it.
-std::vector<Item> tokens(std::string_view line) {
-    std::vector<Item> found;
+// The tokens of one line, with no comments in it. A number runs on through letters and points, and every other
+// character is a token of its own, where the preprocessor may join two: so a count is never below its.
+std::vector<Token> tokens(std::string_view line) {
+    std::vector<Token> found;
+    bool spaced = true;
     for (std::size_t at = 0; at < line.size();) {
         const char c = line[at];
         std::size_t end = at + 1;
         if (std::isspace(static_cast<unsigned char>(c))) {
             at = end;
+            spaced = true;
             continue;
         }
         if (isNameStart(c) || std::isdigit(static_cast<unsigned char>(c))) {
             while (end < line.size() && (isNamePart(line[end]) || line[end] == '.'))
                 ++end;
         }
-        found.push_back({.text = line.substr(at, end - at), .identifier = isNameStart(c)});
+        found.push_back({.text = line.substr(at, end - at), .identifier = isNameStart(c), .spaced = spaced});
+        spaced = false;
         at = end;
     }
     return found;
@@ -75,11 +79,56 @@ std::vector<std::string> logicalLines(std::string_view source) {
     return lines;
 }
 
+struct Macro {
+    int number = 0; // of its definition, in the hide sets
+    bool function = false;
+    std::vector<std::string_view> parameters;
+    std::vector<Token> body;
+
+    int parameterOf(const Token& token) const {
+        if (!function || !token.identifier)
+            return -1;
+        const auto found = std::ranges::find(parameters, token.text);
+        return found == parameters.end() ? -1 : static_cast<int>(found - parameters.begin());
+    }
+};
+
+bool isHidden(const HideSet& hidden, int macro) {
+    return hidden && std::ranges::binary_search(*hidden, macro);
+}
+
+HideSet withMacro(const HideSet& hidden, int macro) {
+    auto macros = hidden ? *hidden : std::vector<int>();
+    macros.insert(std::ranges::upper_bound(macros, macro), macro);
+    return std::make_shared<const std::vector<int>>(std::move(macros));
+}
+
+HideSet both(const HideSet& one, const HideSet& other) {
+    if (!one || !other)
+        return nullptr;
+    std::vector<int> macros;
+    std::ranges::set_intersection(*one, *other, std::back_inserter(macros));
+    return std::make_shared<const std::vector<int>>(std::move(macros));
+}
+
+HideSet merged(const HideSet& own, const HideSet& added) {
+    if (!own)
+        return added;
+    std::vector<int> macros;
+    std::ranges::set_union(*own, *added, std::back_inserter(macros));
+    return std::make_shared<const std::vector<int>>(std::move(macros));
+}
+
+// Expands as the preprocessor does: each macro's arguments first, then its body with them put in, pasted and quoted,
+// and the result scanned again with what follows it, where a macro is not expanded within itself. Every token that it
+// reads or makes is a step, so that the work stays within a few times the bound, whatever the macros.
 class Expansion {
 public:
-    Expansion(std::int64_t most) : most_(most), steps_(kStepsPerToken * std::max<std::int64_t>(most, 1)) {}
+    explicit Expansion(std::int64_t most) : most_(most), steps_(kStepsPerToken * std::max<std::int64_t>(most, 1)) {}
 
-    void define(std::span<const Item> line) {
+    bool failed() const { return steps_ < 0; }
+
+    void define(std::span<const Token> line) {
         if (line.size() < 3 || !line[2].identifier)
             return;
         const std::string_view name = line[2].text;
@@ -89,11 +138,10 @@ public:
         }
         if (line[1].text != "define")
             return;
-        Macro macro;
+        Macro macro{.number = ++defined_};
         std::size_t at = 3;
         // A function's parameters follow its name with no space between.
-        const char* after = line[2].text.data() + line[2].text.size();
-        if (at < line.size() && line[at].text == "(" && line[at].text.data() == after) {
+        if (at < line.size() && line[at].text == "(" && !line[at].spaced) {
             macro.function = true;
             for (++at; at < line.size() && line[at].text != ")"; ++at) {
                 if (line[at].identifier)
@@ -101,43 +149,46 @@ public:
             }
             ++at;
         }
-        for (; at < line.size(); ++at) {
-            Item item = line[at];
-            const auto parameter = std::ranges::find(macro.parameters, item.text);
-            if (item.identifier && parameter != macro.parameters.end())
-                item.parameter = static_cast<int>(parameter - macro.parameters.begin());
-            macro.body.push_back(item);
-        }
+        macro.body.assign(line.begin() + static_cast<std::ptrdiff_t>(std::min(at, line.size())), line.end());
         macros_[name] = std::move(macro);
-        memo_.clear();
     }
 
-    // What the items expand to, or -1 once it is past the bound.
-    std::int64_t size(std::span<const Item> items) {
-        if (++depth_ > kDeepest)
-            return fail();
-        std::int64_t total = 0;
-        for (std::size_t at = 0; at < items.size() && total >= 0; ++at) {
-            if (--steps_ < 0)
-                return fail();
-            const Item& item = items[at];
-            const auto found = item.identifier ? macros_.find(item.text) : macros_.end();
-            if (found == macros_.end() || std::ranges::find(active_, item.text) != active_.end()) {
-                total = add(total, item.weight);
-            } else if (!found->second.function) {
-                total = add(total, objectSize(item.text, found->second));
-            } else if (at + 1 < items.size() && items[at + 1].text == "(") {
-                total = add(total, call(found->second, item.text, items, at));
-            } else {
-                total = add(total, 1);
+    // Expands what is pending, and counts what it gives, or keeps it where `kept` is given.
+    std::int64_t expand(std::deque<Token>& pending, std::vector<Token>* kept = nullptr) {
+        std::int64_t made = 0;
+        while (!pending.empty() && !failed()) {
+            Token token = std::move(pending.front());
+            pending.pop_front();
+            if (!step(1))
+                break;
+            auto found = token.identifier ? macros_.find(token.text) : macros_.end();
+            if (found != macros_.end() && isHidden(token.hidden, found->second.number))
+                found = macros_.end();
+            if (found == macros_.end() ||
+                (found->second.function && (pending.empty() || pending.front().text != "("))) {
+                if (++made > most_)
+                    return fail();
+                if (kept)
+                    kept->push_back(std::move(token));
+                continue;
+            }
+            // What the result may not expand to again: the macro itself, and what both its name and, for a call, its
+            // closing parenthesis came out of.
+            HideSet base = token.hidden;
+            std::vector<Token> result =
+                found->second.function ? call(found->second, token, pending, base) : substitute(found->second, {});
+            const HideSet hidden = withMacro(base, found->second.number);
+            if (!step(static_cast<std::int64_t>(result.size())))
+                break;
+            for (auto it = result.rbegin(); it != result.rend(); ++it) {
+                it->hidden = merged(it->hidden, hidden);
+                pending.push_front(std::move(*it));
             }
         }
-        --depth_;
-        return total;
+        return failed() ? -1 : made;
     }
 
 private:
-    static constexpr int kDeepest = 200;
     static constexpr std::int64_t kStepsPerToken = 16;
 
     std::int64_t fail() {
@@ -145,85 +196,145 @@ private:
         return -1;
     }
 
-    std::int64_t add(std::int64_t total, std::int64_t more) {
-        if (total < 0 || more < 0 || more > most_ - total)
-            return fail();
-        return total + more;
+    bool step(std::int64_t count) {
+        steps_ -= count;
+        return steps_ >= 0;
     }
 
-    std::int64_t objectSize(std::string_view name, const Macro& macro) {
-        if (const auto known = memo_.find(name); known != memo_.end())
-            return known->second;
-        active_.push_back(name);
-        const std::int64_t made = size(macro.body);
-        active_.pop_back();
-        memo_[name] = made;
-        return made;
-    }
-
-    // A call of a function-like macro at `at`: its arguments, each expanded first, wherever the body names them. `at`
-    // ends on the closing parenthesis.
-    std::int64_t call(const Macro& macro, std::string_view name, std::span<const Item> items, std::size_t& at) {
-        std::vector<std::int64_t> arguments;
-        std::size_t start = at + 2;
+    // The arguments of a call whose name was read, up to its closing parenthesis, which it takes from what is pending;
+    // the body with them put in. A call that is never closed is a name alone.
+    std::vector<Token> call(const Macro& macro, const Token& name, std::deque<Token>& pending, HideSet& base) {
+        std::vector<std::vector<Token>> arguments(1);
         int depth = 0;
-        std::size_t end = at + 2;
-        for (; end < items.size(); ++end) {
-            const std::string_view text = items[end].text;
-            if (text == "(") {
+        std::size_t at = 1;
+        for (; at < pending.size(); ++at) {
+            const Token& token = pending[at];
+            if (token.text == "(") {
                 ++depth;
-            } else if ((text == ")" && depth == 0) || (text == "," && depth == 0)) {
-                arguments.push_back(size(items.subspan(start, end - start)));
-                if (arguments.back() < 0)
-                    return fail();
-                start = end + 1;
-                if (text == ")")
-                    break;
-            } else if (text == ")") {
-                --depth;
+            } else if (token.text == ")" && depth-- == 0) {
+                break;
+            } else if (token.text == "," && depth == 0) {
+                arguments.emplace_back();
+                continue;
             }
+            arguments.back().push_back(token);
         }
-        if (end >= items.size())
-            return 1; // not a call after all
-        at = end;
-        std::vector<Item> body = macro.body;
-        for (Item& item : body) {
-            if (item.parameter >= 0)
-                item = {.weight = static_cast<std::size_t>(item.parameter) < arguments.size()
-                                      ? arguments[static_cast<std::size_t>(item.parameter)]
-                                      : 0};
+        if (at >= pending.size())
+            return {Token{name.text, false, name.hidden}}; // left as it is: no longer a name that expands
+        base = both(name.hidden, pending[at].hidden);
+        if (!step(static_cast<std::int64_t>(at)))
+            return {};
+        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+        return substitute(macro, arguments);
+    }
+
+    // The body with each parameter replaced: by its argument as written where it is quoted or pasted, and otherwise by
+    // the argument expanded on its own.
+    std::vector<Token> substitute(const Macro& macro, const std::vector<std::vector<Token>>& arguments) {
+        std::vector<std::vector<Token>> expanded(arguments.size());
+        std::vector<bool> isExpanded(arguments.size());
+        std::vector<Token> result;
+        const auto& body = macro.body;
+        for (std::size_t at = 0; at < body.size() && !failed(); ++at) {
+            const Token& token = body[at];
+            const bool pastedBefore = at > 0 && body[at - 1].text == "#" && at > 1 && body[at - 2].text == "#";
+            const bool pastedAfter = at + 2 < body.size() && body[at + 1].text == "#" && body[at + 2].text == "#";
+            if (token.text == "#" && at + 1 < body.size() && macro.parameterOf(body[at + 1]) >= 0 &&
+                !(at > 0 && body[at - 1].text == "#")) {
+                // The argument quoted, which the driver reads as its tokens between two quotes, none of them a name
+                // that expands.
+                const auto index = static_cast<std::size_t>(macro.parameterOf(body[++at]));
+                result.push_back({.text = "\""});
+                if (index < arguments.size()) {
+                    for (Token quoted : arguments[index]) {
+                        quoted.identifier = false;
+                        result.push_back(quoted);
+                    }
+                }
+                result.push_back({.text = "\""});
+                continue;
+            }
+            if (token.text == "#" && at + 1 < body.size() && body[at + 1].text == "#" && !result.empty() &&
+                at + 2 < body.size()) {
+                // Pasting: the token before and the first of what comes after become one.
+                ++at;
+                const Token& next = body[++at];
+                std::vector<Token> right;
+                if (const int parameter = macro.parameterOf(next); parameter >= 0) {
+                    if (static_cast<std::size_t>(parameter) < arguments.size())
+                        right = arguments[static_cast<std::size_t>(parameter)];
+                } else {
+                    right.push_back(next);
+                }
+                if (!right.empty()) {
+                    Token& left = result.back();
+                    left.text = pasted_.emplace_back(std::string(left.text) + std::string(right.front().text));
+                    left.identifier = isNameStart(left.text.front());
+                    left.hidden = nullptr;
+                    result.insert(result.end(), right.begin() + 1, right.end());
+                }
+                continue;
+            }
+            const int parameter = macro.parameterOf(token);
+            if (parameter < 0) {
+                result.push_back(token);
+                result.back().hidden = nullptr;
+                continue;
+            }
+            const auto index = static_cast<std::size_t>(parameter);
+            if (index >= arguments.size())
+                continue;
+            if (pastedBefore || pastedAfter) {
+                result.insert(result.end(), arguments[index].begin(), arguments[index].end());
+                continue;
+            }
+            if (!isExpanded[index]) {
+                std::deque<Token> pending(arguments[index].begin(), arguments[index].end());
+                expand(pending, &expanded[index]);
+                isExpanded[index] = true;
+            }
+            if (!step(static_cast<std::int64_t>(expanded[index].size())))
+                break;
+            result.insert(result.end(), expanded[index].begin(), expanded[index].end());
         }
-        active_.push_back(name);
-        const std::int64_t made = size(body);
-        active_.pop_back();
-        return made;
+        return result;
     }
 
     std::int64_t most_;
     std::int64_t steps_;
-    int depth_ = 0;
     std::unordered_map<std::string_view, Macro> macros_;
-    std::unordered_map<std::string_view, std::int64_t> memo_;
-    std::vector<std::string_view> active_;
+    int defined_ = 0;
+    std::deque<std::string> pasted_; // the texts that pasting made, which stay where they are
 };
 
 } // namespace
 
 std::optional<std::int64_t> expandedTokens(std::string_view source, std::int64_t most) {
-    const std::vector<std::string> lines = logicalLines(source);
     Expansion expansion(most);
     std::int64_t total = 0;
+    // The lines between two directives are one text to the preprocessor: a call may go on in the next line.
+    std::deque<Token> pending;
+    const auto flush = [&] {
+        const std::int64_t made = expansion.expand(pending);
+        pending.clear();
+        if (made < 0 || made > most - total)
+            return false;
+        total += made;
+        return true;
+    };
+    const std::vector<std::string> lines = logicalLines(source); // what the tokens point into
     for (const std::string& line : lines) {
-        const std::vector<Item> items = tokens(line);
+        std::vector<Token> items = tokens(line);
         if (!items.empty() && items[0].text == "#") {
+            if (!flush())
+                return std::nullopt;
             expansion.define(items);
             continue;
         }
-        const std::int64_t made = expansion.size(items);
-        if (made < 0 || made > most - total)
-            return std::nullopt;
-        total += made;
+        std::ranges::move(items, std::back_inserter(pending));
     }
+    if (!flush())
+        return std::nullopt;
     return total;
 }
 

@@ -8,9 +8,9 @@
 // twice, and a source of a kilobyte so grow to gigabytes in the compiler, in a call that nothing can stop.
 namespace vosa::script {
 
-// The most tokens that the source expands to, counting every branch of a conditional as taken and each macro's
-// arguments as expanded before they are put in: at least what the preprocessor makes. Nothing where that is more
-// than `most`, or where finding out would take more than a few times `most` steps.
+// The tokens that the source expands to, as the preprocessor expands its macros, with every branch of a conditional
+// taken: at least what the preprocessor makes. Nothing where that is more than `most`, or where finding out would
+// take more than a few times `most` steps.
 std::optional<std::int64_t> expandedTokens(std::string_view source, std::int64_t most);
 
 } // namespace vosa::script

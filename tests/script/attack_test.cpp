@@ -1,11 +1,14 @@
 #include "base/checked_build.h"
 #include "content/packages/zip_object.h"
+#include "desktop/platform.h"
+#include "desktop/video/ffmpeg_video_player.h"
 #include "host/filesystem.h"
 #include "lua/rates.h"
 #include "scene/focusable.h"
 #include "scene/scene.h"
 #include "script/script_test.h"
 #include "support/processor_time.h"
+#include "widgets/containers/lazy_loader.h"
 
 #include <fstream>
 #include <sstream>
@@ -168,6 +171,109 @@ TEST_F(ScriptTest, APackageThatRunsAfterTheBudgetIsSpentWaitsForTheNextFrame) {
     EXPECT_FALSE(spinning->parent());
     EXPECT_TRUE(waiting->parent());
     EXPECT_GE(driver.host.log.count("stepped"), 2);
+}
+
+} // namespace
+} // namespace vosa::script
+
+namespace vosa::script {
+namespace {
+
+// Only the time inside packages' calls counts against the frame's budget: the app's own work between two of them in
+// one frame, longer than the budget, does not.
+TEST_F(ScriptTest, TheAppsOwnWorkBetweenTwoCallsOfAPackageDoesNotCount) {
+    runtime.limits.time = std::chrono::milliseconds(100);
+    const auto before = show({{"main.lua", stepping("before", "")}});
+    const auto app = driver.root().add<scene::Node>("app");
+    app->step = [](double) {
+        const auto start = test::processorTime();
+        while (test::processorTime() - start < std::chrono::milliseconds(110)) {
+        }
+    };
+    const auto after = show({{"main.lua", stepping("after", "for i = 1, 2e6 do end print('stepped')")}});
+    ASSERT_TRUE(before && after);
+    driver.frame();
+    EXPECT_EQ(driver.host.log.count("stepped"), 1);
+}
+
+} // namespace
+} // namespace vosa::script
+
+namespace vosa::script {
+namespace {
+
+// A placeholder of an archive's module that the app loads after another package was stopped for the frame's budget
+// waits for the next frame: none of its work runs, and it logs nothing of what it could not do.
+TEST_F(ScriptTest, AnArchiveModuleLoadedAfterAStopWaitsForTheNextFrame) {
+    runtime.limits.time = std::chrono::milliseconds(200);
+    const std::string inner = store({{"inner.lua", stepping("inner", "")}});
+    const auto spinning = driver.root().add<content::ZipObject>(
+        host::documents(store({{"main.lua", stepping("spinning", "while true do end")}})));
+    const auto lazy = show({{"main.lua", fmt::format(R"(
+        return {{new = function()
+            local node = (require 'lazyziprequire2').new('{}', 'inner', 1, 2)
+            function node:loadlistener() print('loaded', #self.content.parameters) end
+            return node
+        end}}
+    )",
+                                                     inner)}});
+    ASSERT_TRUE(spinning->content() && lazy);
+    driver.host.log.expectError("ran past its 200 ms of processor time");
+    driver.host.log.expectError("ran on for too long and was stopped");
+    driver.frame();
+    auto& placeholder = dynamic_cast<widgets::LazyLoader&>(*lazy->node());
+    placeholder.load_content();
+    EXPECT_FALSE(placeholder.content);
+    EXPECT_FALSE(driver.host.log.contains("ziprequire"));
+    driver.frame();
+    placeholder.load_content();
+    ASSERT_TRUE(placeholder.content);
+    EXPECT_EQ(placeholder.content->identifier, "inner");
+    EXPECT_TRUE(driver.host.log.contains("loaded\t2"));
+}
+
+} // namespace
+} // namespace vosa::script
+
+namespace vosa::script {
+namespace {
+
+// Where a call is refused by the size of what it would make, the log says so in one line, and the package gets nil
+// and a message: a picture by its header, and a video once the archive has made as many copies as it may.
+TEST_F(ScriptTest, ARefusalBySizeSaysSoInOneLine) {
+    driver.host.handOver.newVideoPlayer = [this] {
+        return std::make_unique<desktop::FfmpegVideoPlayer>(driver.host.platform().assets, driver.host.sys,
+                                                            driver.host.events);
+    };
+    driver.restart();
+    const std::string large = test::pngOf(test::plainPicture({4096, 4096}, {0, 0, 255}));
+    const std::string clip = test::videoClip();
+    driver.host.log.expectError("image bitmap larger than allowed: 4096x4096");
+    const auto package = show({{"large.png", large},
+                               {"a.mov", clip},
+                               {"b.mov", clip},
+                               {"c.mov", clip},
+                               {"d.mov", clip},
+                               {"e.mov", clip},
+                               {"f.mov", clip},
+                               {"g.mov", clip},
+                               {"h.mov", clip},
+                               {"i.mov", clip},
+                               {"main.lua", R"(
+        return {new = function()
+            print('bitmap', require('bitmap').newFromData(zipfile:readAll('large.png')))
+            local videos = {}
+            for name in ('abcdefghi'):gmatch('.') do videos[#videos + 1] = tostring((require 'video').new(name .. '.mov')) end
+            print('videos', #videos, videos[9])
+            return (require 'object').new()
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    const auto& log = driver.host.log;
+    EXPECT_EQ(log.count("image bitmap larger than allowed: 4096x4096"), 1);
+    EXPECT_TRUE(log.contains("bitmap\tnil\tFailed to load bitmap"));
+    EXPECT_EQ(log.count("Could not open file: The archive has made 8 copies, as many as it may"), 1);
+    EXPECT_TRUE(log.contains("videos\t9\tnil"));
 }
 
 } // namespace

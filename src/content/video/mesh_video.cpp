@@ -18,7 +18,7 @@ Result<std::shared_ptr<MeshVideo>> MeshVideo::create(const std::string& source, 
         return failure(made);
     const auto file = unpackVideo(textureFile);
     if (!file) {
-        host::log("Could not open file: {}", file.error());
+        logUnpackFailure(file.error());
         return nullptr;
     }
 

@@ -33,8 +33,10 @@ std::shared_ptr<Video> Video::create(const std::string& source, Form form) {
         video->open(source);
     else if (const auto file = unpackVideo(source))
         video->open(file->fullpath());
-    else
+    else {
+        logUnpackFailure(file.error());
         return nullptr;
+    }
     return video;
 }
 
