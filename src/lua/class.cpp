@@ -102,6 +102,11 @@ void detail::addMember(lua_State* state, const Type& type, Member kind, const ch
     lua_pop(state, 1);
 }
 
+bool detail::isDispatch(lua_State* state, int index) {
+    const lua_CFunction function = lua_tocfunction(state, index);
+    return function == read || function == write;
+}
+
 void detail::freezeIfRefused(lua_State* state, const Type& type, int index) {
     if (type.refusal && type.refusal(state, index))
         freeze(state, -1);

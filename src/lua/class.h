@@ -16,6 +16,10 @@ void inherit(lua_State* state, const Type& type);
 // refusal first, if it has one.
 void addMember(lua_State* state, const Type& type, Member kind, const char* name, bool open = false);
 
+// Whether the value at the stack index is a class's own reading or writing of its members, whose upvalues are the
+// tables of its getters and methods, or of its setters: part of the class, not one of its members.
+bool isDispatch(lua_State* state, int index);
+
 // Freezes the record on top of the stack if the object at the index, of the type, may not be changed.
 void freezeIfRefused(lua_State* state, const Type& type, int index);
 

@@ -391,8 +391,8 @@ void fillDropdown(lua::Table& module) {
         auto panel = lua::get<std::shared_ptr<scene::Node>>(state, 2);
         lua::require(button && panel, "a dropdown needs a button that can be touched and a panel");
         // It takes both from their parents.
-        lua::require(!detail::isOthers(*button) && !detail::isOthers(*panel),
-                     "a package may place only the nodes that it made");
+        requireOwn(*button, Change::place);
+        requireOwn(*panel, Change::place);
         DropdownOptions options{.useautomove = lua_toboolean(state, 3) != 0};
         if (!lua_isnoneornil(state, 4))
             options.openspeed = lua::checkDuration(state, 4);

@@ -71,21 +71,10 @@ Mat4 glCopy(const Matrix& matrix) {
 
 using lua::rates::kDeepestTree;
 
-// Whether the package that runs made the node. Outside a package's call every node counts as its own.
-bool isOwn(const Node& node) {
-    const ResourceAccount* account = ResourceAccount::current();
-    return !account || node.madeFor(*account);
-}
-
-// A package changes only the nodes that it made: it may hang its own on the app's, and take them off again.
-void requireOwn(const Node& node, const char* complaint) {
-    lua::require(isOwn(node), complaint);
-}
-
 } // namespace
 
 void checkPlacement(lua_State* state, const Node& holder, const Node& child) {
-    requireOwn(child, "a package may place only the nodes that it made");
+    requireOwn(child, Change::place);
     std::int64_t looked = 0;
     int depth = 0;
     for (const Node* above = &holder; above; above = above->parent(), ++depth, ++looked)
@@ -136,8 +125,6 @@ int childAt(lua_State* state) {
     return 1;
 }
 
-constexpr const char* kNotOwnChild = "a package may take off only the nodes that it made";
-
 // A node may go at a position of the list or just after its end, and nil takes out the last one, so that the list has
 // no holes. Nil anywhere beyond the list changes nothing, as in a table.
 int setChildAt(lua_State* state) {
@@ -147,7 +134,7 @@ int setChildAt(lua_State* state) {
         const lua_Integer position = positionKey(state, 2);
         lua::require(position < 1 || position >= count, "only the last child may be set to nil");
         if (count > 0 && position == count)
-            requireOwn(*node.children().back(), kNotOwnChild);
+            requireOwn(*node.children().back(), Change::takeOff);
         if (count > 0 && position == count)
             node.detachAt(static_cast<std::size_t>(count) - 1);
         return 0;
@@ -156,7 +143,7 @@ int setChildAt(lua_State* state) {
     const auto child = childArgument(state, 3);
     checkPlacement(state, node, *child);
     if (position <= count)
-        requireOwn(*node.children()[static_cast<std::size_t>(position) - 1], kNotOwnChild);
+        requireOwn(*node.children()[static_cast<std::size_t>(position) - 1], Change::takeOff);
     node.setChild(static_cast<std::size_t>(position) - 1, child);
     return 0;
 }
@@ -205,7 +192,7 @@ int setChildren(lua_State* state) {
     for (const auto& child : given)
         checkPlacement(state, node, *child);
     for (const auto& child : node.children())
-        requireOwn(*child, kNotOwnChild);
+        requireOwn(*child, Change::takeOff);
     node.detachChildren();
     for (auto& child : given)
         node.setChild(node.children().size(), std::move(child));
@@ -475,7 +462,7 @@ void bindNode(lua_State* state) {
         .openMethod("add", add)
         .openMethod("removeSelf",
                     [](Node& object) {
-                        requireOwn(object, "a package may remove only the nodes that it made");
+                        requireOwn(object, Change::remove);
                         object.removeSelf();
                     })
         .openMethod("getCamera", [](const Node& object) { return cameraRecord(object.getCamera()); })
@@ -522,7 +509,7 @@ void bindNode(lua_State* state) {
         .method("setScale", &Node::setScale)
         .openMethod("unload",
                     [](Node& object) {
-                        requireOwn(object, "a package may unload only the nodes that it made");
+                        requireOwn(object, Change::unload);
                         object.unload();
                     })
         .openMethod("printObjectTree", [](const Node& object) { object.printObjectTree(); });

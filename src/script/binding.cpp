@@ -272,6 +272,10 @@ int detail::readHook(lua_State* state, const char* name) {
     return 1;
 }
 
+int hookOf(lua_State* state) {
+    return detail::readHook(state, runningMember(state).name);
+}
+
 void detail::keepHook(lua_State* state, const char* name) {
     lua::pushFields(state, 1, true);
     lua_pushvalue(state, 2);
@@ -331,17 +335,6 @@ KeptCallbacks* keptCallbacksOf(lua_State* state, bool make) {
 }
 
 } // namespace
-
-const char* refusedChange(lua_State* state, int index) {
-    const auto* node = static_cast<const scene::Node*>(lua::toObject(state, index, lua::typeOf<scene::Node>));
-    const bool others = node ? detail::isOthers(*node) : lua::isFrozen(state, index);
-    return others ? "a package may change only the nodes that it made" : nullptr;
-}
-
-bool detail::isOthers(const scene::Node& node) {
-    const ResourceAccount* account = ResourceAccount::current();
-    return account && !node.madeFor(*account);
-}
 
 detail::KeptCallback* detail::keptCallback(lua_State* state, const scene::Node& node, const void* slot) {
     KeptCallbacks* kept = keptCallbacksOf(state, false);

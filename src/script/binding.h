@@ -12,6 +12,7 @@
 #include "scene/image_source.h"
 #include "scene/matrix.h"
 #include "scene/node.h"
+#include "script/declaration.h"
 
 #include <concepts>
 #include <functional>
@@ -91,10 +92,6 @@ std::shared_ptr<T> makeAppWidget(A&&... arguments) {
 // Makes a module that `require` finds in the preload table: `fill` gets its table.
 void addModule(lua_State* state, const char* name, void (*fill)(lua::Table& module));
 
-// A package changes only the nodes that it made: refuses a change of a node, or of a record of one, that the package
-// whose call runs did not make. It reads them freely.
-const char* refusedChange(lua_State* state, int index);
-
 // Charges the layout of a text that the text library lays out for a package, before it is laid out, as a label's:
 // refuses one with more marks on one character than a stream-safe text may have, and charges its bytes and the
 // square of its changes of direction.
@@ -125,6 +122,17 @@ void number(lua::Class<T>& bound, const char* name, scene::Property C::*member) 
     bound.property(
         name, [member](T& object) { return (object.*member).get(); },
         [member](T& object, double value) { object.*member = value; });
+}
+
+// The same as rows: the getter and the setter of a Property member.
+template <class T, auto member>
+double numberOf(T& object) {
+    return (object.*member).get();
+}
+
+template <class T, auto member>
+void setNumberOf(T& object, double value) {
+    object.*member = value;
 }
 
 // A boolean or a plain number of the object.
@@ -201,9 +209,6 @@ void logFailure(lua_State* state, std::string_view hook, std::string_view error)
 // Remembers a node that the package did not make and on which it replaced an operation.
 void noteReplacement(lua_State* state, scene::Node& node);
 
-// Whether the node is one that the package whose call runs did not make.
-bool isOthers(const scene::Node& node);
-
 // What the slot of a callback of a node that the package did not make held before the package first set it, and what
 // the package set last: `restore` puts the first back as the package goes, unless the slot holds something else by
 // then.
@@ -220,7 +225,7 @@ KeptCallback& keepCallback(lua_State* state, const void* slot, KeptCallback kept
 template <class Slot, class Held, class Set>
 void setKeeping(lua_State* state, scene::Node& node, Slot& slot, Held (*current)(const Slot&),
                 void (*assign)(Slot&, Held), Set set) {
-    if (!isOthers(node)) {
+    if (isOwn(node)) {
         set();
         return;
     }
@@ -299,25 +304,53 @@ void setCallback(lua_State* state, T& node, Slot& slot, const char* name) {
 
 } // namespace detail
 
+namespace detail {
+
+template <class Slot>
+Slot heldSlot(const Slot& slot) {
+    return slot;
+}
+
+template <class Slot>
+void putSlot(Slot& slot, Slot held) {
+    slot = std::move(held);
+}
+
+// Sets the node's callback to the function at stack index 2, keeping the app's own where the node is not the
+// package's.
+template <class T, class... Pushed, class R, class... A, class C>
+void setHook(lua_State* state, const char* name, Callback<R(A...)> C::*member) {
+    T& node = lua::get<T>(state, 1);
+    using Slot = Callback<R(A...)>;
+    setKeeping(state, node, node.*member, heldSlot<Slot>, putSlot<Slot>, [&] {
+        if constexpr (sizeof...(Pushed) == 0)
+            setCallback<T, R, A...>(state, node, node.*member, name);
+        else
+            setCallback<T, R, Pushed...>(state, node, node.*member, name);
+    });
+}
+
+} // namespace detail
+
 // A callback of the node that a script may set to a function of its own, and read back. It is called as a method,
 // with the callback's arguments, or with them pushed as the types given first.
 template <class... Pushed, class T, class R, class... A, class C>
 void hook(lua::Class<T>& bound, const char* name, Callback<R(A...)> C::*member) {
     bound.property(name, [name](lua_State* state) { return detail::readHook(state, name); })
         .openSetter(name, [member, name](lua_State* state) {
-            T& node = lua::get<T>(state, 1);
-            using Slot = Callback<R(A...)>;
-            detail::setKeeping(
-                state, node, node.*member, +[](const Slot& slot) { return slot; },
-                +[](Slot& slot, Slot held) { slot = std::move(held); },
-                [&] {
-                    if constexpr (sizeof...(Pushed) == 0)
-                        detail::setCallback<T, R, A...>(state, node, node.*member, name);
-                    else
-                        detail::setCallback<T, R, Pushed...>(state, node, node.*member, name);
-                });
+            detail::setHook<T, Pushed...>(state, name, member);
             return 0;
         });
+}
+
+// The rows of a hook: it reads back what the script set, under the row's name, and sets the callback, as `hook` does.
+// Setting one on any node is open to a package; on the app's, the app's own comes back as the package goes.
+int hookOf(lua_State* state);
+
+template <class T, auto member, class... Pushed>
+int setHookOf(lua_State* state) {
+    detail::setHook<T, Pushed...>(state, runningMember(state).name, member);
+    return 0;
 }
 
 // The same, for a hook that runs while the scene draws, which the node must see being set.
@@ -523,6 +556,20 @@ lua::Class<T>& textureId(lua::Class<T>& bound, Shown shown, Show show) {
         show(lua::get<T>(state, 1), lua::get<std::shared_ptr<scene::Texture>>(state, 2));
         return 0;
     });
+}
+
+// `texture_id` as rows: the name of the texture that the node's `shown` gives, and a setter that has its `show` show
+// another.
+template <class T, auto shown>
+int textureIdOf(lua_State* state) {
+    pushTextureName(state, (lua::get<T>(state, 1).*shown)());
+    return 1;
+}
+
+template <class T, auto show>
+int setTextureIdOf(lua_State* state) {
+    (lua::get<T>(state, 1).*show)(lua::get<std::shared_ptr<scene::Texture>>(state, 2));
+    return 0;
 }
 
 // The texture that the name was given out for, if it still lives and has that name, or null.
