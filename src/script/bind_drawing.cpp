@@ -179,9 +179,6 @@ constexpr Declaration kModules[] = {
     {"matrix2", Declaration::Of::module, kMatrix2},
 };
 
-constexpr Declaration kImageRefClass{"image_ref", Declaration::Of::type, kImageRef};
-constexpr Declaration kFboRefClass{"fbo_ref", Declaration::Of::type, kFboRef};
-
 } // namespace
 
 void pushMatrixRecord(lua_State* state, const Matrix& elements) {
@@ -207,12 +204,10 @@ Matrix matrixColumns(lua_State* state, int index) {
 }
 
 void bindDrawing(lua_State* state) {
-    nodeClass<scene::CircleOutline, scene::Circle>(state, "circle_outline");
-    nodeClass<ImageRef, scene::Quad>(state, "image_ref");
-    declareMembers(state, lua::typeOf<ImageRef>, kImageRefClass);
-    nodeClass<scene::ImageCopy, ImageRef>(state, "image_copy");
-    nodeClass<FboRef, scene::Focusable>(state, "fbo_ref");
-    declareMembers(state, lua::typeOf<FboRef>, kFboRefClass);
+    declareNodeClass<scene::CircleOutline, scene::Circle>(state, "circle_outline");
+    declareNodeClass<ImageRef, scene::Quad>(state, "image_ref", kImageRef);
+    declareNodeClass<scene::ImageCopy, ImageRef>(state, "image_copy");
+    declareNodeClass<FboRef, scene::Focusable>(state, "fbo_ref", kFboRef);
     for (const Declaration& module : kModules)
         declareModule(state, module);
     bindArrays(state);

@@ -55,24 +55,26 @@ int readChannel(lua_State* state) {
 
 int writeChannel(lua_State* state) {
     auto* color = static_cast<Color*>(checkObject(state, 1, typeOf<Color>));
-    if (const char* complaint = script::refusedChange(state, 1))
-        return luaL_error(state, "%s", complaint);
     const auto channel = channelOf(state, 2);
     luaL_argcheck(state, channel != nullptr, 2, "a colour has red, green and blue");
     color->*channel = luaL_checknumber(state, 3);
     return 0;
 }
 
+// A colour record of a node that the package did not make is frozen as it is read, and refuses every change.
+constexpr script::Member kColorRecord[] = {
+    {"__index", readChannel, script::Access::reads, script::Cost::fixed(0), script::Kind::metamethod},
+    {"__newindex", writeChannel, script::Access::changesOwn, script::Cost::fixed(0), script::Kind::metamethod},
+};
+constexpr script::Declaration kColor{"color", script::Declaration::Of::type, kColorRecord};
+
 } // namespace
 
 void bindColorRecord(lua_State* state) {
     typeOf<Color>.name = "color";
     newMetatable(state, typeOf<Color>);
-    lua_pushcfunction(state, readChannel);
-    lua_setfield(state, -2, "__index");
-    lua_pushcfunction(state, writeChannel);
-    lua_setfield(state, -2, "__newindex");
     lua_pop(state, 1);
+    script::declareMembers(state, typeOf<Color>, kColor);
 }
 
 template <>

@@ -116,6 +116,22 @@ lua::Class<T> nodeClass(lua_State* state, const char* name) {
     return bound;
 }
 
+// A class of its rows, made in the state with the type's name, which the package sees in errors.
+template <class T>
+void declareClass(lua_State* state, const char* name, std::span<const Member> members) {
+    static const Declaration declaration{name, Declaration::Of::type, members};
+    lua::Class<T>(state, name);
+    declareMembers(state, lua::typeOf<T>, declaration);
+}
+
+// A node class of its rows, after those that it takes over from its base.
+template <class T, class Base = void>
+void declareNodeClass(lua_State* state, const char* name, std::span<const Member> members = {}) {
+    static const Declaration declaration{name, Declaration::Of::type, members};
+    nodeClass<T, Base>(state, name);
+    declareMembers(state, lua::typeOf<T>, declaration);
+}
+
 // A number that a node keeps as a Property, read and written as a plain number.
 template <class T, class C>
 void number(lua::Class<T>& bound, const char* name, scene::Property C::*member) {
@@ -133,6 +149,31 @@ double numberOf(T& object) {
 template <class T, auto member>
 void setNumberOf(T& object, double value) {
     object.*member = value;
+}
+
+// A data member as rows. One that is a record changes in place, and is frozen as it is read where the object may not be
+// changed.
+template <class T, auto member>
+int recordOf(lua_State* state) {
+    T& object = lua::get<T>(state, 1);
+    lua::pushInPlace(state, lua::ownerOf(state, 1), object.*member);
+    if (refusedChange(state, 1))
+        lua::freeze(state, -1);
+    return 1;
+}
+
+template <class T, auto member>
+using MemberOf = std::remove_cvref_t<decltype(std::declval<T&>().*member)>;
+
+template <class T, auto member>
+void assignMember(T& object, const MemberOf<T, member>& value) {
+    object.*member = value;
+}
+
+// A boolean or a plain number as rows.
+template <class T, auto member>
+MemberOf<T, member> valueOf(T& object) {
+    return object.*member;
 }
 
 // A boolean or a plain number of the object.
@@ -353,107 +394,60 @@ int setHookOf(lua_State* state) {
     return 0;
 }
 
-// The same, for a hook that runs while the scene draws, which the node must see being set.
-template <class T>
-void hook(lua::Class<T>& bound, const char* name, scene::DrawHook scene::Node::*member) {
-    bound.property(name, [name](lua_State* state) { return detail::readHook(state, name); })
-        .openSetter(name, [member, name](lua_State* state) {
-            T& node = lua::get<T>(state, 1);
-            detail::setKeeping(
-                state, node, node.*member, +[](const scene::DrawHook& hook) { return hook.callback(); },
-                +[](scene::DrawHook& hook, Callback<void()> held) { hook = std::move(held); },
-                [&] {
-                    Callback<void()> callback;
-                    detail::setCallback<T, void>(state, node, callback, name);
-                    node.*member = std::move(callback);
-                });
-            return 0;
-        });
+namespace detail {
+
+inline Callback<void()> drawHookCallback(const scene::DrawHook& hook) {
+    return hook.callback();
 }
 
-// An operation of the node that a script may replace on one instance by assigning a function to its name: the tree
-// and the scene call that in place of the node's own. Reading the name gives the replacement, or else the method.
-template <class... Pushed, class T, class R, class... A>
-void replaceable(lua::Class<T>& bound, const char* name, Callback<R(A...)> scene::Node::Replacements::*member) {
-    bound.openSetter(name, [member, name](lua_State* state) {
-        T& node = lua::get<T>(state, 1);
+inline void setDrawHook(scene::DrawHook& hook, Callback<void()> held) {
+    hook = std::move(held);
+}
+
+} // namespace detail
+
+// The same as a setter row, for a hook that runs while the scene draws, which the node must see being set.
+template <class T, scene::DrawHook scene::Node::*member>
+int setDrawHookOf(lua_State* state) {
+    T& node = lua::get<T>(state, 1);
+    const char* name = runningMember(state).name;
+    detail::setKeeping(state, node, node.*member, detail::drawHookCallback, detail::setDrawHook, [&] {
+        Callback<void()> callback;
+        detail::setCallback<T, void>(state, node, callback, name);
+        node.*member = std::move(callback);
+    });
+    return 0;
+}
+
+namespace detail {
+
+// Sets a callback slot of any signature, as `setCallback` does.
+template <class Slot>
+struct SlotSignature;
+
+template <class R, class... A>
+struct SlotSignature<Callback<R(A...)>> {
+    template <class T, class... Pushed, class Slot>
+    static void set(lua_State* state, T& node, Slot& slot, const char* name) {
         if constexpr (sizeof...(Pushed) == 0)
-            detail::setCallback<T, R, A...>(state, node, node.replacements().*member, name);
+            setCallback<T, R, A...>(state, node, slot, name);
         else
-            detail::setCallback<T, R, Pushed...>(state, node, node.replacements().*member, name);
-        detail::noteReplacement(state, node);
-        return 0;
-    });
-}
+            setCallback<T, R, Pushed...>(state, node, slot, name);
+    }
+};
 
-// The node's hooks that every node has, and the operations that a script may replace on one of them. The classes bound
-// after it through `nodeClass` take them over.
-template <class T>
-void nodeHooks(lua::Class<T>& bound) {
-    using scene::Node;
-    for (const auto& [name, member] : {std::pair{"relativePress", &Node::relativePress},
-                                       {"relativeDrag", &Node::relativeDrag},
-                                       {"relativeRelease", &Node::relativeRelease},
-                                       {"absolutePress", &Node::absolutePress},
-                                       {"absoluteDrag", &Node::absoluteDrag},
-                                       {"absoluteRelease", &Node::absoluteRelease}})
-        hook(bound, name, member);
-    for (const auto& [name, member] : {std::pair{"postPause", &Node::postPause},
-                                       {"postResume", &Node::postResume},
-                                       {"postActivate", &Node::postActivate},
-                                       {"postDeactivate", &Node::postDeactivate},
-                                       {"preStep", &Node::preStep},
-                                       {"postStep", &Node::postStep},
-                                       {"pointerReset", &Node::pointerReset}})
-        hook(bound, name, member);
-    for (const auto& [name, member] : {std::pair{"preUpdate", &Node::preUpdate},
-                                       {"postUpdate", &Node::postUpdate},
-                                       {"preDraw", &Node::preDraw},
-                                       {"postDraw", &Node::postDraw}})
-        hook(bound, name, member);
-    // A script's `unload` runs when the node is unloaded, after what the class itself lets go of.
-    bound.openSetter("unload", [](lua_State* state) {
-        Node& node = lua::get<Node>(state, 1);
-        using Slot = Callback<void()>;
-        detail::setKeeping(
-            state, node, node.onUnload, +[](const Slot& slot) { return slot; },
-            +[](Slot& slot, Slot held) { slot = std::move(held); },
-            [&] { detail::setCallback<Node, void>(state, node, node.onUnload, "unload"); });
-        return 0;
-    });
-    for (const auto& [name, member] : {std::pair{"swipeLeft", &Node::swipeLeft},
-                                       {"swipeRight", &Node::swipeRight},
-                                       {"swipeUp", &Node::swipeUp},
-                                       {"swipeDown", &Node::swipeDown}})
-        hook(bound, name, member);
-    hook<Direction>(bound, "preSwipe", &Node::preSwipe);
-    hook(bound, "keyPressed", &Node::keyPressed);
-    hook(bound, "step", &Node::step);
-    hook(bound, "fbostep", &Node::fbostep);
-    hook(bound, "backPressed", &Node::backPressed);
-    hook(bound, "pinchrelativePress", &Node::pinchrelativePress);
-    hook(bound, "pinchrelativeDrag", &Node::pinchrelativeDrag);
-    hook(bound, "pinchrelativeRelease", &Node::pinchrelativeRelease);
+} // namespace detail
 
-    using Slots = Node::Replacements;
-    for (const auto& [name, member] :
-         {std::pair{"press", &Slots::press}, {"drag", &Slots::drag}, {"release", &Slots::release}})
-        replaceable(bound, name, member);
-    for (const auto& [name, member] : {std::pair{"pinchpress", &Slots::pinchpress},
-                                       {"pinchdrag", &Slots::pinchdrag},
-                                       {"pinchrelease", &Slots::pinchrelease}})
-        replaceable(bound, name, member);
-    for (const auto& [name, member] : {std::pair{"resetpress", &Slots::resetpress},
-                                       {"pause", &Slots::pause},
-                                       {"resume", &Slots::resume},
-                                       {"activate", &Slots::activate},
-                                       {"deactivate", &Slots::deactivate}})
-        replaceable(bound, name, member);
-    replaceable<std::shared_ptr<Node>, ChildPosition>(bound, "add", &Slots::add);
-    replaceable<Direction>(bound, "swipe", &Slots::swipe);
-    replaceable(bound, "keydown", &Slots::keydown);
-    replaceable(bound, "back", &Slots::back);
-    replaceable(bound, "hit", &Slots::hit);
+// The setter row of an operation that a script may replace on one instance by assigning a function to its name: the
+// tree and the scene call that in place of the node's own. Reading the name gives the replacement, or else the method.
+template <class T, auto member, class... Pushed>
+int replaceOf(lua_State* state) {
+    T& node = lua::get<T>(state, 1);
+    const char* name = runningMember(state).name;
+    auto& slot = node.replacements().*member;
+    detail::SlotSignature<std::remove_cvref_t<decltype(slot)>>::template set<T, Pushed...>(state, node, slot, name);
+    detail::noteReplacement(state, node);
+    return 0;
 }
 
 // A table of `width` and `height`.

@@ -44,10 +44,11 @@ int runMember(lua_State* state) {
     try {
         switch (member.access) {
         case Access::reads:
+        case Access::hooks:
         case Access::places: break;
         case Access::changesOwn:
-            if (const char* complaint = refusedChange(state, 1))
-                return luaL_error(state, "%s", complaint);
+            if (refusedChange(state, 1))
+                return luaL_error(state, "%s", refusal(member.refused));
             break;
         case Access::runsAsApp: {
             charge(state, member.cost);
@@ -178,6 +179,7 @@ const char* nameOf(Access access) {
     case Access::changesOwn: return "changes its own";
     case Access::runsAsApp: return "runs as the app";
     case Access::usesAppAssets: return "uses the app's assets";
+    case Access::hooks: return "hooks";
     case Access::places: return "places";
     }
     return "?";

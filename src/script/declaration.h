@@ -28,6 +28,9 @@ enum class Access : std::uint8_t {
     runsAsApp,
     // It builds one of the app's own widgets, whose pictures come from the app's assets even while a package is built.
     usesAppAssets,
+    // It sets a callback of a node, replaces an operation on one node, or sets a field of the package's own on it:
+    // on any node, since on one of the app's the app's own comes back as the package goes.
+    hooks,
     // It hangs nodes below others: each node placed is checked with `checkPlacement` as the function finds it, since
     // only the function knows where the nodes that it places come from.
     places,
@@ -62,6 +65,9 @@ private:
     Sizer sizer_;
 };
 
+// What a package asked to do with a node that it did not make, which the one message of the rule names.
+enum class Change : std::uint8_t { change, place, takeOff, remove, unload };
+
 // The roles a member may play: a module's function, or a class's method, the getter or the setter of a field, or a
 // metamethod of its handles.
 enum class Kind : std::uint8_t { function, method, getter, setter, metamethod };
@@ -72,6 +78,8 @@ struct Member {
     Access access;
     Cost cost;
     Kind kind = Kind::function;
+    // What the one message of the rule of ownership names, where `changesOwn` refuses the call.
+    Change refused = Change::change;
 };
 
 // A module, which `require` finds and whose table holds its functions, or a class, whose handles have the members.
@@ -128,9 +136,6 @@ const char* nameOf(Kind kind);
 // The rule that a package changes only the nodes that it made, written once: a node is the package's if the package
 // whose call runs made it, and outside a package's call every node counts as its own.
 bool isOwn(const scene::Node& node);
-
-// What a package asked to do with a node that it did not make, which the one message of the rule names.
-enum class Change : std::uint8_t { change, place, takeOff, remove, unload };
 
 // "a package may change only the nodes that it made", or the same of placing, taking off, removing or unloading.
 const char* refusal(Change asked);
