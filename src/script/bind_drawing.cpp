@@ -127,7 +127,6 @@ int printMatrix(lua_State* state) {
     return 0;
 }
 
-constexpr Cost kFree = Cost::fixed(0);
 constexpr Access kReads = Access::reads;
 
 constexpr Member kImageRefModule[] = {{"new", bound<newImageView<scene::ImageRef>>, kReads, kFree}};

@@ -558,8 +558,6 @@ std::shared_ptr<Camera> sceneCamera(const Scene& scene) {
     return cameraRecord(scene.camera);
 }
 
-constexpr Cost kFree = Cost::fixed(0);
-constexpr Cost kSized = Cost::sized();
 constexpr Access kReads = Access::reads;
 constexpr Access kOwn = Access::changesOwn;
 constexpr Access kAsApp = Access::runsAsApp;

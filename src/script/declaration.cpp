@@ -68,9 +68,10 @@ int runMember(lua_State* state) {
     }
 }
 
-void pushMember(lua_State* state, const Member& member) {
+void pushMember(lua_State* state, const Member& member, int upvalues = 0) {
     lua_pushlightuserdata(state, const_cast<Member*>(&member));
-    lua_pushcclosure(state, runMember, 1);
+    lua_insert(state, -upvalues - 1);
+    lua_pushcclosure(state, runMember, 1 + upvalues);
 }
 
 void remember(lua_State* state, const Declaration& declaration) {
@@ -124,6 +125,34 @@ void declareModule(lua_State* state, const Declaration& module) {
     lua_pushlightuserdata(state, const_cast<Declaration*>(&module));
     lua_pushcclosure(state, openModule, 1);
     lua_setfield(state, -2, module.name);
+    lua_pop(state, 1);
+}
+
+void declareLibrary(lua_State* state, const Declaration& library) {
+    remember(state, library);
+    lua_pushglobaltable(state);
+    if (std::string_view(library.name) != LUA_GNAME) {
+        lua_getfield(state, -1, library.name);
+        lua_remove(state, -2);
+    }
+    const int table = lua_gettop(state);
+    for (const Member& member : library.members) {
+        const bool meta = member.kind == Kind::metamethod;
+        if (meta && !lua_getmetatable(state, table)) {
+            lua_newtable(state);
+            lua_pushvalue(state, -1);
+            lua_setmetatable(state, table);
+        }
+        const int into = lua_gettop(state);
+        lua_pushstring(state, member.name);
+        lua_rawget(state, into);
+        pushMember(state, member, 1);
+        lua_pushstring(state, member.name);
+        lua_insert(state, -2);
+        lua_rawset(state, into);
+        if (meta)
+            lua_pop(state, 1);
+    }
     lua_pop(state, 1);
 }
 

@@ -68,6 +68,10 @@ private:
 // What a package asked to do with a node that it did not make, which the one message of the rule names.
 enum class Change : std::uint8_t { change, place, takeOff, remove, unload };
 
+// The two costs that most rows have: small bounded work, and work that charges as it goes.
+inline constexpr Cost kFree = Cost::fixed(0);
+inline constexpr Cost kSized = Cost::sized();
+
 // The roles a member may play: a module's function, or a class's method, the getter or the setter of a field, or a
 // metamethod of its handles.
 enum class Kind : std::uint8_t { function, method, getter, setter, metamethod };
@@ -82,9 +86,11 @@ struct Member {
     Change refused = Change::change;
 };
 
-// A module, which `require` finds and whose table holds its functions, or a class, whose handles have the members.
+// A module, which `require` finds and whose table holds its functions; a class, whose handles have the members; or
+// one of Lua's own libraries (the global table by the name "_G"), whose functions the rows replace or add to, and
+// whose metatable takes the rows' metamethods.
 struct Declaration {
-    enum class Of : std::uint8_t { module, type };
+    enum class Of : std::uint8_t { module, type, library };
 
     const char* name;
     Of of;
@@ -102,6 +108,10 @@ int bound(lua_State* state) {
 
 // Makes a module that `require` finds in the preload table, of its rows.
 void declareModule(lua_State* state, const Declaration& module);
+
+// Puts the rows into the library's table. The closure of each holds, as its second upvalue, what the library had
+// under the row's name, or nil: the library's own function, which the row's may call on after its checks.
+void declareLibrary(lua_State* state, const Declaration& library);
 
 // Adds the rows of a class to the type, which `lua::Class` has made in the state with its base, its casts and
 // whether it is extensible. Each row replaces a member of the same name and kind that the type took over.

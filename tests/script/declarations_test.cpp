@@ -61,7 +61,6 @@ const std::set<std::string> kNotYetDeclared = {
     "class togglebutton",
     "class video",
     "class viewport_helper",
-    "global",
     "module animator2",
     "module arrays",
     "module bitmap",
@@ -255,8 +254,12 @@ TEST_F(ScriptTest, EveryMemberThatAPackageReachesIsDeclared) {
     for (const DeclaredMember& member : declared) {
         const std::string what = member.owner + "." + member.name;
         EXPECT_TRUE(reach.rows.contains(member.row)) << what << " is declared but a package cannot reach it";
-        EXPECT_EQ(member.of == Declaration::Of::module, member.kind == Kind::function)
-            << what << ": a module has functions, a class methods, fields and metamethods";
+        const bool fits = member.of == Declaration::Of::module ? member.kind == Kind::function
+                          : member.of == Declaration::Of::type
+                              ? member.kind != Kind::function
+                              : member.kind == Kind::function || member.kind == Kind::metamethod;
+        EXPECT_TRUE(fits) << what << ": a module has functions, a class methods, fields and metamethods, and a library "
+                          << "functions and metamethods";
         EXPECT_TRUE(member.function) << what;
         EXPECT_TRUE(names
                         .emplace(member.owner + "/" + std::to_string(static_cast<int>(member.of)),
