@@ -177,6 +177,10 @@ bool isDeclared(lua_State* state, int index) {
     return lua_tocfunction(state, index) == runMember;
 }
 
+void pushDeclared(lua_State* state, const Member& member) {
+    pushMember(state, member);
+}
+
 const Member* rowOfFunction(lua_State* state, int index) {
     if (!isDeclared(state, index))
         return nullptr;

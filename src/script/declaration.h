@@ -121,6 +121,10 @@ void declareMembers(lua_State* state, const lua::Type& type, const Declaration& 
 // reads the field by the row's name. Only a declared function may ask.
 const Member& runningMember(lua_State* state);
 
+// Pushes the function of a row as the reader registers it, for a value that must be one function wherever it is
+// found, such as an easing function that is both a module's and a key of a table.
+void pushDeclared(lua_State* state, const Member& member);
+
 // Whether the value at the stack index is a function that was registered from a row, and that row.
 bool isDeclared(lua_State* state, int index);
 const Member* rowOfFunction(lua_State* state, int index);
