@@ -480,6 +480,21 @@ void easingMember(lua::Class<T>& bound, const char* name, scene::Easing C::*memb
         });
 }
 
+// The same as rows.
+template <class T, auto member>
+int easingOf(lua_State* state) {
+    pushEasingFunction(state, lua::get<T>(state, 1).*member);
+    return 1;
+}
+
+template <class T, auto member>
+int setEasingOf(lua_State* state) {
+    const scene::Easing* easing = easingArgument(state, 2);
+    luaL_argexpected(state, easing, 2, "one of the easing functions of animator2");
+    lua::get<T>(state, 1).*member = *easing;
+    return 0;
+}
+
 // The factors that GL can blend what is drawn into with. What is drawn may also have GL_SRC_ALPHA_SATURATE.
 inline constexpr GLenum kBlendFactors[] = {GL_ZERO,           GL_ONE,
                                            GL_SRC_COLOR,      GL_ONE_MINUS_SRC_COLOR,
