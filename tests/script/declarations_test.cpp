@@ -20,7 +20,6 @@ const std::set<std::string> kNotYetDeclared = {
     "class PlaneData",
     "class Vec2",
     "class Vec4",
-    "class Zip",
     "class bitmap",
     "class bloom",
     "class carousel",
@@ -34,7 +33,6 @@ const std::set<std::string> kNotYetDeclared = {
     "class gaussian_blur",
     "class image_cropped",
     "class item_container",
-    "class lazyziprequire",
     "class masked_image",
     "class mesh",
     "class mesh_video",
@@ -61,8 +59,6 @@ const std::set<std::string> kNotYetDeclared = {
     "module glib",
     "module image_cropped",
     "module image_mirror_old",
-    "module lazyziprequire",
-    "module lazyziprequire2",
     "module masked_image",
     "module mat4",
     "module matrix",
@@ -81,7 +77,6 @@ const std::set<std::string> kNotYetDeclared = {
     "module vec4",
     "module video",
     "module video_",
-    "module ziprequire",
 };
 
 // Lua's own library functions, found in a state that has nothing else: they are the library's, not bindings.
