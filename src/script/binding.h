@@ -608,6 +608,6 @@ void pushMatrixRecord(lua_State* state, const scene::Matrix& elements);
 scene::Matrix matrixColumns(lua_State* state, int index);
 
 // The model parser, whose `parse` calls a script's handlers of a model file's statements.
-void fillObjParser(lua::Table& module);
+void declareObjParser(lua_State* state);
 
 } // namespace vosa::script

@@ -93,8 +93,8 @@ int openModule(lua_State* state) {
         pushMember(state, member);
         lua_setfield(state, -2, member.name);
     }
-    if (module.fillValues)
-        module.fillValues(state, lua_gettop(state));
+    if (module.onOpen)
+        module.onOpen(state, lua_gettop(state));
     return 1;
 }
 

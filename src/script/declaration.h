@@ -95,8 +95,9 @@ struct Declaration {
     const char* name;
     Of of;
     std::span<const Member> members;
-    // What a module's table holds besides its functions, such as its constants. Null where it holds none.
-    void (*fillValues)(lua_State* state, int table) = nullptr;
+    // Runs as a module is opened, once its rows are in its table: it adds what the table holds besides its functions,
+    // such as its constants. Null where there is nothing more.
+    void (*onOpen)(lua_State* state, int table) = nullptr;
 };
 
 // Turns a typed function, member function or captureless callable into a script function at compile time: its
