@@ -82,13 +82,6 @@ struct Stack<Point> {
 
 namespace vosa::script {
 
-// Makes one of the app's own widgets, whose own pictures come from the app's assets also while a package is built.
-template <class T, class... A>
-std::shared_ptr<T> makeAppWidget(A&&... arguments) {
-    const scene::AssetScope appAssets(nullptr);
-    return scene::make<T>(std::forward<A>(arguments)...);
-}
-
 // Makes a module that `require` finds in the preload table: `fill` gets its table.
 void addModule(lua_State* state, const char* name, void (*fill)(lua::Table& module));
 
