@@ -178,26 +178,6 @@ void pushNames(lua_State* state, Named kind) {
 
 namespace {
 
-int openModule(lua_State* state) {
-    const auto fill = reinterpret_cast<void (*)(lua::Table&)>(lua_touserdata(state, lua_upvalueindex(1)));
-    lua_newtable(state);
-    lua::Table module(state);
-    fill(module);
-    return 1;
-}
-
-} // namespace
-
-void addModule(lua_State* state, const char* name, void (*fill)(lua::Table& module)) {
-    luaL_getsubtable(state, LUA_REGISTRYINDEX, LUA_PRELOAD_TABLE);
-    lua_pushlightuserdata(state, reinterpret_cast<void*>(fill));
-    lua_pushcclosure(state, openModule, 1);
-    lua_setfield(state, -2, name);
-    lua_pop(state, 1);
-}
-
-namespace {
-
 // The registry's key of the textures that the package's nodes showed it, by name. They are not kept alive by it.
 constexpr char kShown = 0;
 

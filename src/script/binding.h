@@ -82,9 +82,6 @@ struct Stack<Point> {
 
 namespace vosa::script {
 
-// Makes a module that `require` finds in the preload table: `fill` gets its table.
-void addModule(lua_State* state, const char* name, void (*fill)(lua::Table& module));
-
 // Charges the layout of a text that the text library lays out for a package, before it is laid out, as a label's:
 // refuses one with more marks on one character than a stream-safe text may have, and charges its bytes and the
 // square of its changes of direction.
@@ -95,16 +92,15 @@ std::string layoutText(lua_State* state, int index);
 // depth, so that the passes over the tree end. The walk costs an instruction for each node that it looks at.
 void checkPlacement(lua_State* state, const scene::Node& holder, const scene::Node& child);
 
-// A node class: a script may add fields to its objects, and gets each as the most derived class bound. Its methods and
-// setters change the node, as the guard has it, save those bound as open: a package may read the app's nodes, set their
-// callbacks and replace their operations, hang its own nodes on them and give them input, but change nothing else.
+// A node class: a script may add fields to its objects, and gets each as the most derived class bound. What its
+// members may change is their rows' access.
 template <class T, class Base = void>
 lua::Class<T> nodeClass(lua_State* state, const char* name) {
     lua::Class<T> bound(state, name);
     if constexpr (!std::is_void_v<Base>)
         bound.template extends<Base>();
     else
-        bound.extensible().guard(refusedChange);
+        bound.extensible();
     bound.template downcastFrom<scene::Node>();
     return bound;
 }
@@ -123,14 +119,6 @@ void declareNodeClass(lua_State* state, const char* name, std::span<const Member
     static const Declaration declaration{name, Declaration::Of::type, members};
     nodeClass<T, Base>(state, name);
     declareMembers(state, lua::typeOf<T>, declaration);
-}
-
-// A number that a node keeps as a Property, read and written as a plain number.
-template <class T, class C>
-void number(lua::Class<T>& bound, const char* name, scene::Property C::*member) {
-    bound.property(
-        name, [member](T& object) { return (object.*member).get(); },
-        [member](T& object, double value) { object.*member = value; });
 }
 
 // The same as rows: the getter and the setter of a Property member.
@@ -167,13 +155,6 @@ void assignMember(T& object, const MemberOf<T, member>& value) {
 template <class T, auto member>
 MemberOf<T, member> valueOf(T& object) {
     return object.*member;
-}
-
-// A boolean or a plain number of the object.
-template <class T, class M, class C>
-void plain(lua::Class<T>& bound, const char* name, M C::*member) {
-    bound.property(
-        name, [member](T& object) { return object.*member; }, [member](T& object, M value) { object.*member = value; });
 }
 
 // A swipe's direction goes to a script as a record of `x` and `y`, where a point goes as two numbers.
@@ -366,17 +347,6 @@ void setHook(lua_State* state, const char* name, Callback<R(A...)> C::*member) {
 
 } // namespace detail
 
-// A callback of the node that a script may set to a function of its own, and read back. It is called as a method,
-// with the callback's arguments, or with them pushed as the types given first.
-template <class... Pushed, class T, class R, class... A, class C>
-void hook(lua::Class<T>& bound, const char* name, Callback<R(A...)> C::*member) {
-    bound.property(name, [name](lua_State* state) { return detail::readHook(state, name); })
-        .openSetter(name, [member, name](lua_State* state) {
-            detail::setHook<T, Pushed...>(state, name, member);
-            return 0;
-        });
-}
-
 // The rows of a hook: it reads back what the script set, under the row's name, and sets the callback, as `hook` does.
 // Setting one on any node is open to a package; on the app's, the app's own comes back as the package goes.
 int hookOf(lua_State* state);
@@ -456,23 +426,6 @@ const scene::Easing* easingArgument(lua_State* state, int index);
 // Pushes animator2's easing function of a curve.
 void pushEasingFunction(lua_State* state, const scene::Easing& easing);
 
-// A member that holds a curve, which a script reads and sets as one of animator2's easing functions.
-template <class T, class C>
-void easingMember(lua::Class<T>& bound, const char* name, scene::Easing C::*member) {
-    bound.property(
-        name,
-        [member](lua_State* state) {
-            pushEasingFunction(state, lua::get<T>(state, 1).*member);
-            return 1;
-        },
-        [member](lua_State* state) {
-            const scene::Easing* easing = easingArgument(state, 2);
-            luaL_argexpected(state, easing, 2, "one of the easing functions of animator2");
-            lua::get<T>(state, 1).*member = *easing;
-            return 0;
-        });
-}
-
 // The same as rows.
 template <class T, auto member>
 int easingOf(lua_State* state) {
@@ -540,25 +493,6 @@ void keepNamed(lua_State* state, Named kind, GLuint name);
 void pushTextureName(lua_State* state, const std::shared_ptr<scene::Texture>& texture);
 
 void bindShownTextures(lua_State* state);
-
-// `texture_id` of a node class: the name of the texture that the node shows.
-template <class T, class Shown>
-lua::Class<T>& textureId(lua::Class<T>& bound, Shown shown) {
-    return bound.property("texture_id", [shown](lua_State* state) {
-        pushTextureName(state, shown(lua::get<T>(state, 1)));
-        return 1;
-    });
-}
-
-// The same, which the script may set to another texture, by its name or its handle, for the node to show.
-template <class T, class Shown, class Show>
-lua::Class<T>& textureId(lua::Class<T>& bound, Shown shown, Show show) {
-    textureId(bound, shown);
-    return bound.setter("texture_id", [show](lua_State* state) {
-        show(lua::get<T>(state, 1), lua::get<std::shared_ptr<scene::Texture>>(state, 2));
-        return 0;
-    });
-}
 
 // `texture_id` as rows: the name of the texture that the node's `shown` gives, and a setter that has its `show` show
 // another.

@@ -160,8 +160,7 @@ void declareMembers(lua_State* state, const lua::Type& type, const Declaration& 
     remember(state, declaration);
     for (const Member& member : declaration.members) {
         pushMember(state, member);
-        // The row applies the rule of ownership itself, so the type's older refusal is not asked again.
-        lua::detail::addMember(state, type, memberKind(member.kind), member.name, true);
+        lua::detail::addMember(state, type, memberKind(member.kind), member.name);
     }
 }
 

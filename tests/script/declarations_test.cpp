@@ -13,14 +13,6 @@
 namespace vosa::script {
 namespace {
 
-// The modules and classes whose members are still bound one by one, not from a table of rows. Each must still have an
-// undeclared member (so that one that is converted leaves the list), and no other may have one.
-const std::set<std::string> kNotYetDeclared = {
-    "class Mat4",    "class Vec2",           "class Vec4",  "class bitmap", "class model", "class viewport_helper",
-    "module bitmap", "module effect_helper", "module gl",   "module glib",  "module mat4", "module matrix",
-    "module sys",    "module vec2",          "module vec4",
-};
-
 // Lua's own library functions, found in a state that has nothing else: they are the library's, not bindings.
 std::set<lua_CFunction> libraryFunctions() {
     lua_State* bare = luaL_newstate();
@@ -153,13 +145,9 @@ TEST_F(ScriptTest, EveryMemberThatAPackageReachesIsDeclared) {
     const auto walked = lua::protect(raw, [&](lua_State*) { reach.walk(modules); });
     ASSERT_TRUE(walked) << walked.error();
 
-    std::set<std::string> owners;
-    for (const auto& [path, owner] : reach.undeclared) {
-        owners.insert(owner);
-        EXPECT_TRUE(kNotYetDeclared.contains(owner)) << path << " is reached but was not declared in a table";
-    }
-    for (const std::string& owner : kNotYetDeclared)
-        EXPECT_TRUE(owners.contains(owner)) << owner << " has no undeclared member left: take it off the list";
+    for (const auto& [path, owner] : reach.undeclared)
+        ADD_FAILURE() << path << " is reached but was not declared in a table (of " << owner << ")";
+    EXPECT_FALSE(reach.rows.empty());
 
     const auto declared = declaredMembers(raw);
     ASSERT_FALSE(declared.empty());
