@@ -30,7 +30,8 @@ private:
     ResourceAccount::Scope account_;
 };
 
-void charge(lua_State* state, const Cost& cost) {
+// Spends the row's instructions from the budget before its function runs.
+void spend(lua_State* state, const Cost& cost) {
     if (const Cost::Sizer sizer = cost.sizer())
         lua::spend(state, sizer(state));
     else if (cost.instructions() > 0)
@@ -51,17 +52,17 @@ int runMember(lua_State* state) {
                 return luaL_error(state, "%s", refusal(member.refused));
             break;
         case Access::runsAsApp: {
-            charge(state, member.cost);
+            spend(state, member.cost);
             const AppsOwnCode own(state);
             return member.function(state);
         }
         case Access::usesAppAssets: {
-            charge(state, member.cost);
+            spend(state, member.cost);
             const scene::AssetScope appAssets(nullptr);
             return member.function(state);
         }
         }
-        charge(state, member.cost);
+        spend(state, member.cost);
         return member.function(state);
     } catch (const std::exception& error) {
         return luaL_error(state, "%s", error.what());

@@ -36,18 +36,19 @@ enum class Access : std::uint8_t {
     places,
 };
 
-// What a member costs, in the budget's instructions, besides the instructions of the script that calls it.
+// What a member costs, in the budget's instructions, besides the instructions of the script that calls it. It is spent
+// from the budget (`lua::spend`); what a member holds in memory is charged to the state (`lua::charge`) by the work.
 class Cost {
 public:
     using Sizer = std::int64_t (*)(lua_State* state);
 
-    // A charge that does not depend on the arguments: the work is small and bounded.
+    // A cost that does not depend on the arguments: the work is small and bounded.
     static constexpr Cost fixed(std::int64_t instructions) { return Cost(instructions, nullptr); }
-    // A charge that the sizer computes from the arguments, taken before the work starts, so that work that would
-    // pass the budget never starts.
+    // A cost that the sizer computes from the arguments, spent before the work starts, so that work that would pass
+    // the budget never starts.
     static constexpr Cost fromArguments(Sizer sizer) { return Cost(0, sizer); }
-    // Work whose size only the work finds out, which charges its budget as it goes (`lua::spend`, `chargeLayout`,
-    // a memory charge).
+    // Work whose size only the work finds out, which spends from the budget as it goes (`lua::spend`,
+    // `chargeLayout`) and charges what it holds to the state's memory.
     static constexpr Cost sized() { return Cost(kSized, nullptr); }
 
     std::int64_t instructions() const { return instructions_; }

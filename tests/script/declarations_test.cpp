@@ -244,5 +244,27 @@ TEST_F(ScriptTest, ThePackageGuideAgreesWithTheDeclaredModules) {
     EXPECT_FALSE(withheldNames.contains("keyboard")) << "no module of that name is withheld any more";
 }
 
+// The guide's table of members names, in the row of each module, every function that the module is declared with.
+TEST_F(ScriptTest, ThePackageGuideListsEachDeclaredFunctionOfAModule) {
+    std::ifstream file(VOSA_DOCS "/packages.md");
+    std::map<std::string, std::string> rows; // each module named in a row's first cell, and the rest of the row
+    for (std::string line; std::getline(file, line);) {
+        if (!line.starts_with("| `"))
+            continue;
+        const auto cell = line.find(" | ", 2);
+        for (const std::string& module : quotedNames(line.substr(0, cell)))
+            rows[module] += line.substr(cell);
+    }
+    ASSERT_FALSE(rows.empty());
+    const auto state = runtime.openState();
+    for (const DeclaredMember& member : declaredMembers(state->get())) {
+        if (member.of != Declaration::Of::module)
+            continue;
+        ASSERT_TRUE(rows.contains(member.owner)) << member.owner << " has no row in the table of members";
+        EXPECT_THAT(rows[member.owner], testing::HasSubstr("`" + member.name + "`"))
+            << member.owner << "." << member.name << " is declared but not in its module's row";
+    }
+}
+
 } // namespace
 } // namespace vosa::script
