@@ -265,12 +265,10 @@ std::shared_ptr<Camera> getCamera(const Node& node) {
 }
 
 void removeSelf(Node& node) {
-    requireOwn(node, Change::remove);
     node.removeSelf();
 }
 
 void unload(Node& node) {
-    requireOwn(node, Change::unload);
     node.unload();
 }
 

@@ -335,8 +335,7 @@ detail::KeptCallback& detail::keepCallback(lua_State* state, const void* slot, K
 }
 
 void detail::noteReplacement(lua_State* state, scene::Node& node) {
-    const ResourceAccount* account = ResourceAccount::current();
-    if (!account || node.madeFor(*account))
+    if (isOwn(node))
         return;
     if (lua_rawgetp(state, LUA_REGISTRYINDEX, &kReplacedOnOthers) != LUA_TTABLE) {
         lua_pop(state, 1);
