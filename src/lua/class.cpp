@@ -82,9 +82,7 @@ void detail::inherit(lua_State* state, const Type& type) {
     }
 }
 
-void detail::addMember(lua_State* state, const Type& type, Member kind, const char* name, bool open) {
-    if (type.refusal && !open && (kind == Member::method || kind == Member::setter))
-        guardFunction(state, type.refusal);
+void detail::addMember(lua_State* state, const Type& type, Member kind, const char* name) {
     if (kind == Member::setter) {
         pushTable(state, type, kOrder);
         lua_pushvalue(state, -2);
@@ -102,9 +100,9 @@ void detail::addMember(lua_State* state, const Type& type, Member kind, const ch
     lua_pop(state, 1);
 }
 
-void detail::freezeIfRefused(lua_State* state, const Type& type, int index) {
-    if (type.refusal && type.refusal(state, index))
-        freeze(state, -1);
+bool detail::isDispatch(lua_State* state, int index) {
+    const lua_CFunction function = lua_tocfunction(state, index);
+    return function == read || function == write;
 }
 
 int fillFields(lua_State* state, const Type& type) {

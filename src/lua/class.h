@@ -12,12 +12,12 @@ enum class Member { method, getter, setter, metamethod };
 void defineClass(lua_State* state, const Type& type);
 void inherit(lua_State* state, const Type& type);
 
-// Pops the function on top of the stack into the class. Unless it is open, a method or a setter asks the type's
-// refusal first, if it has one.
-void addMember(lua_State* state, const Type& type, Member kind, const char* name, bool open = false);
+// Pops the function on top of the stack into the class.
+void addMember(lua_State* state, const Type& type, Member kind, const char* name);
 
-// Freezes the record on top of the stack if the object at the index, of the type, may not be changed.
-void freezeIfRefused(lua_State* state, const Type& type, int index);
+// Whether the value at the stack index is a class's own reading or writing of its members, whose upvalues are the
+// tables of its getters and methods, or of its setters: part of the class, not one of its members.
+bool isDispatch(lua_State* state, int index);
 
 } // namespace detail
 
@@ -44,7 +44,6 @@ public:
     Class& extends() {
         typeOf<T>.parent = &typeOf<Base>;
         typeOf<T>.toParent = [](void* object) -> void* { return static_cast<Base*>(static_cast<T*>(object)); };
-        typeOf<T>.refusal = typeOf<Base>.refusal;
         detail::inherit(state_, typeOf<T>);
         return *this;
     }
@@ -63,16 +62,7 @@ public:
         return *this;
     }
 
-    // Has each method and setter bound after it, save the open ones, ask `refusal` first whether the object that it is
-    // called on may be changed: a record that a field gives of an object that may not is frozen. Derived types keep it.
-    Class& guard(const char* (*refusal)(lua_State* state, int index)) {
-        typeOf<T>.refusal = refusal;
-        return *this;
-    }
-
     Class& method(const char* name, auto function) { return add(detail::Member::method, name, function); }
-    // A method that changes nothing, or checks for itself what it may change: the guard lets it through.
-    Class& openMethod(const char* name, auto function) { return add(detail::Member::method, name, function, true); }
 
     // A method that T inherits is called on a T, so its base class need not be bound.
     template <class M, class Base>
@@ -85,7 +75,6 @@ public:
     Class& property(const char* name, auto getter) { return add(detail::Member::getter, name, getter); }
     // A name that is read as a field or a method, but whose writes go through C++ as well.
     Class& setter(const char* name, auto setter) { return add(detail::Member::setter, name, setter); }
-    Class& openSetter(const char* name, auto setter) { return add(detail::Member::setter, name, setter, true); }
     Class& property(const char* name, auto getter, auto setter) {
         return property(name, getter).add(detail::Member::setter, name, setter);
     }
@@ -96,7 +85,6 @@ public:
         const auto getter = [member](lua_State* state) {
             C& object = get<T>(state, 1);
             pushInPlace(state, ownerOf(state, 1), object.*member);
-            detail::freezeIfRefused(state, typeOf<T>, 1);
             return 1;
         };
         if constexpr (std::is_array_v<M>) {
@@ -120,9 +108,9 @@ public:
     }
 
 private:
-    Class& add(detail::Member kind, const char* name, auto function, bool open = false) {
+    Class& add(detail::Member kind, const char* name, auto function) {
         pushFunction<Guard>(state_, function);
-        detail::addMember(state_, typeOf<T>, kind, name, open);
+        detail::addMember(state_, typeOf<T>, kind, name);
         return *this;
     }
 

@@ -71,11 +71,6 @@ int call(lua_State* state, const F& function, ParameterList<lua_State*>) {
 using Invoker = int (*)(lua_State*, const void* function);
 void pushFunction(lua_State* state, Invoker invoker, const void* function, size_t size);
 
-// Has the bound function on top of the stack ask the refusal first whether it may be called with its first argument:
-// a complaint refuses it, null lets it through.
-using Refusal = const char* (*)(lua_State* state, int index);
-void guardFunction(lua_State* state, Refusal refusal);
-
 } // namespace detail
 
 // Calls the function with the arguments on the stack, and returns how many results it pushed.

@@ -21,16 +21,55 @@ constexpr std::pair<const char*, const Easing*> kCurves[] = {
     {"inOutExpo", &scene::inOutExpo},   {"inCirc", &scene::inCirc},       {"outCirc", &scene::outCirc},
     {"inOutCirc", &scene::inOutCirc},   {"inElastic", &scene::inElastic}, {"outElastic", &scene::outElastic}};
 
+// An easing function of the module: the value of the curve between two numbers at a position from 0 to 1.
+template <const Easing* easing>
+double ease(double initial, double final, double position) {
+    return (*easing)(initial, final, position);
+}
+
+std::shared_ptr<scene::Animator> newAnimator() {
+    return std::make_shared<scene::Animator>();
+}
+
+// The module's `new`, then its easing functions, in the order of kCurves.
+constexpr Member kModule[] = {
+    {"new", bound<newAnimator>, Access::reads, kFree},
+    {"linear", bound<ease<&scene::linear>>, Access::reads, kFree},
+    {"inQuad", bound<ease<&scene::inQuad>>, Access::reads, kFree},
+    {"outQuad", bound<ease<&scene::outQuad>>, Access::reads, kFree},
+    {"inOutQuad", bound<ease<&scene::inOutQuad>>, Access::reads, kFree},
+    {"inCubic", bound<ease<&scene::inCubic>>, Access::reads, kFree},
+    {"outCubic", bound<ease<&scene::outCubic>>, Access::reads, kFree},
+    {"inOutCubic", bound<ease<&scene::inOutCubic>>, Access::reads, kFree},
+    {"inQuart", bound<ease<&scene::inQuart>>, Access::reads, kFree},
+    {"outQuart", bound<ease<&scene::outQuart>>, Access::reads, kFree},
+    {"inOutQuart", bound<ease<&scene::inOutQuart>>, Access::reads, kFree},
+    {"inSine", bound<ease<&scene::inSine>>, Access::reads, kFree},
+    {"outSine", bound<ease<&scene::outSine>>, Access::reads, kFree},
+    {"inOutSine", bound<ease<&scene::inOutSine>>, Access::reads, kFree},
+    {"inExpo", bound<ease<&scene::inExpo>>, Access::reads, kFree},
+    {"outExpo", bound<ease<&scene::outExpo>>, Access::reads, kFree},
+    {"inOutExpo", bound<ease<&scene::inOutExpo>>, Access::reads, kFree},
+    {"inCirc", bound<ease<&scene::inCirc>>, Access::reads, kFree},
+    {"outCirc", bound<ease<&scene::outCirc>>, Access::reads, kFree},
+    {"inOutCirc", bound<ease<&scene::inOutCirc>>, Access::reads, kFree},
+    {"inElastic", bound<ease<&scene::inElastic>>, Access::reads, kFree},
+    {"outElastic", bound<ease<&scene::outElastic>>, Access::reads, kFree},
+};
+constexpr bool easingsInOrder() {
+    for (std::size_t at = 0; at < std::size(kCurves); ++at) {
+        if (std::string_view(kModule[at + 1].name) != kCurves[at].first)
+            return false;
+    }
+    return std::size(kModule) == std::size(kCurves) + 1;
+}
+static_assert(easingsInOrder());
+
 // The keys of a configuration that are not fields to animate.
 constexpr std::string_view kSettings[] = {"time", "ease", "start", "onComplete"};
 
 // A configuration that holds this field is a timer's. Every node has it, as a plain number.
 constexpr std::string_view kTimerField = "timervalue";
-
-void pushEasing(lua_State* state, const Easing* easing) {
-    lua::pushFunction(
-        state, [easing](double initial, double final, double position) { return (*easing)(initial, final, position); });
-}
 
 const Easing& easingOf(lua_State* state, int config) {
     if (lua_getfield(state, config, "ease") == LUA_TNIL) {
@@ -132,15 +171,44 @@ int animate(lua_State* state) {
     return 0;
 }
 
-void fillAnimator(lua::Table& module) {
-    module.function("new", [] { return std::make_shared<scene::Animator>(); });
-    lua_rawgetp(module.state(), LUA_REGISTRYINDEX, &kEasings);
+// The module's easing functions are the very functions that `animate` knows, made with the state.
+void fillEasings(lua_State* state, int module) {
+    lua_rawgetp(state, LUA_REGISTRYINDEX, &kEasings);
     for (const auto& [name, easing] : kCurves) {
-        lua_getfield(module.state(), -1, name);
-        module.popInto(name);
+        lua_getfield(state, -1, name);
+        lua_setfield(state, module, name);
     }
-    lua_pop(module.state(), 1);
+    lua_pop(state, 1);
 }
+
+// The entries that have not finished, oldest first, each a record of whether it is `paused`.
+int animations(lua_State* state) {
+    const auto& animator = lua::get<scene::Animator>(state, 1);
+    const auto count = animator.count();
+    lua_createtable(state, static_cast<int>(count), 0);
+    for (std::size_t index = 0; index < count; ++index) {
+        lua_createtable(state, 0, 1);
+        if (const auto paused = animator.paused(index)) {
+            lua_pushboolean(state, *paused);
+            lua_setfield(state, -2, "paused");
+        }
+        lua_rawseti(state, -2, static_cast<lua_Integer>(index) + 1);
+    }
+    return 1;
+}
+
+// A node's animator, which a package may drive only on its own nodes: the one of a node that it did not make comes
+// frozen.
+constexpr Member kAnimator[] = {
+    {"animate", animate, Access::changesOwn, kFree, Kind::method},
+    {"step", bound<&scene::Animator::step>, Access::changesOwn, kFree, Kind::method},
+    {"pause", bound<&scene::Animator::pause>, Access::changesOwn, kFree, Kind::method},
+    {"resume", bound<&scene::Animator::resume>, Access::changesOwn, kFree, Kind::method},
+    {"stop", bound<&scene::Animator::stop>, Access::changesOwn, kFree, Kind::method},
+    {"animations", animations, Access::reads, kFree, Kind::getter},
+};
+
+constexpr Declaration kAnimatorModule{"animator2", Declaration::Of::module, kModule, fillEasings};
 
 } // namespace
 
@@ -164,41 +232,20 @@ void pushEasingFunction(lua_State* state, const scene::Easing& easing) {
 }
 
 void bindAnimator(lua_State* state) {
-    // A node's animator, which a package may drive only on its own nodes.
-    lua::Class<scene::Animator>(state, "animator2")
-        .guard(refusedChange)
-        .method("animate", animate)
-        .method("step", &scene::Animator::step)
-        .method("pause", &scene::Animator::pause)
-        .method("resume", &scene::Animator::resume)
-        .method("stop", &scene::Animator::stop)
-        // The entries that have not finished, oldest first, each a record of whether it is `paused`.
-        .property("animations", [](lua_State* inner) {
-            const auto& animator = lua::get<scene::Animator>(inner, 1);
-            const auto count = animator.count();
-            lua_createtable(inner, static_cast<int>(count), 0);
-            for (std::size_t index = 0; index < count; ++index) {
-                lua_createtable(inner, 0, 1);
-                if (const auto paused = animator.paused(index)) {
-                    lua_pushboolean(inner, *paused);
-                    lua_setfield(inner, -2, "paused");
-                }
-                lua_rawseti(inner, -2, static_cast<lua_Integer>(index) + 1);
-            }
-            return 1;
-        });
+    declareClass<scene::Animator>(state, "animator2", kAnimator);
 
     // Both ways: by name for the module, and from the function to its curve for `animate`.
     lua_newtable(state);
-    for (const auto& [name, easing] : kCurves) {
-        pushEasing(state, easing);
+    for (std::size_t at = 0; at < std::size(kCurves); ++at) {
+        const auto& [name, easing] = kCurves[at];
+        pushDeclared(state, kModule[at + 1]);
         lua_pushvalue(state, -1);
         lua_setfield(state, -3, name);
         lua_pushlightuserdata(state, const_cast<Easing*>(easing));
         lua_rawset(state, -3);
     }
     lua_rawsetp(state, LUA_REGISTRYINDEX, &kEasings);
-    addModule(state, "animator2", fillAnimator);
+    declareModule(state, kAnimatorModule);
 }
 
 } // namespace vosa::script

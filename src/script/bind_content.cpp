@@ -260,136 +260,259 @@ int newPageCurl(lua_State* state) {
         std::move(taken));
 }
 
-void bindEffects(lua_State* state) {
-    lua::Class<GaussianBlur>(state, "gaussian_blur")
-        .method("copyContent",
-                [](const GaussianBlur& blur, const scene::Texture& picture) { blur.copyContent(picture); })
-        .method("applyBlur",
-                [](const GaussianBlur& blur, std::optional<double> count) { blur.applyBlur(passes(count)); })
-        .method("drawGL", &GaussianBlur::drawGL)
-        .method("getTextureId", &GaussianBlur::texture)
-        .method("getWidth", &GaussianBlur::getWidth)
-        .method("getHeight", &GaussianBlur::getHeight)
-        .property("width", [](const GaussianBlur& blur) { return blur.picture().width; })
-        .property("height", [](const GaussianBlur& blur) { return blur.picture().height; })
-        .property("offset", &GaussianBlur::offset)
-        .property("alphaBlending", &GaussianBlur::alphaBlending);
-    lua::Class<Bloom>(state, "bloom")
-        .method("applyBloom", [](const Bloom& bloom, const scene::Texture& picture,
-                                 std::optional<double> count) { bloom.applyBloom(picture, passes(count)); })
-        .method("drawGL", &Bloom::drawGL)
-        .property(
-            "threshold", [](const Bloom& bloom) { return bloom.threshold(); },
-            [](lua_State* inner) {
-                if (const auto set = lua::get<Bloom>(inner, 1).setThreshold(luaL_checknumber(inner, 2)); !set)
-                    return luaL_error(inner, "%s", set.error().c_str());
-                return 0;
-            })
-        .method("getTextureId", &Bloom::texture);
-    lua::Class<MotionBlur>(state, "motion_blur")
-        .method("copyContent", &MotionBlur::copyContent)
-        .method("applyBlur",
-                [](MotionBlur& blur, double x, double y, double count) {
-                    blur.applyBlur({x, y}, passes(count));
-                })
-        .method("getTextureId", &MotionBlur::texture)
-        .method("getWidth", &MotionBlur::getWidth)
-        .method("getHeight", &MotionBlur::getHeight)
-        .property("width", [](const MotionBlur& blur) { return blur.picture().width; })
-        .property("height", [](const MotionBlur& blur) { return blur.picture().height; })
-        .property("offset", &MotionBlur::offset);
-    lua::Class<PlaneData>(state, "PlaneData")
-        .field("x", &PlaneData::x)
-        .field("y", &PlaneData::y)
-        .field("z", &PlaneData::z)
-        .field("u", &PlaneData::u)
-        .field("v", &PlaneData::v)
-        .field("angle", &PlaneData::angle);
-    lua::Class<Plane>(state, "plane")
-        .method("copy", copyPlane)
-        .property("coordinates", planeArray<&Plane::coordinates>)
-        .property("indexes", planeArray<&Plane::indexes>)
-        .method("dumpOBJ", &Plane::dumpOBJ)
-        .property("vertexCount", [](const Plane& plane) { return plane.coordinates.size(); })
-        .property("indexCount", [](const Plane& plane) { return plane.indexes.size(); });
-    auto page = lua::Class<PageCurl>(state, "pagecurl");
-    plain(page, "curlRadius", &PageCurl::curlRadius);
-    page.property("plane",
-                  [](lua_State* inner) {
-                      lua::push(inner,
-                                std::shared_ptr<Plane>(lua::ownerOf(inner, 1), &lua::get<PageCurl>(inner, 1).plane()));
-                      return 1;
-                  })
-        .property("textureId",
-                  [](lua_State* inner) {
-                      pushTextureName(inner, lua::get<PageCurl>(inner, 1).texture());
-                      return 1;
-                  })
-        .method("draw", [](const PageCurl& page, const Mat4& modelView, bool curl, std::optional<Point> pivot,
-                           std::optional<Point> normal) {
-            page.draw(wide(modelView),
-                      curl ? std::optional<Curl>(Curl{pivot.value_or(Point{}), normal.value_or(Point{})})
-                           : std::nullopt);
-        });
-    auto emitter = lua::Class<Emitter>(state, "emitter");
-    for (const auto& [name, member] : kEmitterNumbers)
-        plain(emitter, name, member);
-    emitter.property(
-        "frequency", [](const Emitter& source) { return source.frequency; },
-        [](Emitter& source, double wanted) { source.frequency = frequency(wanted); });
+void copyBlurContent(const GaussianBlur& blur, const scene::Texture& picture) {
+    blur.copyContent(picture);
+}
+
+void applyGaussianBlur(const GaussianBlur& blur, std::optional<double> count) {
+    blur.applyBlur(passes(count));
+}
+
+template <class Blur>
+double pictureWidth(const Blur& blur) {
+    return blur.picture().width;
+}
+
+template <class Blur>
+double pictureHeight(const Blur& blur) {
+    return blur.picture().height;
+}
+
+void applyBloom(const Bloom& bloom, const scene::Texture& picture, std::optional<double> count) {
+    bloom.applyBloom(picture, passes(count));
+}
+
+double bloomThreshold(const Bloom& bloom) {
+    return bloom.threshold();
+}
+
+int setBloomThreshold(lua_State* state) {
+    if (const auto set = lua::get<Bloom>(state, 1).setThreshold(luaL_checknumber(state, 2)); !set)
+        return luaL_error(state, "%s", set.error().c_str());
+    return 0;
+}
+
+void applyMotionBlur(MotionBlur& blur, double x, double y, double count) {
+    blur.applyBlur({x, y}, passes(count));
+}
+
+std::size_t vertexCount(const Plane& plane) {
+    return plane.coordinates.size();
+}
+
+std::size_t indexCount(const Plane& plane) {
+    return plane.indexes.size();
+}
+
+int curlPlane(lua_State* state) {
+    lua::push(state, std::shared_ptr<Plane>(lua::ownerOf(state, 1), &lua::get<PageCurl>(state, 1).plane()));
+    return 1;
+}
+
+int curlTexture(lua_State* state) {
+    pushTextureName(state, lua::get<PageCurl>(state, 1).texture());
+    return 1;
+}
+
+void drawCurl(const PageCurl& page, const Mat4& modelView, bool curl, std::optional<Point> pivot,
+              std::optional<Point> normal) {
+    page.draw(wide(modelView),
+              curl ? std::optional<Curl>(Curl{pivot.value_or(Point{}), normal.value_or(Point{})}) : std::nullopt);
+}
+
+double emitterFrequency(const Emitter& source) {
+    return source.frequency;
+}
+
+void setEmitterFrequency(Emitter& source, double wanted) {
+    source.frequency = frequency(wanted);
+}
+
+template <Duration Emitter::*member>
+double emitterDuration(const Emitter& source) {
+    return static_cast<double>((source.*member).count());
+}
+
+template <Duration Emitter::*member>
+int setEmitterDuration(lua_State* state) {
+    lua::get<Emitter>(state, 1).*member = emitterTime(luaL_checknumber(state, 2), runningMember(state).name);
+    return 0;
+}
+
+int setShape(lua_State* state) {
+    lua::get<Emitter>(state, 1).shape = shapeOf(state, 2);
+    detail::keepHook(state, "shape");
+    return 0;
+}
+
+void drawParticles(Particles& particles, const Mat4& modelView) {
+    particles.draw(wide(modelView));
+}
+
+// One handle, so that the shape that the script gave it reads back from every read of it.
+int emitterOf(lua_State* state) {
+    auto& engine = lua::get<Particles>(state, 1);
+    lua::pushSameHandle(state, lua::typeOf<Emitter>, std::shared_ptr<void>(lua::ownerOf(state, 1), &engine.emitter));
+    return 1;
+}
+
+void setEmitter(Particles& engine, const Emitter& emitter) {
+    engine.emitter = emitter;
+}
+
+int particleList(lua_State* state) {
+    lua::push(state, ParticleList{{lua::ownerOf(state, 1), &lua::get<Particles>(state, 1)}});
+    return 1;
+}
+
+double blendFuncTargetMode(const Particles& particles) {
+    return static_cast<double>(particles.blendFuncTargetMode());
+}
+
+int particlesTexture(lua_State* state) {
+    pushTextureName(state, lua::get<Particles>(state, 1).texture());
+    return 1;
+}
+
+// In milliseconds, 0 before it starts.
+double particleCreationTimestamp(const Particles& particles) {
+    const auto made = particles.particleCreationTimestamp();
+    return made ? static_cast<double>(made->time_since_epoch().count()) : 0.0;
+}
+
+int particleCount(lua_State* state) {
+    lua_pushinteger(state, static_cast<lua_Integer>(lua::get<ParticleList>(state, 1).engine->particles().size()));
+    return 1;
+}
+
+constexpr Access kReads = Access::reads;
+constexpr Access kOwn = Access::changesOwn;
+constexpr Kind kGet = Kind::getter;
+constexpr Kind kSet = Kind::setter;
+constexpr Kind kMethod = Kind::method;
+
+// Every effect is the package's own: it reaches none of the app's. Each pass draws the whole picture.
+constexpr Member kGaussianBlur[] = {
+    {"copyContent", bound<copyBlurContent>, kOwn, kFree, kMethod},
+    {"applyBlur", bound<applyGaussianBlur>, kOwn, kFree, kMethod},
+    {"drawGL", bound<&GaussianBlur::drawGL>, kReads, kFree, kMethod},
+    {"getTextureId", bound<&GaussianBlur::texture>, kReads, kFree, kMethod},
+    {"getWidth", bound<&GaussianBlur::getWidth>, kReads, kFree, kMethod},
+    {"getHeight", bound<&GaussianBlur::getHeight>, kReads, kFree, kMethod},
+    {"width", bound<pictureWidth<GaussianBlur>>, kReads, kFree, kGet},
+    {"height", bound<pictureHeight<GaussianBlur>>, kReads, kFree, kGet},
+    {"offset", bound<&GaussianBlur::offset>, kReads, kFree, kGet},
+    {"alphaBlending", bound<&GaussianBlur::alphaBlending>, kReads, kFree, kGet},
+};
+
+constexpr Member kBloom[] = {
+    {"applyBloom", bound<applyBloom>, kOwn, kFree, kMethod},
+    {"drawGL", bound<&Bloom::drawGL>, kReads, kFree, kMethod},
+    {"threshold", bound<bloomThreshold>, kReads, kFree, kGet},
+    {"threshold", setBloomThreshold, kOwn, kFree, kSet},
+    {"getTextureId", bound<&Bloom::texture>, kReads, kFree, kMethod},
+};
+
+constexpr Member kMotionBlur[] = {
+    {"copyContent", bound<&MotionBlur::copyContent>, kOwn, kFree, kMethod},
+    {"applyBlur", bound<applyMotionBlur>, kOwn, kFree, kMethod},
+    {"getTextureId", bound<&MotionBlur::texture>, kReads, kFree, kMethod},
+    {"getWidth", bound<&MotionBlur::getWidth>, kReads, kFree, kMethod},
+    {"getHeight", bound<&MotionBlur::getHeight>, kReads, kFree, kMethod},
+    {"width", bound<pictureWidth<MotionBlur>>, kReads, kFree, kGet},
+    {"height", bound<pictureHeight<MotionBlur>>, kReads, kFree, kGet},
+    {"offset", bound<&MotionBlur::offset>, kReads, kFree, kGet},
+};
+
+constexpr Member kPlaneData[] = {
+    {"x", bound<valueOf<PlaneData, &PlaneData::x>>, kReads, kFree, kGet},
+    {"x", bound<assignMember<PlaneData, &PlaneData::x>>, kOwn, kFree, kSet},
+    {"y", bound<valueOf<PlaneData, &PlaneData::y>>, kReads, kFree, kGet},
+    {"y", bound<assignMember<PlaneData, &PlaneData::y>>, kOwn, kFree, kSet},
+    {"z", bound<valueOf<PlaneData, &PlaneData::z>>, kReads, kFree, kGet},
+    {"z", bound<assignMember<PlaneData, &PlaneData::z>>, kOwn, kFree, kSet},
+    {"u", bound<valueOf<PlaneData, &PlaneData::u>>, kReads, kFree, kGet},
+    {"u", bound<assignMember<PlaneData, &PlaneData::u>>, kOwn, kFree, kSet},
+    {"v", bound<valueOf<PlaneData, &PlaneData::v>>, kReads, kFree, kGet},
+    {"v", bound<assignMember<PlaneData, &PlaneData::v>>, kOwn, kFree, kSet},
+    {"angle", bound<valueOf<PlaneData, &PlaneData::angle>>, kReads, kFree, kGet},
+    {"angle", bound<assignMember<PlaneData, &PlaneData::angle>>, kOwn, kFree, kSet},
+};
+
+constexpr Member kPlane[] = {
+    {"copy", copyPlane, kReads, kSized, kMethod},
+    {"coordinates", planeArray<&Plane::coordinates>, kReads, kFree, kGet},
+    {"indexes", planeArray<&Plane::indexes>, kReads, kFree, kGet},
+    {"dumpOBJ", bound<&Plane::dumpOBJ>, kReads, kFree, kMethod},
+    {"vertexCount", bound<vertexCount>, kReads, kFree, kGet},
+    {"indexCount", bound<indexCount>, kReads, kFree, kGet},
+};
+
+constexpr Member kPageCurl[] = {
+    {"curlRadius", bound<valueOf<PageCurl, &PageCurl::curlRadius>>, kReads, kFree, kGet},
+    {"curlRadius", bound<assignMember<PageCurl, &PageCurl::curlRadius>>, kOwn, kFree, kSet},
+    {"plane", curlPlane, kReads, kFree, kGet},
+    {"textureId", curlTexture, kReads, kFree, kGet},
+    {"draw", bound<drawCurl>, kReads, kFree, kMethod},
+};
+
+constexpr Member kEmitter[] = {
+    {"x", bound<valueOf<Emitter, &Emitter::x>>, kReads, kFree, kGet},
+    {"x", bound<assignMember<Emitter, &Emitter::x>>, kOwn, kFree, kSet},
+    {"y", bound<valueOf<Emitter, &Emitter::y>>, kReads, kFree, kGet},
+    {"y", bound<assignMember<Emitter, &Emitter::y>>, kOwn, kFree, kSet},
+    {"radius", bound<valueOf<Emitter, &Emitter::radius>>, kReads, kFree, kGet},
+    {"radius", bound<assignMember<Emitter, &Emitter::radius>>, kOwn, kFree, kSet},
+    {"size", bound<valueOf<Emitter, &Emitter::size>>, kReads, kFree, kGet},
+    {"size", bound<assignMember<Emitter, &Emitter::size>>, kOwn, kFree, kSet},
+    {"speed", bound<valueOf<Emitter, &Emitter::speed>>, kReads, kFree, kGet},
+    {"speed", bound<assignMember<Emitter, &Emitter::speed>>, kOwn, kFree, kSet},
+    {"speedVariation", bound<valueOf<Emitter, &Emitter::speedVariation>>, kReads, kFree, kGet},
+    {"speedVariation", bound<assignMember<Emitter, &Emitter::speedVariation>>, kOwn, kFree, kSet},
+    {"frequency", bound<emitterFrequency>, kReads, kFree, kGet},
+    {"frequency", bound<setEmitterFrequency>, kOwn, kFree, kSet},
     // Once it runs, its angles are radians.
-    plain(emitter, "angle", &Emitter::angle);
-    plain(emitter, "angleVariation", &Emitter::angleVariation);
-    for (const auto& [name, member] : kEmitterTimes) {
-        emitter.property(
-            name, [member](const Emitter& source) { return static_cast<double>((source.*member).count()); },
-            [member, name](Emitter& source, double time) { source.*member = emitterTime(time, name); });
-    }
-    emitter.property("shape", readShape, [](lua_State* state) {
-        lua::get<Emitter>(state, 1).shape = shapeOf(state, 2);
-        detail::keepHook(state, "shape");
-        return 0;
-    });
-    lua::Class<Particles>(state, "particles")
-        .method("start", &Particles::start)
-        .method("update", &Particles::update)
-        .method("draw", [](Particles& particles, const Mat4& modelView) { particles.draw(wide(modelView)); })
-        // One handle, so that the shape that the script gave it reads back from every read of it.
-        .property(
-            "emitter",
-            [](lua_State* inner) {
-                auto& engine = lua::get<Particles>(inner, 1);
-                lua::pushSameHandle(inner, lua::typeOf<Emitter>,
-                                    std::shared_ptr<void>(lua::ownerOf(inner, 1), &engine.emitter));
-                return 1;
-            },
-            [](Particles& engine, const Emitter& emitter) { engine.emitter = emitter; })
-        .property("particles",
-                  [](lua_State* inner) {
-                      lua::push(inner, ParticleList{{lua::ownerOf(inner, 1), &lua::get<Particles>(inner, 1)}});
-                      return 1;
-                  })
-        .property("maxParticleCount", &Particles::maxParticleCount)
-        .property("initialParticleCount", &Particles::initialParticleCount)
-        .property("blendFuncTargetMode",
-                  [](const Particles& particles) { return static_cast<double>(particles.blendFuncTargetMode()); })
-        .property("textureId",
-                  [](lua_State* inner) {
-                      pushTextureName(inner, lua::get<Particles>(inner, 1).texture());
-                      return 1;
-                  })
-        // In milliseconds, 0 before it starts.
-        .property("particleCreationTimestamp", [](const Particles& particles) {
-            const auto made = particles.particleCreationTimestamp();
-            return made ? static_cast<double>(made->time_since_epoch().count()) : 0.0;
-        });
-    lua::Class<ParticleList>(state, "particle_list")
-        .metamethod("__index", particleAt)
-        .metamethod("__len", [](lua_State* inner) {
-            lua_pushinteger(inner,
-                            static_cast<lua_Integer>(lua::get<ParticleList>(inner, 1).engine->particles().size()));
-            return 1;
-        });
+    {"angle", bound<valueOf<Emitter, &Emitter::angle>>, kReads, kFree, kGet},
+    {"angle", bound<assignMember<Emitter, &Emitter::angle>>, kOwn, kFree, kSet},
+    {"angleVariation", bound<valueOf<Emitter, &Emitter::angleVariation>>, kReads, kFree, kGet},
+    {"angleVariation", bound<assignMember<Emitter, &Emitter::angleVariation>>, kOwn, kFree, kSet},
+    {"lifespan", bound<emitterDuration<&Emitter::lifespan>>, kReads, kFree, kGet},
+    {"lifespan", setEmitterDuration<&Emitter::lifespan>, kOwn, kFree, kSet},
+    {"fadeoutTime", bound<emitterDuration<&Emitter::fadeoutTime>>, kReads, kFree, kGet},
+    {"fadeoutTime", setEmitterDuration<&Emitter::fadeoutTime>, kOwn, kFree, kSet},
+    {"shape", readShape, kReads, kFree, kGet},
+    {"shape", setShape, kOwn, kFree, kSet},
+};
+
+constexpr Member kParticles[] = {
+    {"start", bound<&Particles::start>, kOwn, kFree, kMethod},
+    {"update", bound<&Particles::update>, kOwn, kFree, kMethod},
+    {"draw", bound<drawParticles>, kReads, kFree, kMethod},
+    {"emitter", emitterOf, kReads, kFree, kGet},
+    {"emitter", bound<setEmitter>, kOwn, kFree, kSet},
+    {"particles", particleList, kReads, kFree, kGet},
+    {"maxParticleCount", bound<&Particles::maxParticleCount>, kReads, kFree, kGet},
+    {"initialParticleCount", bound<&Particles::initialParticleCount>, kReads, kFree, kGet},
+    {"blendFuncTargetMode", bound<blendFuncTargetMode>, kReads, kFree, kGet},
+    {"textureId", particlesTexture, kReads, kFree, kGet},
+    {"particleCreationTimestamp", bound<particleCreationTimestamp>, kReads, kFree, kGet},
+};
+
+constexpr Member kParticleList[] = {
+    {"__index", particleAt, kReads, kFree, Kind::metamethod},
+    {"__len", particleCount, kReads, kFree, Kind::metamethod},
+};
+
+void bindEffects(lua_State* state) {
+    declareClass<GaussianBlur>(state, "gaussian_blur", kGaussianBlur);
+    declareClass<Bloom>(state, "bloom", kBloom);
+    declareClass<MotionBlur>(state, "motion_blur", kMotionBlur);
+    declareClass<PlaneData>(state, "PlaneData", kPlaneData);
+    declareClass<Plane>(state, "plane", kPlane);
+    declareClass<PageCurl>(state, "pagecurl", kPageCurl);
+    declareClass<Emitter>(state, "emitter", kEmitter);
+    declareClass<Particles>(state, "particles", kParticles);
+    declareClass<ParticleList>(state, "particle_list", kParticleList);
 }
 
 // The properties of a particle engine: the emitter's fields, its picture and how many it starts with. Angles are
@@ -435,10 +558,8 @@ int pushOrRaise(lua_State* state, Result<T> made) {
     return pushMade(state, std::move(made));
 }
 
-void fillGaussianBlur(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        return pushOrRaise(state, GaussianBlur::create(pixelSize(state, 1), channels(state, 3), margin(state, 4)));
-    });
+int newGaussianBlur(lua_State* state) {
+    return pushOrRaise(state, GaussianBlur::create(pixelSize(state, 1), channels(state, 3), margin(state, 4)));
 }
 
 // Tests its arguments one after the other, and tells the first that is wrong. A fraction of a pixel does not count,
@@ -467,145 +588,165 @@ int newBloom(lua_State* state) {
     return pushOrRaise(state, Bloom::create(size, threshold));
 }
 
-void fillBloom(lua::Table& module) {
-    module.function("new", newBloom);
+int newMotionBlur(lua_State* state) {
+    return pushMade(state, MotionBlur::create(pixelSize(state, 1), channels(state, 3), margin(state, 4)));
 }
 
-void fillMotionBlur(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        return pushMade(state, MotionBlur::create(pixelSize(state, 1), channels(state, 3), margin(state, 4)));
-    });
+int newParticles(lua_State* state) {
+    const int pushed = pushMade(state, Particles::create(particleProperties(state, 1)));
+    if (pushed == 1)
+        keepGivenShape(state, 1, lua_gettop(state));
+    return pushed;
 }
 
-void fillPlane(lua::Table& module) {
-    module.function("new", newPlane);
+// Each gives the point as two numbers, as any shape of an emitter may, so that either can be one.
+int circleShape(lua_State* state) {
+    const Point point = circle({luaL_checknumber(state, 1), luaL_checknumber(state, 2)}, luaL_checknumber(state, 3));
+    return detail::pushArguments(state, point);
 }
 
-void fillPageCurl(lua::Table& module) {
-    module.function("new", newPageCurl);
+int lineShape(lua_State* state) {
+    const Point point = line({luaL_checknumber(state, 1), luaL_checknumber(state, 2)}, luaL_checknumber(state, 3),
+                             luaL_checknumber(state, 4));
+    return detail::pushArguments(state, point);
 }
 
-void fillParticles(lua::Table& module) {
-    module
-        .function("new",
-                  [](lua_State* state) {
-                      const int pushed = pushMade(state, Particles::create(particleProperties(state, 1)));
-                      if (pushed == 1)
-                          keepGivenShape(state, 1, lua_gettop(state));
-                      return pushed;
-                  })
-        // Each gives the point as two numbers, as any shape of an emitter may, so that either can be one.
-        .function("circle",
-                  [](lua_State* state) {
-                      const Point point =
-                          circle({luaL_checknumber(state, 1), luaL_checknumber(state, 2)}, luaL_checknumber(state, 3));
-                      return detail::pushArguments(state, point);
-                  })
-        .function("line", [](lua_State* state) {
-            const Point point = line({luaL_checknumber(state, 1), luaL_checknumber(state, 2)},
-                                     luaL_checknumber(state, 3), luaL_checknumber(state, 4));
-            return detail::pushArguments(state, point);
-        });
+int newMaskedImage(lua_State* state) {
+    const scene::ImageSource source = imageArgument(state, 1);
+    if (lua_isstring(state, 4) && lua_tostring(state, 4) == std::string_view("image"))
+        lua::push(state, makeMaskedImage(source, textureOfNode(state, 2)));
+    else
+        lua::push(state, makeMaskedImage(source, imageArgument(state, 2)));
+    return 1;
 }
 
-void fillMaskedImage(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        const scene::ImageSource source = imageArgument(state, 1);
-        if (lua_isstring(state, 4) && lua_tostring(state, 4) == std::string_view("image"))
-            lua::push(state, makeMaskedImage(source, textureOfNode(state, 2)));
-        else
-            lua::push(state, makeMaskedImage(source, imageArgument(state, 2)));
-        return 1;
-    });
+int newImageCropped(lua_State* state) {
+    lua::push(state,
+              makeImageCropped(imageArgument(state, 1), Size{luaL_checknumber(state, 2), luaL_checknumber(state, 3)},
+                               luaL_optnumber(state, 5, 0)));
+    return 1;
 }
 
-void fillImageCropped(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        lua::push(state, makeImageCropped(imageArgument(state, 1),
-                                          Size{luaL_checknumber(state, 2), luaL_checknumber(state, 3)},
-                                          luaL_optnumber(state, 5, 0)));
-        return 1;
-    });
+int newImageMirrorOld(lua_State* state) {
+    if (const auto* bitmap = static_cast<host::Bitmap*>(lua::toObject(state, 1, lua::typeOf<host::Bitmap>)))
+        lua::push(state, makeImageMirrorOld(*bitmap));
+    else
+        // A name that is not found is shown in a label.
+        lua::push(state, makeImageMirrorOld(layoutText(state, 1)));
+    return 1;
 }
 
-void fillImageMirrorOld(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        if (const auto* bitmap = static_cast<host::Bitmap*>(lua::toObject(state, 1, lua::typeOf<host::Bitmap>)))
-            lua::push(state, makeImageMirrorOld(*bitmap));
-        else
-            // A name that is not found is shown in a label.
-            lua::push(state, makeImageMirrorOld(layoutText(state, 1)));
-        return 1;
-    });
-}
-
-void fillMesh(lua::Table& module) {
+// The log says which program draws the meshes as the module is first required.
+void openMesh(lua_State*, int) {
     content::logModelProgram();
-    module.function("new", [](lua_State* state) {
-        auto made = Mesh::create(luaL_checkstring(state, 1));
-        if (!made)
-            return raiseError(state, made.error());
-        lua::push(state, *made);
-        return 1;
-    });
 }
 
-void fillVideo(lua::Table& module) {
-    module.function("new", [](const std::string& source) { return Video::create(source); });
+int newMesh(lua_State* state) {
+    auto made = Mesh::create(luaL_checkstring(state, 1));
+    if (!made)
+        return raiseError(state, made.error());
+    lua::push(state, *made);
+    return 1;
+}
+
+auto newVideo(const std::string& source) {
+    return Video::create(source);
 }
 
 // The older form: no streams, and it wipes what was drawn before it.
-void fillOlderVideo(lua::Table& module) {
-    module.function("new", [](const std::string& source) { return Video::create(source, Video::Form::older); });
+auto newOlderVideo(const std::string& source) {
+    return Video::create(source, Video::Form::older);
 }
+
+int maskTextureId(lua_State* state) {
+    pushTextureName(state, lua::get<MaskedImage>(state, 1).mask());
+    return 1;
+}
+
+int meshModel(lua_State* state) {
+    auto& node = lua::get<Mesh>(state, 1);
+    lua::push(state, std::shared_ptr<scene::Model>(lua::ownerOf(state, 1), &node.model()));
+    return 1;
+}
+
+// The record of its model file, made once when it is first asked for.
+int meshRecord(lua_State* state) {
+    lua::pushFields(state, 1, true);
+    if (lua_getfield(state, -1, "mesh") == LUA_TNIL) {
+        lua_pop(state, 1);
+        pushLoadedMesh(state, lua::get<Mesh>(state, 1).mesh);
+        lua_pushvalue(state, -1);
+        lua_setfield(state, -3, "mesh");
+    }
+    return 1;
+}
+
+constexpr Member kImageCropped[] = {
+    {"cropwidth", bound<valueOf<ImageCropped, &ImageCropped::cropwidth>>, kReads, kFree, kGet},
+    {"cropwidth", bound<assignMember<ImageCropped, &ImageCropped::cropwidth>>, kOwn, kFree, kSet},
+    {"cropheight", bound<valueOf<ImageCropped, &ImageCropped::cropheight>>, kReads, kFree, kGet},
+    {"cropheight", bound<assignMember<ImageCropped, &ImageCropped::cropheight>>, kOwn, kFree, kSet},
+    {"cropoffsety", bound<valueOf<ImageCropped, &ImageCropped::cropoffsety>>, kReads, kFree, kGet},
+    {"cropoffsety", bound<assignMember<ImageCropped, &ImageCropped::cropoffsety>>, kOwn, kFree, kSet},
+};
+
+constexpr Member kMaskedImage[] = {{"mask_texture_id", maskTextureId, kReads, kFree, kGet}};
+
+constexpr Member kMesh[] = {
+    {"texture_id", textureIdOf<Mesh, &Mesh::texture>, kReads, kFree, kGet},
+    {"model", meshModel, kReads, kFree, kGet},
+    {"mesh", meshRecord, kReads, kFree, kGet},
+};
+
+constexpr Member kVideo[] = {
+    {"play", bound<&Video::play>, kOwn, kFree, kMethod},
+    {"stop", bound<&Video::stop>, kOwn, kFree, kMethod},
+};
+
+// Those that make framebuffers, grids or pictures charge what they hold as they make it.
+constexpr Member kGaussianBlurModule[] = {{"new", newGaussianBlur, kReads, kSized}};
+constexpr Member kBloomModule[] = {{"new", newBloom, kReads, kSized}};
+constexpr Member kMotionBlurModule[] = {{"new", newMotionBlur, kReads, kSized}};
+constexpr Member kPlaneModule[] = {{"new", newPlane, kReads, kSized}};
+constexpr Member kPageCurlModule[] = {{"new", newPageCurl, kReads, kSized}};
+constexpr Member kParticlesModule[] = {
+    {"new", newParticles, kReads, kSized},
+    {"circle", circleShape, kReads, kFree},
+    {"line", lineShape, kReads, kFree},
+};
+constexpr Member kMaskedImageModule[] = {{"new", newMaskedImage, kReads, kSized}};
+constexpr Member kImageCroppedModule[] = {{"new", newImageCropped, kReads, kSized}};
+constexpr Member kImageMirrorOldModule[] = {{"new", newImageMirrorOld, kReads, kSized}};
+constexpr Member kMeshModule[] = {{"new", newMesh, kReads, kSized}};
+constexpr Member kVideoModule[] = {{"new", bound<newVideo>, kReads, kSized}};
+constexpr Member kOlderVideoModule[] = {{"new", bound<newOlderVideo>, kReads, kSized}};
+
+using enum Declaration::Of;
+constexpr Declaration kModules[] = {
+    {"gaussian_blur", module, kGaussianBlurModule},
+    {"bloom", module, kBloomModule},
+    {"motion_blur", module, kMotionBlurModule},
+    {"plane", module, kPlaneModule},
+    {"pagecurl", module, kPageCurlModule},
+    {"particles", module, kParticlesModule},
+    {"masked_image", module, kMaskedImageModule},
+    {"image_cropped", module, kImageCroppedModule},
+    {"image_mirror_old", module, kImageMirrorOldModule},
+    {"mesh", module, kMeshModule, openMesh},
+    {"video", module, kVideoModule},
+    {"video_", module, kOlderVideoModule},
+};
 
 } // namespace
 
 void bindContent(lua_State* state) {
     bindEffects(state);
-    auto cropped = nodeClass<ImageCropped, scene::Quad>(state, "image_cropped");
-    for (const auto& [name, member] : {std::pair{"cropwidth", &ImageCropped::cropwidth},
-                                       {"cropheight", &ImageCropped::cropheight},
-                                       {"cropoffsety", &ImageCropped::cropoffsety}})
-        plain(cropped, name, member);
-    auto masked = nodeClass<MaskedImage, scene::Image>(state, "masked_image");
-    masked.property("mask_texture_id", [](lua_State* inner) {
-        pushTextureName(inner, lua::get<MaskedImage>(inner, 1).mask());
-        return 1;
-    });
-    auto mesh = nodeClass<Mesh, scene::Node>(state, "mesh");
-    textureId(mesh, [](const Mesh& shown) { return shown.texture(); });
-    mesh.property("model",
-                  [](lua_State* inner) {
-                      auto& node = lua::get<Mesh>(inner, 1);
-                      lua::push(inner, std::shared_ptr<scene::Model>(lua::ownerOf(inner, 1), &node.model()));
-                      return 1;
-                  })
-        // The record of its model file, made once when it is first asked for.
-        .property("mesh", [](lua_State* inner) {
-            lua::pushFields(inner, 1, true);
-            if (lua_getfield(inner, -1, "mesh") == LUA_TNIL) {
-                lua_pop(inner, 1);
-                pushLoadedMesh(inner, lua::get<Mesh>(inner, 1).mesh);
-                lua_pushvalue(inner, -1);
-                lua_setfield(inner, -3, "mesh");
-            }
-            return 1;
-        });
-    nodeClass<Video, scene::Quad>(state, "video").method("play", &Video::play).method("stop", &Video::stop);
-
-    addModule(state, "gaussian_blur", fillGaussianBlur);
-    addModule(state, "bloom", fillBloom);
-    addModule(state, "motion_blur", fillMotionBlur);
-    addModule(state, "plane", fillPlane);
-    addModule(state, "pagecurl", fillPageCurl);
-    addModule(state, "particles", fillParticles);
-    addModule(state, "masked_image", fillMaskedImage);
-    addModule(state, "image_cropped", fillImageCropped);
-    addModule(state, "image_mirror_old", fillImageMirrorOld);
-    addModule(state, "mesh", fillMesh);
-    addModule(state, "video", fillVideo);
-    addModule(state, "video_", fillOlderVideo);
+    declareNodeClass<ImageCropped, scene::Quad>(state, "image_cropped", kImageCropped);
+    declareNodeClass<MaskedImage, scene::Image>(state, "masked_image", kMaskedImage);
+    declareNodeClass<Mesh, scene::Node>(state, "mesh", kMesh);
+    declareNodeClass<Video, scene::Quad>(state, "video", kVideo);
+    for (const Declaration& module : kModules)
+        declareModule(state, module);
 }
 
 } // namespace vosa::script

@@ -169,13 +169,6 @@ constexpr TransitionSet kVertical = {{"basic_move", transitions::vertical::basic
                                      {"zoom", transitions::zoom},
                                      {"revolve", transitions::vertical::revolve}};
 
-void addTransitions(lua::Table& module, TransitionSet set) {
-    for (const auto& [name, make] : set) {
-        pushTransition(module.state(), make());
-        module.popInto(name);
-    }
-}
-
 // ---- Carousels.
 
 // An item of a package's carousel, whose content its own fields describe: near the centre, `load_content` runs while
@@ -254,30 +247,35 @@ int addToCarousel(lua_State* state) {
 }
 
 template <class T>
-void fillCarousel(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        const Size size{luaL_optnumber(state, 2, scene::screenWidth()),
-                        luaL_optnumber(state, 3, scene::screenHeight())};
-        const std::string identifier = luaL_optstring(state, 1, "carousel");
-        if constexpr (std::is_same_v<T, Carousel>) {
-            lua::push(state, scene::make<Carousel>(identifier, size));
-        } else {
-            lua::push(state, scene::make<PackageColumn<T>>(state, identifier, size));
-            // A fling adds no travel to a column, so its `swipespeed` and `swipefunc` are fields that nothing reads.
-            lua::pushFields(state, -1, true);
-            const bool wheel = std::is_same_v<T, CarouselTimepicker>;
-            lua::pushNumber(state, wheel ? scene::screenHeight() : scene::screenWidth());
-            lua_setfield(state, -2, "swipespeed");
-            pushEasingFunction(state, scene::outQuad);
-            lua_setfield(state, -2, "swipefunc");
-            lua_pop(state, 1);
-        }
-        return 1;
-    });
-    addTransitions(module, std::is_same_v<T, Carousel> ? kHorizontal : kVertical);
+int newCarousel(lua_State* state) {
+    const Size size{luaL_optnumber(state, 2, scene::screenWidth()), luaL_optnumber(state, 3, scene::screenHeight())};
+    const std::string identifier = luaL_optstring(state, 1, "carousel");
+    if constexpr (std::is_same_v<T, Carousel>) {
+        lua::push(state, scene::make<Carousel>(identifier, size));
+    } else {
+        lua::push(state, scene::make<PackageColumn<T>>(state, identifier, size));
+        // A fling adds no travel to a column, so its `swipespeed` and `swipefunc` are fields that nothing reads.
+        lua::pushFields(state, -1, true);
+        const bool wheel = std::is_same_v<T, CarouselTimepicker>;
+        lua::pushNumber(state, wheel ? scene::screenHeight() : scene::screenWidth());
+        lua_setfield(state, -2, "swipespeed");
+        pushEasingFunction(state, scene::outQuad);
+        lua_setfield(state, -2, "swipefunc");
+        lua_pop(state, 1);
+    }
+    return 1;
+}
+
+// A carousel's module holds its transitions, each a table that `setTransition` takes.
+template <class T>
+void openCarousel(lua_State* state, int module) {
+    for (const auto& [name, make] : std::is_same_v<T, Carousel> ? kHorizontal : kVertical) {
+        pushTransition(state, make());
+        lua_setfield(state, module, name);
+    }
     if constexpr (std::is_same_v<T, CarouselTimepicker>) {
-        pushTransition(module.state(), transitions::vertical::timepicker());
-        module.popInto("timepicker");
+        pushTransition(state, transitions::vertical::timepicker());
+        lua_setfield(state, module, "timepicker");
     }
 }
 
@@ -285,121 +283,173 @@ Arrival arrivalOf(std::optional<bool> instant) {
     return instant.value_or(false) ? Arrival::instant : Arrival::eased;
 }
 
+int setTransition(lua_State* state) {
+    lua::get<CarouselBase>(state, 1).setTransition(transitionArgument(state, 2));
+    return 0;
+}
+
+int transition(lua_State* state) {
+    pushTransition(state, lua::get<CarouselBase>(state, 1).transition());
+    return 1;
+}
+
+std::shared_ptr<scene::Node> instanceOf(const CarouselBase& row) {
+    return row.instance;
+}
+
+auto itemcontainer(const CarouselBase& row) {
+    return row.itemcontainer;
+}
+
+int contentsize(lua_State* state) {
+    pushSize(state, lua::get<CarouselBase>(state, 1).contentsize);
+    return 1;
+}
+
+int carouselmoved(lua_State* state) {
+    return detail::readHook(state, "carouselmoved");
+}
+
+// Called as a plain function of the item's number, not as a method.
+int setCarouselmoved(lua_State* state) {
+    auto& row = lua::get<CarouselBase>(state, 1);
+    if (!lua_isnil(state, 2))
+        luaL_checktype(state, 2, LUA_TFUNCTION);
+    row.carouselmoved = nullptr;
+    if (!lua_isnil(state, 2)) {
+        row.carouselmoved = [function = lua::Value(state, 2)](int item) {
+            const auto called = function.call([item](lua_State* inner) {
+                lua_pushinteger(inner, item);
+                return 1;
+            });
+            if (!called)
+                detail::logFailure(function.state(), "carouselmoved", called.error());
+        };
+    }
+    detail::keepHook(state, "carouselmoved");
+    return 0;
+}
+
+template <class T>
+int moveto(lua_State* state) {
+    lua::get<T>(state, 1).moveto(itemNumber(state, 2, {}), arrivalOf(lua::get<std::optional<bool>>(state, 3)));
+    return 0;
+}
+
+// Nothing outside the row.
+int getItem(lua_State* state) {
+    const auto& carousel = lua::get<Carousel>(state, 1);
+    const int number = itemNumber(state, 2, {});
+    lua::push(state, number < 1 || number > carousel.itemCount() ? nullptr : carousel.getItem(number));
+    return 1;
+}
+
+auto itemaddposition(const ItemContainer& container) {
+    return container.itemaddposition;
+}
+
+auto itemChild(const CarouselItem& wrapper) {
+    return wrapper.child;
+}
+
+constexpr Access kReads = Access::reads;
+constexpr Access kOwn = Access::changesOwn;
+constexpr Kind kGet = Kind::getter;
+constexpr Kind kSet = Kind::setter;
+constexpr Kind kMethod = Kind::method;
+
+constexpr Member kCarouselBase[] = {
+    {"itemsize", bound<valueOf<CarouselBase, &CarouselBase::itemsize>>, kReads, kFree, kGet},
+    {"itemsize", bound<assignMember<CarouselBase, &CarouselBase::itemsize>>, kOwn, kFree, kSet},
+    {"movespeed", bound<valueOf<CarouselBase, &CarouselBase::movespeed>>, kReads, kFree, kGet},
+    {"movespeed", bound<assignMember<CarouselBase, &CarouselBase::movespeed>>, kOwn, kFree, kSet},
+    {"movethreshold", bound<valueOf<CarouselBase, &CarouselBase::movethreshold>>, kReads, kFree, kGet},
+    {"movethreshold", bound<assignMember<CarouselBase, &CarouselBase::movethreshold>>, kOwn, kFree, kSet},
+    {"inertia", bound<valueOf<CarouselBase, &CarouselBase::inertia>>, kReads, kFree, kGet},
+    {"inertia", bound<assignMember<CarouselBase, &CarouselBase::inertia>>, kOwn, kFree, kSet},
+    {"unload_distance", bound<valueOf<CarouselBase, &CarouselBase::unload_distance>>, kReads, kFree, kGet},
+    {"unload_distance", bound<assignMember<CarouselBase, &CarouselBase::unload_distance>>, kOwn, kFree, kSet},
+    {"alwaysmove", bound<valueOf<CarouselBase, &CarouselBase::alwaysmove>>, kReads, kFree, kGet},
+    {"alwaysmove", bound<assignMember<CarouselBase, &CarouselBase::alwaysmove>>, kOwn, kFree, kSet},
+    {"nevermove", bound<valueOf<CarouselBase, &CarouselBase::nevermove>>, kReads, kFree, kGet},
+    {"nevermove", bound<assignMember<CarouselBase, &CarouselBase::nevermove>>, kOwn, kFree, kSet},
+    {"setTransition", setTransition, kOwn, kFree, kMethod},
+    {"transition", transition, kReads, kFree, kGet},
+    {"prepare", bound<&CarouselBase::prepare>, kOwn, kFree, kMethod},
+    {"instance", bound<instanceOf>, kReads, kFree, kGet},
+    {"itemcontainer", bound<itemcontainer>, kReads, kFree, kGet},
+    {"contentsize", contentsize, kReads, kFree, kGet},
+    {"carouselmoved", carouselmoved, kReads, kFree, kGet},
+    {"carouselmoved", setCarouselmoved, Access::hooks, kFree, kSet},
+};
+
+constexpr Member kCarousel[] = {
+    {"swipespeed", bound<valueOf<Carousel, &Carousel::swipespeed>>, kReads, kFree, kGet},
+    {"swipespeed", bound<assignMember<Carousel, &Carousel::swipespeed>>, kOwn, kFree, kSet},
+    {"swipefunc", easingOf<Carousel, &Carousel::swipefunc>, kReads, kFree, kGet},
+    {"swipefunc", setEasingOf<Carousel, &Carousel::swipefunc>, kOwn, kFree, kSet},
+    {"wrap", bound<valueOf<Carousel, &Carousel::wrap>>, kReads, kFree, kGet},
+    {"wrap", bound<assignMember<Carousel, &Carousel::wrap>>, kOwn, kFree, kSet},
+    {"bounceOnWrap", bound<valueOf<Carousel, &Carousel::bounceOnWrap>>, kReads, kFree, kGet},
+    {"bounceOnWrap", bound<assignMember<Carousel, &Carousel::bounceOnWrap>>, kOwn, kFree, kSet},
+    {"moveToSelectedItem", bound<valueOf<Carousel, &Carousel::moveToSelectedItem>>, kReads, kFree, kGet},
+    {"moveToSelectedItem", bound<assignMember<Carousel, &Carousel::moveToSelectedItem>>, kOwn, kFree, kSet},
+    // The carousel must be the package's, and so must the node that it places.
+    {"add", addToCarousel, kOwn, kSized, kMethod},
+    {"moveto", moveto<Carousel>, kOwn, kFree, kMethod},
+    {"selected", bound<&Carousel::selected>, kReads, kFree, kMethod},
+    {"selecteditem", bound<&Carousel::selected>, kReads, kFree, kGet},
+    {"getItem", getItem, kReads, kFree, kMethod},
+};
+
+constexpr Member kCarouselItem[] = {
+    {"child", bound<itemChild>, kReads, kFree, kGet},
+    {"index", bound<&CarouselItem::index>, kReads, kFree, kGet},
+    {"itemposition", bound<&CarouselItem::itemposition>, kReads, kFree, kGet},
+    {"distance", bound<&CarouselItem::distance>, kReads, kFree, kGet},
+};
+
+constexpr Member kItemContainer[] = {{"itemaddposition", bound<itemaddposition>, kReads, kFree, kGet}};
+
+constexpr Member kCarouselVertical[] = {
+    {"moveto", moveto<CarouselVertical>, kOwn, kFree, kMethod},
+    {"selected", bound<&CarouselVertical::selected>, kReads, kFree, kMethod},
+};
+
+constexpr Member kCarouselTimepicker[] = {
+    {"singleTouch", bound<valueOf<CarouselTimepicker, &CarouselTimepicker::singleTouch>>, kReads, kFree, kGet},
+    {"singleTouch", bound<assignMember<CarouselTimepicker, &CarouselTimepicker::singleTouch>>, kOwn, kFree, kSet},
+    {"parentPosition", bound<valueOf<CarouselTimepicker, &CarouselTimepicker::parentPosition>>, kReads, kFree, kGet},
+    {"parentPosition", bound<assignMember<CarouselTimepicker, &CarouselTimepicker::parentPosition>>, kOwn, kFree, kSet},
+    {"deactivate_focusable", hookOf, kReads, kFree, kGet},
+    {"deactivate_focusable", setHookOf<CarouselTimepicker, &CarouselTimepicker::deactivate_focusable>, Access::hooks,
+     kFree, kSet},
+};
+
 void bindCarousels(lua_State* state) {
-    auto base = nodeClass<CarouselBase, scene::Focusable>(state, "carousel_base");
-    for (const auto& [name, member] : {std::pair{"itemsize", &CarouselBase::itemsize},
-                                       {"movespeed", &CarouselBase::movespeed},
-                                       {"movethreshold", &CarouselBase::movethreshold},
-                                       {"inertia", &CarouselBase::inertia},
-                                       {"unload_distance", &CarouselBase::unload_distance}})
-        plain(base, name, member);
-    plain(base, "alwaysmove", &CarouselBase::alwaysmove);
-    plain(base, "nevermove", &CarouselBase::nevermove);
-    base.method("setTransition",
-                [](lua_State* inner) {
-                    lua::get<CarouselBase>(inner, 1).setTransition(transitionArgument(inner, 2));
-                    return 0;
-                })
-        .property("transition",
-                  [](lua_State* inner) {
-                      pushTransition(inner, lua::get<CarouselBase>(inner, 1).transition());
-                      return 1;
-                  })
-        .method("prepare", &CarouselBase::prepare)
-        .property("instance", [](const CarouselBase& row) { return std::shared_ptr<scene::Node>(row.instance); })
-        .property("itemcontainer", [](const CarouselBase& row) { return row.itemcontainer; })
-        .property("contentsize", [](lua_State* inner) {
-            pushSize(inner, lua::get<CarouselBase>(inner, 1).contentsize);
-            return 1;
-        });
-    // Called as a plain function of the item's number, not as a method.
-    base.property(
-        "carouselmoved", [](lua_State* inner) { return detail::readHook(inner, "carouselmoved"); },
-        [](lua_State* inner) {
-            auto& row = lua::get<CarouselBase>(inner, 1);
-            if (!lua_isnil(inner, 2))
-                luaL_checktype(inner, 2, LUA_TFUNCTION);
-            row.carouselmoved = nullptr;
-            if (!lua_isnil(inner, 2)) {
-                row.carouselmoved = [function = lua::Value(inner, 2)](int item) {
-                    const auto called = function.call([item](lua_State* state) {
-                        lua_pushinteger(state, item);
-                        return 1;
-                    });
-                    if (!called)
-                        detail::logFailure(function.state(), "carouselmoved", called.error());
-                };
-            }
-            detail::keepHook(inner, "carouselmoved");
-            return 0;
-        });
-
-    auto row = nodeClass<Carousel, CarouselBase>(state, "carousel");
-    plain(row, "swipespeed", &Carousel::swipespeed);
-    easingMember(row, "swipefunc", &Carousel::swipefunc);
-    plain(row, "wrap", &Carousel::wrap);
-    plain(row, "bounceOnWrap", &Carousel::bounceOnWrap);
-    plain(row, "moveToSelectedItem", &Carousel::moveToSelectedItem);
-    row.method("add", addToCarousel)
-        .method("moveto",
-                [](lua_State* inner) {
-                    lua::get<Carousel>(inner, 1).moveto(itemNumber(inner, 2, {}),
-                                                        arrivalOf(lua::get<std::optional<bool>>(inner, 3)));
-                    return 0;
-                })
-        .openMethod("selected", &Carousel::selected)
-        .property("selecteditem", &Carousel::selected)
-        // Nothing outside the row.
-        .openMethod("getItem", [](lua_State* inner) {
-            const auto& carousel = lua::get<Carousel>(inner, 1);
-            const int number = itemNumber(inner, 2, {});
-            lua::push(inner, number < 1 || number > carousel.itemCount() ? nullptr : carousel.getItem(number));
-            return 1;
-        });
-    auto item = nodeClass<CarouselItem, scene::Focusable>(state, "carousel_item");
-    nodeClass<ItemContainer, MovingNode>(state, "item_container")
-        .property("itemaddposition", [](const ItemContainer& container) { return container.itemaddposition; });
-    item.property("child", [](const CarouselItem& wrapper) { return wrapper.child; })
-        .property("index", &CarouselItem::index)
-        .property("itemposition", &CarouselItem::itemposition)
-        .property("distance", &CarouselItem::distance);
-
-    nodeClass<CarouselVertical, CarouselBase>(state, "carousel_vertical")
-        .method("moveto",
-                [](lua_State* inner) {
-                    lua::get<CarouselVertical>(inner, 1).moveto(itemNumber(inner, 2, {}),
-                                                                arrivalOf(lua::get<std::optional<bool>>(inner, 3)));
-                    return 0;
-                })
-        .openMethod("selected", &CarouselVertical::selected);
-
-    auto wheel = nodeClass<CarouselTimepicker, CarouselVertical>(state, "carousel_timepicker");
-    plain(wheel, "singleTouch", &CarouselTimepicker::singleTouch);
-    plain(wheel, "parentPosition", &CarouselTimepicker::parentPosition);
-    hook(wheel, "deactivate_focusable", &CarouselTimepicker::deactivate_focusable);
-
-    addModule(state, "carousel", fillCarousel<Carousel>);
-    addModule(state, "carousel_vertical", fillCarousel<CarouselVertical>);
-    addModule(state, "carousel_timepicker", fillCarousel<CarouselTimepicker>);
+    declareNodeClass<CarouselBase, scene::Focusable>(state, "carousel_base", kCarouselBase);
+    declareNodeClass<Carousel, CarouselBase>(state, "carousel", kCarousel);
+    declareNodeClass<CarouselItem, scene::Focusable>(state, "carousel_item", kCarouselItem);
+    declareNodeClass<ItemContainer, MovingNode>(state, "item_container", kItemContainer);
+    declareNodeClass<CarouselVertical, CarouselBase>(state, "carousel_vertical", kCarouselVertical);
+    declareNodeClass<CarouselTimepicker, CarouselVertical>(state, "carousel_timepicker", kCarouselTimepicker);
 }
 
 // ---- The fold-out dropdown.
 
-void fillDropdown(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        auto button = lua::get<std::shared_ptr<scene::Focusable>>(state, 1);
-        auto panel = lua::get<std::shared_ptr<scene::Node>>(state, 2);
-        lua::require(button && panel, "a dropdown needs a button that can be touched and a panel");
-        // It takes both from their parents.
-        lua::require(!detail::isOthers(*button) && !detail::isOthers(*panel),
-                     "a package may place only the nodes that it made");
-        DropdownOptions options{.useautomove = lua_toboolean(state, 3) != 0};
-        if (!lua_isnoneornil(state, 4))
-            options.openspeed = lua::checkDuration(state, 4);
-        options.openpad = luaL_optnumber(state, 5, 0);
-        lua::push(state, scene::make<Dropdown>(std::move(button), std::move(panel), options));
-        return 1;
-    });
+// It takes both from their parents, so both must be the package's.
+int newDropdown(lua_State* state) {
+    auto button = lua::get<std::shared_ptr<scene::Focusable>>(state, 1);
+    auto panel = lua::get<std::shared_ptr<scene::Node>>(state, 2);
+    lua::require(button && panel, "a dropdown needs a button that can be touched and a panel");
+    requireOwn(*button, Change::place);
+    requireOwn(*panel, Change::place);
+    DropdownOptions options{.useautomove = lua_toboolean(state, 3) != 0};
+    if (!lua_isnoneornil(state, 4))
+        options.openspeed = lua::checkDuration(state, 4);
+    options.openpad = luaL_optnumber(state, 5, 0);
+    lua::push(state, scene::make<Dropdown>(std::move(button), std::move(panel), options));
+    return 1;
 }
 
 // ---- The toggle button, bound to a record of the package's whose `status` it keeps.
@@ -427,7 +477,7 @@ int newToggle(lua_State* state) {
     lua_getfield(state, 1, "allow");
     const bool allow = !(lua_isboolean(state, -1) && !lua_toboolean(state, -1));
     lua_pop(state, 2);
-    const auto toggle = makeAppWidget<ToggleButton>(
+    const auto toggle = scene::make<ToggleButton>(
         ToggleButton::Options{.kind = kind == "switch" ? ToggleButton::Kind::onOffSwitch : ToggleButton::Kind::settings,
                               .status = on,
                               .allow = allow});
@@ -465,7 +515,6 @@ int settype(lua_State* state) {
         return 0;
     const bool settings = lua_type(state, 2) == LUA_TSTRING && std::string_view(lua_tostring(state, 2)) == "settings";
     auto faces = std::make_shared<PreloadedFaces>();
-    const scene::AssetScope appAssets(nullptr);
     for (const char* face :
          {"content/toggleDone_no.png", settings ? "content/settings_tick.png" : "content/toggleDone_yes.png"})
         faces->textures.push_back(scene::ImageSource(face).load({}).texture);
@@ -544,7 +593,7 @@ int newFullAlert(lua_State* state) {
                                .option1 = optionalText(state, 3),
                                .option2 = optionalText(state, 4),
                                .font = dialogFont(state, 1)};
-    const auto alert = makeAppWidget<FullAlert>(options);
+    const auto alert = scene::make<FullAlert>(options);
     // Its owner reaches the buttons as `alert.alertbox.option2`.
     keepFields(state, alert->alertbox(), {{"option1", alert->option1}, {"option2", alert->option2}});
     keepFields(state, alert->alert(), {{"alertbox", alert->alertbox()}});
@@ -616,7 +665,7 @@ int newMultiChoiceAlert(lua_State* state) {
     lua_setfield(state, -2, "action");
     lua_rawseti(state, 3, count + 1);
 
-    const auto alert = makeAppWidget<MultiChoiceAlert>(options);
+    const auto alert = scene::make<MultiChoiceAlert>(options);
     // Each row carries its `index`, from 1, its `data`, the option that it shows, and its label as `text`.
     for (std::size_t at = 0; at < alert->rows().size(); ++at) {
         const auto& row = alert->rows()[at];
@@ -652,52 +701,101 @@ int newMultiChoiceAlert(lua_State* state) {
     return 1;
 }
 
+int buttonFaces(lua_State* state) {
+    const auto faces = lua::get<ToggleButton>(state, 1).buttonFaces();
+    lua_createtable(state, static_cast<int>(faces.size()), 0);
+    for (std::size_t at = 0; at < faces.size(); ++at) {
+        lua::push(state, faces[at]);
+        lua_rawseti(state, -2, static_cast<lua_Integer>(at) + 1);
+    }
+    return 1;
+}
+
+// 0 until a tap has flipped it.
+std::int64_t clickTime(const ToggleButton& toggle) {
+    return toggle.clickTime() ? toEpochMs(*toggle.clickTime()) : 0;
+}
+
+auto option1(const FullAlert& alert) {
+    return alert.option1;
+}
+
+auto option2(const FullAlert& alert) {
+    return alert.option2;
+}
+
+// A function of the alert's, called as a plain one.
+int newTextOf(lua_State* state) {
+    lua_pushvalue(state, 1);
+    lua_pushcclosure(state, newText, 1);
+    return 1;
+}
+
+int optionClickedOf(lua_State* state) {
+    lua_pushvalue(state, 1);
+    lua_pushcclosure(state, optionClicked, 1);
+    return 1;
+}
+
+template <auto member>
+auto dropdownValue(const Dropdown& fold) {
+    return fold.*member;
+}
+
+constexpr Member kDropdown[] = {
+    {"openHeight", bound<dropdownValue<&Dropdown::openHeight>>, kReads, kFree, kGet},
+    {"closeHeight", bound<dropdownValue<&Dropdown::closeHeight>>, kReads, kFree, kGet},
+    {"moving", bound<&Dropdown::moving>, kReads, kFree, kGet},
+};
+
+constexpr Member kToggleButton[] = {
+    {"changeStatus", changeStatus, kOwn, kFree, kMethod},
+    {"buttonFaces", buttonFaces, kReads, kFree, kGet},
+    {"clickTime", bound<clickTime>, kReads, kFree, kGet},
+};
+
+constexpr Member kFullAlert[] = {
+    {"option1", bound<option1>, kReads, kFree, kGet},
+    {"option2", bound<option2>, kReads, kFree, kGet},
+    {"newText", newTextOf, kReads, kFree, kGet},
+};
+
+constexpr Member kMultiChoiceAlert[] = {{"optionClicked", optionClickedOf, kReads, kFree, kGet}};
+
+// The carousels' items and the dialogs' texts are charged as they are placed and laid out.
+constexpr Member kCarouselModule[] = {{"new", newCarousel<Carousel>, kReads, kFree}};
+constexpr Member kCarouselVerticalModule[] = {{"new", newCarousel<CarouselVertical>, kReads, kFree}};
+constexpr Member kCarouselTimepickerModule[] = {{"new", newCarousel<CarouselTimepicker>, kReads, kFree}};
+constexpr Member kDropdownModule[] = {{"new", newDropdown, kReads, kFree}};
+constexpr Member kToggleButtonModule[] = {
+    {"new", newToggle, Access::usesAppAssets, kFree},
+    {"settype", settype, Access::usesAppAssets, kSized},
+};
+constexpr Member kFullAlertModule[] = {{"new", newFullAlert, Access::usesAppAssets, kSized}};
+constexpr Member kMultiChoiceAlertModule[] = {{"new", newMultiChoiceAlert, Access::usesAppAssets, kSized}};
+
+using enum Declaration::Of;
+constexpr Declaration kModules[] = {
+    {"carousel", module, kCarouselModule, openCarousel<Carousel>},
+    {"carousel_vertical", module, kCarouselVerticalModule, openCarousel<CarouselVertical>},
+    {"carousel_timepicker", module, kCarouselTimepickerModule, openCarousel<CarouselTimepicker>},
+    {"dropdown", module, kDropdownModule},
+    {"togglebutton", module, kToggleButtonModule},
+    {"full_alert", module, kFullAlertModule},
+    {"multi_choice_alert", module, kMultiChoiceAlertModule},
+};
+
 } // namespace
 
 void bindControls(lua_State* state) {
     bindCarousels(state);
-
-    auto dropdown = nodeClass<Dropdown, scene::Node>(state, "dropdown");
-    dropdown.property("openHeight", [](const Dropdown& fold) { return fold.openHeight; })
-        .property("closeHeight", [](const Dropdown& fold) { return fold.closeHeight; })
-        .property("moving", &Dropdown::moving);
-    addModule(state, "dropdown", fillDropdown);
-
-    nodeClass<ToggleButton, scene::Focusable>(state, "togglebutton")
-        .method("changeStatus", changeStatus)
-        .property("buttonFaces",
-                  [](lua_State* inner) {
-                      const auto faces = lua::get<ToggleButton>(inner, 1).buttonFaces();
-                      lua_createtable(inner, static_cast<int>(faces.size()), 0);
-                      for (std::size_t at = 0; at < faces.size(); ++at) {
-                          lua::push(inner, faces[at]);
-                          lua_rawseti(inner, -2, static_cast<lua_Integer>(at) + 1);
-                      }
-                      return 1;
-                  })
-        // 0 until a tap has flipped it.
-        .property("clickTime",
-                  [](const ToggleButton& toggle) { return toggle.clickTime() ? toEpochMs(*toggle.clickTime()) : 0; });
+    declareNodeClass<Dropdown, scene::Node>(state, "dropdown", kDropdown);
+    declareNodeClass<ToggleButton, scene::Focusable>(state, "togglebutton", kToggleButton);
     lua::Class<PreloadedFaces>(state, "toggle_faces");
-    addModule(state, "togglebutton",
-              [](lua::Table& module) { module.function("new", newToggle).function("settype", settype); });
-
-    nodeClass<FullAlert, scene::Focusable>(state, "full_alert")
-        .property("option1", [](const FullAlert& alert) { return alert.option1; })
-        .property("option2", [](const FullAlert& alert) { return alert.option2; })
-        .property("newText", [](lua_State* inner) {
-            lua_pushvalue(inner, 1);
-            lua_pushcclosure(inner, newText, 1);
-            return 1;
-        });
-    addModule(state, "full_alert", [](lua::Table& module) { module.function("new", newFullAlert); });
-    nodeClass<MultiChoiceAlert, scene::Focusable>(state, "multi_choice_alert")
-        .property("optionClicked", [](lua_State* inner) {
-            lua_pushvalue(inner, 1);
-            lua_pushcclosure(inner, optionClicked, 1);
-            return 1;
-        });
-    addModule(state, "multi_choice_alert", [](lua::Table& module) { module.function("new", newMultiChoiceAlert); });
+    declareNodeClass<FullAlert, scene::Focusable>(state, "full_alert", kFullAlert);
+    declareNodeClass<MultiChoiceAlert, scene::Focusable>(state, "multi_choice_alert", kMultiChoiceAlert);
+    for (const Declaration& module : kModules)
+        declareModule(state, module);
 }
 
 } // namespace vosa::script

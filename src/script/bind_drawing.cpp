@@ -13,18 +13,12 @@ using scene::Matrix;
 
 // A view of an image node's picture, which shares its texture.
 template <class T>
-void fillImageView(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        lua::push(state, scene::make<T>(lua::get<scene::Image>(state, 1)));
-        return 1;
-    });
+std::shared_ptr<T> newImageView(scene::Image& image) {
+    return scene::make<T>(image);
 }
 
-void fillFboRef(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        lua::push(state, scene::make<scene::FboRef>(lua::get<scene::FboObject>(state, 1)));
-        return 1;
-    });
+std::shared_ptr<scene::FboRef> newFboRef(scene::FboObject& layer) {
+    return scene::make<scene::FboRef>(layer);
 }
 
 // The list of a matrix's columns at a stack index, made when it is missing, with its four columns.
@@ -103,48 +97,86 @@ std::array<glm::dvec4, 4> rowsOf(lua_State* state) {
     return rows;
 }
 
-// The node matrices' twin in double precision: a table with `cols`, four lists of four numbers, one for each column.
-void fillMatrix2(lua::Table& module) {
-    module
-        .function("identity",
-                  [](lua_State* state) {
-                      pushMatrixRecord(state, scene::identity());
-                      return 1;
-                  })
-        .function("fromRows",
-                  [](lua_State* state) {
-                      pushMatrixRecord(state, scene::fromRows(rowsOf(state)));
-                      return 1;
-                  })
-        .function("set",
-                  [](lua_State* state) {
-                      writeMatrix(state, 1, readMatrix(state, 2));
-                      return 0;
-                  })
-        .function("copy",
-                  [](lua_State* state) {
-                      pushMatrixRecord(state, readMatrix(state, 1));
-                      return 1;
-                  })
-        .function("createProjection", made<scene::createProjection, 4>)
-        .function("createOrthographicProjection", made<scene::createOrthographicProjection, 6>)
-        .function("createWeirdProjection", made<scene::createWeirdProjection, 5>)
-        .function("mul",
-                  [](lua_State* state) {
-                      writeMatrix(state, 1, readMatrix(state, 1) * readMatrix(state, 2));
-                      return 0;
-                  })
-        .function("translate", inPlace<scene::translate, 3>)
-        .function("scale", inPlace<scene::scale, 3>)
-        .function("rotateX", inPlace<scene::rotateX, 1>)
-        .function("rotateY", inPlace<scene::rotateY, 1>)
-        .function("rotateZ", inPlace<scene::rotateZ, 1>)
-        .function("transpose", inPlace<scene::transpose, 0>)
-        .function("printMatrix", [](lua_State* state) {
-            scene::printMatrix(readMatrix(state, 1));
-            return 0;
-        });
+int identity(lua_State* state) {
+    pushMatrixRecord(state, scene::identity());
+    return 1;
 }
+
+int fromRows(lua_State* state) {
+    pushMatrixRecord(state, scene::fromRows(rowsOf(state)));
+    return 1;
+}
+
+int set(lua_State* state) {
+    writeMatrix(state, 1, readMatrix(state, 2));
+    return 0;
+}
+
+int copy(lua_State* state) {
+    pushMatrixRecord(state, readMatrix(state, 1));
+    return 1;
+}
+
+int multiply(lua_State* state) {
+    writeMatrix(state, 1, readMatrix(state, 1) * readMatrix(state, 2));
+    return 0;
+}
+
+int printMatrix(lua_State* state) {
+    scene::printMatrix(readMatrix(state, 1));
+    return 0;
+}
+
+constexpr Access kReads = Access::reads;
+
+constexpr Member kImageRefModule[] = {{"new", bound<newImageView<scene::ImageRef>>, kReads, kFree}};
+constexpr Member kImageCopyModule[] = {{"new", bound<newImageView<scene::ImageCopy>>, kReads, kFree}};
+constexpr Member kFboRefModule[] = {{"new", bound<newFboRef>, kReads, kFree}};
+
+// The node matrices' twin in double precision: a table with `cols`, four lists of four numbers, one for each column.
+// Each works on a matrix of sixteen numbers.
+constexpr Member kMatrix2[] = {
+    {"identity", identity, kReads, kFree},
+    {"fromRows", fromRows, kReads, kFree},
+    {"set", set, kReads, kFree},
+    {"copy", copy, kReads, kFree},
+    {"createProjection", made<scene::createProjection, 4>, kReads, kFree},
+    {"createOrthographicProjection", made<scene::createOrthographicProjection, 6>, kReads, kFree},
+    {"createWeirdProjection", made<scene::createWeirdProjection, 5>, kReads, kFree},
+    {"mul", multiply, kReads, kFree},
+    {"translate", inPlace<scene::translate, 3>, kReads, kFree},
+    {"scale", inPlace<scene::scale, 3>, kReads, kFree},
+    {"rotateX", inPlace<scene::rotateX, 1>, kReads, kFree},
+    {"rotateY", inPlace<scene::rotateY, 1>, kReads, kFree},
+    {"rotateZ", inPlace<scene::rotateZ, 1>, kReads, kFree},
+    {"transpose", inPlace<scene::transpose, 0>, kReads, kFree},
+    {"printMatrix", printMatrix, kReads, kFree},
+};
+
+using scene::FboRef;
+using scene::ImageRef;
+
+constexpr Member kImageRef[] = {
+    {"blackness", bound<numberOf<ImageRef, &ImageRef::blackness>>, kReads, kFree, Kind::getter},
+    {"blackness", bound<setNumberOf<ImageRef, &ImageRef::blackness>>, Access::changesOwn, kFree, Kind::setter},
+    {"texture_id", textureIdOf<ImageRef, &ImageRef::texture>, kReads, kFree, Kind::getter},
+    {"texture_id", setTextureIdOf<ImageRef, &ImageRef::setTexture>, Access::changesOwn, kFree, Kind::setter},
+};
+
+constexpr Member kFboRef[] = {
+    {"blackness", bound<numberOf<FboRef, &FboRef::blackness>>, kReads, kFree, Kind::getter},
+    {"blackness", bound<setNumberOf<FboRef, &FboRef::blackness>>, Access::changesOwn, kFree, Kind::setter},
+    {"texture_id", textureIdOf<FboRef, &FboRef::texture>, kReads, kFree, Kind::getter},
+    {"objkilled", hookOf, kReads, kFree, Kind::getter},
+    {"objkilled", setHookOf<FboRef, &FboRef::objkilled>, kReads, kFree, Kind::setter},
+};
+
+constexpr Declaration kModules[] = {
+    {"image_ref", Declaration::Of::module, kImageRefModule},
+    {"image_copy", Declaration::Of::module, kImageCopyModule},
+    {"fbo_ref", Declaration::Of::module, kFboRefModule},
+    {"matrix2", Declaration::Of::module, kMatrix2},
+};
 
 } // namespace
 
@@ -171,22 +203,12 @@ Matrix matrixColumns(lua_State* state, int index) {
 }
 
 void bindDrawing(lua_State* state) {
-    nodeClass<scene::CircleOutline, scene::Circle>(state, "circle_outline");
-    auto view = nodeClass<scene::ImageRef, scene::Quad>(state, "image_ref");
-    number(view, "blackness", &scene::ImageRef::blackness);
-    textureId(
-        view, [](const scene::ImageRef& shown) { return shown.texture(); },
-        [](scene::ImageRef& shown, std::shared_ptr<scene::Texture> texture) { shown.setTexture(std::move(texture)); });
-    nodeClass<scene::ImageCopy, scene::ImageRef>(state, "image_copy");
-    auto layerView = nodeClass<scene::FboRef, scene::Focusable>(state, "fbo_ref");
-    number(layerView, "blackness", &scene::FboRef::blackness);
-    textureId(layerView, [](const scene::FboRef& shown) { return shown.texture(); });
-    hook(layerView, "objkilled", &scene::FboRef::objkilled);
-
-    addModule(state, "image_ref", fillImageView<scene::ImageRef>);
-    addModule(state, "image_copy", fillImageView<scene::ImageCopy>);
-    addModule(state, "fbo_ref", fillFboRef);
-    addModule(state, "matrix2", fillMatrix2);
+    declareNodeClass<scene::CircleOutline, scene::Circle>(state, "circle_outline");
+    declareNodeClass<ImageRef, scene::Quad>(state, "image_ref", kImageRef);
+    declareNodeClass<scene::ImageCopy, ImageRef>(state, "image_copy");
+    declareNodeClass<FboRef, scene::Focusable>(state, "fbo_ref", kFboRef);
+    for (const Declaration& module : kModules)
+        declareModule(state, module);
     bindArrays(state);
 }
 

@@ -189,49 +189,52 @@ Mat4 fromRows(lua_State* state) {
     return Mat4(scene::fromRows(rows));
 }
 
-void fillMatrix(lua::Table& module) {
-    module.function("identity", [] { return Mat4(1); })
-        .function("copy", [](const Mat4& matrix) { return matrix; })
-        .function("fromRows",
-                  [](lua_State* state) {
-                      lua::push(state, fromRows(state));
-                      return 1;
-                  })
-        .function("mul", [](Mat4& a, const Mat4& b) { a = a * b; })
-        .function("translate", inPlace<scene::translate, double, double, double>)
-        .function("scale", inPlace<scene::scale, double, double, double>)
-        .function("rotateX", inPlace<scene::rotateX, double>)
-        .function("rotateY", inPlace<scene::rotateY, double>)
-        .function("rotateZ", inPlace<scene::rotateZ, double>)
-        .function("transpose", inPlace<scene::transpose>)
-        .function("createProjection", [](double right, double top, double near,
-                                         double far) { return Mat4(scene::createProjection(right, top, near, far)); })
-        .function("createOrthographicProjection",
-                  [](double left, double right, double bottom, double top, double near, double far) {
-                      return Mat4(scene::createOrthographicProjection(left, right, bottom, top, near, far));
-                  })
-        .function("createWeirdProjection",
-                  [](double width, double height, double eye, double near, double far) {
-                      return Mat4(scene::createWeirdProjection(width, height, eye, near, far));
-                  })
-        .function("printMatrix", [](const Mat4& matrix) { scene::printMatrix(Matrix(matrix)); });
+Mat4 identity() {
+    return Mat4(1);
 }
 
-// The buffers that a node hands its shaders: `set` copies a `matrix2` matrix's columns in.
-void fillMat4(lua::Table& module) {
-    module.function("Mat4", [] { return Mat4(0); })
-        .function("zero", [] { return Mat4(0); })
-        .function("set",
-                  [](lua_State* state) {
-                      lua::get<Mat4>(state, 1) = Mat4(matrixColumns(state, 2));
-                      return 0;
-                  })
-        .function("printMatrix", [](const Mat4& matrix) { scene::printMatrix(Matrix(matrix)); });
+Mat4 zero() {
+    return Mat4(0);
 }
 
-template <class Vector>
-void fillVector(lua::Table& module) {
-    module.function("zero", [] { return Vector(0); }).function("one", [] { return Vector(1); });
+Mat4 copy(const Mat4& matrix) {
+    return matrix;
+}
+
+int fromRowsFunction(lua_State* state) {
+    lua::push(state, fromRows(state));
+    return 1;
+}
+
+void multiply(Mat4& a, const Mat4& b) {
+    a = a * b;
+}
+
+Mat4 createProjection(double right, double top, double near, double far) {
+    return Mat4(scene::createProjection(right, top, near, far));
+}
+
+Mat4 createOrthographicProjection(double left, double right, double bottom, double top, double near, double far) {
+    return Mat4(scene::createOrthographicProjection(left, right, bottom, top, near, far));
+}
+
+Mat4 createWeirdProjection(double width, double height, double eye, double near, double far) {
+    return Mat4(scene::createWeirdProjection(width, height, eye, near, far));
+}
+
+void printMatrix(const Mat4& matrix) {
+    scene::printMatrix(Matrix(matrix));
+}
+
+// `set` copies a `matrix2` matrix's columns into one of the buffers that a node hands its shaders.
+int setMat4(lua_State* state) {
+    lua::get<Mat4>(state, 1) = Mat4(matrixColumns(state, 2));
+    return 0;
+}
+
+template <class Vector, int value>
+Vector filledVector() {
+    return Vector(value);
 }
 
 template <class Vector>
@@ -359,11 +362,8 @@ int createFramebufferAndTexture(lua_State* state) {
     return 2;
 }
 
-void fillEffectHelper(lua::Table& module) {
-    module.function("loadProgram", loadProgram)
-        .function("drawQuad", drawQuad)
-        .function("createFramebufferAndTexture", createFramebufferAndTexture)
-        .function("getViewportHelper", [] { return std::make_shared<ViewportKeeper>(); });
+std::shared_ptr<ViewportKeeper> getViewportHelper() {
+    return std::make_shared<ViewportKeeper>();
 }
 
 // A texture of the bitmap, repeated beyond its edges, left bound; its name goes to the package.
@@ -424,13 +424,6 @@ int modelFromDef(lua_State* state) {
     const auto model = std::make_shared<scene::Model>(modelDefinition(state, 1).build());
     lua::push(state, model);
     return 1;
-}
-
-void fillGlib(lua::Table& module) {
-    module.function("createProgram", createProgram)
-        .function("createTexture", createTexture)
-        .function("deleteTexture", deleteTexture)
-        .function("modelFromDef", modelFromDef);
 }
 
 int modelMeshes(lua_State* state) {
@@ -565,27 +558,34 @@ int texImage(lua_State* state) {
     return 0;
 }
 
-void fillSys(lua::Table& module) {
-    module.function("timestamp", [] { return static_cast<lua_Integer>(host::timestamp().time_since_epoch().count()); })
-        .function("getOsName", [] { return std::string(host::isIos() ? "ios" : "android"); })
-        .function("getOsVersion", [] { return host::services().properties.os_version; })
-        .function("requestRepaint", [] { host::requestRepaint(); })
-        .function("loadBitmap",
-                  [](lua_State* state) {
-                      const std::string name = luaL_checkstring(state, 1);
-                      return decodedBitmap(state, [&] { return host::loadBitmap(name); });
-                  })
-        .function("loadBitmapFromData", loadBitmapFromData)
-        .function("createBitmap", newWithSize)
-        .function("bitmapTexImage", texImage);
+lua_Integer timestamp() {
+    return static_cast<lua_Integer>(host::timestamp().time_since_epoch().count());
 }
 
-// Bitmaps that a package draws into for itself. Saving one is writing a file, which a package may not do.
-void fillBitmap(lua::Table& module) {
-    module.constant("JPG", static_cast<int>(host::ImageFormat::jpg))
-        .constant("PNG", static_cast<int>(host::ImageFormat::png))
-        .function("newWithSize", newWithSize)
-        .function("newFromData", loadBitmapFromData);
+std::string getOsName() {
+    return host::isIos() ? "ios" : "android";
+}
+
+std::string getOsVersion() {
+    return host::services().properties.os_version;
+}
+
+void requestRepaint() {
+    host::requestRepaint();
+}
+
+int loadBitmap(lua_State* state) {
+    const std::string name = luaL_checkstring(state, 1);
+    return decodedBitmap(state, [&] { return host::loadBitmap(name); });
+}
+
+// Bitmaps that a package draws into for itself, and the module's formats. Saving one is writing a file, which a
+// package may not do.
+void openBitmap(lua_State* state, int module) {
+    for (const auto& [name, format] : {std::pair{"JPG", host::ImageFormat::jpg}, {"PNG", host::ImageFormat::png}}) {
+        lua_pushinteger(state, static_cast<int>(format));
+        lua_setfield(state, module, name);
+    }
 }
 
 // Pixels may have fractions, which are cut off; NaN or an infinity stands for no pixel, and the bitmap cannot be made.
@@ -668,8 +668,8 @@ GLenum capability(lua_State* state, int index) {
                   GL_SAMPLE_COVERAGE, GL_SCISSOR_TEST, GL_STENCIL_TEST});
 }
 
-// The few calls of GL that an effect's owner makes round its drawing.
-void fillGl(lua::Table& module) {
+// The few calls of GL that an effect's owner makes round its drawing, and their constants.
+void openGl(lua_State* state, int module) {
     for (const auto& [name, value] : {std::pair{"GL_TEXTURE_2D", GL_TEXTURE_2D},
                                       {"GL_TEXTURE0", GL_TEXTURE0},
                                       {"GL_TEXTURE1", GL_TEXTURE1},
@@ -683,166 +683,284 @@ void fillGl(lua::Table& module) {
                                       {"GL_COLOR_BUFFER_BIT", GL_COLOR_BUFFER_BIT},
                                       {"GL_FRAMEBUFFER", GL_FRAMEBUFFER},
                                       {"GL_FRONT", GL_FRONT},
-                                      {"GL_BACK", GL_BACK}})
-        module.constant(name, static_cast<lua_Integer>(value));
-    // A name is 0 or that of an object of its kind that the package made; the programs it made are all linked.
-    module
-        .function("glUseProgram",
-                  [](lua_State* state) {
-                      glUseProgram(
-                          ownName(state, 1, Named::program, "not the name of a linked program of this package"));
-                      return 0;
-                  })
-        .function("glBindTexture",
-                  [](lua_State* state) {
-                      const GLenum target = oneOf(state, 1, {GL_TEXTURE_2D, GL_TEXTURE_CUBE_MAP});
-                      glBindTexture(target,
-                                    ownName(state, 2, Named::texture, "not the name of a texture of this package"));
-                      // A texture bound by its handle, which has no name of the package's, is found again by it.
-                      if (target != GL_TEXTURE_2D)
-                          lua_pushnil(state);
-                      else if (lua::toObject(state, 2, lua::typeOf<scene::Texture>))
-                          lua_pushvalue(state, 2);
-                      else if (lua_type(state, 2) == LUA_TNUMBER)
-                          lua::push(state, shownTexture(state, static_cast<GLuint>(lua_tointeger(state, 2))));
-                      else
-                          lua_pushnil(state);
-                      lua_rawsetp(state, LUA_REGISTRYINDEX, &kBoundByHandle);
-                      return 0;
-                  })
-        .function("glBindFramebuffer",
-                  [](lua_State* state) {
-                      const GLenum target = oneOf(state, 1, {GL_FRAMEBUFFER});
-                      glBindFramebuffer(target, ownName(state, 2, Named::framebuffer,
-                                                        "not the name of a framebuffer of this package"));
-                      return 0;
-                  })
-        .function(
-            "glActiveTexture",
-            [](lua_State* state) {
-                const lua::Range units{GL_TEXTURE0, GL_TEXTURE0 + glInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS) - 1};
-                glActiveTexture(lua::checked<GLenum>(state, 1, units));
-                return 0;
-            })
-        .function("glEnable", [](lua_State* state) { return glEnable(capability(state, 1)), 0; })
-        .function("glDisable", [](lua_State* state) { return glDisable(capability(state, 1)), 0; })
-        .function("glCullFace",
-                  [](lua_State* state) {
-                      return glCullFace(oneOf(state, 1, {GL_FRONT, GL_BACK, GL_FRONT_AND_BACK})), 0;
-                  })
-        .function("glBlendFunc",
-                  [](lua_State* state) {
-                      glBlendFunc(blendFactor(state, 1, {GL_SRC_ALPHA_SATURATE}), blendFactor(state, 2));
-                      return 0;
-                  })
-        .function("glClearColor", [](float r, float g, float b, float a) { glClearColor(r, g, b, a); })
-        .function("glClear",
-                  [](lua_State* state) {
-                      constexpr GLbitfield kBuffers = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
-                      const auto mask = lua::checked<GLbitfield>(state, 1);
-                      luaL_argcheck(state, (mask & ~kBuffers) == 0, 1, "not a set of the buffer bits of gl");
-                      glClear(mask);
-                      return 0;
-                  })
-        .function("glViewport",
-                  [](lua_State* state) {
-                      glViewport(viewportPlace(state, 1), viewportPlace(state, 2), viewportSide(state, 3),
-                                 viewportSide(state, 4));
-                      return 0;
-                  })
-        .function("glUniform1i",
-                  [](lua_State* state) {
-                      const GLint location = uniformLocation(state, 1, kWholeUniforms);
-                      const GLint value = lua::checked<GLint>(state, 2);
-                      const auto type =
-                          location == -1 ? std::nullopt : uniformAt(glInteger(GL_CURRENT_PROGRAM), location);
-                      // A sampler takes the number of a texture unit.
-                      if (type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE)
-                          luaL_argcheck(state, value >= 0 && value < glInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS), 2,
-                                        "not a texture unit");
-                      glUniform1i(location, value);
-                      return 0;
-                  })
-        .function("glUniform1f",
-                  [](lua_State* state) {
-                      glUniform1f(uniformLocation(state, 1, kNumberUniforms), lua::get<float>(state, 2));
-                      return 0;
-                  })
-        .function("glUniform2f",
-                  [](lua_State* state) {
-                      glUniform2f(uniformLocation(state, 1, kPairUniforms), lua::get<float>(state, 2),
-                                  lua::get<float>(state, 3));
-                      return 0;
-                  })
-        .function("glUniform4f",
-                  [](lua_State* state) {
-                      glUniform4f(uniformLocation(state, 1, kFourUniforms), lua::get<float>(state, 2),
-                                  lua::get<float>(state, 3), lua::get<float>(state, 4), lua::get<float>(state, 5));
-                      return 0;
-                  })
-        // It is given one matrix, and GL must read no more than that.
-        .function("glUniformMatrix4fv", [](lua_State* state) {
-            const auto count = lua::checked<GLsizei>(state, 2, {0, 1});
-            const GLint location = uniformLocation(state, 1, kMatrixUniforms);
-            const bool transpose = lua::get<bool>(state, 3);
-            glUniformMatrix4fv(location, count, transpose ? GL_TRUE : GL_FALSE,
-                               glm::value_ptr(lua::get<Mat4>(state, 4)));
-            return 0;
-        });
+                                      {"GL_BACK", GL_BACK}}) {
+        lua_pushinteger(state, static_cast<lua_Integer>(value));
+        lua_setfield(state, module, name);
+    }
 }
+
+// A name is 0 or that of an object of its kind that the package made; the programs it made are all linked.
+int useProgram(lua_State* state) {
+    glUseProgram(ownName(state, 1, Named::program, "not the name of a linked program of this package"));
+    return 0;
+}
+
+int bindTexture(lua_State* state) {
+    const GLenum target = oneOf(state, 1, {GL_TEXTURE_2D, GL_TEXTURE_CUBE_MAP});
+    glBindTexture(target, ownName(state, 2, Named::texture, "not the name of a texture of this package"));
+    // A texture bound by its handle, which has no name of the package's, is found again by it.
+    if (target != GL_TEXTURE_2D)
+        lua_pushnil(state);
+    else if (lua::toObject(state, 2, lua::typeOf<scene::Texture>))
+        lua_pushvalue(state, 2);
+    else if (lua_type(state, 2) == LUA_TNUMBER)
+        lua::push(state, shownTexture(state, static_cast<GLuint>(lua_tointeger(state, 2))));
+    else
+        lua_pushnil(state);
+    lua_rawsetp(state, LUA_REGISTRYINDEX, &kBoundByHandle);
+    return 0;
+}
+
+int bindFramebuffer(lua_State* state) {
+    const GLenum target = oneOf(state, 1, {GL_FRAMEBUFFER});
+    glBindFramebuffer(target, ownName(state, 2, Named::framebuffer, "not the name of a framebuffer of this package"));
+    return 0;
+}
+
+int activeTexture(lua_State* state) {
+    const lua::Range units{GL_TEXTURE0, GL_TEXTURE0 + glInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS) - 1};
+    glActiveTexture(lua::checked<GLenum>(state, 1, units));
+    return 0;
+}
+
+int enable(lua_State* state) {
+    glEnable(capability(state, 1));
+    return 0;
+}
+
+int disable(lua_State* state) {
+    glDisable(capability(state, 1));
+    return 0;
+}
+
+int cullFace(lua_State* state) {
+    glCullFace(oneOf(state, 1, {GL_FRONT, GL_BACK, GL_FRONT_AND_BACK}));
+    return 0;
+}
+
+int blendFunc(lua_State* state) {
+    glBlendFunc(blendFactor(state, 1, {GL_SRC_ALPHA_SATURATE}), blendFactor(state, 2));
+    return 0;
+}
+
+void clearColor(float r, float g, float b, float a) {
+    glClearColor(r, g, b, a);
+}
+
+int clearBuffers(lua_State* state) {
+    constexpr GLbitfield kBuffers = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    const auto mask = lua::checked<GLbitfield>(state, 1);
+    luaL_argcheck(state, (mask & ~kBuffers) == 0, 1, "not a set of the buffer bits of gl");
+    glClear(mask);
+    return 0;
+}
+
+int viewport(lua_State* state) {
+    glViewport(viewportPlace(state, 1), viewportPlace(state, 2), viewportSide(state, 3), viewportSide(state, 4));
+    return 0;
+}
+
+int uniform1i(lua_State* state) {
+    const GLint location = uniformLocation(state, 1, kWholeUniforms);
+    const GLint value = lua::checked<GLint>(state, 2);
+    const auto type = location == -1 ? std::nullopt : uniformAt(glInteger(GL_CURRENT_PROGRAM), location);
+    // A sampler takes the number of a texture unit.
+    if (type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE)
+        luaL_argcheck(state, value >= 0 && value < glInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS), 2,
+                      "not a texture unit");
+    glUniform1i(location, value);
+    return 0;
+}
+
+int uniform1f(lua_State* state) {
+    glUniform1f(uniformLocation(state, 1, kNumberUniforms), lua::get<float>(state, 2));
+    return 0;
+}
+
+int uniform2f(lua_State* state) {
+    glUniform2f(uniformLocation(state, 1, kPairUniforms), lua::get<float>(state, 2), lua::get<float>(state, 3));
+    return 0;
+}
+
+int uniform4f(lua_State* state) {
+    glUniform4f(uniformLocation(state, 1, kFourUniforms), lua::get<float>(state, 2), lua::get<float>(state, 3),
+                lua::get<float>(state, 4), lua::get<float>(state, 5));
+    return 0;
+}
+
+// It is given one matrix, and GL must read no more than that.
+int uniformMatrix4fv(lua_State* state) {
+    const auto count = lua::checked<GLsizei>(state, 2, {0, 1});
+    const GLint location = uniformLocation(state, 1, kMatrixUniforms);
+    const bool transpose = lua::get<bool>(state, 3);
+    glUniformMatrix4fv(location, count, transpose ? GL_TRUE : GL_FALSE, glm::value_ptr(lua::get<Mat4>(state, 4)));
+    return 0;
+}
+
+template <host::ImageFormat format>
+int formatOf(const host::Bitmap&) {
+    return static_cast<int>(format);
+}
+
+std::vector<double> modelPosition(const scene::Model& model) {
+    return {model.position.x, model.position.y, model.position.z};
+}
+
+int setViewport(lua_State* state) {
+    ViewportKeeper& keeper = lua::get<ViewportKeeper>(state, 1);
+    const GLint x = viewportPlace(state, 2);
+    const GLint y = viewportPlace(state, 3);
+    const GLsizei width = viewportSide(state, 4);
+    const GLsizei height = viewportSide(state, 5);
+    glGetIntegerv(GL_VIEWPORT, keeper.slot);
+    glViewport(x, y, width, height);
+    return 0;
+}
+
+void restoreViewport(const ViewportKeeper& keeper) {
+    glViewport(keeper.slot[0], keeper.slot[1], keeper.slot[2], keeper.slot[3]);
+}
+
+constexpr Access kReads = Access::reads;
+constexpr Access kOwn = Access::changesOwn;
+constexpr Kind kGet = Kind::getter;
+constexpr Kind kMethod = Kind::method;
+
+constexpr Member kMat4[] = {{"cols", columns, kReads, kFree, kGet}};
+constexpr Member kVec2[] = {{"cols", vectorColumns<Vec2>, kReads, kFree, kGet}};
+constexpr Member kVec4[] = {{"cols", vectorColumns<glm::vec4>, kReads, kFree, kGet}};
+
+// A bitmap is the package's own; one that it makes is charged by its pixels before it is made.
+constexpr Member kBitmap[] = {
+    {"JPG", bound<formatOf<host::ImageFormat::jpg>>, kReads, kFree, kGet},
+    {"PNG", bound<formatOf<host::ImageFormat::png>>, kReads, kFree, kGet},
+    {"width", bound<&host::Bitmap::width>, kReads, kFree, kGet},
+    {"height", bound<&host::Bitmap::height>, kReads, kFree, kGet},
+    {"overlay", overlay, kReads, kSized, kMethod},
+    {"scale", scaled, kReads, kSized, kMethod},
+    {"copyRegion", copyRegion, kReads, kSized, kMethod},
+    {"clear", clear, kOwn, kFree, kMethod},
+    {"setPixel", setPixel, kOwn, kFree, kMethod},
+    {"getPixelData", getPixelData, kReads, kSized, kMethod},
+    {"texImage", texImage, kReads, kSized, kMethod},
+};
+
+constexpr Member kModel[] = {
+    {"position", bound<modelPosition>, kReads, kFree, kGet},
+    {"meshes", modelMeshes, kReads, kFree, kGet},
+};
+
+constexpr Member kViewportHelper[] = {
+    {"setViewport", setViewport, kOwn, kFree, kMethod},
+    {"restoreViewport", bound<restoreViewport>, kReads, kFree, kMethod},
+};
+
+constexpr Member kMatrixModule[] = {
+    {"identity", bound<identity>, kReads, kFree},
+    {"copy", bound<copy>, kReads, kFree},
+    {"fromRows", fromRowsFunction, kReads, kFree},
+    {"mul", bound<multiply>, kReads, kFree},
+    {"translate", bound<inPlace<scene::translate, double, double, double>>, kReads, kFree},
+    {"scale", bound<inPlace<scene::scale, double, double, double>>, kReads, kFree},
+    {"rotateX", bound<inPlace<scene::rotateX, double>>, kReads, kFree},
+    {"rotateY", bound<inPlace<scene::rotateY, double>>, kReads, kFree},
+    {"rotateZ", bound<inPlace<scene::rotateZ, double>>, kReads, kFree},
+    {"transpose", bound<inPlace<scene::transpose>>, kReads, kFree},
+    {"createProjection", bound<createProjection>, kReads, kFree},
+    {"createOrthographicProjection", bound<createOrthographicProjection>, kReads, kFree},
+    {"createWeirdProjection", bound<createWeirdProjection>, kReads, kFree},
+    {"printMatrix", bound<printMatrix>, kReads, kFree},
+};
+
+constexpr Member kMat4Module[] = {
+    {"Mat4", bound<zero>, kReads, kFree},
+    {"zero", bound<zero>, kReads, kFree},
+    {"set", setMat4, kReads, kFree},
+    {"printMatrix", bound<printMatrix>, kReads, kFree},
+};
+
+constexpr Member kVec2Module[] = {
+    {"zero", bound<filledVector<Vec2, 0>>, kReads, kFree},
+    {"one", bound<filledVector<Vec2, 1>>, kReads, kFree},
+};
+
+constexpr Member kVec4Module[] = {
+    {"zero", bound<filledVector<glm::vec4, 0>>, kReads, kFree},
+    {"one", bound<filledVector<glm::vec4, 1>>, kReads, kFree},
+};
+
+// Only what a package may have of the system: the clock, the platform, repaints, and pictures from bytes or the app's
+// resources, each decoded picture charged by its pixels.
+constexpr Member kSysModule[] = {
+    {"timestamp", bound<timestamp>, kReads, kFree},       {"getOsName", bound<getOsName>, kReads, kFree},
+    {"getOsVersion", bound<getOsVersion>, kReads, kFree}, {"requestRepaint", bound<requestRepaint>, kReads, kFree},
+    {"loadBitmap", loadBitmap, kReads, kSized},           {"loadBitmapFromData", loadBitmapFromData, kReads, kSized},
+    {"createBitmap", newWithSize, kReads, kSized},        {"bitmapTexImage", texImage, kReads, kSized},
+};
+
+constexpr Member kBitmapModule[] = {
+    {"newWithSize", newWithSize, kReads, kSized},
+    {"newFromData", loadBitmapFromData, kReads, kSized},
+};
+
+// A shader is charged by its source before it is compiled, and what GL makes by its size.
+constexpr Member kGlibModule[] = {
+    {"createProgram", createProgram, kReads, kSized},
+    {"createTexture", createTexture, kReads, kSized},
+    {"deleteTexture", deleteTexture, kReads, kFree},
+    {"modelFromDef", modelFromDef, kReads, kSized},
+};
+
+constexpr Member kEffectHelperModule[] = {
+    {"loadProgram", loadProgram, kReads, kSized},
+    {"drawQuad", drawQuad, kReads, kFree},
+    {"createFramebufferAndTexture", createFramebufferAndTexture, kReads, kSized},
+    {"getViewportHelper", bound<getViewportHelper>, kReads, kFree},
+};
+
+// Each takes only the names of the package's own objects, or 0, and the values that GL allows.
+constexpr Member kGlModule[] = {
+    {"glUseProgram", useProgram, kReads, kFree},
+    {"glBindTexture", bindTexture, kReads, kFree},
+    {"glBindFramebuffer", bindFramebuffer, kReads, kFree},
+    {"glActiveTexture", activeTexture, kReads, kFree},
+    {"glEnable", enable, kReads, kFree},
+    {"glDisable", disable, kReads, kFree},
+    {"glCullFace", cullFace, kReads, kFree},
+    {"glBlendFunc", blendFunc, kReads, kFree},
+    {"glClearColor", bound<clearColor>, kReads, kFree},
+    {"glClear", clearBuffers, kReads, kFree},
+    {"glViewport", viewport, kReads, kFree},
+    {"glUniform1i", uniform1i, kReads, kFree},
+    {"glUniform1f", uniform1f, kReads, kFree},
+    {"glUniform2f", uniform2f, kReads, kFree},
+    {"glUniform4f", uniform4f, kReads, kFree},
+    {"glUniformMatrix4fv", uniformMatrix4fv, kReads, kFree},
+};
+
+using enum Declaration::Of;
+constexpr Declaration kModules[] = {
+    {"matrix", module, kMatrixModule}, {"mat4", module, kMat4Module},
+    {"vec2", module, kVec2Module},     {"vec4", module, kVec4Module},
+    {"sys", module, kSysModule},       {"bitmap", module, kBitmapModule, openBitmap},
+    {"glib", module, kGlibModule},     {"effect_helper", module, kEffectHelperModule},
+    {"gl", module, kGlModule, openGl},
+};
 
 } // namespace
 
 void bindGl(lua_State* state) {
-    lua::Class<Mat4>(state, "Mat4").property("cols", columns);
-    lua::Class<Vec2>(state, "Vec2").property("cols", vectorColumns<Vec2>);
-    lua::Class<glm::vec4>(state, "Vec4").property("cols", vectorColumns<glm::vec4>);
-    lua::Class<host::Bitmap>(state, "bitmap")
-        // The module's formats, which every bitmap reaches too.
-        .property("JPG", [](const host::Bitmap&) { return static_cast<int>(host::ImageFormat::jpg); })
-        .property("PNG", [](const host::Bitmap&) { return static_cast<int>(host::ImageFormat::png); })
-        .property("width", &host::Bitmap::width)
-        .property("height", &host::Bitmap::height)
-        .method("overlay", overlay)
-        .method("scale", scaled)
-        .method("copyRegion", copyRegion)
-        .method("clear", clear)
-        .method("setPixel", setPixel)
-        .method("getPixelData", getPixelData)
-        .method("texImage", texImage);
-    lua::Class<scene::Model>(state, "model")
-        .property("position",
-                  [](const scene::Model& model) {
-                      return std::vector<double>{model.position.x, model.position.y, model.position.z};
-                  })
-        .property("meshes", modelMeshes);
+    declareClass<Mat4>(state, "Mat4", kMat4);
+    declareClass<Vec2>(state, "Vec2", kVec2);
+    declareClass<glm::vec4>(state, "Vec4", kVec4);
+    declareClass<host::Bitmap>(state, "bitmap", kBitmap);
+    declareClass<scene::Model>(state, "model", kModel);
     // Scripts see them by their names alone.
     lua::Class<LinkedProgram>(state, "program");
     lua::Class<ScriptTarget>(state, "framebuffer");
-    lua::Class<ViewportKeeper>(state, "viewport_helper")
-        .method("setViewport",
-                [](lua_State* state) {
-                    ViewportKeeper& keeper = lua::get<ViewportKeeper>(state, 1);
-                    const GLint x = viewportPlace(state, 2);
-                    const GLint y = viewportPlace(state, 3);
-                    const GLsizei width = viewportSide(state, 4);
-                    const GLsizei height = viewportSide(state, 5);
-                    glGetIntegerv(GL_VIEWPORT, keeper.slot);
-                    glViewport(x, y, width, height);
-                    return 0;
-                })
-        .method("restoreViewport", [](const ViewportKeeper& keeper) {
-            glViewport(keeper.slot[0], keeper.slot[1], keeper.slot[2], keeper.slot[3]);
-        });
-    addModule(state, "matrix", fillMatrix);
-    addModule(state, "mat4", fillMat4);
-    addModule(state, "vec2", fillVector<Vec2>);
-    addModule(state, "vec4", fillVector<glm::vec4>);
-    addModule(state, "sys", fillSys);
-    addModule(state, "bitmap", fillBitmap);
-    addModule(state, "glib", fillGlib);
-    addModule(state, "effect_helper", fillEffectHelper);
-    addModule(state, "gl", fillGl);
+    declareClass<ViewportKeeper>(state, "viewport_helper", kViewportHelper);
+    for (const Declaration& module : kModules)
+        declareModule(state, module);
 }
 
 } // namespace vosa::script

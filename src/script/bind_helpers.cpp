@@ -147,45 +147,58 @@ int printR(lua_State* state) {
     return 0;
 }
 
-// A text without its leading and trailing white space; any other value as it is.
+// The bytes of the first argument, where it is a text.
+std::int64_t firstTextLength(lua_State* state) {
+    return lua_type(state, 1) == LUA_TSTRING ? static_cast<std::int64_t>(lua_rawlen(state, 1)) : 0;
+}
+
+// A text without its leading and trailing white space, at an instruction a byte; any other value as it is.
 int trimmed(lua_State* state) {
     lua_settop(state, 1);
     if (lua_type(state, 1) != LUA_TSTRING)
         return 1;
     std::size_t length = 0;
     const char* text = lua_tolstring(state, 1, &length);
-    lua::spend(state, static_cast<std::int64_t>(length));
     const std::string_view inner = trim({text, length});
     lua_pushlstring(state, inner.data(), inner.size());
     return 1;
+}
+
+std::int64_t uppercasedCost(lua_State* state) {
+    return firstTextLength(state) * lua::rates::kInstructionsPerUppercasedByte;
 }
 
 // Upper case, the Estonian and Russian letters among them.
 int uppercase(lua_State* state) {
     std::size_t length = 0;
     const char* text = luaL_checklstring(state, 1, &length);
-    lua::spend(state, static_cast<std::int64_t>(length) * lua::rates::kInstructionsPerUppercasedByte);
     lua::push(state, utf8::uppercase({text, length}));
     return 1;
 }
 
+// The main script's helpers, which walk their tables and charge as they go.
+constexpr Member kGlobals[] = {
+    {"shallowCopy", shallowCopy, Access::reads, Cost::sized()},
+    {"recursive_compare", recursiveCompare, Access::reads, Cost::sized()},
+    {"rgb2hex", rgb2hex, Access::reads, Cost::fixed(0)},
+    {"print_r", printR, Access::reads, Cost::sized()},
+};
+
+constexpr Member kStringHelpers[] = {
+    {"trim", trimmed, Access::reads, Cost::fromArguments(firstTextLength)},
+    {"uppercase", uppercase, Access::reads, Cost::fromArguments(uppercasedCost)},
+};
+
+constexpr Declaration kHelpers[] = {
+    {LUA_GNAME, Declaration::Of::library, kGlobals},
+    {LUA_STRLIBNAME, Declaration::Of::library, kStringHelpers},
+};
+
 } // namespace
 
 void bindHelpers(lua_State* state) {
-    constexpr luaL_Reg kGlobals[] = {{"shallowCopy", shallowCopy},
-                                     {"recursive_compare", recursiveCompare},
-                                     {"rgb2hex", rgb2hex},
-                                     {"print_r", printR}};
-    for (const auto& [name, function] : kGlobals) {
-        lua::pushFunction(state, function);
-        lua_setglobal(state, name);
-    }
-    lua_getglobal(state, LUA_STRLIBNAME);
-    lua::pushFunction(state, trimmed);
-    lua_setfield(state, -2, "trim");
-    lua::pushFunction(state, uppercase);
-    lua_setfield(state, -2, "uppercase");
-    lua_pop(state, 1);
+    for (const Declaration& helpers : kHelpers)
+        declareLibrary(state, helpers);
 }
 
 } // namespace vosa::script

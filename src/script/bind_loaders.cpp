@@ -218,18 +218,6 @@ int newPlaceholder(lua_State* state) {
     return 1;
 }
 
-void fillZipRequire(lua::Table& module) {
-    module.function("new", newZipRequire);
-}
-
-void fillLazyZipRequire(lua::Table& module) {
-    module.function("new", newPlaceholder<ZipPlaceholder::Source::appModule>);
-}
-
-void fillLazyZipRequire2(lua::Table& module) {
-    module.function("new", newPlaceholder<ZipPlaceholder::Source::archiveModule>);
-}
-
 // What an archive gives for what it cannot read: nothing, and true for the failure.
 int failedRead(lua_State* state) {
     lua_pushnil(state);
@@ -242,6 +230,75 @@ Result<std::string> readEntry(scene::Archive& archive, const std::string& name) 
     return archive.readAll(name);
 }
 
+int readAll(lua_State* state) {
+    const auto text = readEntry(lua::get<scene::Archive>(state, 1), luaL_checkstring(state, 2));
+    if (!text)
+        return failedRead(state);
+    lua::push(state, *text);
+    lua_pushboolean(state, false);
+    return 2;
+}
+
+int list(lua_State* state) {
+    auto* zip = dynamic_cast<data::Zip*>(&lua::get<scene::Archive>(state, 1));
+    const auto names = zip ? zip->list() : Result<std::vector<std::string>>();
+    if (!zip || !names || names->empty())
+        return failedRead(state);
+    lua_createtable(state, static_cast<int>(names->size()), 0);
+    for (std::size_t index = 0; index < names->size(); ++index) {
+        lua::push(state, (*names)[index]);
+        lua_rawseti(state, -2, static_cast<lua_Integer>(index) + 1);
+    }
+    return 1;
+}
+
+// Every archive that a package reaches is one that the app still reads its files from, for as long as the package's
+// nodes live, and closes itself: closing it does nothing.
+int close(lua_State*) {
+    return 0;
+}
+
+template <auto member>
+auto placeholderValue(const ZipPlaceholder& loader) {
+    return loader.*member;
+}
+
+constexpr Access kReads = Access::reads;
+constexpr Access kOwn = Access::changesOwn;
+constexpr Kind kGet = Kind::getter;
+constexpr Kind kMethod = Kind::method;
+
+constexpr Member kArchive[] = {
+    {"readAll", readAll, kReads, kSized, kMethod},
+    {"list", list, kReads, kFree, kMethod},
+    {"close", close, kReads, kFree, kMethod},
+};
+
+constexpr Member kPlaceholder[] = {
+    {"zip_path", bound<placeholderValue<&ZipPlaceholder::zip_path>>, kReads, kFree, kGet},
+    {"source", bound<placeholderValue<&ZipPlaceholder::source>>, kReads, kFree, kGet},
+    {"parameters", bound<placeholderValue<&ZipPlaceholder::parameters>>, kReads, kFree, kGet},
+    {"content", bound<placeholderValue<&ZipPlaceholder::content>>, kReads, kFree, kGet},
+    {"load_content", bound<&ZipPlaceholder::load_content>, kOwn, kSized, kMethod},
+    {"unload_content", bound<&ZipPlaceholder::unload_content>, kOwn, kFree, kMethod},
+    {"loaded", bound<valueOf<ZipPlaceholder, &ZipPlaceholder::loaded>>, kReads, kFree, kGet},
+    {"loaded", bound<assignMember<ZipPlaceholder, &ZipPlaceholder::loaded>>, kOwn, kFree, Kind::setter},
+    {"loadlistener", hookOf, kReads, kFree, kGet},
+    {"loadlistener", setHookOf<ZipPlaceholder, &ZipPlaceholder::loadlistener>, Access::hooks, kFree, Kind::setter},
+};
+
+// Each opens and builds a package, which charges as it goes.
+constexpr Member kZipRequire[] = {{"new", newZipRequire, kReads, kSized}};
+constexpr Member kLazyZipRequire[] = {{"new", newPlaceholder<ZipPlaceholder::Source::appModule>, kReads, kFree}};
+constexpr Member kLazyZipRequire2[] = {{"new", newPlaceholder<ZipPlaceholder::Source::archiveModule>, kReads, kFree}};
+
+using enum Declaration::Of;
+constexpr Declaration kModules[] = {
+    {"ziprequire", module, kZipRequire},
+    {"lazyziprequire", module, kLazyZipRequire},
+    {"lazyziprequire2", module, kLazyZipRequire2},
+};
+
 } // namespace
 
 void pushZipfile(lua_State* state) {
@@ -249,46 +306,10 @@ void pushZipfile(lua_State* state) {
 }
 
 void bindLoaders(lua_State* state) {
-    lua::Class<scene::Archive>(state, "Zip")
-        .method("readAll",
-                [](lua_State* inner) {
-                    const auto text = readEntry(lua::get<scene::Archive>(inner, 1), luaL_checkstring(inner, 2));
-                    if (!text)
-                        return failedRead(inner);
-                    lua::push(inner, *text);
-                    lua_pushboolean(inner, false);
-                    return 2;
-                })
-        .method("list",
-                [](lua_State* inner) {
-                    auto* zip = dynamic_cast<data::Zip*>(&lua::get<scene::Archive>(inner, 1));
-                    const auto names = zip ? zip->list() : Result<std::vector<std::string>>();
-                    if (!zip || !names || names->empty())
-                        return failedRead(inner);
-                    lua_createtable(inner, static_cast<int>(names->size()), 0);
-                    for (std::size_t index = 0; index < names->size(); ++index) {
-                        lua::push(inner, (*names)[index]);
-                        lua_rawseti(inner, -2, static_cast<lua_Integer>(index) + 1);
-                    }
-                    return 1;
-                })
-        // Every archive that a package reaches is one that the app still reads its files from, for as long as the
-        // package's nodes live, and closes itself: closing it does nothing.
-        .method("close", [](lua_State*) { return 0; });
-
-    auto placeholder = nodeClass<ZipPlaceholder, scene::Node>(state, "lazyziprequire");
-    placeholder.property("zip_path", [](const ZipPlaceholder& loader) { return loader.zip_path; })
-        .property("source", [](const ZipPlaceholder& loader) { return loader.source; })
-        .property("parameters", [](const ZipPlaceholder& loader) { return loader.parameters; })
-        .property("content", [](const ZipPlaceholder& loader) { return loader.content; })
-        .method("load_content", &ZipPlaceholder::load_content)
-        .method("unload_content", &ZipPlaceholder::unload_content);
-    plain(placeholder, "loaded", &ZipPlaceholder::loaded);
-    hook(placeholder, "loadlistener", &ZipPlaceholder::loadlistener);
-
-    addModule(state, "ziprequire", fillZipRequire);
-    addModule(state, "lazyziprequire", fillLazyZipRequire);
-    addModule(state, "lazyziprequire2", fillLazyZipRequire2);
+    declareClass<scene::Archive>(state, "Zip", kArchive);
+    declareNodeClass<ZipPlaceholder, scene::Node>(state, "lazyziprequire", kPlaceholder);
+    for (const Declaration& module : kModules)
+        declareModule(state, module);
 }
 
 } // namespace vosa::script

@@ -218,14 +218,45 @@ int newMeshVideo(lua_State* state) {
     return 1;
 }
 
-void fillObjLoader(lua::Table& module) {
-    module.function("load", loadModel);
+// The log says which program draws the meshes as the module is first required.
+void openMeshVideo(lua_State*, int) {
+    content::logModelProgram();
 }
 
-void fillMeshVideo(lua::Table& module) {
-    content::logModelProgram();
-    module.function("new", newMeshVideo);
+std::optional<scene::Mat4> projectionView(const MeshVideo& mesh) {
+    return mesh.projectionView ? std::optional(scene::Mat4(*mesh.projectionView)) : std::nullopt;
 }
+
+void setProjectionView(MeshVideo& mesh, const scene::Mat4& matrix) {
+    mesh.projectionView = scene::Matrix(matrix);
+}
+
+// What it was last drawn with, and what a mesh of its kind below it starts from.
+std::optional<scene::Mat4> modelView(const MeshVideo& mesh) {
+    return mesh.modelView() ? std::optional(scene::Mat4(*mesh.modelView())) : std::nullopt;
+}
+
+scene::Mat4 childView(const MeshVideo& mesh) {
+    return scene::Mat4(mesh.childView());
+}
+
+constexpr Member kMeshVideo[] = {
+    {"projectionView", bound<projectionView>, Access::reads, kFree, Kind::getter},
+    {"projectionView", bound<setProjectionView>, Access::changesOwn, kFree, Kind::setter},
+    {"nearPlane", bound<valueOf<MeshVideo, &MeshVideo::nearPlane>>, Access::reads, kFree, Kind::getter},
+    {"nearPlane", bound<assignMember<MeshVideo, &MeshVideo::nearPlane>>, Access::changesOwn, kFree, Kind::setter},
+    {"modelView", bound<modelView>, Access::reads, kFree, Kind::getter},
+    {"childView", bound<childView>, Access::reads, kFree, Kind::getter},
+};
+
+// Reading a model file or a model script charges as it goes.
+constexpr Member kObjLoader[] = {{"load", loadModel, Access::reads, kSized}};
+constexpr Member kMeshVideoModule[] = {{"new", newMeshVideo, Access::reads, kSized}};
+
+constexpr Declaration kModules[] = {
+    {"obj_loader", Declaration::Of::module, kObjLoader},
+    {"mesh_video", Declaration::Of::module, kMeshVideoModule, openMeshVideo},
+};
 
 } // namespace
 
@@ -261,26 +292,10 @@ ModelDefinition modelDefinition(lua_State* state, int index) {
 }
 
 void bindModels(lua_State* state) {
-    auto video = nodeClass<MeshVideo, scene::Node>(state, "mesh_video");
-    video.property(
-        "projectionView",
-        [](const MeshVideo& mesh) {
-            return mesh.projectionView ? std::optional(scene::Mat4(*mesh.projectionView)) : std::nullopt;
-        },
-        [](MeshVideo& mesh, const scene::Mat4& matrix) { mesh.projectionView = scene::Matrix(matrix); });
-    video.property(
-        "nearPlane", [](const MeshVideo& mesh) { return mesh.nearPlane; },
-        [](MeshVideo& mesh, double near) { mesh.nearPlane = near; });
-    // What it was last drawn with, and what a mesh of its kind below it starts from.
-    video
-        .property("modelView",
-                  [](const MeshVideo& mesh) {
-                      return mesh.modelView() ? std::optional(scene::Mat4(*mesh.modelView())) : std::nullopt;
-                  })
-        .property("childView", [](const MeshVideo& mesh) { return scene::Mat4(mesh.childView()); });
-    addModule(state, "obj_parser", fillObjParser);
-    addModule(state, "obj_loader", fillObjLoader);
-    addModule(state, "mesh_video", fillMeshVideo);
+    declareNodeClass<MeshVideo, scene::Node>(state, "mesh_video", kMeshVideo);
+    declareObjParser(state);
+    for (const Declaration& module : kModules)
+        declareModule(state, module);
 }
 
 } // namespace vosa::script

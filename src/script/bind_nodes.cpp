@@ -71,21 +71,10 @@ Mat4 glCopy(const Matrix& matrix) {
 
 using lua::rates::kDeepestTree;
 
-// Whether the package that runs made the node. Outside a package's call every node counts as its own.
-bool isOwn(const Node& node) {
-    const ResourceAccount* account = ResourceAccount::current();
-    return !account || node.madeFor(*account);
-}
-
-// A package changes only the nodes that it made: it may hang its own on the app's, and take them off again.
-void requireOwn(const Node& node, const char* complaint) {
-    lua::require(isOwn(node), complaint);
-}
-
 } // namespace
 
 void checkPlacement(lua_State* state, const Node& holder, const Node& child) {
-    requireOwn(child, "a package may place only the nodes that it made");
+    requireOwn(child, Change::place);
     std::int64_t looked = 0;
     int depth = 0;
     for (const Node* above = &holder; above; above = above->parent(), ++depth, ++looked)
@@ -136,8 +125,6 @@ int childAt(lua_State* state) {
     return 1;
 }
 
-constexpr const char* kNotOwnChild = "a package may take off only the nodes that it made";
-
 // A node may go at a position of the list or just after its end, and nil takes out the last one, so that the list has
 // no holes. Nil anywhere beyond the list changes nothing, as in a table.
 int setChildAt(lua_State* state) {
@@ -147,7 +134,7 @@ int setChildAt(lua_State* state) {
         const lua_Integer position = positionKey(state, 2);
         lua::require(position < 1 || position >= count, "only the last child may be set to nil");
         if (count > 0 && position == count)
-            requireOwn(*node.children().back(), kNotOwnChild);
+            requireOwn(*node.children().back(), Change::takeOff);
         if (count > 0 && position == count)
             node.detachAt(static_cast<std::size_t>(count) - 1);
         return 0;
@@ -156,7 +143,7 @@ int setChildAt(lua_State* state) {
     const auto child = childArgument(state, 3);
     checkPlacement(state, node, *child);
     if (position <= count)
-        requireOwn(*node.children()[static_cast<std::size_t>(position) - 1], kNotOwnChild);
+        requireOwn(*node.children()[static_cast<std::size_t>(position) - 1], Change::takeOff);
     node.setChild(static_cast<std::size_t>(position) - 1, child);
     return 0;
 }
@@ -205,7 +192,7 @@ int setChildren(lua_State* state) {
     for (const auto& child : given)
         checkPlacement(state, node, *child);
     for (const auto& child : node.children())
-        requireOwn(*child, kNotOwnChild);
+        requireOwn(*child, Change::takeOff);
     node.detachChildren();
     for (auto& child : given)
         node.setChild(node.children().size(), std::move(child));
@@ -233,30 +220,20 @@ std::shared_ptr<const Camera> given(std::shared_ptr<Camera> camera) {
     return camera;
 }
 
-// While a package has a node that it did not make, such as one of the app's buttons, run an operation that the app
-// runs for a finger, a key or its own code, what the node's handlers make is the app's: it stays when the package goes,
-// and the app pays for it. What the package's own code makes in turn, in a callback, is the package's again.
-class AppsOwnCode {
-public:
-    explicit AppsOwnCode(const Node& node)
-        : account_(ResourceAccount::current() && !node.madeFor(*ResourceAccount::current())
-                       ? nullptr
-                       : ResourceAccount::current()) {}
-
-private:
-    ResourceAccount::Scope account_;
-};
-
+// The input that a package may give any node, as a finger, a key or the app's own code would. On a node of the app's,
+// its rows run as the app (`Access::runsAsApp`).
 template <void (Node::*pinch)(const Pinch&)>
 void pinchOperation(Node& node, double x, double y, double distance, double angle) {
-    const AppsOwnCode own(node);
     (node.*pinch)({{x, y}, distance, angle});
 }
 
-template <auto operation>
-auto appOperation(Node& node) {
-    const AppsOwnCode own(node);
-    return (node.*operation)();
+template <void (Node::*touch)(Point)>
+void touchOperation(Node& node, double x, double y) {
+    (node.*touch)({x, y});
+}
+
+bool swipe(Node& node, Point direction) {
+    return node.swipe(direction);
 }
 
 // A key as the host gives it: a record of its `code` and the `text` that it typed.
@@ -266,9 +243,56 @@ int keydown(lua_State* state) {
     lua_getfield(state, 2, "code");
     lua_getfield(state, 2, "text");
     const host::KeyEvent key{lua::checked<int>(state, -2), luaL_optstring(state, -1, "")};
-    const AppsOwnCode own(node);
     node.keydown(key);
     return 0;
+}
+
+template <void (Node::*operation)()>
+void nodeOperation(Node& node) {
+    (node.*operation)();
+}
+
+void setCamera(Node& node, std::shared_ptr<Camera> camera) {
+    node.setCamera(given(camera));
+}
+
+void updateCamera(Node& node, std::shared_ptr<Camera> camera) {
+    node.updateCamera(given(camera));
+}
+
+std::shared_ptr<Camera> getCamera(const Node& node) {
+    return cameraRecord(node.getCamera());
+}
+
+void removeSelf(Node& node) {
+    node.removeSelf();
+}
+
+void unload(Node& node) {
+    node.unload();
+}
+
+void printObjectTree(const Node& node) {
+    node.printObjectTree();
+}
+
+template <double (Node::*geometry)() const>
+double ownGeometry(const Node& node) {
+    return (node.*geometry)();
+}
+
+const std::string& identifier(const Node& node) {
+    return node.identifier;
+}
+
+// A node pays for its name, also when it is renamed, which is held to a name's length.
+void rename(Node& node, std::string identifier) {
+    lua::require(identifier.size() <= lua::rates::kLongestIdentifier, "an identifier may have at most 65536 bytes");
+    lua::require(node.rename(std::move(identifier)), "not enough memory");
+}
+
+std::shared_ptr<Node> parentOf(const Node& node) {
+    return node.parent() ? node.parent()->shared() : nullptr;
 }
 
 // `show` and `hide` take milliseconds and a function to call at the end.
@@ -414,255 +438,447 @@ int absolutehit(lua_State* state) {
     return 1;
 }
 
+Mat4 projectionMat4(const Node& node) {
+    return glCopy(node.camera().projectionMatrix);
+}
+Mat4 viewMat4(const Node& node) {
+    return glCopy(node.viewMatrix());
+}
+Mat4 modelMat4(const Node& node) {
+    return glCopy(node.modelMatrix());
+}
+Mat4 quadModelMat4(const Quad& quad) {
+    return glCopy(quad.quadModelMatrix());
+}
+
+double cameraNear(const Camera& camera) {
+    return camera.near;
+}
+double cameraFar(const Camera& camera) {
+    return camera.far;
+}
+double cameraWidth(const Camera& camera) {
+    return camera.size.width;
+}
+double cameraHeight(const Camera& camera) {
+    return camera.size.height;
+}
+double translateScale(const Camera& camera) {
+    return camera.translateScale;
+}
+// As `matrix2` makes them, which is how a script builds a camera's matrices.
+int projectionMatrix(lua_State* state) {
+    pushMatrixRecord(state, lua::get<Camera>(state, 1).projectionMatrix);
+    return 1;
+}
+int viewMatrix(lua_State* state) {
+    pushMatrixRecord(state, lua::get<Camera>(state, 1).viewMatrix);
+    return 1;
+}
+
+double sizeWidth(SizeProperty& record) {
+    return record.width.get();
+}
+double sizeHeight(SizeProperty& record) {
+    return record.height.get();
+}
+
+// Nil renders the text that it has once more.
+int settext(lua_State* state) {
+    auto& shown = lua::get<Label>(state, 1);
+    shown.settext(lua_isnoneornil(state, 2) ? shown.text() : labelText(state, 2, shown.givenFontsize(), shown.font()));
+    return 0;
+}
+
+void bypassFbo(FboObject& layer, bool bypass) {
+    layer.bypassFbo(bypass);
+}
+int resizeLayer(lua_State* state) {
+    const Size size = layerSizeArgument(state, 2);
+    lua::get<FboObject>(state, 1).resize(size.width, size.height);
+    return 0;
+}
+double updateInterval(const FboObject& layer) {
+    return static_cast<double>(layer.updateInterval.count());
+}
+int setUpdateInterval(lua_State* state) {
+    lua::get<FboObject>(state, 1).updateInterval = lua::checkDuration(state, 2);
+    return 0;
+}
+std::shared_ptr<Node> objectContainer(const FboObject& layer) {
+    return layer.objectContainer().shared();
+}
+int maskTextureId(lua_State* state) {
+    pushTextureName(state, lua::get<MaskedFboObject>(state, 1).mask());
+    return 1;
+}
+
+GLuint textureName(const Texture& texture) {
+    return texture.name();
+}
+double textureWidth(const Texture& texture) {
+    return texture.size().width;
+}
+double textureHeight(const Texture& texture) {
+    return texture.size().height;
+}
+bool sameFont(const host::Font& a, const host::Font& b) {
+    return a == b;
+}
+int fontEquality(lua_State* state) {
+    using FontHandle = lua::Stack<host::Font>;
+    lua::push(state, FontHandle::is(state, 1) && FontHandle::is(state, 2) &&
+                         sameFont(lua::get<host::Font>(state, 1), lua::get<host::Font>(state, 2)));
+    return 1;
+}
+void renderToBitmap(const host::Picture& picture, host::Bitmap& bitmap, double x, double y) {
+    picture.renderToBitmap(bitmap, x, y);
+}
+
+void stealPointers(Scene& scene, Node& node) {
+    scene.stealPointers(node);
+}
+std::shared_ptr<Node> getpointerStealer(const Scene& scene) {
+    Node* stealer = scene.getpointerStealer();
+    return stealer ? stealer->shared() : nullptr;
+}
+// A list of the open scenes, the first at 1, as a script counts.
+int scenestack(lua_State* state) {
+    const auto& scenes = lua::get<Scene>(state, 1).scenestack();
+    lua_createtable(state, static_cast<int>(scenes.size()), 0);
+    for (std::size_t index = 0; index < scenes.size(); ++index) {
+        lua::push(state, scenes[index]);
+        lua_rawseti(state, -2, static_cast<lua_Integer>(index) + 1);
+    }
+    return 1;
+}
+std::shared_ptr<Camera> sceneCamera(const Scene& scene) {
+    return cameraRecord(scene.camera);
+}
+
+constexpr Access kReads = Access::reads;
+constexpr Access kOwn = Access::changesOwn;
+constexpr Access kAsApp = Access::runsAsApp;
+constexpr Access kHooks = Access::hooks;
+constexpr Kind kGet = Kind::getter;
+constexpr Kind kSet = Kind::setter;
+constexpr Kind kMethod = Kind::method;
+constexpr Kind kMeta = Kind::metamethod;
+using Slots = Node::Replacements;
+
+constexpr Member kChildList[] = {
+    {"__index", childAt, kReads, kFree, kMeta},
+    {"__newindex", setChildAt, Access::places, kSized, kMeta},
+    {"__len", childCount, kReads, kFree, kMeta},
+    {"__pairs", childPairs, kReads, kFree, kMeta},
+};
+
+constexpr Member kCamera[] = {
+    {"near", bound<cameraNear>, kReads, kFree, kGet},
+    {"far", bound<cameraFar>, kReads, kFree, kGet},
+    {"width", bound<cameraWidth>, kReads, kFree, kGet},
+    {"height", bound<cameraHeight>, kReads, kFree, kGet},
+    {"translateScale", bound<translateScale>, kReads, kFree, kGet},
+    {"projectionMatrix", projectionMatrix, kReads, kFree, kGet},
+    {"viewMatrix", viewMatrix, kReads, kFree, kGet},
+};
+
+// A record of a node that the package did not make is frozen as it is read, and refuses every change.
+constexpr Member kAxes[] = {
+    {"x", bound<numberOf<AxesProperty, &AxesProperty::x>>, kReads, kFree, kGet},
+    {"x", bound<setNumberOf<AxesProperty, &AxesProperty::x>>, kOwn, kFree, kSet},
+    {"y", bound<numberOf<AxesProperty, &AxesProperty::y>>, kReads, kFree, kGet},
+    {"y", bound<setNumberOf<AxesProperty, &AxesProperty::y>>, kOwn, kFree, kSet},
+    {"z", bound<numberOf<AxesProperty, &AxesProperty::z>>, kReads, kFree, kGet},
+    {"z", bound<setNumberOf<AxesProperty, &AxesProperty::z>>, kOwn, kFree, kSet},
+};
+
+constexpr Member kSize[] = {
+    {"width", bound<sizeWidth>, kReads, kFree, kGet},
+    {"width", bound<setSide<&SizeProperty::width>>, kOwn, kFree, kSet},
+    {"height", bound<sizeHeight>, kReads, kFree, kGet},
+    {"height", bound<setSide<&SizeProperty::height>>, kOwn, kFree, kSet},
+};
+
+// A package may read every node, give any input, set any callback and replace any operation, and hang its own nodes
+// on any; it changes only its own.
+constexpr Member kNode[] = {
+    {"identifier", bound<identifier>, kReads, kFree, kGet},
+    {"identifier", bound<rename>, kOwn, kFree, kSet},
+    {"position", recordOf<Node, &Node::position>, kReads, kFree, kGet},
+    {"position", bound<assignMember<Node, &Node::position>>, kOwn, kFree, kSet},
+    {"rotate", recordOf<Node, &Node::rotate>, kReads, kFree, kGet},
+    {"rotate", bound<assignMember<Node, &Node::rotate>>, kOwn, kFree, kSet},
+    {"scale", recordOf<Node, &Node::scale>, kReads, kFree, kGet},
+    {"scale", bound<assignMember<Node, &Node::scale>>, kOwn, kFree, kSet},
+    {"size", recordOf<Node, &Node::size>, kReads, kFree, kGet},
+    {"size", bound<assignMember<Node, &Node::size>>, kOwn, kFree, kSet},
+    {"anim", recordOf<Node, &Node::anim>, kReads, kFree, kGet},
+    {"anim", bound<assignMember<Node, &Node::anim>>, kOwn, kFree, kSet},
+    {"children", children, kReads, kFree, kGet},
+    {"children", setChildren, Access::places, kSized, kSet},
+    {"parent", bound<parentOf>, kReads, kFree, kGet},
+    {"timervalue", timervalue, kReads, kFree, kGet},
+    {"timervalue", setTimervalue, kHooks, kFree, kSet},
+    {"projectionMat4", bound<projectionMat4>, kReads, kFree, kGet},
+    {"viewMat4", bound<viewMat4>, kReads, kFree, kGet},
+    {"modelMat4", bound<modelMat4>, kReads, kFree, kGet},
+    {"alpha", bound<numberOf<Node, &Node::alpha>>, kReads, kFree, kGet},
+    {"alpha", bound<setNumberOf<Node, &Node::alpha>>, kOwn, kFree, kSet},
+    {"active", bound<valueOf<Node, &Node::active>>, kReads, kFree, kGet},
+    {"active", bound<assignMember<Node, &Node::active>>, kOwn, kFree, kSet},
+    {"visible", bound<valueOf<Node, &Node::visible>>, kReads, kFree, kGet},
+    {"visible", bound<assignMember<Node, &Node::visible>>, kOwn, kFree, kSet},
+    {"blend", bound<valueOf<Node, &Node::blend>>, kReads, kFree, kGet},
+    {"blend", bound<assignMember<Node, &Node::blend>>, kOwn, kFree, kSet},
+    {"drawBackside", bound<valueOf<Node, &Node::drawBackside>>, kReads, kFree, kGet},
+    {"drawBackside", bound<assignMember<Node, &Node::drawBackside>>, kOwn, kFree, kSet},
+    {"reverseDrawOrder", bound<valueOf<Node, &Node::reverseDrawOrder>>, kReads, kFree, kGet},
+    {"reverseDrawOrder", bound<assignMember<Node, &Node::reverseDrawOrder>>, kOwn, kFree, kSet},
+    {"masterSteal", bound<valueOf<Node, &Node::masterSteal>>, kReads, kFree, kGet},
+    {"masterSteal", bound<assignMember<Node, &Node::masterSteal>>, kOwn, kFree, kSet},
+
+    {"add", add, Access::places, kSized, kMethod},
+    {"removeSelf", bound<removeSelf>, kOwn, kFree, kMethod, Change::remove},
+    {"unload", bound<unload>, kOwn, kFree, kMethod, Change::unload},
+    {"getCamera", bound<getCamera>, kReads, kFree, kMethod},
+    {"setCamera", bound<setCamera>, kOwn, kFree, kMethod},
+    {"updateCamera", bound<updateCamera>, kOwn, kFree, kMethod},
+    {"hit", hit, kReads, kFree, kMethod},
+    {"absolutehit", absolutehit, kReads, kFree, kMethod},
+    {"depth", bound<&Node::depth>, kReads, kFree, kMethod},
+    {"press", bound<touchOperation<&Node::press>>, kAsApp, kFree, kMethod},
+    {"drag", bound<touchOperation<&Node::drag>>, kAsApp, kFree, kMethod},
+    {"release", bound<touchOperation<&Node::release>>, kAsApp, kFree, kMethod},
+    {"pinchpress", bound<pinchOperation<&Node::pinchpress>>, kAsApp, kFree, kMethod},
+    {"pinchdrag", bound<pinchOperation<&Node::pinchdrag>>, kAsApp, kFree, kMethod},
+    {"pinchrelease", bound<pinchOperation<&Node::pinchrelease>>, kAsApp, kFree, kMethod},
+    {"swipe", bound<swipe>, kAsApp, kFree, kMethod},
+    {"keydown", keydown, kAsApp, kFree, kMethod},
+    {"back", bound<&Node::back>, kAsApp, kFree, kMethod},
+    {"resetpress", bound<nodeOperation<&Node::resetpress>>, kAsApp, kFree, kMethod},
+    {"pause", bound<nodeOperation<&Node::pause>>, kOwn, kFree, kMethod},
+    {"resume", bound<nodeOperation<&Node::resume>>, kOwn, kFree, kMethod},
+    {"activate", bound<nodeOperation<&Node::activate>>, kOwn, kFree, kMethod},
+    {"deactivate", bound<nodeOperation<&Node::deactivate>>, kOwn, kFree, kMethod},
+    {"show", fadeNode<&Node::show>, kOwn, kFree, kMethod},
+    {"hide", fadeNode<&Node::hide>, kOwn, kFree, kMethod},
+    {"moveTo", bound<&Node::moveTo>, kOwn, kFree, kMethod},
+    {"resize", bound<&Node::resize>, kOwn, kFree, kMethod},
+    {"setScale", bound<&Node::setScale>, kOwn, kFree, kMethod},
+    {"printObjectTree", bound<printObjectTree>, kReads, kFree, kMethod},
+    {"x", bound<ownGeometry<&Node::x>>, kReads, kFree, kMethod},
+    {"y", bound<ownGeometry<&Node::y>>, kReads, kFree, kMethod},
+    {"width", bound<ownGeometry<&Node::width>>, kReads, kFree, kMethod},
+    {"height", bound<ownGeometry<&Node::height>>, kReads, kFree, kMethod},
+    {"top", geometryOperation<askedTop>, kReads, kFree, kMethod},
+    {"bottom", geometryOperation<askedBottom>, kReads, kFree, kMethod},
+    {"left", geometryOperation<askedLeft>, kReads, kFree, kMethod},
+    {"right", geometryOperation<askedRight>, kReads, kFree, kMethod},
+    {"absolutex", geometryOperation<chainedAbsolutex>, kReads, kFree, kMethod},
+    {"absolutey", geometryOperation<chainedAbsolutey>, kReads, kFree, kMethod},
+    {"absolutescalex", geometryOperation<chainedAbsolutescalex>, kReads, kFree, kMethod},
+    {"absolutescaley", geometryOperation<chainedAbsolutescaley>, kReads, kFree, kMethod},
+    {"absolutealpha", geometryOperation<chainedAbsolutealpha>, kReads, kFree, kMethod},
+
+    // The callbacks, which a script reads back as it set them.
+    {"relativePress", hookOf, kReads, kFree, kGet},
+    {"relativePress", setHookOf<Node, &Node::relativePress>, kHooks, kFree, kSet},
+    {"relativeDrag", hookOf, kReads, kFree, kGet},
+    {"relativeDrag", setHookOf<Node, &Node::relativeDrag>, kHooks, kFree, kSet},
+    {"relativeRelease", hookOf, kReads, kFree, kGet},
+    {"relativeRelease", setHookOf<Node, &Node::relativeRelease>, kHooks, kFree, kSet},
+    {"absolutePress", hookOf, kReads, kFree, kGet},
+    {"absolutePress", setHookOf<Node, &Node::absolutePress>, kHooks, kFree, kSet},
+    {"absoluteDrag", hookOf, kReads, kFree, kGet},
+    {"absoluteDrag", setHookOf<Node, &Node::absoluteDrag>, kHooks, kFree, kSet},
+    {"absoluteRelease", hookOf, kReads, kFree, kGet},
+    {"absoluteRelease", setHookOf<Node, &Node::absoluteRelease>, kHooks, kFree, kSet},
+    {"postPause", hookOf, kReads, kFree, kGet},
+    {"postPause", setHookOf<Node, &Node::postPause>, kHooks, kFree, kSet},
+    {"postResume", hookOf, kReads, kFree, kGet},
+    {"postResume", setHookOf<Node, &Node::postResume>, kHooks, kFree, kSet},
+    {"postActivate", hookOf, kReads, kFree, kGet},
+    {"postActivate", setHookOf<Node, &Node::postActivate>, kHooks, kFree, kSet},
+    {"postDeactivate", hookOf, kReads, kFree, kGet},
+    {"postDeactivate", setHookOf<Node, &Node::postDeactivate>, kHooks, kFree, kSet},
+    {"preStep", hookOf, kReads, kFree, kGet},
+    {"preStep", setHookOf<Node, &Node::preStep>, kHooks, kFree, kSet},
+    {"postStep", hookOf, kReads, kFree, kGet},
+    {"postStep", setHookOf<Node, &Node::postStep>, kHooks, kFree, kSet},
+    {"pointerReset", hookOf, kReads, kFree, kGet},
+    {"pointerReset", setHookOf<Node, &Node::pointerReset>, kHooks, kFree, kSet},
+    {"preUpdate", hookOf, kReads, kFree, kGet},
+    {"preUpdate", setDrawHookOf<Node, &Node::preUpdate>, kHooks, kFree, kSet},
+    {"postUpdate", hookOf, kReads, kFree, kGet},
+    {"postUpdate", setDrawHookOf<Node, &Node::postUpdate>, kHooks, kFree, kSet},
+    {"preDraw", hookOf, kReads, kFree, kGet},
+    {"preDraw", setDrawHookOf<Node, &Node::preDraw>, kHooks, kFree, kSet},
+    {"postDraw", hookOf, kReads, kFree, kGet},
+    {"postDraw", setDrawHookOf<Node, &Node::postDraw>, kHooks, kFree, kSet},
+    // A script's `unload` runs when the node is unloaded, after what the class itself lets go of.
+    {"unload", setHookOf<Node, &Node::onUnload>, kHooks, kFree, kSet},
+    {"swipeLeft", hookOf, kReads, kFree, kGet},
+    {"swipeLeft", setHookOf<Node, &Node::swipeLeft>, kHooks, kFree, kSet},
+    {"swipeRight", hookOf, kReads, kFree, kGet},
+    {"swipeRight", setHookOf<Node, &Node::swipeRight>, kHooks, kFree, kSet},
+    {"swipeUp", hookOf, kReads, kFree, kGet},
+    {"swipeUp", setHookOf<Node, &Node::swipeUp>, kHooks, kFree, kSet},
+    {"swipeDown", hookOf, kReads, kFree, kGet},
+    {"swipeDown", setHookOf<Node, &Node::swipeDown>, kHooks, kFree, kSet},
+    {"preSwipe", hookOf, kReads, kFree, kGet},
+    {"preSwipe", setHookOf<Node, &Node::preSwipe, Direction>, kHooks, kFree, kSet},
+    {"keyPressed", hookOf, kReads, kFree, kGet},
+    {"keyPressed", setHookOf<Node, &Node::keyPressed>, kHooks, kFree, kSet},
+    {"step", hookOf, kReads, kFree, kGet},
+    {"step", setHookOf<Node, &Node::step>, kHooks, kFree, kSet},
+    {"fbostep", hookOf, kReads, kFree, kGet},
+    {"fbostep", setHookOf<Node, &Node::fbostep>, kHooks, kFree, kSet},
+    {"backPressed", hookOf, kReads, kFree, kGet},
+    {"backPressed", setHookOf<Node, &Node::backPressed>, kHooks, kFree, kSet},
+    {"pinchrelativePress", hookOf, kReads, kFree, kGet},
+    {"pinchrelativePress", setHookOf<Node, &Node::pinchrelativePress>, kHooks, kFree, kSet},
+    {"pinchrelativeDrag", hookOf, kReads, kFree, kGet},
+    {"pinchrelativeDrag", setHookOf<Node, &Node::pinchrelativeDrag>, kHooks, kFree, kSet},
+    {"pinchrelativeRelease", hookOf, kReads, kFree, kGet},
+    {"pinchrelativeRelease", setHookOf<Node, &Node::pinchrelativeRelease>, kHooks, kFree, kSet},
+
+    // The operations that a script may replace on one node, which the tree and the scene then call in their place.
+    {"press", replaceOf<Node, &Slots::press>, kHooks, kFree, kSet},
+    {"drag", replaceOf<Node, &Slots::drag>, kHooks, kFree, kSet},
+    {"release", replaceOf<Node, &Slots::release>, kHooks, kFree, kSet},
+    {"pinchpress", replaceOf<Node, &Slots::pinchpress>, kHooks, kFree, kSet},
+    {"pinchdrag", replaceOf<Node, &Slots::pinchdrag>, kHooks, kFree, kSet},
+    {"pinchrelease", replaceOf<Node, &Slots::pinchrelease>, kHooks, kFree, kSet},
+    {"resetpress", replaceOf<Node, &Slots::resetpress>, kHooks, kFree, kSet},
+    {"pause", replaceOf<Node, &Slots::pause>, kHooks, kFree, kSet},
+    {"resume", replaceOf<Node, &Slots::resume>, kHooks, kFree, kSet},
+    {"activate", replaceOf<Node, &Slots::activate>, kHooks, kFree, kSet},
+    {"deactivate", replaceOf<Node, &Slots::deactivate>, kHooks, kFree, kSet},
+    {"add", replaceOf<Node, &Slots::add, std::shared_ptr<Node>, ChildPosition>, kHooks, kFree, kSet},
+    {"swipe", replaceOf<Node, &Slots::swipe, Direction>, kHooks, kFree, kSet},
+    {"keydown", replaceOf<Node, &Slots::keydown>, kHooks, kFree, kSet},
+    {"back", replaceOf<Node, &Slots::back>, kHooks, kFree, kSet},
+    {"hit", replaceOf<Node, &Slots::hit>, kHooks, kFree, kSet},
+};
+
+constexpr Member kQuad[] = {{"quadModelMat4", bound<quadModelMat4>, kReads, kFree, kGet}};
+
+constexpr Member kFocusable[] = {
+    {"focused", bound<valueOf<Focusable, &Focusable::focused>>, kReads, kFree, kGet},
+    {"focused", bound<assignMember<Focusable, &Focusable::focused>>, kOwn, kFree, kSet},
+    {"focus", hookOf, kReads, kFree, kGet},
+    {"focus", setHookOf<Focusable, &Focusable::focus>, kHooks, kFree, kSet},
+    {"focusdrag", hookOf, kReads, kFree, kGet},
+    {"focusdrag", setHookOf<Focusable, &Focusable::focusdrag>, kHooks, kFree, kSet},
+    {"click", hookOf, kReads, kFree, kGet},
+    {"click", setHookOf<Focusable, &Focusable::click>, kHooks, kFree, kSet},
+    {"defocus", hookOf, kReads, kFree, kGet},
+    {"defocus", setHookOf<Focusable, &Focusable::defocus>, kHooks, kFree, kSet},
+};
+
+constexpr Member kRectangle[] = {
+    {"color", recordOf<Rectangle, &Rectangle::color>, kReads, kFree, kGet},
+    {"color", bound<assignMember<Rectangle, &Rectangle::color>>, kOwn, kFree, kSet},
+};
+
+constexpr Member kCircle[] = {
+    {"color", recordOf<Circle, &Circle::color>, kReads, kFree, kGet},
+    {"color", bound<assignMember<Circle, &Circle::color>>, kOwn, kFree, kSet},
+    {"colorAlpha", bound<valueOf<Circle, &Circle::colorAlpha>>, kReads, kFree, kGet},
+    {"colorAlpha", bound<assignMember<Circle, &Circle::colorAlpha>>, kOwn, kFree, kSet},
+    {"texture_id", textureIdOf<Circle, &Circle::texture>, kReads, kFree, kGet},
+};
+
+constexpr Member kImage[] = {{"texture_id", textureIdOf<Image, &Image::texture>, kReads, kFree, kGet}};
+
+constexpr Member kLabel[] = {
+    {"color", labelColor, kReads, kFree, kGet},
+    {"color", setLabelColor, kOwn, kFree, kSet},
+    {"settext", settext, kOwn, kSized, kMethod},
+    {"text", bound<&Label::text>, kReads, kFree, kGet},
+    {"fontsize", bound<&Label::fontsize>, kReads, kFree, kGet},
+    {"baseline", bound<&Label::baseline>, kReads, kFree, kGet},
+    {"texture_id", textureIdOf<Label, &Label::texture>, kReads, kFree, kGet},
+};
+
+constexpr Member kFboObject[] = {
+    {"texture_id", textureIdOf<FboObject, &FboObject::texture>, kReads, kFree, kGet},
+    {"updateFbo", bound<&FboObject::updateFbo>, kOwn, kFree, kMethod},
+    {"bypassFbo", bound<bypassFbo>, kOwn, kFree, kMethod},
+    {"resize", resizeLayer, kOwn, kFree, kMethod},
+    {"updateInterval", bound<updateInterval>, kReads, kFree, kGet},
+    {"updateInterval", setUpdateInterval, kOwn, kFree, kSet},
+    {"objectContainer", bound<objectContainer>, kReads, kFree, kGet},
+    {"objkilled", hookOf, kReads, kFree, kGet},
+    {"objkilled", setHookOf<FboObject, &FboObject::objkilled>, kHooks, kFree, kSet},
+    {"dobypassFbo", bound<valueOf<FboObject, &FboObject::dobypassFbo>>, kReads, kFree, kGet},
+    {"dobypassFbo", bound<assignMember<FboObject, &FboObject::dobypassFbo>>, kOwn, kFree, kSet},
+    {"fboUpdatesDisabled", bound<valueOf<FboObject, &FboObject::fboUpdatesDisabled>>, kReads, kFree, kGet},
+    {"fboUpdatesDisabled", bound<assignMember<FboObject, &FboObject::fboUpdatesDisabled>>, kOwn, kFree, kSet},
+    {"overrideFboUpdateDisable", bound<valueOf<FboObject, &FboObject::overrideFboUpdateDisable>>, kReads, kFree, kGet},
+    {"overrideFboUpdateDisable", bound<assignMember<FboObject, &FboObject::overrideFboUpdateDisable>>, kOwn, kFree,
+     kSet},
+};
+
+constexpr Member kMaskedFboObject[] = {{"mask_texture_id", maskTextureId, kReads, kFree, kGet}};
+
+constexpr Member kTexture[] = {
+    {"name", bound<textureName>, kReads, kFree, kGet},
+    {"width", bound<textureWidth>, kReads, kFree, kGet},
+    {"height", bound<textureHeight>, kReads, kFree, kGet},
+};
+
+// Two fonts are equal when they are the same face, style and size.
+constexpr Member kFont[] = {{"__eq", fontEquality, kReads, kFree, kMeta}};
+
+constexpr Member kPicture[] = {
+    {"getWidth", bound<&host::Picture::getWidth>, kReads, kFree, kMethod},
+    {"getHeight", bound<&host::Picture::getHeight>, kReads, kFree, kMethod},
+    {"renderToBitmap", bound<renderToBitmap>, kReads, kFree, kMethod},
+};
+
+constexpr Member kScene[] = {
+    {"stealPointers", bound<stealPointers>, kReads, kFree, kMethod},
+    {"getpointerStealer", bound<getpointerStealer>, kReads, kFree, kMethod},
+    {"scenestack", scenestack, kReads, kFree, kGet},
+    {"camera", bound<sceneCamera>, kReads, kFree, kGet},
+};
+
 void bindNode(lua_State* state) {
     bindShownTextures(state);
-    lua::Class<ChildList>(state, "children")
-        .metamethod("__index", childAt)
-        .metamethod("__newindex", setChildAt)
-        .metamethod("__len", childCount)
-        .metamethod("__pairs", childPairs);
-    lua::Class<Camera>(state, "camera")
-        .property("near", [](const Camera& camera) { return camera.near; })
-        .property("far", [](const Camera& camera) { return camera.far; })
-        .property("width", [](const Camera& camera) { return camera.size.width; })
-        .property("height", [](const Camera& camera) { return camera.size.height; })
-        .property("translateScale", [](const Camera& camera) { return camera.translateScale; })
-        // As `matrix2` makes them, which is how a script builds a camera's matrices.
-        .property("projectionMatrix",
-                  [](lua_State* inner) {
-                      pushMatrixRecord(inner, lua::get<Camera>(inner, 1).projectionMatrix);
-                      return 1;
-                  })
-        .property("viewMatrix", [](lua_State* inner) {
-            pushMatrixRecord(inner, lua::get<Camera>(inner, 1).viewMatrix);
-            return 1;
-        });
-    // A record of a node that the package did not make is frozen as it is read.
-    lua::Class<AxesProperty> axes(state, "axes");
-    axes.guard(refusedChange);
-    number(axes, "x", &AxesProperty::x);
-    number(axes, "y", &AxesProperty::y);
-    number(axes, "z", &AxesProperty::z);
-    lua::Class<SizeProperty> size(state, "size");
-    size.guard(refusedChange);
-    size.property(
-        "width", [](SizeProperty& record) { return record.width.get(); }, setSide<&SizeProperty::width>);
-    size.property(
-        "height", [](SizeProperty& record) { return record.height.get(); }, setSide<&SizeProperty::height>);
+    declareClass<ChildList>(state, "children", kChildList);
+    declareClass<Camera>(state, "camera", kCamera);
+    declareClass<AxesProperty>(state, "axes", kAxes);
+    declareClass<SizeProperty>(state, "size", kSize);
 
-    auto node = nodeClass<Node>(state, "object");
-    node.property(
-            "identifier", [](const Node& object) { return object.identifier; },
-            [](Node& object, std::string identifier) {
-                // A node pays for its name, also when it is renamed, which is held to a name's length.
-                lua::require(identifier.size() <= lua::rates::kLongestIdentifier,
-                             "an identifier may have at most 65536 bytes");
-                lua::require(object.rename(std::move(identifier)), "not enough memory");
-            })
-        .field("position", &Node::position)
-        .field("rotate", &Node::rotate)
-        .field("scale", &Node::scale)
-        .field("size", &Node::size)
-        .field("anim", &Node::anim)
-        .property("children", children)
-        .openSetter("children", setChildren)
-        .property("parent", [](const Node& object) { return object.parent() ? object.parent()->shared() : nullptr; })
-        .property("timervalue", timervalue)
-        .openSetter("timervalue", setTimervalue)
-        .property("projectionMat4", [](const Node& object) { return glCopy(object.camera().projectionMatrix); })
-        .property("viewMat4", [](const Node& object) { return glCopy(object.viewMatrix()); })
-        .property("modelMat4", [](const Node& object) { return glCopy(object.modelMatrix()); })
-        .openMethod("add", add)
-        .openMethod("removeSelf",
-                    [](Node& object) {
-                        requireOwn(object, "a package may remove only the nodes that it made");
-                        object.removeSelf();
-                    })
-        .openMethod("getCamera", [](const Node& object) { return cameraRecord(object.getCamera()); })
-        .method("setCamera", [](Node& object, std::shared_ptr<Camera> camera) { object.setCamera(given(camera)); })
-        .method("updateCamera",
-                [](Node& object, std::shared_ptr<Camera> camera) { object.updateCamera(given(camera)); })
-        .openMethod("hit", hit)
-        .openMethod("absolutehit", absolutehit)
-        .openMethod("depth", &Node::depth)
-        .openMethod("press",
-                    [](Node& object, double x, double y) {
-                        const AppsOwnCode own(object);
-                        object.press({x, y});
-                    })
-        .openMethod("drag",
-                    [](Node& object, double x, double y) {
-                        const AppsOwnCode own(object);
-                        object.drag({x, y});
-                    })
-        .openMethod("release",
-                    [](Node& object, double x, double y) {
-                        const AppsOwnCode own(object);
-                        object.release({x, y});
-                    })
-        .openMethod("pinchpress", pinchOperation<&Node::pinchpress>)
-        .openMethod("pinchdrag", pinchOperation<&Node::pinchdrag>)
-        .openMethod("pinchrelease", pinchOperation<&Node::pinchrelease>)
-        .openMethod("swipe",
-                    [](Node& object, Point direction) {
-                        const AppsOwnCode own(object);
-                        return object.swipe(direction);
-                    })
-        .openMethod("keydown", keydown)
-        .openMethod("back", appOperation<&Node::back>)
-        .method("pause", appOperation<&Node::pause>)
-        .method("resume", appOperation<&Node::resume>)
-        .openMethod("resetpress", appOperation<&Node::resetpress>)
-        .method("activate", appOperation<&Node::activate>)
-        .method("deactivate", appOperation<&Node::deactivate>)
-        .method("show", fadeNode<&Node::show>)
-        .method("hide", fadeNode<&Node::hide>)
-        .method("moveTo", &Node::moveTo)
-        .method("resize", &Node::resize)
-        .method("setScale", &Node::setScale)
-        .openMethod("unload",
-                    [](Node& object) {
-                        requireOwn(object, "a package may unload only the nodes that it made");
-                        object.unload();
-                    })
-        .openMethod("printObjectTree", [](const Node& object) { object.printObjectTree(); });
-    for (const auto& [name, operation] :
-         {std::pair{"x", &Node::x}, {"y", &Node::y}, {"width", &Node::width}, {"height", &Node::height}})
-        node.openMethod(name, operation);
-    for (const auto& [name, operation] : {std::pair<const char*, lua_CFunction>{"top", geometryOperation<askedTop>},
-                                          {"bottom", geometryOperation<askedBottom>},
-                                          {"left", geometryOperation<askedLeft>},
-                                          {"right", geometryOperation<askedRight>},
-                                          {"absolutex", geometryOperation<chainedAbsolutex>},
-                                          {"absolutey", geometryOperation<chainedAbsolutey>},
-                                          {"absolutescalex", geometryOperation<chainedAbsolutescalex>},
-                                          {"absolutescaley", geometryOperation<chainedAbsolutescaley>},
-                                          {"absolutealpha", geometryOperation<chainedAbsolutealpha>}})
-        node.openMethod(name, operation);
-    number(node, "alpha", &Node::alpha);
-    for (const auto& [name, flag] : {std::pair{"active", &Node::active},
-                                     {"visible", &Node::visible},
-                                     {"blend", &Node::blend},
-                                     {"drawBackside", &Node::drawBackside},
-                                     {"reverseDrawOrder", &Node::reverseDrawOrder},
-                                     {"masterSteal", &Node::masterSteal}})
-        plain(node, name, flag);
-    nodeHooks(node);
+    declareNodeClass<Node>(state, "object", kNode);
+    declareNodeClass<Quad, Node>(state, "quad", kQuad);
+    declareNodeClass<Focusable, Quad>(state, "focusable", kFocusable);
+    declareNodeClass<Rectangle, Quad>(state, "rectangle", kRectangle);
+    declareNodeClass<Circle, Focusable>(state, "circle", kCircle);
+    declareNodeClass<Image, Quad>(state, "image", kImage);
+    declareNodeClass<ImageMirror, Image>(state, "image_mirror");
+    declareNodeClass<Label, Quad>(state, "text", kLabel);
+    declareNodeClass<FboObject, Quad>(state, "fbo_object", kFboObject);
+    declareNodeClass<MaskedFboObject, FboObject>(state, "masked_fbo_object", kMaskedFboObject);
 
-    nodeClass<Quad, Node>(state, "quad").property("quadModelMat4", [](const Quad& quad) {
-        return glCopy(quad.quadModelMatrix());
-    });
-    auto focusable = nodeClass<Focusable, Quad>(state, "focusable");
-    plain(focusable, "focused", &Focusable::focused);
-    for (const auto& [name, member] : {std::pair{"focus", &Focusable::focus},
-                                       {"focusdrag", &Focusable::focusdrag},
-                                       {"click", &Focusable::click},
-                                       {"defocus", &Focusable::defocus}})
-        hook(focusable, name, member);
-
-    nodeClass<Rectangle, Quad>(state, "rectangle").field("color", &Rectangle::color);
-    auto circle = nodeClass<Circle, Focusable>(state, "circle");
-    circle.field("color", &Circle::color);
-    plain(circle, "colorAlpha", &Circle::colorAlpha);
-    textureId(circle, [](const Circle& disc) { return disc.texture(); });
-    auto image = nodeClass<Image, Quad>(state, "image");
-    textureId(image, [](const Image& picture) { return picture.texture(); });
-    nodeClass<ImageMirror, Image>(state, "image_mirror");
-    auto label = nodeClass<Label, Quad>(state, "text");
-    label
-        .property("color", labelColor, setLabelColor)
-        // Nil renders the text that it has once more.
-        .method("settext",
-                [](lua_State* inner) {
-                    auto& shown = lua::get<Label>(inner, 1);
-                    shown.settext(lua_isnoneornil(inner, 2) ? shown.text()
-                                                            : labelText(inner, 2, shown.givenFontsize(), shown.font()));
-                    return 0;
-                })
-        .property("text", &Label::text)
-        .property("fontsize", &Label::fontsize)
-        .property("baseline", &Label::baseline);
-    textureId(label, [](const Label& shown) { return shown.texture(); });
-
-    auto fbo = nodeClass<FboObject, Quad>(state, "fbo_object");
-    textureId(fbo, [](const FboObject& layer) { return layer.texture(); });
-    fbo.method("updateFbo", &FboObject::updateFbo)
-        .method("bypassFbo", [](FboObject& layer, bool bypass) { layer.bypassFbo(bypass); })
-        .method("resize",
-                [](lua_State* inner) {
-                    const Size size = layerSizeArgument(inner, 2);
-                    lua::get<FboObject>(inner, 1).resize(size.width, size.height);
-                    return 0;
-                })
-        .property(
-            "updateInterval", [](const FboObject& layer) { return static_cast<double>(layer.updateInterval.count()); },
-            [](lua_State* inner) {
-                lua::get<FboObject>(inner, 1).updateInterval = lua::checkDuration(inner, 2);
-                return 0;
-            })
-        .property("objectContainer", [](const FboObject& layer) { return layer.objectContainer().shared(); });
-    hook(fbo, "objkilled", &FboObject::objkilled);
-    for (const auto& [name, flag] : {std::pair{"dobypassFbo", &FboObject::dobypassFbo},
-                                     {"fboUpdatesDisabled", &FboObject::fboUpdatesDisabled},
-                                     {"overrideFboUpdateDisable", &FboObject::overrideFboUpdateDisable}})
-        plain(fbo, name, flag);
-    nodeClass<MaskedFboObject, FboObject>(state, "masked_fbo_object").property("mask_texture_id", [](lua_State* inner) {
-        pushTextureName(inner, lua::get<MaskedFboObject>(inner, 1).mask());
-        return 1;
-    });
-
-    lua::Class<Texture>(state, "texture")
-        .property("name", [](const Texture& texture) { return texture.name(); })
-        .property("width", [](const Texture& texture) { return texture.size().width; })
-        .property("height", [](const Texture& texture) { return texture.size().height; });
-    lua::Class<host::Font>(state, "font").equality([](const host::Font& a, const host::Font& b) { return a == b; });
-    lua::Class<host::Picture>(state, "picture")
-        .method("getWidth", &host::Picture::getWidth)
-        .method("getHeight", &host::Picture::getHeight)
-        .method("renderToBitmap", [](const host::Picture& picture, host::Bitmap& bitmap, double x, double y) {
-            picture.renderToBitmap(bitmap, x, y);
-        });
-    lua::Class<Scene>(state, "scene")
-        .method("stealPointers", [](Scene& scene, Node& node) { scene.stealPointers(node); })
-        .method("getpointerStealer",
-                [](const Scene& scene) {
-                    Node* stealer = scene.getpointerStealer();
-                    return stealer ? stealer->shared() : nullptr;
-                })
-        // A list of the open scenes, the first at 1, as a script counts.
-        .property("scenestack",
-                  [](lua_State* inner) {
-                      const auto& scenes = lua::get<Scene>(inner, 1).scenestack();
-                      lua_createtable(inner, static_cast<int>(scenes.size()), 0);
-                      for (std::size_t index = 0; index < scenes.size(); ++index) {
-                          lua::push(inner, scenes[index]);
-                          lua_rawseti(inner, -2, static_cast<lua_Integer>(index) + 1);
-                      }
-                      return 1;
-                  })
-        .property("camera", [](const Scene& scene) { return cameraRecord(scene.camera); });
+    declareClass<Texture>(state, "texture", kTexture);
+    declareClass<host::Font>(state, "font", kFont);
+    declareClass<host::Picture>(state, "picture", kPicture);
+    declareClass<Scene>(state, "scene", kScene);
 }
 
-void fillObject(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        lua::push(state, make<Node>(identifierArgument(state, 1, "object_base"), sizeArgument(state, 2)));
-        return 1;
-    });
+// A plain node of the class, of an identifier and a size, each with its default.
+template <class T, const char* otherwise>
+int newNode(lua_State* state) {
+    lua::push(state, make<T>(identifierArgument(state, 1, otherwise), sizeArgument(state, 2)));
+    return 1;
 }
 
-void fillQuad(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        lua::push(state, make<Quad>(identifierArgument(state, 1, "quad"), sizeArgument(state, 2)));
-        return 1;
-    });
-}
-
-void fillFocusable(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        lua::push(state, make<Focusable>(identifierArgument(state, 1, "focusable"), sizeArgument(state, 2)));
-        return 1;
-    });
-}
+constexpr char kObjectName[] = "object_base";
+constexpr char kQuadName[] = "quad";
+constexpr char kFocusableName[] = "focusable";
 
 // An argument as a script would print it in the identifier: a number in its shortest form, or nil when it is absent.
 std::string shownArgument(lua_State* state, int index) {
@@ -670,14 +886,12 @@ std::string shownArgument(lua_State* state, int index) {
 }
 
 // Each argument that is missing has its own default: the screen's width, its height, and black.
-void fillRectangle(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        const Color color = lua_isnoneornil(state, 3) ? kBlack : lua::get<Color>(state, 3);
-        const auto rectangle = make<Rectangle>(sizeArgument(state, 1), color);
-        rectangle->identifier = fmt::format("rectangle({}x{})", shownArgument(state, 1), shownArgument(state, 2));
-        lua::push(state, rectangle);
-        return 1;
-    });
+int newRectangle(lua_State* state) {
+    const Color color = lua_isnoneornil(state, 3) ? kBlack : lua::get<Color>(state, 3);
+    const auto rectangle = make<Rectangle>(sizeArgument(state, 1), color);
+    rectangle->identifier = fmt::format("rectangle({}x{})", shownArgument(state, 1), shownArgument(state, 2));
+    lua::push(state, rectangle);
+    return 1;
 }
 
 // (identifier, width, height, colour, shadow), or without the identifier, which then tells the size. A colour is a
@@ -708,22 +922,18 @@ CircleArguments circleArguments(lua_State* state) {
     return given;
 }
 
-void fillCircle(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        const CircleArguments given = circleArguments(state);
-        const CircleShadows shadows{.shadow = given.shadow, .innershadow = lua_toboolean(state, 6) != 0};
-        lua::push(state, make<Circle>(given.identifier, given.size, given.color.value_or(kMissingGrey), shadows));
-        return 1;
-    });
+int newCircle(lua_State* state) {
+    const CircleArguments given = circleArguments(state);
+    const CircleShadows shadows{.shadow = given.shadow, .innershadow = lua_toboolean(state, 6) != 0};
+    lua::push(state, make<Circle>(given.identifier, given.size, given.color.value_or(kMissingGrey), shadows));
+    return 1;
 }
 
 // Without a colour it is a plain black square.
-void fillCircleOutline(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        const CircleArguments given = circleArguments(state);
-        lua::push(state, make<CircleOutline>(given.identifier, given.size, given.color, CircleShadows{given.shadow}));
-        return 1;
-    });
+int newCircleOutline(lua_State* state) {
+    const CircleArguments given = circleArguments(state);
+    lua::push(state, make<CircleOutline>(given.identifier, given.size, given.color, CircleShadows{given.shadow}));
+    return 1;
 }
 
 // What a package gets in place of a picture or a layer that cannot be shown: a plain grey rectangle of the screen's
@@ -733,12 +943,10 @@ void pushShown(lua_State* state, const std::shared_ptr<Node>& made, bool shows) 
 }
 
 template <class T>
-void fillImage(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        const auto image = make<T>(imageArgument(state, 1));
-        pushShown(state, image, !image->failed());
-        return 1;
-    });
+int newImage(lua_State* state) {
+    const auto image = make<T>(imageArgument(state, 1));
+    pushShown(state, image, !image->failed());
+    return 1;
 }
 
 host::Font fontArgument(lua_State* state, int index) {
@@ -853,17 +1061,15 @@ std::string labelTextOrBlank(lua_State* state, int index, double size, const hos
     return lua_isnoneornil(state, index) ? std::string(" ") : labelText(state, index, size, font);
 }
 
-void fillText(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        const Color color = lua_isnoneornil(state, 4) ? kBlack : lua::get<Color>(state, 4);
-        const double size = textSizeArgument(state, 2, 20);
-        const host::Font font = fontArgument(state, 3);
-        const auto label = make<PackageLabel>(labelTextOrBlank(state, 1, size, font), size, font, color);
-        if (isColorTable(state, 4))
-            label->holdColor(state, 4);
-        lua::push(state, std::static_pointer_cast<Label>(label));
-        return 1;
-    });
+int newText(lua_State* state) {
+    const Color color = lua_isnoneornil(state, 4) ? kBlack : lua::get<Color>(state, 4);
+    const double size = textSizeArgument(state, 2, 20);
+    const host::Font font = fontArgument(state, 3);
+    const auto label = make<PackageLabel>(labelTextOrBlank(state, 1, size, font), size, font, color);
+    if (isColorTable(state, 4))
+        label->holdColor(state, 4);
+    lua::push(state, std::static_pointer_cast<Label>(label));
+    return 1;
 }
 
 // The colour of a label: the table that the package gave it, or else its own record.
@@ -934,84 +1140,89 @@ host::FontStyle fontStyle(lua_State* state, int index) {
     return static_cast<host::FontStyle>(lua_isnoneornil(state, index) ? 1 : lua::checked<int>(state, index, {1, 3}));
 }
 
-void fillFonts(lua::Table& module) {
-    module.constant("NORMAL", static_cast<int>(host::FontStyle::normal))
-        .constant("BOLD", static_cast<int>(host::FontStyle::bold))
-        .constant("ITALIC", static_cast<int>(host::FontStyle::italic))
-        .function("defaultFont", [] { return host::defaultFont(); })
-        .function("copyWithStyle",
-                  [](lua_State* state) {
-                      const auto copy = host::copyWithStyle(lua::get<host::Font>(state, 1), fontStyle(state, 2));
-                      if (!copy) {
-                          lua_pushnil(state);
-                          lua::push(state, std::string("Could not copy font."));
-                          return 2;
-                      }
-                      lua::push(state, *copy);
-                      return 1;
-                  })
-        // The range starts at a byte counted from 1.
-        .function("measureSubText",
-                  [](lua_State* state) {
-                      if (measuresNothing(state, 1, 4, 5))
-                          return pushMetrics(state, {});
-                      const std::string_view text = fontText(state, 1, 5);
-                      const auto start = lua::checked<std::size_t>(state, 2, {1, LUA_MAXINTEGER});
-                      const auto length = lua::checked<std::size_t>(state, 3, {0, LUA_MAXINTEGER});
-                      return pushMetrics(state, host::measureSubText(text, start - 1, length, fontArgument(state, 4),
-                                                                     fontSize(state, 5)));
-                  })
-        // It measures a longer start for each character that fits, so it pays for each of those. It serves a single
-        // word that is wider than a line.
-        .function("getCharacterCount",
-                  [](lua_State* state) {
-                      constexpr std::size_t kLongestWord = 1024;
-                      const std::string_view text = fontText(state, 1, 3, kLongestWord);
-                      const double width = luaL_checknumber(state, 4);
-                      luaL_argcheck(state, !std::isnan(width), 4, "a width in pixels");
-                      const auto length = static_cast<std::int64_t>(text.size());
-                      lua::spend(state, length * kLayoutCost + kByteCost * length * length / 2);
-                      lua::push(state,
-                                host::getCharacterCount(text, fontArgument(state, 2), fontSize(state, 3), width));
-                      return 1;
-                  })
-        // Into a bitmap of the package's, from the left edge and the baseline, in white unless a colour is given.
-        .function("renderText",
-                  [](lua_State* state) {
-                      const std::string_view text = fontText(state, 1, 5);
-                      const double x = lua::checked<int>(state, 2);
-                      const double y = lua::checked<int>(state, 3);
-                      const double size = fontSize(state, 5);
-                      auto& target = lua::get<host::Bitmap>(state, 6);
-                      host::renderText(text, x, y, fontArgument(state, 4), size, target, packedColor(state, 7, -1));
-                      return 0;
-                  })
-        .function("measureText",
-                  [](lua_State* state) {
-                      if (measuresNothing(state, 1, 2, 3))
-                          return pushMetrics(state, {});
-                      const double size = textSizeArgument(state, 3, 0);
-                      return pushMetrics(state,
-                                         host::measureText(lineArgument(state, 1, size), fontArgument(state, 2), size));
-                  })
-        // A package has no path of the app's files to give, and a font of its own archive is not read.
-        .function("loadFont",
-                  [](lua_State* state) {
-                      lua_pushnil(state);
-                      lua::push(state, std::string("Only loading from resources is supported right now."));
-                      return 2;
-                  })
-        .function("systemFont", [](lua_State* state) {
-            // The text library matches the name against every family that it knows, at a cost of its length.
-            const auto font = host::systemFont(layoutText(state, 1));
-            if (!font) {
-                lua_pushnil(state);
-                lua::push(state, font.error());
-                return 2;
-            }
-            lua::push(state, *font);
-            return 1;
-        });
+void fillFontStyles(lua_State* state, int table) {
+    for (const auto& [name, style] : {std::pair{"NORMAL", host::FontStyle::normal},
+                                      {"BOLD", host::FontStyle::bold},
+                                      {"ITALIC", host::FontStyle::italic}}) {
+        lua_pushinteger(state, static_cast<int>(style));
+        lua_setfield(state, table, name);
+    }
+}
+
+host::Font defaultFont() {
+    return host::defaultFont();
+}
+
+int copyWithStyle(lua_State* state) {
+    const auto copy = host::copyWithStyle(lua::get<host::Font>(state, 1), fontStyle(state, 2));
+    if (!copy) {
+        lua_pushnil(state);
+        lua::push(state, std::string("Could not copy font."));
+        return 2;
+    }
+    lua::push(state, *copy);
+    return 1;
+}
+
+// The range starts at a byte counted from 1.
+int measureSubText(lua_State* state) {
+    if (measuresNothing(state, 1, 4, 5))
+        return pushMetrics(state, {});
+    const std::string_view text = fontText(state, 1, 5);
+    const auto start = lua::checked<std::size_t>(state, 2, {1, LUA_MAXINTEGER});
+    const auto length = lua::checked<std::size_t>(state, 3, {0, LUA_MAXINTEGER});
+    return pushMetrics(state,
+                       host::measureSubText(text, start - 1, length, fontArgument(state, 4), fontSize(state, 5)));
+}
+
+// It measures a longer start for each character that fits, so it pays for each of those. It serves a single word that
+// is wider than a line.
+int getCharacterCount(lua_State* state) {
+    constexpr std::size_t kLongestWord = 1024;
+    const std::string_view text = fontText(state, 1, 3, kLongestWord);
+    const double width = luaL_checknumber(state, 4);
+    luaL_argcheck(state, !std::isnan(width), 4, "a width in pixels");
+    const auto length = static_cast<std::int64_t>(text.size());
+    lua::spend(state, length * kLayoutCost + kByteCost * length * length / 2);
+    lua::push(state, host::getCharacterCount(text, fontArgument(state, 2), fontSize(state, 3), width));
+    return 1;
+}
+
+// Into a bitmap of the package's, from the left edge and the baseline, in white unless a colour is given.
+int renderText(lua_State* state) {
+    const std::string_view text = fontText(state, 1, 5);
+    const double x = lua::checked<int>(state, 2);
+    const double y = lua::checked<int>(state, 3);
+    const double size = fontSize(state, 5);
+    auto& target = lua::get<host::Bitmap>(state, 6);
+    host::renderText(text, x, y, fontArgument(state, 4), size, target, packedColor(state, 7, -1));
+    return 0;
+}
+
+int measureText(lua_State* state) {
+    if (measuresNothing(state, 1, 2, 3))
+        return pushMetrics(state, {});
+    const double size = textSizeArgument(state, 3, 0);
+    return pushMetrics(state, host::measureText(lineArgument(state, 1, size), fontArgument(state, 2), size));
+}
+
+// A package has no path of the app's files to give, and a font of its own archive is not read.
+int loadFont(lua_State* state) {
+    lua_pushnil(state);
+    lua::push(state, std::string("Only loading from resources is supported right now."));
+    return 2;
+}
+
+// The text library matches the name against every family that it knows, at a cost of its length.
+int systemFont(lua_State* state) {
+    const auto font = host::systemFont(layoutText(state, 1));
+    if (!font) {
+        lua_pushnil(state);
+        lua::push(state, font.error());
+        return 2;
+    }
+    lua::push(state, *font);
+    return 1;
 }
 
 // Colours of rich text come packed as the host's, alpha over blue, green and red, signed or not: -1 is white and
@@ -1131,81 +1342,108 @@ int renderRichText(lua_State* state, int first) {
 // same without it.
 struct RichTextRenderer {};
 
-void bindRichText(lua_State* state) {
-    lua::Class<RichTextRenderer>(state, "textview_render")
-        .method("renderHtml", [](lua_State* inner) { return renderRichText<Shadowed::no>(inner, 2); })
-        .method("renderHtmlWithShadow", [](lua_State* inner) { return renderRichText<Shadowed::yes>(inner, 2); });
-}
-
 // The left-aligned renderer, which screens use.
 struct LeftAlignedRenderer {};
 
-void bindLeftAlignedRenderer(lua_State* state) {
-    lua::Class<LeftAlignedRenderer>(state, "textview_render2")
-        .method("renderHtml",
-                [](lua_State* inner) { return renderRichText<Shadowed::no, Renderer::platform>(inner, 2); })
-        .method("renderHtmlWithShadow",
-                [](lua_State* inner) { return renderRichText<Shadowed::yes, Renderer::platform>(inner, 2); });
+template <Shadowed shadowed, Renderer form, int first>
+int renderHtml(lua_State* state) {
+    return renderRichText<shadowed, form>(state, first);
 }
 
-void fillTextViewRender2(lua::Table& module) {
-    module.function("new", [] { return LeftAlignedRenderer{}; });
+template <class T>
+T newRenderer() {
+    return {};
 }
 
-void fillTextViewRender(lua::Table& module) {
-    module.function("new", [] { return RichTextRenderer{}; }).function("renderHtmlWithShadow", [](lua_State* state) {
-        return renderRichText<Shadowed::yes>(state, 1);
-    });
+int newFboObject(lua_State* state) {
+    lua::push(state, make<FboObject>(identifierArgument(state, 1, "fbo_object"), layerSizeArgument(state, 2)));
+    return 1;
 }
 
-void fillFboObject(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        lua::push(state, make<FboObject>(identifierArgument(state, 1, "fbo_object"), layerSizeArgument(state, 2)));
-        return 1;
-    });
+int newMaskedFboObject(lua_State* state) {
+    const std::string identifier = identifierArgument(state, 1, "masked_fbo_object");
+    const Size size = layerSizeArgument(state, 2);
+    if (lua_isstring(state, 5) && lua_tostring(state, 5) == std::string_view("image")) {
+        const auto layer = make<MaskedFboObject>(identifier, size, textureOfNode(state, 4));
+        pushShown(state, layer, layer->hasMask());
+    } else {
+        const auto layer = make<MaskedFboObject>(identifier, size, imageArgument(state, 4));
+        pushShown(state, layer, layer->hasMask());
+    }
+    return 1;
 }
 
-void fillMaskedFboObject(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        const std::string identifier = identifierArgument(state, 1, "masked_fbo_object");
-        const Size size = layerSizeArgument(state, 2);
-        if (lua_isstring(state, 5) && lua_tostring(state, 5) == std::string_view("image")) {
-            const auto layer = make<MaskedFboObject>(identifier, size, textureOfNode(state, 4));
-            pushShown(state, layer, layer->hasMask());
-        } else {
-            const auto layer = make<MaskedFboObject>(identifier, size, imageArgument(state, 4));
-            pushShown(state, layer, layer->hasMask());
-        }
-        return 1;
-    });
+std::shared_ptr<Scene> sceneInstance() {
+    return {std::shared_ptr<void>(), &Scene::instance()};
 }
 
-void fillScene(lua::Table& module) {
-    module.function("instance", [] { return std::shared_ptr<Scene>(std::shared_ptr<void>(), &Scene::instance()); });
-}
+constexpr Member kRichText[] = {
+    {"renderHtml", renderHtml<Shadowed::no, Renderer::older, 2>, kReads, kSized, kMethod},
+    {"renderHtmlWithShadow", renderHtml<Shadowed::yes, Renderer::older, 2>, kReads, kSized, kMethod},
+};
+
+constexpr Member kLeftAligned[] = {
+    {"renderHtml", renderHtml<Shadowed::no, Renderer::platform, 2>, kReads, kSized, kMethod},
+    {"renderHtmlWithShadow", renderHtml<Shadowed::yes, Renderer::platform, 2>, kReads, kSized, kMethod},
+};
+
+// Constructors make the package's own nodes; those that read a picture or lay out a text charge as they do.
+constexpr Member kObjectModule[] = {{"new", newNode<Node, kObjectName>, kReads, kFree}};
+constexpr Member kQuadModule[] = {{"new", newNode<Quad, kQuadName>, kReads, kFree}};
+constexpr Member kFocusableModule[] = {{"new", newNode<Focusable, kFocusableName>, kReads, kFree}};
+constexpr Member kRectangleModule[] = {{"new", newRectangle, kReads, kFree}};
+constexpr Member kCircleModule[] = {{"new", newCircle, kReads, kFree}};
+constexpr Member kCircleOutlineModule[] = {{"new", newCircleOutline, kReads, kFree}};
+constexpr Member kImageModule[] = {{"new", newImage<Image>, kReads, kSized}};
+constexpr Member kImageMirrorModule[] = {{"new", newImage<ImageMirror>, kReads, kSized}};
+constexpr Member kTextModule[] = {{"new", newText, kReads, kSized}};
+constexpr Member kFontsModule[] = {
+    {"defaultFont", bound<defaultFont>, kReads, kFree},
+    {"copyWithStyle", copyWithStyle, kReads, kFree},
+    {"measureSubText", measureSubText, kReads, kSized},
+    {"getCharacterCount", getCharacterCount, kReads, kSized},
+    {"renderText", renderText, kReads, kSized},
+    {"measureText", measureText, kReads, kSized},
+    {"loadFont", loadFont, kReads, kFree},
+    {"systemFont", systemFont, kReads, kSized},
+};
+constexpr Member kTextViewRenderModule[] = {
+    {"new", bound<newRenderer<RichTextRenderer>>, kReads, kFree},
+    {"renderHtmlWithShadow", renderHtml<Shadowed::yes, Renderer::older, 1>, kReads, kSized},
+};
+constexpr Member kTextViewRender2Module[] = {{"new", bound<newRenderer<LeftAlignedRenderer>>, kReads, kFree}};
+constexpr Member kFboObjectModule[] = {{"new", newFboObject, kReads, kFree}};
+constexpr Member kMaskedFboObjectModule[] = {{"new", newMaskedFboObject, kReads, kSized}};
+constexpr Member kSceneModule[] = {{"instance", bound<sceneInstance>, kReads, kFree}};
+
+using enum Declaration::Of;
+constexpr Declaration kModules[] = {
+    {"object", module, kObjectModule},
+    {"quad", module, kQuadModule},
+    {"focusable", module, kFocusableModule},
+    {"rectangle", module, kRectangleModule},
+    {"circle", module, kCircleModule},
+    {"circle_outline", module, kCircleOutlineModule},
+    {"image", module, kImageModule},
+    {"image_mirror", module, kImageMirrorModule},
+    {"text", module, kTextModule},
+    {"fonts", module, kFontsModule, fillFontStyles},
+    {"textview_render", module, kTextViewRenderModule},
+    {"textview_render2", module, kTextViewRender2Module},
+    {"fbo_object", module, kFboObjectModule},
+    {"masked_fbo_object", module, kMaskedFboObjectModule},
+    {"scene", module, kSceneModule},
+};
 
 } // namespace
 
 void bindNodes(lua_State* state) {
     lua::bindColorRecord(state);
     bindNode(state);
-    bindRichText(state);
-    bindLeftAlignedRenderer(state);
-    addModule(state, "object", fillObject);
-    addModule(state, "quad", fillQuad);
-    addModule(state, "focusable", fillFocusable);
-    addModule(state, "rectangle", fillRectangle);
-    addModule(state, "circle", fillCircle);
-    addModule(state, "circle_outline", fillCircleOutline);
-    addModule(state, "image", fillImage<Image>);
-    addModule(state, "image_mirror", fillImage<ImageMirror>);
-    addModule(state, "text", fillText);
-    addModule(state, "fonts", fillFonts);
-    addModule(state, "textview_render", fillTextViewRender);
-    addModule(state, "textview_render2", fillTextViewRender2);
-    addModule(state, "fbo_object", fillFboObject);
-    addModule(state, "masked_fbo_object", fillMaskedFboObject);
-    addModule(state, "scene", fillScene);
+    declareClass<RichTextRenderer>(state, "textview_render", kRichText);
+    declareClass<LeftAlignedRenderer>(state, "textview_render2", kLeftAligned);
+    for (const Declaration& module : kModules)
+        declareModule(state, module);
 }
 
 } // namespace vosa::script

@@ -202,8 +202,20 @@ int makeLines(lua_State* state) {
 
 } // namespace
 
-void fillObjParser(lua::Table& module) {
-    module.function("parse", parse).function("makeLines", makeLines);
+namespace {
+
+// A parse reads the files and calls the handlers, charging as it goes.
+constexpr Member kObjParser[] = {
+    {"parse", parse, Access::reads, kSized},
+    {"makeLines", makeLines, Access::reads, kSized},
+};
+
+constexpr Declaration kModule{"obj_parser", Declaration::Of::module, kObjParser};
+
+} // namespace
+
+void declareObjParser(lua_State* state) {
+    declareModule(state, kModule);
 }
 
 } // namespace vosa::script

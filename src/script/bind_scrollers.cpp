@@ -123,13 +123,17 @@ private:
 };
 
 template <class T>
-void fillScroller(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        const Size size{luaL_optnumber(state, 2, scene::screenWidth()),
-                        luaL_optnumber(state, 3, scene::screenHeight())};
-        lua::push(state, makeAppWidget<PackageScroller<T>>(state, luaL_optstring(state, 1, "scrollable"), size));
-        return 1;
-    });
+int newScroller(lua_State* state) {
+    const Size size{luaL_optnumber(state, 2, scene::screenWidth()), luaL_optnumber(state, 3, scene::screenHeight())};
+    lua::push(state, scene::make<PackageScroller<T>>(state, luaL_optstring(state, 1, "scrollable"), size));
+    return 1;
+}
+
+// The older one keeps its children's own steps, and loads nothing.
+int newPlainScrollable(lua_State* state) {
+    const Size size{luaL_optnumber(state, 2, scene::screenWidth()), luaL_optnumber(state, 3, scene::screenHeight())};
+    lua::push(state, scene::make<PlainScrollable>(luaL_optstring(state, 1, "scrollable"), size));
+    return 1;
 }
 
 int contentsize(lua_State* state) {
@@ -146,71 +150,118 @@ int setContentsize(lua_State* state) {
     return 0;
 }
 
+std::shared_ptr<scene::Node> instanceOf(const Scroller& list) {
+    return list.instance;
+}
+
+std::optional<double> unloaddistance(const Scrollable& scroll) {
+    return scroll.unloaddistance;
+}
+
+void setUnloaddistance(Scrollable& scroll, std::optional<double> distance) {
+    scroll.unloaddistance = distance;
+}
+
+template <void (Scrollable::*move)(double, Arrival)>
+void moveTo(Scrollable& scroll, double offset, std::optional<bool> instant) {
+    (scroll.*move)(offset, instant.value_or(false) ? Arrival::instant : Arrival::eased);
+}
+
+bool intersectsScreen(const Scrollable& scroll, const scene::Node& node) {
+    return scroll.intersectsScreen(node);
+}
+
+constexpr Access kReads = Access::reads;
+constexpr Access kOwn = Access::changesOwn;
+constexpr Kind kGet = Kind::getter;
+constexpr Kind kSet = Kind::setter;
+constexpr Kind kMethod = Kind::method;
+
+constexpr Member kInstance[] = {
+    {"targetposition", recordOf<MovingNode, &MovingNode::targetposition>, kReads, kFree, kGet},
+    {"targetposition", bound<assignMember<MovingNode, &MovingNode::targetposition>>, kOwn, kFree, kSet},
+    {"moving", bound<valueOf<MovingNode, &MovingNode::moving>>, kReads, kFree, kGet},
+    {"moving", bound<assignMember<MovingNode, &MovingNode::moving>>, kOwn, kFree, kSet},
+};
+
+constexpr Member kScroller[] = {
+    {"contentsize", contentsize, kReads, kFree, kGet},
+    {"contentsize", setContentsize, kOwn, kFree, kSet},
+    {"instance", bound<instanceOf>, kReads, kFree, kGet},
+    {"movespeed", bound<valueOf<Scroller, &Scroller::movespeed>>, kReads, kFree, kGet},
+    {"movespeed", bound<assignMember<Scroller, &Scroller::movespeed>>, kOwn, kFree, kSet},
+    {"movethreshold", bound<valueOf<Scroller, &Scroller::movethreshold>>, kReads, kFree, kGet},
+    {"movethreshold", bound<assignMember<Scroller, &Scroller::movethreshold>>, kOwn, kFree, kSet},
+    {"swipespeed", bound<valueOf<Scroller, &Scroller::swipespeed>>, kReads, kFree, kGet},
+    {"swipespeed", bound<assignMember<Scroller, &Scroller::swipespeed>>, kOwn, kFree, kSet},
+};
+
+constexpr Member kScrollable[] = {
+    {"maxspeed", bound<valueOf<Scrollable, &Scrollable::maxspeed>>, kReads, kFree, kGet},
+    {"maxspeed", bound<assignMember<Scrollable, &Scrollable::maxspeed>>, kOwn, kFree, kSet},
+    {"inertia", bound<valueOf<Scrollable, &Scrollable::inertia>>, kReads, kFree, kGet},
+    {"inertia", bound<assignMember<Scrollable, &Scrollable::inertia>>, kOwn, kFree, kSet},
+    {"zeroposition", bound<valueOf<Scrollable, &Scrollable::zeroposition>>, kReads, kFree, kGet},
+    {"zeroposition", bound<assignMember<Scrollable, &Scrollable::zeroposition>>, kOwn, kFree, kSet},
+    {"itempad", bound<valueOf<Scrollable, &Scrollable::itempad>>, kReads, kFree, kGet},
+    {"itempad", bound<assignMember<Scrollable, &Scrollable::itempad>>, kOwn, kFree, kSet},
+    {"loaddistance", bound<valueOf<Scrollable, &Scrollable::loaddistance>>, kReads, kFree, kGet},
+    {"loaddistance", bound<assignMember<Scrollable, &Scrollable::loaddistance>>, kOwn, kFree, kSet},
+    {"visibledistance", bound<valueOf<Scrollable, &Scrollable::visibledistance>>, kReads, kFree, kGet},
+    {"visibledistance", bound<assignMember<Scrollable, &Scrollable::visibledistance>>, kOwn, kFree, kSet},
+    {"bounce", bound<valueOf<Scrollable, &Scrollable::bounce>>, kReads, kFree, kGet},
+    {"bounce", bound<assignMember<Scrollable, &Scrollable::bounce>>, kOwn, kFree, kSet},
+    {"enforcelimits", bound<valueOf<Scrollable, &Scrollable::enforcelimits>>, kReads, kFree, kGet},
+    {"enforcelimits", bound<assignMember<Scrollable, &Scrollable::enforcelimits>>, kOwn, kFree, kSet},
+    {"pointerStealer", bound<valueOf<Scrollable, &Scrollable::pointerStealer>>, kReads, kFree, kGet},
+    {"pointerStealer", bound<assignMember<Scrollable, &Scrollable::pointerStealer>>, kOwn, kFree, kSet},
+    {"haxfix", bound<valueOf<Scrollable, &Scrollable::haxfix>>, kReads, kFree, kGet},
+    {"haxfix", bound<assignMember<Scrollable, &Scrollable::haxfix>>, kOwn, kFree, kSet},
+    {"centerslots", bound<valueOf<Scrollable, &Scrollable::centerslots>>, kReads, kFree, kGet},
+    {"centerslots", bound<assignMember<Scrollable, &Scrollable::centerslots>>, kOwn, kFree, kSet},
+    {"autoload", bound<valueOf<Scrollable, &Scrollable::autoload>>, kReads, kFree, kGet},
+    {"autoload", bound<assignMember<Scrollable, &Scrollable::autoload>>, kOwn, kFree, kSet},
+    {"unloaddistance", bound<unloaddistance>, kReads, kFree, kGet},
+    {"unloaddistance", bound<setUnloaddistance>, kOwn, kFree, kSet},
+    {"movetox", bound<moveTo<&Scrollable::movetox>>, kOwn, kFree, kMethod},
+    {"movetoy", bound<moveTo<&Scrollable::movetoy>>, kOwn, kFree, kMethod},
+    {"selected", bound<&Scrollable::selected>, kReads, kFree, kMethod},
+    {"centeronslots", bound<&Scrollable::centeronslots>, kOwn, kFree, kMethod},
+    {"prepare", bound<&Scrollable::prepare>, kOwn, kFree, kMethod},
+    {"intersectsScreen", bound<intersectsScreen>, kReads, kFree, kMethod},
+    {"loadMoreContent", hookOf, kReads, kFree, kGet},
+    {"loadMoreContent", setHookOf<Scrollable, &Scrollable::loadMoreContent>, Access::hooks, kFree, kSet},
+    {"swipefunc", easingOf<Scrollable, &Scrollable::swipefunc>, kReads, kFree, kGet},
+    {"swipefunc", setEasingOf<Scrollable, &Scrollable::swipefunc>, kOwn, kFree, kSet},
+};
+
+constexpr Member kMaskedScrollable[] = {
+    {"activedistance", bound<valueOf<MaskedScrollable, &MaskedScrollable::activedistance>>, kReads, kFree, kGet},
+    {"activedistance", bound<assignMember<MaskedScrollable, &MaskedScrollable::activedistance>>, kOwn, kFree, kSet},
+};
+
+// A scroller of the package's is one of the app's widgets, whose pictures are the app's.
+constexpr Member kScrollableModule[] = {{"new", newScroller<Scrollable>, Access::usesAppAssets, kFree}};
+constexpr Member kMaskedScrollableModule[] = {{"new", newScroller<MaskedScrollable>, Access::usesAppAssets, kFree}};
+constexpr Member kPlainScrollableModule[] = {{"new", newPlainScrollable, kReads, kFree}};
+
+using enum Declaration::Of;
+constexpr Declaration kModules[] = {
+    {"scrollable_", module, kPlainScrollableModule},
+    {"scrollable", module, kScrollableModule},
+    {"masked_scrollable", module, kMaskedScrollableModule},
+};
+
 } // namespace
 
 void bindScrollers(lua_State* state) {
-    auto inner = nodeClass<MovingNode, scene::Node>(state, "scrollable_instance");
-    inner.field("targetposition", &MovingNode::targetposition);
-    plain(inner, "moving", &MovingNode::moving);
-
-    auto scroller = nodeClass<Scroller, scene::Focusable>(state, "scroller");
-    scroller.property("contentsize", contentsize, setContentsize).property("instance", [](const Scroller& list) {
-        return std::shared_ptr<scene::Node>(list.instance);
-    });
-    for (const auto& [name, member] : {std::pair{"movespeed", &Scroller::movespeed},
-                                       {"movethreshold", &Scroller::movethreshold},
-                                       {"swipespeed", &Scroller::swipespeed}})
-        plain(scroller, name, member);
-
-    auto list = nodeClass<Scrollable, Scroller>(state, "scrollable");
-    for (const auto& [name, member] : {std::pair{"maxspeed", &Scrollable::maxspeed},
-                                       {"inertia", &Scrollable::inertia},
-                                       {"zeroposition", &Scrollable::zeroposition},
-                                       {"itempad", &Scrollable::itempad},
-                                       {"loaddistance", &Scrollable::loaddistance},
-                                       {"visibledistance", &Scrollable::visibledistance}})
-        plain(list, name, member);
-    for (const auto& [name, member] : {std::pair{"bounce", &Scrollable::bounce},
-                                       {"enforcelimits", &Scrollable::enforcelimits},
-                                       {"pointerStealer", &Scrollable::pointerStealer},
-                                       {"haxfix", &Scrollable::haxfix},
-                                       {"centerslots", &Scrollable::centerslots},
-                                       {"autoload", &Scrollable::autoload}})
-        plain(list, name, member);
-    list.property(
-            "unloaddistance", [](const Scrollable& scroll) { return scroll.unloaddistance; },
-            [](Scrollable& scroll, std::optional<double> distance) { scroll.unloaddistance = distance; })
-        .method("movetox",
-                [](Scrollable& scroll, double offset, std::optional<bool> instant) {
-                    scroll.movetox(offset, instant.value_or(false) ? Arrival::instant : Arrival::eased);
-                })
-        .method("movetoy",
-                [](Scrollable& scroll, double offset, std::optional<bool> instant) {
-                    scroll.movetoy(offset, instant.value_or(false) ? Arrival::instant : Arrival::eased);
-                })
-        .openMethod("selected", &Scrollable::selected)
-        .method("centeronslots", &Scrollable::centeronslots)
-        .method("prepare", &Scrollable::prepare)
-        .openMethod("intersectsScreen",
-                    [](const Scrollable& scroll, const scene::Node& node) { return scroll.intersectsScreen(node); });
-    hook(list, "loadMoreContent", &Scrollable::loadMoreContent);
-    easingMember(list, "swipefunc", &Scrollable::swipefunc);
-
-    auto masked = nodeClass<MaskedScrollable, Scrollable>(state, "masked_scrollable");
-    plain(masked, "activedistance", &MaskedScrollable::activedistance);
-
-    // The older one keeps its children's own steps, and loads nothing.
-    nodeClass<PlainScrollable, Scroller>(state, "scrollable_");
-    addModule(state, "scrollable_", [](lua::Table& module) {
-        module.function("new", [](lua_State* inner) {
-            const Size size{luaL_optnumber(inner, 2, scene::screenWidth()),
-                            luaL_optnumber(inner, 3, scene::screenHeight())};
-            lua::push(inner, scene::make<PlainScrollable>(luaL_optstring(inner, 1, "scrollable"), size));
-            return 1;
-        });
-    });
-    addModule(state, "scrollable", fillScroller<Scrollable>);
-    addModule(state, "masked_scrollable", fillScroller<MaskedScrollable>);
+    declareNodeClass<MovingNode, scene::Node>(state, "scrollable_instance", kInstance);
+    declareNodeClass<Scroller, scene::Focusable>(state, "scroller", kScroller);
+    declareNodeClass<Scrollable, Scroller>(state, "scrollable", kScrollable);
+    declareNodeClass<MaskedScrollable, Scrollable>(state, "masked_scrollable", kMaskedScrollable);
+    declareNodeClass<PlainScrollable, Scroller>(state, "scrollable_");
+    for (const Declaration& module : kModules)
+        declareModule(state, module);
 }
 
 } // namespace vosa::script

@@ -66,14 +66,12 @@ std::shared_ptr<Button> viewOf(lua_State* state, int index) {
     return scene::make<Button>(node.identifier, sharedTexture(state, index), Size(node.size));
 }
 
-void fillButton(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        if (lua::toObject(state, 1, lua::typeOf<scene::Node>))
-            lua::push(state, viewOf(state, 1));
-        else
-            lua::push(state, scene::make<Button>(imageArgument(state, 1)));
-        return 1;
-    });
+int newButton(lua_State* state) {
+    if (lua::toObject(state, 1, lua::typeOf<scene::Node>))
+        lua::push(state, viewOf(state, 1));
+    else
+        lua::push(state, scene::make<Button>(imageArgument(state, 1)));
+    return 1;
 }
 
 // The `alpha` of a colour table, if it gives one.
@@ -88,22 +86,20 @@ std::optional<double> alphaOf(lua_State* state, int index) {
 }
 
 // (identifier, width, height, colour, label, active colour). Either colour table may give its own `alpha`.
-void fillCircleButton(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        CircleButton::Options options{.identifier = luaL_optstring(state, 1, "circle_button"),
-                                      .diameter = luaL_optnumber(state, 2, 110)};
-        if (!lua_isnoneornil(state, 4))
-            options.color = lua::get<Color>(state, 4);
-        options.alpha = alphaOf(state, 4).value_or(options.alpha);
-        if (lua_isstring(state, 5))
-            options.label = lua_tostring(state, 5);
-        if (!lua_isnoneornil(state, 6)) {
-            options.activeColor = lua::get<Color>(state, 6);
-            options.activeAlpha = alphaOf(state, 6);
-        }
-        lua::push(state, scene::make<CircleButton>(options));
-        return 1;
-    });
+int newCircleButton(lua_State* state) {
+    CircleButton::Options options{.identifier = luaL_optstring(state, 1, "circle_button"),
+                                  .diameter = luaL_optnumber(state, 2, 110)};
+    if (!lua_isnoneornil(state, 4))
+        options.color = lua::get<Color>(state, 4);
+    options.alpha = alphaOf(state, 4).value_or(options.alpha);
+    if (lua_isstring(state, 5))
+        options.label = lua_tostring(state, 5);
+    if (!lua_isnoneornil(state, 6)) {
+        options.activeColor = lua::get<Color>(state, 6);
+        options.activeAlpha = alphaOf(state, 6);
+    }
+    lua::push(state, scene::make<CircleButton>(options));
+    return 1;
 }
 
 // A round button's tint as a script reads, writes and tweens it: the disc's colour with its own `alpha`.
@@ -111,17 +107,38 @@ struct Tint {
     std::shared_ptr<CircleButton> button;
 };
 
-void bindTint(lua_State* state) {
-    lua::Class<Tint> tint(state, "circle_button_color");
-    for (const auto& [name, channel] :
-         {std::pair{"red", &Color::red}, {"green", &Color::green}, {"blue", &Color::blue}}) {
-        tint.property(
-            name, [channel](const Tint& shown) { return shown.button->color.*channel; },
-            [channel](Tint& shown, double value) { shown.button->color.*channel = value; });
-    }
-    tint.property(
-        "alpha", [](const Tint& shown) { return shown.button->colorAlpha; },
-        [](Tint& shown, double value) { shown.button->colorAlpha = value; });
+template <double Color::*channel>
+double tintChannel(const Tint& shown) {
+    return shown.button->color.*channel;
+}
+
+template <double Color::*channel>
+void setTintChannel(Tint& shown, double value) {
+    shown.button->color.*channel = value;
+}
+
+double tintAlpha(const Tint& shown) {
+    return shown.button->colorAlpha;
+}
+
+void setTintAlpha(Tint& shown, double value) {
+    shown.button->colorAlpha = value;
+}
+
+// The tint of a button that the package did not make comes frozen, as a node's records do.
+int tintOf(lua_State* state) {
+    auto& round = lua::get<CircleButton>(state, 1);
+    lua::push(state, Tint{std::static_pointer_cast<CircleButton>(round.shared())});
+    if (refusedChange(state, 1))
+        lua::freeze(state, -1);
+    return 1;
+}
+
+int setTint(lua_State* state) {
+    auto& round = lua::get<CircleButton>(state, 1);
+    round.color = lua::get<Color>(state, 2);
+    round.colorAlpha = alphaOf(state, 2).value_or(round.colorAlpha);
+    return 0;
 }
 
 // The cells of a sheet: at least one column and one row, and no more frames than a long animation has, since each
@@ -158,49 +175,41 @@ SpriteOptions spriteOptions(lua_State* state, int index) {
     return options;
 }
 
-void fillSprite(lua::Table& module) {
-    module
-        .function("newSheet",
-                  [](lua_State* state) {
-                      const auto [columns, rows] = sheetCells(state, 2);
-                      auto sheet = std::make_shared<SpriteSheet>(
-                          SpriteSheet::newSheet(lua::get<std::string>(state, 1), columns, rows));
-                      const std::size_t bytes = sheetBytes(*sheet);
-                      lua::push(state, std::move(sheet));
-                      lua::charge(state, {-1}, bytes);
-                      return 1;
-                  })
-        .function("newFromSheet",
-                  [](lua_State* state) {
-                      const auto& sheet = lua::get<SpriteSheet>(state, 1);
-                      lua::push(state, scene::make<Sprite>(sheet, spriteOptions(state, 2)));
-                      return 1;
-                  })
-        .function("new", [](lua_State* state) {
-            const auto [columns, rows] = sheetCells(state, 2);
-            auto sheet = SpriteSheet::newSheet(lua::get<std::string>(state, 1), columns, rows);
-            const std::size_t bytes = sheetBytes(sheet);
-            lua::push(state, scene::make<Sprite>(std::move(sheet), spriteOptions(state, 4)));
-            lua::charge(state, {-1}, bytes);
-            return 1;
-        });
+int newSheet(lua_State* state) {
+    const auto [columns, rows] = sheetCells(state, 2);
+    auto sheet = std::make_shared<SpriteSheet>(SpriteSheet::newSheet(lua::get<std::string>(state, 1), columns, rows));
+    const std::size_t bytes = sheetBytes(*sheet);
+    lua::push(state, std::move(sheet));
+    lua::charge(state, {-1}, bytes);
+    return 1;
 }
 
-void fillButtonRef(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        lua::push(state, viewOf(state, 1));
-        return 1;
-    });
+int newFromSheet(lua_State* state) {
+    const auto& sheet = lua::get<SpriteSheet>(state, 1);
+    lua::push(state, scene::make<Sprite>(sheet, spriteOptions(state, 2)));
+    return 1;
 }
 
-void fillLoading(lua::Table& module) {
-    module.function("new", [](lua_State* state) {
-        Loading::Options options{.text = lua_isnoneornil(state, 1) ? std::string("Loading") : layoutText(state, 1)};
-        options.start = lua_isnoneornil(state, 2) || lua_toboolean(state, 2);
-        options.withbg = lua_isnoneornil(state, 3) || lua_toboolean(state, 3);
-        lua::push(state, makeAppWidget<Loading>(options));
-        return 1;
-    });
+int newSprite(lua_State* state) {
+    const auto [columns, rows] = sheetCells(state, 2);
+    auto sheet = SpriteSheet::newSheet(lua::get<std::string>(state, 1), columns, rows);
+    const std::size_t bytes = sheetBytes(sheet);
+    lua::push(state, scene::make<Sprite>(std::move(sheet), spriteOptions(state, 4)));
+    lua::charge(state, {-1}, bytes);
+    return 1;
+}
+
+int newButtonRef(lua_State* state) {
+    lua::push(state, viewOf(state, 1));
+    return 1;
+}
+
+int newLoading(lua_State* state) {
+    Loading::Options options{.text = lua_isnoneornil(state, 1) ? std::string("Loading") : layoutText(state, 1)};
+    options.start = lua_isnoneornil(state, 2) || lua_toboolean(state, 2);
+    options.withbg = lua_isnoneornil(state, 3) || lua_toboolean(state, 3);
+    lua::push(state, scene::make<Loading>(options));
+    return 1;
 }
 
 // A package writes no files, so its documents cannot be saved.
@@ -220,109 +229,169 @@ data::JsonFile openJson(lua_State* state, const char* filename) {
 }
 
 // Reads the document from the package's archive, or else from the assets. Nil for one that is missing or not JSON.
-// `open` gives the document record, with the name and the document.
-void fillJsonFile(lua::Table& module) {
-    module
-        .function("read",
-                  [](lua_State* state) {
-                      const data::JsonFile document = openJson(state, luaL_checkstring(state, 1));
-                      pushJson(state, document.json);
-                      if (document.error.empty())
-                          return 1;
-                      lua::push(state, document.error);
-                      return 2;
-                  })
-        .function("open", [](lua_State* state) {
-            const data::JsonFile document = openJson(state, luaL_checkstring(state, 1));
-            lua_createtable(state, 0, 3);
-            lua::push(state, document.filename);
-            lua_setfield(state, -2, "filename");
-            pushJson(state, document.json);
-            lua_setfield(state, -2, "json");
-            lua_pushcfunction(state, refuseSave);
-            lua_setfield(state, -2, "save");
-            return 1;
-        });
+int readJson(lua_State* state) {
+    const data::JsonFile document = openJson(state, luaL_checkstring(state, 1));
+    pushJson(state, document.json);
+    if (document.error.empty())
+        return 1;
+    lua::push(state, document.error);
+    return 2;
 }
+
+// The document record, with the name and the document.
+int openJsonRecord(lua_State* state) {
+    const data::JsonFile document = openJson(state, luaL_checkstring(state, 1));
+    lua_createtable(state, 0, 3);
+    lua::push(state, document.filename);
+    lua_setfield(state, -2, "filename");
+    pushJson(state, document.json);
+    lua_setfield(state, -2, "json");
+    lua_pushcfunction(state, refuseSave);
+    lua_setfield(state, -2, "save");
+    return 1;
+}
+
+int setButtonTexture(lua_State* state) {
+    lua::get<Button>(state, 1).setPicture(sharedTexture(state, 2));
+    return 0;
+}
+
+int sheetFrames(lua_State* state) {
+    const auto& sheet = lua::get<SpriteSheet>(state, 1);
+    lua_createtable(state, static_cast<int>(sheet.frames.size()), 0);
+    for (std::size_t index = 0; index < sheet.frames.size(); ++index) {
+        lua::push(state, sheet.frames[index]);
+        lua_rawseti(state, -2, static_cast<lua_Integer>(index) + 1);
+    }
+    return 1;
+}
+
+std::shared_ptr<SpriteSheet> spriteSheet(const Sprite& shown) {
+    return std::make_shared<SpriteSheet>(shown.sheet);
+}
+
+// A function given is kept as `completefunc`, which the script reads back until the fade-out has run.
+int stopLoading(lua_State* state) {
+    Loading& spinner = lua::get<Loading>(state, 1);
+    if (lua_isfunction(state, 3)) {
+        lua_pushvalue(state, 3);
+        lua_setfield(state, 1, "completefunc");
+    }
+    spinner.stop(lua_toboolean(state, 2) ? Loading::Fade::yes : Loading::Fade::no);
+    return 0;
+}
+
+std::int64_t startTime(const Loading& spinner) {
+    return toEpochMs(spinner.startTime());
+}
+
+int completefunc(lua_State* state) {
+    if (lua::get<Loading>(state, 1).completefunc)
+        return detail::readHook(state, "completefunc");
+    lua_pushnil(state);
+    return 1;
+}
+
+constexpr Access kReads = Access::reads;
+constexpr Access kOwn = Access::changesOwn;
+constexpr Kind kGet = Kind::getter;
+constexpr Kind kSet = Kind::setter;
+constexpr Kind kMethod = Kind::method;
+
+constexpr Member kButton[] = {
+    {"texture_id", textureIdOf<Button, &Button::texture>, kReads, kFree, kGet},
+    {"texture_id", setButtonTexture, kOwn, kFree, kSet},
+    {"blackness", bound<numberOf<Button, &Button::blackness>>, kReads, kFree, kGet},
+    {"blackness", bound<setNumberOf<Button, &Button::blackness>>, kOwn, kFree, kSet},
+};
+
+constexpr Member kSpriteSheet[] = {
+    {"frames", sheetFrames, kReads, kFree, kGet},
+    {"spritewidth", bound<valueOf<SpriteSheet, &SpriteSheet::spritewidth>>, kReads, kFree, kGet},
+    {"spriteheight", bound<valueOf<SpriteSheet, &SpriteSheet::spriteheight>>, kReads, kFree, kGet},
+    {"name", bound<valueOf<SpriteSheet, &SpriteSheet::name>>, kReads, kFree, kGet},
+};
+
+constexpr Member kTint[] = {
+    {"red", bound<tintChannel<&Color::red>>, kReads, kFree, kGet},
+    {"red", bound<setTintChannel<&Color::red>>, kOwn, kFree, kSet},
+    {"green", bound<tintChannel<&Color::green>>, kReads, kFree, kGet},
+    {"green", bound<setTintChannel<&Color::green>>, kOwn, kFree, kSet},
+    {"blue", bound<tintChannel<&Color::blue>>, kReads, kFree, kGet},
+    {"blue", bound<setTintChannel<&Color::blue>>, kOwn, kFree, kSet},
+    {"alpha", bound<tintAlpha>, kReads, kFree, kGet},
+    {"alpha", bound<setTintAlpha>, kOwn, kFree, kSet},
+};
+
+constexpr Member kCircleButton[] = {
+    {"color", tintOf, kReads, kFree, kGet},
+    {"color", setTint, kOwn, kFree, kSet},
+    {"newText", bound<&CircleButton::newText>, kOwn, kFree, kMethod},
+    {"text", bound<valueOf<CircleButton, &CircleButton::text>>, kReads, kFree, kGet},
+};
+
+constexpr Member kSprite[] = {
+    {"frametimervalue", bound<valueOf<Sprite, &Sprite::frametimervalue>>, kReads, kFree, kGet},
+    {"frametimervalue", bound<assignMember<Sprite, &Sprite::frametimervalue>>, kOwn, kFree, kSet},
+    {"start", bound<&Sprite::start>, kOwn, kFree, kMethod},
+    {"stop", bound<&Sprite::stop>, kOwn, kFree, kMethod},
+    {"restart", bound<&Sprite::restart>, kOwn, kFree, kMethod},
+    {"sheet", bound<spriteSheet>, kReads, kFree, kGet},
+    {"frame", bound<&Sprite::frame>, kReads, kFree, kGet},
+};
+
+constexpr Member kLoading[] = {
+    {"start", bound<&Loading::start>, kOwn, kFree, kMethod},
+    {"stop", stopLoading, kOwn, kFree, kMethod},
+    {"loading", bound<&Loading::loading>, kReads, kFree, kGet},
+    {"startTime", bound<startTime>, kReads, kFree, kGet},
+    {"bg", bound<valueOf<Loading, &Loading::bg>>, kReads, kFree, kGet},
+    {"img", bound<valueOf<Loading, &Loading::img>>, kReads, kFree, kGet},
+    {"text", bound<valueOf<Loading, &Loading::text>>, kReads, kFree, kGet},
+    {"postspin", hookOf, kReads, kFree, kGet},
+    {"postspin", setHookOf<Loading, &Loading::postspin>, Access::hooks, kFree, kSet},
+    {"fade", bound<valueOf<Loading, &Loading::fade>>, kReads, kFree, kGet},
+    {"fade", bound<assignMember<Loading, &Loading::fade>>, kOwn, kFree, kSet},
+    {"completefunc", completefunc, kReads, kFree, kGet},
+    {"completefunc", setHookOf<Loading, &Loading::completefunc>, Access::hooks, kFree, kSet},
+};
+
+// Those that read a picture, a sprite sheet or a document charge as they do.
+constexpr Member kButtonModule[] = {{"new", newButton, kReads, kSized}};
+constexpr Member kButtonRefModule[] = {{"new", newButtonRef, kReads, kFree}};
+constexpr Member kCircleButtonModule[] = {{"new", newCircleButton, kReads, kFree}};
+constexpr Member kSpriteModule[] = {
+    {"newSheet", newSheet, kReads, kSized},
+    {"newFromSheet", newFromSheet, kReads, kFree},
+    {"new", newSprite, kReads, kSized},
+};
+constexpr Member kLoadingModule[] = {{"new", newLoading, Access::usesAppAssets, kSized}};
+constexpr Member kJsonFileModule[] = {
+    {"read", readJson, kReads, kSized},
+    {"open", openJsonRecord, kReads, kSized},
+};
+
+using enum Declaration::Of;
+constexpr Declaration kModules[] = {
+    {"button", module, kButtonModule},
+    {"button_ref", module, kButtonRefModule},
+    {"circle_button", module, kCircleButtonModule},
+    {"sprite", module, kSpriteModule},
+    {"loading", module, kLoadingModule},
+    {"jsonfile", module, kJsonFileModule},
+};
 
 } // namespace
 
 void bindWidgets(lua_State* state) {
-    auto button = nodeClass<Button, scene::Focusable>(state, "button");
-    textureId(button, [](const Button& shown) { return shown.texture(); });
-    button.setter("texture_id", [](lua_State* inner) {
-        lua::get<Button>(inner, 1).setPicture(sharedTexture(inner, 2));
-        return 0;
-    });
-    number(button, "blackness", &Button::blackness);
-    lua::Class<SpriteSheet>(state, "sprite_sheet")
-        .property("frames",
-                  [](lua_State* inner) {
-                      const auto& sheet = lua::get<SpriteSheet>(inner, 1);
-                      lua_createtable(inner, static_cast<int>(sheet.frames.size()), 0);
-                      for (std::size_t index = 0; index < sheet.frames.size(); ++index) {
-                          lua::push(inner, sheet.frames[index]);
-                          lua_rawseti(inner, -2, static_cast<lua_Integer>(index) + 1);
-                      }
-                      return 1;
-                  })
-        .property("spritewidth", [](const SpriteSheet& sheet) { return sheet.spritewidth; })
-        .property("spriteheight", [](const SpriteSheet& sheet) { return sheet.spriteheight; })
-        .property("name", [](const SpriteSheet& sheet) { return sheet.name; });
-    bindTint(state);
-    nodeClass<CircleButton, scene::Circle>(state, "circle_button")
-        .property(
-            "color", [](CircleButton& round) { return Tint{std::static_pointer_cast<CircleButton>(round.shared())}; },
-            [](lua_State* inner) {
-                auto& round = lua::get<CircleButton>(inner, 1);
-                round.color = lua::get<Color>(inner, 2);
-                round.colorAlpha = alphaOf(inner, 2).value_or(round.colorAlpha);
-                return 0;
-            })
-        .method("newText", &CircleButton::newText)
-        .property("text", [](const CircleButton& round) { return round.text; });
-    auto sprite = nodeClass<Sprite, scene::Focusable>(state, "sprite");
-    plain(sprite, "frametimervalue", &Sprite::frametimervalue);
-    sprite.method("start", &Sprite::start)
-        .method("stop", &Sprite::stop)
-        .method("restart", &Sprite::restart)
-        .property("sheet", [](const Sprite& shown) { return std::make_shared<SpriteSheet>(shown.sheet); })
-        .property("frame", &Sprite::frame);
-    auto loading = nodeClass<Loading, scene::Node>(state, "loading");
-    loading
-        .method("start", &Loading::start)
-        // A function given is kept as `completefunc`, which the script reads back until the fade-out has run.
-        .method("stop",
-                [](lua_State* inner) {
-                    Loading& spinner = lua::get<Loading>(inner, 1);
-                    if (lua_isfunction(inner, 3)) {
-                        lua_pushvalue(inner, 3);
-                        lua_setfield(inner, 1, "completefunc");
-                    }
-                    spinner.stop(lua_toboolean(inner, 2) ? Loading::Fade::yes : Loading::Fade::no);
-                    return 0;
-                })
-        .property("loading", &Loading::loading)
-        .property("startTime", [](const Loading& spinner) { return toEpochMs(spinner.startTime()); })
-        .property("bg", [](const Loading& spinner) { return spinner.bg; })
-        .property("img", [](const Loading& spinner) { return spinner.img; })
-        .property("text", [](const Loading& spinner) { return spinner.text; });
-    hook(loading, "postspin", &Loading::postspin);
-    plain(loading, "fade", &Loading::fade);
-    hook(loading, "completefunc", &Loading::completefunc);
-    loading.property("completefunc", [](lua_State* inner) {
-        if (lua::get<Loading>(inner, 1).completefunc)
-            return detail::readHook(inner, "completefunc");
-        lua_pushnil(inner);
-        return 1;
-    });
-
-    addModule(state, "button", fillButton);
-    addModule(state, "button_ref", fillButtonRef);
-    addModule(state, "circle_button", fillCircleButton);
-    addModule(state, "sprite", fillSprite);
-    addModule(state, "loading", fillLoading);
-    addModule(state, "jsonfile", fillJsonFile);
+    declareNodeClass<Button, scene::Focusable>(state, "button", kButton);
+    declareClass<SpriteSheet>(state, "sprite_sheet", kSpriteSheet);
+    declareClass<Tint>(state, "circle_button_color", kTint);
+    declareNodeClass<CircleButton, scene::Circle>(state, "circle_button", kCircleButton);
+    declareNodeClass<Sprite, scene::Focusable>(state, "sprite", kSprite);
+    declareNodeClass<Loading, scene::Node>(state, "loading", kLoading);
+    for (const Declaration& module : kModules)
+        declareModule(state, module);
 }
 
 } // namespace vosa::script

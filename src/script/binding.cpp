@@ -55,24 +55,26 @@ int readChannel(lua_State* state) {
 
 int writeChannel(lua_State* state) {
     auto* color = static_cast<Color*>(checkObject(state, 1, typeOf<Color>));
-    if (const char* complaint = script::refusedChange(state, 1))
-        return luaL_error(state, "%s", complaint);
     const auto channel = channelOf(state, 2);
     luaL_argcheck(state, channel != nullptr, 2, "a colour has red, green and blue");
     color->*channel = luaL_checknumber(state, 3);
     return 0;
 }
 
+// A colour record of a node that the package did not make is frozen as it is read, and refuses every change.
+constexpr script::Member kColorRecord[] = {
+    {"__index", readChannel, script::Access::reads, script::Cost::fixed(0), script::Kind::metamethod},
+    {"__newindex", writeChannel, script::Access::changesOwn, script::Cost::fixed(0), script::Kind::metamethod},
+};
+constexpr script::Declaration kColor{"color", script::Declaration::Of::type, kColorRecord};
+
 } // namespace
 
 void bindColorRecord(lua_State* state) {
     typeOf<Color>.name = "color";
     newMetatable(state, typeOf<Color>);
-    lua_pushcfunction(state, readChannel);
-    lua_setfield(state, -2, "__index");
-    lua_pushcfunction(state, writeChannel);
-    lua_setfield(state, -2, "__newindex");
     lua_pop(state, 1);
+    script::declareMembers(state, typeOf<Color>, kColor);
 }
 
 template <>
@@ -176,26 +178,6 @@ void pushNames(lua_State* state, Named kind) {
 
 namespace {
 
-int openModule(lua_State* state) {
-    const auto fill = reinterpret_cast<void (*)(lua::Table&)>(lua_touserdata(state, lua_upvalueindex(1)));
-    lua_newtable(state);
-    lua::Table module(state);
-    fill(module);
-    return 1;
-}
-
-} // namespace
-
-void addModule(lua_State* state, const char* name, void (*fill)(lua::Table& module)) {
-    luaL_getsubtable(state, LUA_REGISTRYINDEX, LUA_PRELOAD_TABLE);
-    lua_pushlightuserdata(state, reinterpret_cast<void*>(fill));
-    lua_pushcclosure(state, openModule, 1);
-    lua_setfield(state, -2, name);
-    lua_pop(state, 1);
-}
-
-namespace {
-
 // The registry's key of the textures that the package's nodes showed it, by name. They are not kept alive by it.
 constexpr char kShown = 0;
 
@@ -272,6 +254,10 @@ int detail::readHook(lua_State* state, const char* name) {
     return 1;
 }
 
+int hookOf(lua_State* state) {
+    return detail::readHook(state, runningMember(state).name);
+}
+
 void detail::keepHook(lua_State* state, const char* name) {
     lua::pushFields(state, 1, true);
     lua_pushvalue(state, 2);
@@ -332,17 +318,6 @@ KeptCallbacks* keptCallbacksOf(lua_State* state, bool make) {
 
 } // namespace
 
-const char* refusedChange(lua_State* state, int index) {
-    const auto* node = static_cast<const scene::Node*>(lua::toObject(state, index, lua::typeOf<scene::Node>));
-    const bool others = node ? detail::isOthers(*node) : lua::isFrozen(state, index);
-    return others ? "a package may change only the nodes that it made" : nullptr;
-}
-
-bool detail::isOthers(const scene::Node& node) {
-    const ResourceAccount* account = ResourceAccount::current();
-    return account && !node.madeFor(*account);
-}
-
 detail::KeptCallback* detail::keptCallback(lua_State* state, const scene::Node& node, const void* slot) {
     KeptCallbacks* kept = keptCallbacksOf(state, false);
     if (!kept)
@@ -360,8 +335,7 @@ detail::KeptCallback& detail::keepCallback(lua_State* state, const void* slot, K
 }
 
 void detail::noteReplacement(lua_State* state, scene::Node& node) {
-    const ResourceAccount* account = ResourceAccount::current();
-    if (!account || node.madeFor(*account))
+    if (isOwn(node))
         return;
     if (lua_rawgetp(state, LUA_REGISTRYINDEX, &kReplacedOnOthers) != LUA_TTABLE) {
         lua_pop(state, 1);

@@ -12,6 +12,7 @@
 #include "scene/image_source.h"
 #include "scene/matrix.h"
 #include "scene/node.h"
+#include "script/declaration.h"
 
 #include <concepts>
 #include <functional>
@@ -81,20 +82,6 @@ struct Stack<Point> {
 
 namespace vosa::script {
 
-// Makes one of the app's own widgets, whose own pictures come from the app's assets also while a package is built.
-template <class T, class... A>
-std::shared_ptr<T> makeAppWidget(A&&... arguments) {
-    const scene::AssetScope appAssets(nullptr);
-    return scene::make<T>(std::forward<A>(arguments)...);
-}
-
-// Makes a module that `require` finds in the preload table: `fill` gets its table.
-void addModule(lua_State* state, const char* name, void (*fill)(lua::Table& module));
-
-// A package changes only the nodes that it made: refuses a change of a node, or of a record of one, that the package
-// whose call runs did not make. It reads them freely.
-const char* refusedChange(lua_State* state, int index);
-
 // Charges the layout of a text that the text library lays out for a package, before it is laid out, as a label's:
 // refuses one with more marks on one character than a stream-safe text may have, and charges its bytes and the
 // square of its changes of direction.
@@ -105,33 +92,69 @@ std::string layoutText(lua_State* state, int index);
 // depth, so that the passes over the tree end. The walk costs an instruction for each node that it looks at.
 void checkPlacement(lua_State* state, const scene::Node& holder, const scene::Node& child);
 
-// A node class: a script may add fields to its objects, and gets each as the most derived class bound. Its methods and
-// setters change the node, as the guard has it, save those bound as open: a package may read the app's nodes, set their
-// callbacks and replace their operations, hang its own nodes on them and give them input, but change nothing else.
+// A node class: a script may add fields to its objects, and gets each as the most derived class bound. What its
+// members may change is their rows' access.
 template <class T, class Base = void>
 lua::Class<T> nodeClass(lua_State* state, const char* name) {
     lua::Class<T> bound(state, name);
     if constexpr (!std::is_void_v<Base>)
         bound.template extends<Base>();
     else
-        bound.extensible().guard(refusedChange);
+        bound.extensible();
     bound.template downcastFrom<scene::Node>();
     return bound;
 }
 
-// A number that a node keeps as a Property, read and written as a plain number.
-template <class T, class C>
-void number(lua::Class<T>& bound, const char* name, scene::Property C::*member) {
-    bound.property(
-        name, [member](T& object) { return (object.*member).get(); },
-        [member](T& object, double value) { object.*member = value; });
+// A class of its rows, made in the state with the type's name, which the package sees in errors.
+template <class T>
+void declareClass(lua_State* state, const char* name, std::span<const Member> members) {
+    static const Declaration declaration{name, Declaration::Of::type, members};
+    lua::Class<T>(state, name);
+    declareMembers(state, lua::typeOf<T>, declaration);
 }
 
-// A boolean or a plain number of the object.
-template <class T, class M, class C>
-void plain(lua::Class<T>& bound, const char* name, M C::*member) {
-    bound.property(
-        name, [member](T& object) { return object.*member; }, [member](T& object, M value) { object.*member = value; });
+// A node class of its rows, after those that it takes over from its base.
+template <class T, class Base = void>
+void declareNodeClass(lua_State* state, const char* name, std::span<const Member> members = {}) {
+    static const Declaration declaration{name, Declaration::Of::type, members};
+    nodeClass<T, Base>(state, name);
+    declareMembers(state, lua::typeOf<T>, declaration);
+}
+
+// The same as rows: the getter and the setter of a Property member.
+template <class T, auto member>
+double numberOf(T& object) {
+    return (object.*member).get();
+}
+
+template <class T, auto member>
+void setNumberOf(T& object, double value) {
+    object.*member = value;
+}
+
+// A data member as rows. One that is a record changes in place, and is frozen as it is read where the object may not be
+// changed.
+template <class T, auto member>
+int recordOf(lua_State* state) {
+    T& object = lua::get<T>(state, 1);
+    lua::pushInPlace(state, lua::ownerOf(state, 1), object.*member);
+    if (refusedChange(state, 1))
+        lua::freeze(state, -1);
+    return 1;
+}
+
+template <class T, auto member>
+using MemberOf = std::remove_cvref_t<decltype(std::declval<T&>().*member)>;
+
+template <class T, auto member>
+void assignMember(T& object, const MemberOf<T, member>& value) {
+    object.*member = value;
+}
+
+// A boolean or a plain number as rows.
+template <class T, auto member>
+MemberOf<T, member> valueOf(T& object) {
+    return object.*member;
 }
 
 // A swipe's direction goes to a script as a record of `x` and `y`, where a point goes as two numbers.
@@ -201,9 +224,6 @@ void logFailure(lua_State* state, std::string_view hook, std::string_view error)
 // Remembers a node that the package did not make and on which it replaced an operation.
 void noteReplacement(lua_State* state, scene::Node& node);
 
-// Whether the node is one that the package whose call runs did not make.
-bool isOthers(const scene::Node& node);
-
 // What the slot of a callback of a node that the package did not make held before the package first set it, and what
 // the package set last: `restore` puts the first back as the package goes, unless the slot holds something else by
 // then.
@@ -220,7 +240,7 @@ KeptCallback& keepCallback(lua_State* state, const void* slot, KeptCallback kept
 template <class Slot, class Held, class Set>
 void setKeeping(lua_State* state, scene::Node& node, Slot& slot, Held (*current)(const Slot&),
                 void (*assign)(Slot&, Held), Set set) {
-    if (!isOthers(node)) {
+    if (isOwn(node)) {
         set();
         return;
     }
@@ -299,128 +319,98 @@ void setCallback(lua_State* state, T& node, Slot& slot, const char* name) {
 
 } // namespace detail
 
-// A callback of the node that a script may set to a function of its own, and read back. It is called as a method,
-// with the callback's arguments, or with them pushed as the types given first.
-template <class... Pushed, class T, class R, class... A, class C>
-void hook(lua::Class<T>& bound, const char* name, Callback<R(A...)> C::*member) {
-    bound.property(name, [name](lua_State* state) { return detail::readHook(state, name); })
-        .openSetter(name, [member, name](lua_State* state) {
-            T& node = lua::get<T>(state, 1);
-            using Slot = Callback<R(A...)>;
-            detail::setKeeping(
-                state, node, node.*member, +[](const Slot& slot) { return slot; },
-                +[](Slot& slot, Slot held) { slot = std::move(held); },
-                [&] {
-                    if constexpr (sizeof...(Pushed) == 0)
-                        detail::setCallback<T, R, A...>(state, node, node.*member, name);
-                    else
-                        detail::setCallback<T, R, Pushed...>(state, node, node.*member, name);
-                });
-            return 0;
-        });
+namespace detail {
+
+template <class Slot>
+Slot heldSlot(const Slot& slot) {
+    return slot;
 }
 
-// The same, for a hook that runs while the scene draws, which the node must see being set.
-template <class T>
-void hook(lua::Class<T>& bound, const char* name, scene::DrawHook scene::Node::*member) {
-    bound.property(name, [name](lua_State* state) { return detail::readHook(state, name); })
-        .openSetter(name, [member, name](lua_State* state) {
-            T& node = lua::get<T>(state, 1);
-            detail::setKeeping(
-                state, node, node.*member, +[](const scene::DrawHook& hook) { return hook.callback(); },
-                +[](scene::DrawHook& hook, Callback<void()> held) { hook = std::move(held); },
-                [&] {
-                    Callback<void()> callback;
-                    detail::setCallback<T, void>(state, node, callback, name);
-                    node.*member = std::move(callback);
-                });
-            return 0;
-        });
+template <class Slot>
+void putSlot(Slot& slot, Slot held) {
+    slot = std::move(held);
 }
 
-// An operation of the node that a script may replace on one instance by assigning a function to its name: the tree
-// and the scene call that in place of the node's own. Reading the name gives the replacement, or else the method.
-template <class... Pushed, class T, class R, class... A>
-void replaceable(lua::Class<T>& bound, const char* name, Callback<R(A...)> scene::Node::Replacements::*member) {
-    bound.openSetter(name, [member, name](lua_State* state) {
-        T& node = lua::get<T>(state, 1);
+// Sets the node's callback to the function at stack index 2, keeping the app's own where the node is not the
+// package's.
+template <class T, class... Pushed, class R, class... A, class C>
+void setHook(lua_State* state, const char* name, Callback<R(A...)> C::*member) {
+    T& node = lua::get<T>(state, 1);
+    using Slot = Callback<R(A...)>;
+    setKeeping(state, node, node.*member, heldSlot<Slot>, putSlot<Slot>, [&] {
         if constexpr (sizeof...(Pushed) == 0)
-            detail::setCallback<T, R, A...>(state, node, node.replacements().*member, name);
+            setCallback<T, R, A...>(state, node, node.*member, name);
         else
-            detail::setCallback<T, R, Pushed...>(state, node, node.replacements().*member, name);
-        detail::noteReplacement(state, node);
-        return 0;
+            setCallback<T, R, Pushed...>(state, node, node.*member, name);
     });
 }
 
-// The node's hooks that every node has, and the operations that a script may replace on one of them. The classes bound
-// after it through `nodeClass` take them over.
-template <class T>
-void nodeHooks(lua::Class<T>& bound) {
-    using scene::Node;
-    for (const auto& [name, member] : {std::pair{"relativePress", &Node::relativePress},
-                                       {"relativeDrag", &Node::relativeDrag},
-                                       {"relativeRelease", &Node::relativeRelease},
-                                       {"absolutePress", &Node::absolutePress},
-                                       {"absoluteDrag", &Node::absoluteDrag},
-                                       {"absoluteRelease", &Node::absoluteRelease}})
-        hook(bound, name, member);
-    for (const auto& [name, member] : {std::pair{"postPause", &Node::postPause},
-                                       {"postResume", &Node::postResume},
-                                       {"postActivate", &Node::postActivate},
-                                       {"postDeactivate", &Node::postDeactivate},
-                                       {"preStep", &Node::preStep},
-                                       {"postStep", &Node::postStep},
-                                       {"pointerReset", &Node::pointerReset}})
-        hook(bound, name, member);
-    for (const auto& [name, member] : {std::pair{"preUpdate", &Node::preUpdate},
-                                       {"postUpdate", &Node::postUpdate},
-                                       {"preDraw", &Node::preDraw},
-                                       {"postDraw", &Node::postDraw}})
-        hook(bound, name, member);
-    // A script's `unload` runs when the node is unloaded, after what the class itself lets go of.
-    bound.openSetter("unload", [](lua_State* state) {
-        Node& node = lua::get<Node>(state, 1);
-        using Slot = Callback<void()>;
-        detail::setKeeping(
-            state, node, node.onUnload, +[](const Slot& slot) { return slot; },
-            +[](Slot& slot, Slot held) { slot = std::move(held); },
-            [&] { detail::setCallback<Node, void>(state, node, node.onUnload, "unload"); });
-        return 0;
-    });
-    for (const auto& [name, member] : {std::pair{"swipeLeft", &Node::swipeLeft},
-                                       {"swipeRight", &Node::swipeRight},
-                                       {"swipeUp", &Node::swipeUp},
-                                       {"swipeDown", &Node::swipeDown}})
-        hook(bound, name, member);
-    hook<Direction>(bound, "preSwipe", &Node::preSwipe);
-    hook(bound, "keyPressed", &Node::keyPressed);
-    hook(bound, "step", &Node::step);
-    hook(bound, "fbostep", &Node::fbostep);
-    hook(bound, "backPressed", &Node::backPressed);
-    hook(bound, "pinchrelativePress", &Node::pinchrelativePress);
-    hook(bound, "pinchrelativeDrag", &Node::pinchrelativeDrag);
-    hook(bound, "pinchrelativeRelease", &Node::pinchrelativeRelease);
+} // namespace detail
 
-    using Slots = Node::Replacements;
-    for (const auto& [name, member] :
-         {std::pair{"press", &Slots::press}, {"drag", &Slots::drag}, {"release", &Slots::release}})
-        replaceable(bound, name, member);
-    for (const auto& [name, member] : {std::pair{"pinchpress", &Slots::pinchpress},
-                                       {"pinchdrag", &Slots::pinchdrag},
-                                       {"pinchrelease", &Slots::pinchrelease}})
-        replaceable(bound, name, member);
-    for (const auto& [name, member] : {std::pair{"resetpress", &Slots::resetpress},
-                                       {"pause", &Slots::pause},
-                                       {"resume", &Slots::resume},
-                                       {"activate", &Slots::activate},
-                                       {"deactivate", &Slots::deactivate}})
-        replaceable(bound, name, member);
-    replaceable<std::shared_ptr<Node>, ChildPosition>(bound, "add", &Slots::add);
-    replaceable<Direction>(bound, "swipe", &Slots::swipe);
-    replaceable(bound, "keydown", &Slots::keydown);
-    replaceable(bound, "back", &Slots::back);
-    replaceable(bound, "hit", &Slots::hit);
+// The rows of a hook: it reads back what the script set, under the row's name, and sets the callback, as `hook` does.
+// Setting one on any node is open to a package; on the app's, the app's own comes back as the package goes.
+int hookOf(lua_State* state);
+
+template <class T, auto member, class... Pushed>
+int setHookOf(lua_State* state) {
+    detail::setHook<T, Pushed...>(state, runningMember(state).name, member);
+    return 0;
+}
+
+namespace detail {
+
+inline Callback<void()> drawHookCallback(const scene::DrawHook& hook) {
+    return hook.callback();
+}
+
+inline void setDrawHook(scene::DrawHook& hook, Callback<void()> held) {
+    hook = std::move(held);
+}
+
+} // namespace detail
+
+// The same as a setter row, for a hook that runs while the scene draws, which the node must see being set.
+template <class T, scene::DrawHook scene::Node::*member>
+int setDrawHookOf(lua_State* state) {
+    T& node = lua::get<T>(state, 1);
+    const char* name = runningMember(state).name;
+    detail::setKeeping(state, node, node.*member, detail::drawHookCallback, detail::setDrawHook, [&] {
+        Callback<void()> callback;
+        detail::setCallback<T, void>(state, node, callback, name);
+        node.*member = std::move(callback);
+    });
+    return 0;
+}
+
+namespace detail {
+
+// Sets a callback slot of any signature, as `setCallback` does.
+template <class Slot>
+struct SlotSignature;
+
+template <class R, class... A>
+struct SlotSignature<Callback<R(A...)>> {
+    template <class T, class... Pushed, class Slot>
+    static void set(lua_State* state, T& node, Slot& slot, const char* name) {
+        if constexpr (sizeof...(Pushed) == 0)
+            setCallback<T, R, A...>(state, node, slot, name);
+        else
+            setCallback<T, R, Pushed...>(state, node, slot, name);
+    }
+};
+
+} // namespace detail
+
+// The setter row of an operation that a script may replace on one instance by assigning a function to its name: the
+// tree and the scene call that in place of the node's own. Reading the name gives the replacement, or else the method.
+template <class T, auto member, class... Pushed>
+int replaceOf(lua_State* state) {
+    T& node = lua::get<T>(state, 1);
+    const char* name = runningMember(state).name;
+    auto& slot = node.replacements().*member;
+    detail::SlotSignature<std::remove_cvref_t<decltype(slot)>>::template set<T, Pushed...>(state, node, slot, name);
+    detail::noteReplacement(state, node);
+    return 0;
 }
 
 // A table of `width` and `height`.
@@ -436,21 +426,19 @@ const scene::Easing* easingArgument(lua_State* state, int index);
 // Pushes animator2's easing function of a curve.
 void pushEasingFunction(lua_State* state, const scene::Easing& easing);
 
-// A member that holds a curve, which a script reads and sets as one of animator2's easing functions.
-template <class T, class C>
-void easingMember(lua::Class<T>& bound, const char* name, scene::Easing C::*member) {
-    bound.property(
-        name,
-        [member](lua_State* state) {
-            pushEasingFunction(state, lua::get<T>(state, 1).*member);
-            return 1;
-        },
-        [member](lua_State* state) {
-            const scene::Easing* easing = easingArgument(state, 2);
-            luaL_argexpected(state, easing, 2, "one of the easing functions of animator2");
-            lua::get<T>(state, 1).*member = *easing;
-            return 0;
-        });
+// The same as rows.
+template <class T, auto member>
+int easingOf(lua_State* state) {
+    pushEasingFunction(state, lua::get<T>(state, 1).*member);
+    return 1;
+}
+
+template <class T, auto member>
+int setEasingOf(lua_State* state) {
+    const scene::Easing* easing = easingArgument(state, 2);
+    luaL_argexpected(state, easing, 2, "one of the easing functions of animator2");
+    lua::get<T>(state, 1).*member = *easing;
+    return 0;
 }
 
 // The factors that GL can blend what is drawn into with. What is drawn may also have GL_SRC_ALPHA_SATURATE.
@@ -506,23 +494,18 @@ void pushTextureName(lua_State* state, const std::shared_ptr<scene::Texture>& te
 
 void bindShownTextures(lua_State* state);
 
-// `texture_id` of a node class: the name of the texture that the node shows.
-template <class T, class Shown>
-lua::Class<T>& textureId(lua::Class<T>& bound, Shown shown) {
-    return bound.property("texture_id", [shown](lua_State* state) {
-        pushTextureName(state, shown(lua::get<T>(state, 1)));
-        return 1;
-    });
+// `texture_id` as rows: the name of the texture that the node's `shown` gives, and a setter that has its `show` show
+// another.
+template <class T, auto shown>
+int textureIdOf(lua_State* state) {
+    pushTextureName(state, (lua::get<T>(state, 1).*shown)());
+    return 1;
 }
 
-// The same, which the script may set to another texture, by its name or its handle, for the node to show.
-template <class T, class Shown, class Show>
-lua::Class<T>& textureId(lua::Class<T>& bound, Shown shown, Show show) {
-    textureId(bound, shown);
-    return bound.setter("texture_id", [show](lua_State* state) {
-        show(lua::get<T>(state, 1), lua::get<std::shared_ptr<scene::Texture>>(state, 2));
-        return 0;
-    });
+template <class T, auto show>
+int setTextureIdOf(lua_State* state) {
+    (lua::get<T>(state, 1).*show)(lua::get<std::shared_ptr<scene::Texture>>(state, 2));
+    return 0;
 }
 
 // The texture that the name was given out for, if it still lives and has that name, or null.
@@ -552,6 +535,6 @@ void pushMatrixRecord(lua_State* state, const scene::Matrix& elements);
 scene::Matrix matrixColumns(lua_State* state, int index);
 
 // The model parser, whose `parse` calls a script's handlers of a model file's statements.
-void fillObjParser(lua::Table& module);
+void declareObjParser(lua_State* state);
 
 } // namespace vosa::script

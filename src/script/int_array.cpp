@@ -73,9 +73,30 @@ int newIntArray(lua_State* state) {
     return pushIntArray(state, std::vector<std::int32_t>(count), std::move(taken));
 }
 
-void fillArrays(lua::Table& module) {
-    module.function("newIntArray", newIntArray);
+std::size_t elementCount(const IntElements& elements) {
+    return elements.values.size();
 }
+
+std::size_t arrayLength(const IntArray& array) {
+    return array.data.values.size();
+}
+
+// An array is the package's own: nothing of the app's is one.
+constexpr Member kElements[] = {
+    {"__index", readElement, Access::reads, kFree, Kind::metamethod},
+    {"__newindex", writeElement, Access::reads, kFree, Kind::metamethod},
+    {"__len", bound<elementCount>, Access::reads, kFree, Kind::metamethod},
+};
+
+constexpr Member kArray[] = {
+    {"data", recordOf<IntArray, &IntArray::data>, Access::reads, kFree, Kind::getter},
+    {"data", bound<assignMember<IntArray, &IntArray::data>>, Access::reads, kFree, Kind::setter},
+    {"length", bound<arrayLength>, Access::reads, kFree, Kind::getter},
+};
+
+// It charges the array's memory before it is made.
+constexpr Member kModule[] = {{"newIntArray", newIntArray, Access::reads, kSized}};
+constexpr Declaration kArrays{"arrays", Declaration::Of::module, kModule};
 
 } // namespace
 
@@ -90,14 +111,9 @@ int pushIntArray(lua_State* state, std::vector<std::int32_t> elements, std::shar
 }
 
 void bindArrays(lua_State* state) {
-    lua::Class<IntElements>(state, "int_array_data")
-        .metamethod("__index", readElement)
-        .metamethod("__newindex", writeElement)
-        .metamethod("__len", [](const IntElements& elements) { return elements.values.size(); });
-    lua::Class<IntArray>(state, "int_array")
-        .field("data", &IntArray::data)
-        .property("length", [](const IntArray& array) { return array.data.values.size(); });
-    addModule(state, "arrays", fillArrays);
+    declareClass<IntElements>(state, "int_array_data", kElements);
+    declareClass<IntArray>(state, "int_array", kArray);
+    declareModule(state, kArrays);
 }
 
 } // namespace vosa::script

@@ -2,6 +2,7 @@
 
 #include "lua/rates.h"
 #include "lua/state.h"
+#include "script/declaration.h"
 
 #include <lua.hpp>
 
@@ -632,16 +633,21 @@ int repeat(lua_State* state) {
 
 } // namespace
 
+namespace {
+
+// The app's own matcher in place of the library's: each charges its steps as it goes.
+constexpr Member kMatching[] = {
+    {"find", find, Access::reads, Cost::sized()},     {"match", match, Access::reads, Cost::sized()},
+    {"gmatch", gmatch, Access::reads, Cost::sized()}, {"gsub", gsub, Access::reads, Cost::sized()},
+    {"rep", repeat, Access::reads, Cost::sized()},
+};
+
+constexpr Declaration kStringMatching{LUA_STRLIBNAME, Declaration::Of::library, kMatching};
+
+} // namespace
+
 void openStringFunctions(lua_State* state) {
-    static constexpr luaL_Reg kFunctions[] = {
-        {"find", find}, {"match", match}, {"gmatch", gmatch}, {"gsub", gsub}, {"rep", repeat}};
-    luaL_getsubtable(state, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
-    lua_getfield(state, -1, LUA_STRLIBNAME);
-    for (const auto& [name, function] : kFunctions) {
-        lua_pushcfunction(state, function);
-        lua_setfield(state, -2, name);
-    }
-    lua_pop(state, 2);
+    declareLibrary(state, kStringMatching);
 }
 
 } // namespace vosa::script

@@ -123,6 +123,10 @@ Result<std::unique_ptr<content::RunningPackage>> Runtime::run(const content::Pac
     return std::make_unique<Package>(std::move(state), std::move(*node), module.chunkName);
 }
 
+std::unique_ptr<lua::State> Runtime::openState() const {
+    return openPackageState(limits);
+}
+
 std::vector<std::string> Runtime::moduleNames() const {
     const auto state = openPackageState(limits);
     lua_State* raw = state->get();

@@ -6,10 +6,15 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct lua_State;
+
+namespace vosa::lua {
+class State;
+}
 
 namespace vosa::script {
 
@@ -48,6 +53,10 @@ public:
 
     // The names of the modules that a package's `require` finds bound, in order.
     std::vector<std::string> moduleNames() const;
+
+    // A state as a package gets it, with its limits and every module bound, and no package in it: for listing what a
+    // package reaches, and the rows that it was declared with (`declaredMembers`).
+    std::unique_ptr<lua::State> openState() const;
 
     // For the packages that are run from now on.
     PackageLimits limits;

@@ -17,9 +17,9 @@
 namespace vosa::script {
 namespace {
 
-constexpr luaL_Reg kLibraries[] = {{LUA_GNAME, luaopen_base},       {LUA_STRLIBNAME, luaopen_string},
-                                   {LUA_TABLIBNAME, luaopen_table}, {LUA_MATHLIBNAME, luaopen_math},
-                                   {LUA_UTF8LIBNAME, luaopen_utf8}, {LUA_COLIBNAME, luaopen_coroutine}};
+constexpr luaL_Reg kOpened[] = {{LUA_GNAME, luaopen_base},       {LUA_STRLIBNAME, luaopen_string},
+                                {LUA_TABLIBNAME, luaopen_table}, {LUA_MATHLIBNAME, luaopen_math},
+                                {LUA_UTF8LIBNAME, luaopen_utf8}, {LUA_COLIBNAME, luaopen_coroutine}};
 
 // They reach the file system.
 constexpr const char* kRemoved[] = {"dofile", "loadfile"};
@@ -49,11 +49,11 @@ int print(lua_State* state) {
     return 0;
 }
 
-// Calls the library's own function, the closure's first upvalue, which takes none of its own, on the closure's frame:
+// Calls the library's own function, the row's second upvalue, which takes none of its own, on the closure's frame:
 // so the library's errors name the function as a script knows it, as `coroutine.resume` or `load`, and a call costs no
 // level of the C stack more than the library's.
 int callLibrary(lua_State* state) {
-    return lua_tocfunction(state, lua_upvalueindex(1))(state);
+    return lua_tocfunction(state, lua_upvalueindex(2))(state);
 }
 
 // The other ways to catch an error, `coroutine.resume`, `coroutine.close` and `load` with a reader function, whose
@@ -186,12 +186,6 @@ int wrap(lua_State* state) {
     return 1;
 }
 
-void wrapCatching(lua_State* state, const char* name, lua_CFunction function = catching) {
-    lua_getfield(state, -1, name);
-    lua_pushcclosure(state, function, 1);
-    lua_setfield(state, -2, name);
-}
-
 // What the collector may be asked: to collect, step and say how much it holds. Stopping it, or changing its pace or
 // mode, could hold the app at a later allocation, where no budget can stop it.
 int collectGarbage(lua_State* state) {
@@ -283,15 +277,14 @@ int format(lua_State* state) {
 
 // The library's loops that run in C for a count that a script gives, and that no limit of memory bounds, count
 // against the budget, one instruction for each time round, so that `table.move({}, 1, 2^40, 2)` cannot hold the app.
-int move(lua_State* state) {
+std::int64_t movedCount(lua_State* state) {
     const lua_Integer first = luaL_checkinteger(state, 2);
     const lua_Integer last = luaL_checkinteger(state, 3);
     luaL_checkinteger(state, 4);
-    if (last >= first) {
-        const lua_Unsigned count = static_cast<lua_Unsigned>(last) - static_cast<lua_Unsigned>(first);
-        lua::spend(state, static_cast<std::int64_t>(std::min<lua_Unsigned>(count, LUA_MAXINTEGER - 1) + 1));
-    }
-    return callLibrary(state);
+    if (last < first)
+        return 0;
+    const lua_Unsigned count = static_cast<lua_Unsigned>(last) - static_cast<lua_Unsigned>(first);
+    return static_cast<std::int64_t>(std::min<lua_Unsigned>(count, LUA_MAXINTEGER - 1) + 1);
 }
 
 // `table.insert` and `table.remove`, as the library's, but that they go along the table's length, which its `__len`
@@ -367,14 +360,6 @@ int remove(lua_State* state) {
 }
 
 } // namespace list
-
-void bound(lua_State* state, const char* library, const char* name, lua_CFunction function) {
-    lua_getfield(state, -1, library);
-    lua_getfield(state, -1, name);
-    lua_pushcclosure(state, function, 1);
-    lua_setfield(state, -2, name);
-    lua_pop(state, 1);
-}
 
 struct Found {
     std::string file;
@@ -493,6 +478,44 @@ int readGlobal(lua_State* state) {
     return 1;
 }
 
+constexpr Access kReads = Access::reads;
+
+// What the base library runs differently for a package; the rest is the library's own.
+constexpr Member kBase[] = {
+    {"load", loadText, kReads, kSized},
+    {"pcall", pcall, kReads, kFree},
+    {"xpcall", xpcall, kReads, kFree},
+    {"print", print, kReads, kSized},
+    {"require", require, kReads, kSized},
+    {"setmetatable", setMetatable, kReads, kFree},
+    {"collectgarbage", collectGarbage, kReads, kFree},
+    // The layout globals, which follow the screen.
+    {"__index", readGlobal, kReads, kFree, Kind::metamethod},
+};
+
+constexpr Member kCoroutine[] = {
+    {"resume", runningCoroutine, kReads, kFree},
+    {"close", runningCoroutine, kReads, kFree},
+    {"wrap", wrap, kReads, kFree},
+};
+
+constexpr Member kTableLibrary[] = {
+    {"move", callLibrary, kReads, Cost::fromArguments(movedCount)},
+    {"sort", sort, kReads, kSized},
+    {"insert", list::insert, kReads, kSized},
+    {"remove", list::remove, kReads, kSized},
+};
+
+constexpr Member kStringLibrary[] = {{"format", format, kReads, kSized}};
+
+using enum Declaration::Of;
+constexpr Declaration kLibraries[] = {
+    {LUA_GNAME, library, kBase},
+    {LUA_COLIBNAME, library, kCoroutine},
+    {LUA_TABLIBNAME, library, kTableLibrary},
+    {LUA_STRLIBNAME, library, kStringLibrary},
+};
+
 } // namespace
 
 std::string moduleFile(std::string name) {
@@ -501,7 +524,7 @@ std::string moduleFile(std::string name) {
 }
 
 void openSandbox(lua_State* state) {
-    for (const auto& [name, open] : kLibraries) {
+    for (const auto& [name, open] : kOpened) {
         luaL_requiref(state, name, open, 1);
         lua_pop(state, 1);
     }
@@ -510,43 +533,9 @@ void openSandbox(lua_State* state) {
         lua_pushnil(state);
         lua_setfield(state, -2, name);
     }
-    lua_getfield(state, -1, "load");
-    lua_pushcclosure(state, loadText, 1);
-    lua_setfield(state, -2, "load");
-    lua_getfield(state, -1, LUA_COLIBNAME);
-    wrapCatching(state, "resume", runningCoroutine);
-    wrapCatching(state, "close", runningCoroutine);
-    lua_pushcfunction(state, wrap);
-    lua_setfield(state, -2, "wrap");
     lua_pop(state, 1);
-    bound(state, LUA_TABLIBNAME, "move", move);
-    bound(state, LUA_TABLIBNAME, "sort", sort);
-    bound(state, LUA_STRLIBNAME, "format", format);
-    lua_getfield(state, -1, LUA_TABLIBNAME);
-    lua_pushcfunction(state, list::insert);
-    lua_setfield(state, -2, "insert");
-    lua_pushcfunction(state, list::remove);
-    lua_setfield(state, -2, "remove");
-    lua_pop(state, 1);
-    lua_getfield(state, -1, "collectgarbage");
-    lua_pushcclosure(state, collectGarbage, 1);
-    lua_setfield(state, -2, "collectgarbage");
-    lua_pushcfunction(state, pcall);
-    lua_setfield(state, -2, "pcall");
-    lua_pushcfunction(state, xpcall);
-    lua_setfield(state, -2, "xpcall");
-    lua_pushcfunction(state, print);
-    lua_setfield(state, -2, "print");
-    lua_pushcfunction(state, require);
-    lua_setfield(state, -2, "require");
-
-    lua_newtable(state);
-    lua_pushcfunction(state, readGlobal);
-    lua_setfield(state, -2, "__index");
-    lua_setmetatable(state, -2);
-    lua_pushcfunction(state, setMetatable);
-    lua_setfield(state, -2, "setmetatable");
-    lua_pop(state, 1);
+    for (const Declaration& library : kLibraries)
+        declareLibrary(state, library);
     openStringFunctions(state);
 }
 

@@ -12,6 +12,7 @@
 #include "scene/scene.h"
 #include "script/script_test.h"
 #include "widgets/containers/lazy_loader.h"
+#include "widgets/controls/circle_button.h"
 
 #include <lua.hpp>
 
@@ -117,6 +118,7 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
         {checking(appNode("app rectangle") + "print(node.color.red, node:width()) node.color.red = 1"),
          "change only the nodes that it made"},
         {checking(appNode("app text") + "print(node.text) node:settext('taken')"), "change only the nodes"},
+        {checking(appNode("app round button") + "print(node.color.red) node.color.red = 1"), "change only the nodes"},
         // A carousel places its items as `add` does, and a dropdown takes over its button and panel.
         {checking("local c = (require 'carousel').new() c:add(c)"), "a node cannot be placed below itself"},
         {checking(appNode("app rectangle") + "(require 'carousel').new():add(node)"),
@@ -269,6 +271,8 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
     own->identifier = "app rectangle";
     const auto text = driver.root().add<scene::Label>("kept", 20, host::defaultFont());
     text->identifier = "app text";
+    const auto round = driver.root().add<widgets::CircleButton>(widgets::CircleButton::Options{.color = {0, 0, 1}});
+    round->identifier = "app round button";
     const std::string rootName = driver.root().identifier;
     for (const auto& [module, reason] : cases) {
         driver.frame(); // each in a frame of its own, whose budget it has to itself
@@ -284,6 +288,7 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
     EXPECT_TRUE(own->visible);
     EXPECT_EQ(own->color, (Color{0, 0, 1}));
     EXPECT_EQ(text->text(), "kept");
+    EXPECT_EQ(round->color, (Color{0, 0, 1}));
     const scene::Node& root = driver.root();
     EXPECT_TRUE(root.active);
     EXPECT_TRUE(root.visible);

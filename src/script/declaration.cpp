@@ -1,0 +1,258 @@
+#include "script/declaration.h"
+
+#include "base/resource_account.h"
+#include "lua/state.h"
+#include "scene/asset_source.h"
+#include "scene/node.h"
+
+namespace vosa::script {
+namespace {
+
+// The registry's key of the list of the declarations made in the state, each a light userdata, in order.
+constexpr char kDeclarations = 0;
+
+const Member& rowOf(lua_State* state) {
+    return *static_cast<const Member*>(lua_touserdata(state, lua_upvalueindex(1)));
+}
+
+// While the member runs on a node that the package did not make, nothing is charged to the package's account: what the
+// node's handlers make is the app's. On the package's own node it changes nothing.
+class AppsOwnCode {
+public:
+    explicit AppsOwnCode(lua_State* state) : account_(othersNode(state) ? nullptr : ResourceAccount::current()) {}
+
+private:
+    static bool othersNode(lua_State* state) {
+        const auto* node = static_cast<const scene::Node*>(lua::toObject(state, 1, lua::typeOf<scene::Node>));
+        return node && !isOwn(*node);
+    }
+
+    ResourceAccount::Scope account_;
+};
+
+// Spends the row's instructions from the budget before its function runs.
+void spend(lua_State* state, const Cost& cost) {
+    if (const Cost::Sizer sizer = cost.sizer())
+        lua::spend(state, sizer(state));
+    else if (cost.instructions() > 0)
+        lua::spend(state, cost.instructions());
+}
+
+// Every declared function is this closure, whose one upvalue is its row: the row's access and cost are applied before
+// its function runs, on the same frame, so that an argument's error names the function as a script calls it.
+int runMember(lua_State* state) {
+    const Member& member = rowOf(state);
+    try {
+        switch (member.access) {
+        case Access::reads:
+        case Access::hooks:
+        case Access::places: break;
+        case Access::changesOwn:
+            if (refusedChange(state, 1))
+                return luaL_error(state, "%s", refusal(member.refused));
+            break;
+        case Access::runsAsApp: {
+            spend(state, member.cost);
+            const AppsOwnCode own(state);
+            return member.function(state);
+        }
+        case Access::usesAppAssets: {
+            spend(state, member.cost);
+            const scene::AssetScope appAssets(nullptr);
+            return member.function(state);
+        }
+        }
+        spend(state, member.cost);
+        return member.function(state);
+    } catch (const std::exception& error) {
+        return luaL_error(state, "%s", error.what());
+    }
+}
+
+void pushMember(lua_State* state, const Member& member, int upvalues = 0) {
+    lua_pushlightuserdata(state, const_cast<Member*>(&member));
+    lua_insert(state, -upvalues - 1);
+    lua_pushcclosure(state, runMember, 1 + upvalues);
+}
+
+void remember(lua_State* state, const Declaration& declaration) {
+    if (lua_rawgetp(state, LUA_REGISTRYINDEX, &kDeclarations) != LUA_TTABLE) {
+        lua_pop(state, 1);
+        lua_newtable(state);
+        lua_pushvalue(state, -1);
+        lua_rawsetp(state, LUA_REGISTRYINDEX, &kDeclarations);
+    }
+    lua_pushlightuserdata(state, const_cast<Declaration*>(&declaration));
+    lua_rawseti(state, -2, luaL_len(state, -2) + 1);
+    lua_pop(state, 1);
+}
+
+int openModule(lua_State* state) {
+    const auto& module = *static_cast<const Declaration*>(lua_touserdata(state, lua_upvalueindex(1)));
+    lua_createtable(state, 0, static_cast<int>(module.members.size()));
+    for (const Member& member : module.members) {
+        pushMember(state, member);
+        lua_setfield(state, -2, member.name);
+    }
+    if (module.onOpen)
+        module.onOpen(state, lua_gettop(state));
+    return 1;
+}
+
+lua::detail::Member memberKind(Kind kind) {
+    switch (kind) {
+    case Kind::function:
+    case Kind::method: return lua::detail::Member::method;
+    case Kind::getter: return lua::detail::Member::getter;
+    case Kind::setter: return lua::detail::Member::setter;
+    case Kind::metamethod: return lua::detail::Member::metamethod;
+    }
+    return lua::detail::Member::method;
+}
+
+} // namespace
+
+std::string Cost::describe() const {
+    if (isSized())
+        return "sized";
+    if (sizer_)
+        return "from its arguments";
+    return "fixed " + std::to_string(instructions_);
+}
+
+void declareModule(lua_State* state, const Declaration& module) {
+    remember(state, module);
+    luaL_getsubtable(state, LUA_REGISTRYINDEX, LUA_PRELOAD_TABLE);
+    lua_pushlightuserdata(state, const_cast<Declaration*>(&module));
+    lua_pushcclosure(state, openModule, 1);
+    lua_setfield(state, -2, module.name);
+    lua_pop(state, 1);
+}
+
+void declareLibrary(lua_State* state, const Declaration& library) {
+    remember(state, library);
+    lua_pushglobaltable(state);
+    if (std::string_view(library.name) != LUA_GNAME) {
+        lua_getfield(state, -1, library.name);
+        lua_remove(state, -2);
+    }
+    const int table = lua_gettop(state);
+    for (const Member& member : library.members) {
+        const bool meta = member.kind == Kind::metamethod;
+        if (meta && !lua_getmetatable(state, table)) {
+            lua_newtable(state);
+            lua_pushvalue(state, -1);
+            lua_setmetatable(state, table);
+        }
+        const int into = lua_gettop(state);
+        lua_pushstring(state, member.name);
+        lua_rawget(state, into);
+        pushMember(state, member, 1);
+        lua_pushstring(state, member.name);
+        lua_insert(state, -2);
+        lua_rawset(state, into);
+        if (meta)
+            lua_pop(state, 1);
+    }
+    lua_pop(state, 1);
+}
+
+void declareMembers(lua_State* state, const lua::Type& type, const Declaration& declaration) {
+    remember(state, declaration);
+    for (const Member& member : declaration.members) {
+        pushMember(state, member);
+        lua::detail::addMember(state, type, memberKind(member.kind), member.name);
+    }
+}
+
+// A declared function runs on the frame of its closure, whose upvalue is its row; no other bound function has a light
+// userdata there.
+const Member& runningMember(lua_State* state) {
+    if (lua_type(state, lua_upvalueindex(1)) != LUA_TLIGHTUSERDATA)
+        luaL_error(state, "only a declared function has a row");
+    return rowOf(state);
+}
+
+bool isDeclared(lua_State* state, int index) {
+    return lua_tocfunction(state, index) == runMember;
+}
+
+void pushDeclared(lua_State* state, const Member& member) {
+    pushMember(state, member);
+}
+
+const Member* rowOfFunction(lua_State* state, int index) {
+    if (!isDeclared(state, index))
+        return nullptr;
+    lua_getupvalue(state, index, 1);
+    const auto* row = static_cast<const Member*>(lua_touserdata(state, -1));
+    lua_pop(state, 1);
+    return row;
+}
+
+std::vector<DeclaredMember> declaredMembers(lua_State* state) {
+    std::vector<DeclaredMember> members;
+    if (lua_rawgetp(state, LUA_REGISTRYINDEX, &kDeclarations) == LUA_TTABLE) {
+        for (lua_Integer at = 1; lua_rawgeti(state, -1, at) == LUA_TLIGHTUSERDATA; ++at) {
+            const auto& declaration = *static_cast<const Declaration*>(lua_touserdata(state, -1));
+            lua_pop(state, 1);
+            for (const Member& member : declaration.members)
+                members.push_back({declaration.name, declaration.of, member.name, member.kind, member.access,
+                                   member.cost, member.function, &member});
+        }
+        lua_pop(state, 1);
+    }
+    lua_pop(state, 1);
+    return members;
+}
+
+const char* nameOf(Access access) {
+    switch (access) {
+    case Access::reads: return "reads";
+    case Access::changesOwn: return "changes its own";
+    case Access::runsAsApp: return "runs as the app";
+    case Access::usesAppAssets: return "uses the app's assets";
+    case Access::hooks: return "hooks";
+    case Access::places: return "places";
+    }
+    return "?";
+}
+
+const char* nameOf(Kind kind) {
+    switch (kind) {
+    case Kind::function: return "function";
+    case Kind::method: return "method";
+    case Kind::getter: return "getter";
+    case Kind::setter: return "setter";
+    case Kind::metamethod: return "metamethod";
+    }
+    return "?";
+}
+
+bool isOwn(const scene::Node& node) {
+    const ResourceAccount* account = ResourceAccount::current();
+    return !account || node.madeFor(*account);
+}
+
+const char* refusal(Change asked) {
+    switch (asked) {
+    case Change::change: return "a package may change only the nodes that it made";
+    case Change::place: return "a package may place only the nodes that it made";
+    case Change::takeOff: return "a package may take off only the nodes that it made";
+    case Change::remove: return "a package may remove only the nodes that it made";
+    case Change::unload: return "a package may unload only the nodes that it made";
+    }
+    return "a package may change only the nodes that it made";
+}
+
+void requireOwn(const scene::Node& node, Change asked) {
+    lua::require(isOwn(node), refusal(asked));
+}
+
+const char* refusedChange(lua_State* state, int index) {
+    const auto* node = static_cast<const scene::Node*>(lua::toObject(state, index, lua::typeOf<scene::Node>));
+    const bool others = node ? !isOwn(*node) : lua::isFrozen(state, index);
+    return others ? refusal(Change::change) : nullptr;
+}
+
+} // namespace vosa::script
