@@ -385,12 +385,6 @@ int particleCount(lua_State* state) {
     return 1;
 }
 
-constexpr Access kReads = Access::reads;
-constexpr Access kOwn = Access::changesOwn;
-constexpr Kind kGet = Kind::getter;
-constexpr Kind kSet = Kind::setter;
-constexpr Kind kMethod = Kind::method;
-
 // Every effect is the package's own: it reaches none of the app's. Each pass draws the whole picture.
 constexpr Member kGaussianBlur[] = {
     {"copyContent", bound<copyBlurContent>, kOwn, kFree, kMethod},

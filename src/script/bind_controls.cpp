@@ -352,12 +352,6 @@ auto itemChild(const CarouselItem& wrapper) {
     return wrapper.child;
 }
 
-constexpr Access kReads = Access::reads;
-constexpr Access kOwn = Access::changesOwn;
-constexpr Kind kGet = Kind::getter;
-constexpr Kind kSet = Kind::setter;
-constexpr Kind kMethod = Kind::method;
-
 constexpr Member kCarouselBase[] = {
     {"itemsize", bound<valueOf<CarouselBase, &CarouselBase::itemsize>>, kReads, kFree, kGet},
     {"itemsize", bound<assignMember<CarouselBase, &CarouselBase::itemsize>>, kOwn, kFree, kSet},

@@ -127,8 +127,6 @@ int printMatrix(lua_State* state) {
     return 0;
 }
 
-constexpr Access kReads = Access::reads;
-
 constexpr Member kImageRefModule[] = {{"new", bound<newImageView<scene::ImageRef>>, kReads, kFree}};
 constexpr Member kImageCopyModule[] = {{"new", bound<newImageView<scene::ImageCopy>>, kReads, kFree}};
 constexpr Member kFboRefModule[] = {{"new", bound<newFboRef>, kReads, kFree}};

@@ -821,11 +821,6 @@ void restoreViewport(const ViewportKeeper& keeper) {
     glViewport(keeper.slot[0], keeper.slot[1], keeper.slot[2], keeper.slot[3]);
 }
 
-constexpr Access kReads = Access::reads;
-constexpr Access kOwn = Access::changesOwn;
-constexpr Kind kGet = Kind::getter;
-constexpr Kind kMethod = Kind::method;
-
 constexpr Member kMat4[] = {{"cols", columns, kReads, kFree, kGet}};
 constexpr Member kVec2[] = {{"cols", vectorColumns<Vec2>, kReads, kFree, kGet}};
 constexpr Member kVec4[] = {{"cols", vectorColumns<glm::vec4>, kReads, kFree, kGet}};

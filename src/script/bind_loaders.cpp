@@ -263,11 +263,6 @@ auto placeholderValue(const ZipPlaceholder& loader) {
     return loader.*member;
 }
 
-constexpr Access kReads = Access::reads;
-constexpr Access kOwn = Access::changesOwn;
-constexpr Kind kGet = Kind::getter;
-constexpr Kind kMethod = Kind::method;
-
 constexpr Member kArchive[] = {
     {"readAll", readAll, kReads, kSized, kMethod},
     {"list", list, kReads, kFree, kMethod},

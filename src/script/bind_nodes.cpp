@@ -556,14 +556,6 @@ std::shared_ptr<Camera> sceneCamera(const Scene& scene) {
     return cameraRecord(scene.camera);
 }
 
-constexpr Access kReads = Access::reads;
-constexpr Access kOwn = Access::changesOwn;
-constexpr Access kAsApp = Access::runsAsApp;
-constexpr Access kHooks = Access::hooks;
-constexpr Kind kGet = Kind::getter;
-constexpr Kind kSet = Kind::setter;
-constexpr Kind kMethod = Kind::method;
-constexpr Kind kMeta = Kind::metamethod;
 using Slots = Node::Replacements;
 
 constexpr Member kChildList[] = {

@@ -171,12 +171,6 @@ bool intersectsScreen(const Scrollable& scroll, const scene::Node& node) {
     return scroll.intersectsScreen(node);
 }
 
-constexpr Access kReads = Access::reads;
-constexpr Access kOwn = Access::changesOwn;
-constexpr Kind kGet = Kind::getter;
-constexpr Kind kSet = Kind::setter;
-constexpr Kind kMethod = Kind::method;
-
 constexpr Member kInstance[] = {
     {"targetposition", recordOf<MovingNode, &MovingNode::targetposition>, kReads, kFree, kGet},
     {"targetposition", bound<assignMember<MovingNode, &MovingNode::targetposition>>, kOwn, kFree, kSet},

@@ -292,12 +292,6 @@ int completefunc(lua_State* state) {
     return 1;
 }
 
-constexpr Access kReads = Access::reads;
-constexpr Access kOwn = Access::changesOwn;
-constexpr Kind kGet = Kind::getter;
-constexpr Kind kSet = Kind::setter;
-constexpr Kind kMethod = Kind::method;
-
 constexpr Member kButton[] = {
     {"texture_id", textureIdOf<Button, &Button::texture>, kReads, kFree, kGet},
     {"texture_id", setButtonTexture, kOwn, kFree, kSet},

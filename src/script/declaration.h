@@ -77,6 +77,16 @@ inline constexpr Cost kSized = Cost::sized();
 // metamethod of its handles.
 enum class Kind : std::uint8_t { function, method, getter, setter, metamethod };
 
+// The short names that the tables of rows use, so that a row reads as one line.
+inline constexpr Access kReads = Access::reads;
+inline constexpr Access kOwn = Access::changesOwn;
+inline constexpr Access kAsApp = Access::runsAsApp;
+inline constexpr Access kHooks = Access::hooks;
+inline constexpr Kind kGet = Kind::getter;
+inline constexpr Kind kSet = Kind::setter;
+inline constexpr Kind kMethod = Kind::method;
+inline constexpr Kind kMeta = Kind::metamethod;
+
 struct Member {
     const char* name;
     lua_CFunction function;

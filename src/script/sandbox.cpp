@@ -478,8 +478,6 @@ int readGlobal(lua_State* state) {
     return 1;
 }
 
-constexpr Access kReads = Access::reads;
-
 // What the base library runs differently for a package; the rest is the library's own.
 constexpr Member kBase[] = {
     {"load", loadText, kReads, kSized},
