@@ -98,6 +98,8 @@ inline constexpr int kLargestPicture = 2048;
 // The deepest that a package's nodes may lie, counted from the top of their tree: far more than any layout needs, and
 // shallow enough that the step and draw passes, which recurse, stay well within the stack.
 inline constexpr int kDeepestTree = 1000;
+// The longest name that a file or an archive's entry may have: an archive's own bound.
+inline constexpr std::size_t kLongestFileName = 0xffff;
 // A node pays for its name, also when it is renamed, which is held to this length.
 inline constexpr std::size_t kLongestIdentifier = 64 << 10;
 // Tables that the log writes out, nested deeper than this, are refused, so that one that holds itself ends in an

@@ -245,6 +245,13 @@ void fillJsonFile(lua::Table& module) {
         });
 }
 
+// A circle's label is laid out in C, and charged as such first; nil takes it away.
+int newCircleText(lua_State* state) {
+    auto& round = lua::get<CircleButton>(state, 1);
+    round.newText(lua_isnoneornil(state, 2) ? std::nullopt : std::optional<std::string>(layoutText(state, 2)));
+    return 0;
+}
+
 } // namespace
 
 void bindWidgets(lua_State* state) {
@@ -279,7 +286,7 @@ void bindWidgets(lua_State* state) {
                 round.colorAlpha = alphaOf(inner, 2).value_or(round.colorAlpha);
                 return 0;
             })
-        .method("newText", &CircleButton::newText)
+        .method("newText", newCircleText)
         .property("text", [](const CircleButton& round) { return round.text; });
     auto sprite = nodeClass<Sprite, scene::Focusable>(state, "sprite");
     plain(sprite, "frametimervalue", &Sprite::frametimervalue);

@@ -263,6 +263,9 @@ private:
 // log is bounded in a frame and in all (`lua::rates::kMostLoggedInFrame`), past which its lines are left out and the
 // log says so once. A state that is closed or stopped, as null, logs its line within the cut alone.
 void logFor(lua_State* state, host::LogLevel level, std::initializer_list<std::string_view> pieces);
+
+// What counts the app's own lines while the package's calls run, in the same bounds.
+host::LogAccount* logAccountOf(lua_State* state);
 void logFor(lua_State* state, host::LogLevel level, const LogLine& line);
 
 // Makes the record of what the package has logged, as its state is opened.

@@ -1,8 +1,12 @@
 #include "script/package_files.h"
 
+#include "host/log.h"
 #include "lua/state.h"
+#include "script/binding.h"
 
 #include <lua.hpp>
+
+#include <optional>
 
 namespace vosa::script {
 namespace {
@@ -25,14 +29,24 @@ public:
     }
 };
 
+// While a package's call runs: its files, unless a package is being built around it, and its log.
+struct Entered {
+    explicit Entered(host::LogAccount* account) : log(account) {}
+
+    host::LogScope log;
+    std::optional<scene::AssetScope> files;
+};
+
 std::shared_ptr<void> enter(lua_State* state) {
+    auto entered = std::make_shared<Entered>(logAccountOf(state));
     if (scene::AssetScope::zipfile())
-        return nullptr;
+        return entered;
     lua_rawgetp(state, LUA_REGISTRYINDEX, &kArchive);
     const Held* held = static_cast<const Held*>(lua_touserdata(state, -1));
     auto archive = held && *held ? *held : std::make_shared<Nothing>();
     lua_pop(state, 1);
-    return std::make_shared<scene::AssetScope>(std::move(archive));
+    entered->files.emplace(std::move(archive));
+    return entered;
 }
 
 } // namespace
