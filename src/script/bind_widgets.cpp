@@ -164,7 +164,7 @@ void fillSprite(lua::Table& module) {
                   [](lua_State* state) {
                       const auto [columns, rows] = sheetCells(state, 2);
                       auto sheet = std::make_shared<SpriteSheet>(
-                          SpriteSheet::newSheet(lua::get<std::string>(state, 1), columns, rows));
+                          SpriteSheet::newSheet(fileNameArgument(state, 1), columns, rows));
                       const std::size_t bytes = sheetBytes(*sheet);
                       lua::push(state, std::move(sheet));
                       lua::charge(state, {-1}, bytes);
@@ -178,7 +178,7 @@ void fillSprite(lua::Table& module) {
                   })
         .function("new", [](lua_State* state) {
             const auto [columns, rows] = sheetCells(state, 2);
-            auto sheet = SpriteSheet::newSheet(lua::get<std::string>(state, 1), columns, rows);
+            auto sheet = SpriteSheet::newSheet(fileNameArgument(state, 1), columns, rows);
             const std::size_t bytes = sheetBytes(sheet);
             lua::push(state, scene::make<Sprite>(std::move(sheet), spriteOptions(state, 4)));
             lua::charge(state, {-1}, bytes);

@@ -516,9 +516,7 @@ std::shared_ptr<scene::Texture> textureOfNode(lua_State* state, int index) {
     return texture;
 }
 
-scene::ImageSource imageArgument(lua_State* state, int index) {
-    if (const auto* bitmap = static_cast<host::Bitmap*>(lua::toObject(state, index, lua::typeOf<host::Bitmap>)))
-        return *bitmap;
+std::string fileNameArgument(lua_State* state, int index) {
     // No file or entry has a longer name than an archive may give one: a longer name names nothing, and goes on cut,
     // so that the copies that loading makes of it, and the line that says it is missing, stay small.
     constexpr std::size_t kLongest = lua::rates::kLongestFileName;
@@ -527,6 +525,12 @@ scene::ImageSource imageArgument(lua_State* state, int index) {
     if (length > kLongest)
         return std::string(name, kLongest) + "...";
     return std::string(name, length);
+}
+
+scene::ImageSource imageArgument(lua_State* state, int index) {
+    if (const auto* bitmap = static_cast<host::Bitmap*>(lua::toObject(state, index, lua::typeOf<host::Bitmap>)))
+        return *bitmap;
+    return fileNameArgument(state, index);
 }
 
 } // namespace vosa::script

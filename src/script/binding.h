@@ -541,6 +541,9 @@ void forgetNamed(lua_State* state, Named kind, GLuint name);
 // package, or of an asset. It is good for as long as the bitmap stays on the stack.
 scene::ImageSource imageArgument(lua_State* state, int index);
 
+// The name of a file or an archive's entry, cut where it is longer than any can be.
+std::string fileNameArgument(lua_State* state, int index);
+
 // A model definition as a script gives it: `meshes`, each with `faces`, each a list of vertex records with `vertex`,
 // `normal` and `texture`, whose numbers come as lists.
 content::ModelDefinition modelDefinition(lua_State* state, int index);

@@ -55,15 +55,21 @@ end
 local others = find(appRoot, 'bystander', 4)
 
 -- The methods and setters of an object, by its class's name, each called on the object: one object of each class,
--- and each node.
+-- and each node. A package may give any node input, as the app's own code (press, release, a key...), which the app's
+-- node then takes as a user's: that is left out of the nodes that are not its own, so that the app's tap at the end
+-- is the user's.
+local input = {press = true, drag = true, release = true, pinchpress = true, pinchdrag = true, pinchrelease = true,
+    swipe = true, keydown = true, back = true}
 local objects = {}
-local function addObject(label, object)
+local function addObject(label, object, notOwn)
     local class = getmetatable(object)
     if not classes[class] or objects[class] and label ~= 'node' then return end
     objects[class] = true
     for _, name in ipairs(classes[class]) do
         local setter = name:match('^(.*)=$')
-        if setter then
+        if notOwn and input[name] then
+            -- the app's input
+        elseif setter then
             members[#members + 1] = {label .. '.' .. name, function(value) object[setter] = value end}
         else
             local ok, method = pcall(function() return object[name] end)
@@ -73,9 +79,9 @@ local function addObject(label, object)
         end
     end
 end
-addObject('node', appRoot)
+addObject('node', appRoot, true)
 addObject('node', freed)
-if others then addObject('node', others) end
+if others then addObject('node', others, true) end
 for _, member in ipairs({table.unpack(members)}) do
     if member[1]:match('%.new[%w_]*$') or member[1]:match('%.create[%w_]*$') then
         local ok, made = pcall(member[2])
