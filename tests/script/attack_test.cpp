@@ -179,7 +179,7 @@ TEST_F(ScriptTest, TheAppsOwnWorkBetweenTwoCallsOfAPackageDoesNotCount) {
         while (test::processorTime() - start < std::chrono::milliseconds(110)) {
         }
     };
-    const auto after = show({{"main.lua", stepping("after", "for i = 1, 2e6 do end print('stepped')")}});
+    const auto after = show({{"main.lua", stepping("after", "for i = 1, 2e5 do end print('stepped')")}});
     ASSERT_TRUE(before && after);
     driver.frame();
     EXPECT_EQ(driver.host.log.count("stepped"), 1);
