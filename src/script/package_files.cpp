@@ -14,7 +14,11 @@ namespace {
 // The registry's key for the userdata that holds the package's archive.
 constexpr char kArchive = 0;
 
-using Held = std::shared_ptr<scene::Archive>;
+// The package's archive, and its log's account, found with it so that a call looks up one.
+struct Held {
+    std::shared_ptr<scene::Archive> archive;
+    host::LogAccount* log = nullptr;
+};
 
 int release(lua_State* state) {
     static_cast<Held*>(lua_touserdata(state, 1))->~Held();
@@ -38,21 +42,20 @@ struct Entered {
 };
 
 std::shared_ptr<void> enter(lua_State* state) {
-    auto entered = std::make_shared<Entered>(logAccountOf(state));
-    if (scene::AssetScope::zipfile())
-        return entered;
     lua_rawgetp(state, LUA_REGISTRYINDEX, &kArchive);
     const Held* held = static_cast<const Held*>(lua_touserdata(state, -1));
-    auto archive = held && *held ? *held : std::make_shared<Nothing>();
     lua_pop(state, 1);
-    entered->files.emplace(std::move(archive));
+    auto entered = std::make_shared<Entered>(held ? held->log : nullptr);
+    if (scene::AssetScope::zipfile())
+        return entered;
+    entered->files.emplace(held && held->archive ? held->archive : std::make_shared<Nothing>());
     return entered;
 }
 
 } // namespace
 
 void PackageFiles::keep(lua_State* state, std::shared_ptr<scene::Archive> archive) {
-    new (lua_newuserdatauv(state, sizeof(Held), 0)) Held(std::move(archive));
+    new (lua_newuserdatauv(state, sizeof(Held), 0)) Held{std::move(archive), logAccountOf(state)};
     lua_newtable(state);
     lua_pushcfunction(state, release);
     lua_setfield(state, -2, "__gc");
