@@ -70,6 +70,8 @@ inline constexpr std::int64_t kInstructionsPerShaderByte = 300;
 // What a shader's macros make, counted in tokens, is bounded, and charged to memory as these bytes each where it is
 // more than its source; the driver keeps this much of each program, and as much again for each byte of its sources.
 inline constexpr std::int64_t kMostShaderTokens = 1 << 16;
+// Expanding them reads or makes at most this many tokens for each of that bound, or is refused.
+inline constexpr std::int64_t kShaderStepsPerToken = 16;
 inline constexpr std::int64_t kShaderBytesPerToken = 4;
 inline constexpr std::size_t kHeldPerProgram = 256 << 10;
 inline constexpr std::size_t kHeldPerShaderByte = 16;
