@@ -214,8 +214,10 @@ TEST_F(ScriptTest, EveryFunctionThatAPackageReachesTakesHostileArguments) {
     for (int seed = 1; seed <= (longRun ? 20 : 1); ++seed) {
         for (int first = 1, total = 1; first <= total;) {
             // The time and instructions that the runaway packages of the other tests have, well within the second.
-            runtime.limits = {
-                .instructions = 5'000'000, .time = std::chrono::milliseconds(200), .memory = kMemory, .heap = kHeap};
+            runtime.limits = {.instructions = 5'000'000,
+                              .time = std::chrono::milliseconds(200) * kCheckedSlowdown,
+                              .memory = kMemory,
+                              .heap = kHeap};
             test::resetPeakResident();
             const std::size_t resident = test::peakResident();
             driver.host.log.clear();
