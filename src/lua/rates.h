@@ -70,6 +70,8 @@ inline constexpr std::int64_t kInstructionsPerShaderByte = 300;
 // What a shader's macros make, counted in tokens, is bounded, and charged to memory as these bytes each where it is
 // more than its source; the driver keeps this much of each program, and as much again for each byte of its sources.
 inline constexpr std::int64_t kMostShaderTokens = 1 << 16;
+// Expanding them reads or makes at most this many tokens for each of that bound, or is refused.
+inline constexpr std::int64_t kShaderStepsPerToken = 16;
 inline constexpr std::int64_t kShaderBytesPerToken = 4;
 inline constexpr std::size_t kHeldPerProgram = 256 << 10;
 inline constexpr std::size_t kHeldPerShaderByte = 16;
@@ -98,6 +100,8 @@ inline constexpr int kLargestPicture = 2048;
 // The deepest that a package's nodes may lie, counted from the top of their tree: far more than any layout needs, and
 // shallow enough that the step and draw passes, which recurse, stay well within the stack.
 inline constexpr int kDeepestTree = 1000;
+// The longest name that a file or an archive's entry may have: an archive's own bound.
+inline constexpr std::size_t kLongestFileName = 0xffff;
 // A node pays for its name, also when it is renamed, which is held to this length.
 inline constexpr std::size_t kLongestIdentifier = 64 << 10;
 // Tables that the log writes out, nested deeper than this, are refused, so that one that holds itself ends in an

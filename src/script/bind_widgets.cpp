@@ -177,7 +177,7 @@ SpriteOptions spriteOptions(lua_State* state, int index) {
 
 int newSheet(lua_State* state) {
     const auto [columns, rows] = sheetCells(state, 2);
-    auto sheet = std::make_shared<SpriteSheet>(SpriteSheet::newSheet(lua::get<std::string>(state, 1), columns, rows));
+    auto sheet = std::make_shared<SpriteSheet>(SpriteSheet::newSheet(fileNameArgument(state, 1), columns, rows));
     const std::size_t bytes = sheetBytes(*sheet);
     lua::push(state, std::move(sheet));
     lua::charge(state, {-1}, bytes);
@@ -192,7 +192,7 @@ int newFromSheet(lua_State* state) {
 
 int newSprite(lua_State* state) {
     const auto [columns, rows] = sheetCells(state, 2);
-    auto sheet = SpriteSheet::newSheet(lua::get<std::string>(state, 1), columns, rows);
+    auto sheet = SpriteSheet::newSheet(fileNameArgument(state, 1), columns, rows);
     const std::size_t bytes = sheetBytes(sheet);
     lua::push(state, scene::make<Sprite>(std::move(sheet), spriteOptions(state, 4)));
     lua::charge(state, {-1}, bytes);
@@ -266,6 +266,13 @@ int sheetFrames(lua_State* state) {
     return 1;
 }
 
+// A circle's label is laid out in C, and charged as such first; nil takes it away.
+int newCircleText(lua_State* state) {
+    auto& round = lua::get<CircleButton>(state, 1);
+    round.newText(lua_isnoneornil(state, 2) ? std::nullopt : std::optional<std::string>(layoutText(state, 2)));
+    return 0;
+}
+
 std::shared_ptr<SpriteSheet> spriteSheet(const Sprite& shown) {
     return std::make_shared<SpriteSheet>(shown.sheet);
 }
@@ -320,7 +327,7 @@ constexpr Member kTint[] = {
 constexpr Member kCircleButton[] = {
     {"color", tintOf, kReads, kFree, kGet},
     {"color", setTint, kOwn, kFree, kSet},
-    {"newText", bound<&CircleButton::newText>, kOwn, kFree, kMethod},
+    {"newText", newCircleText, kOwn, kSized, kMethod},
     {"text", bound<valueOf<CircleButton, &CircleButton::text>>, kReads, kFree, kGet},
 };
 

@@ -1,5 +1,6 @@
 #include "script/binding.h"
 
+#include "lua/rates.h"
 #include "lua/state.h"
 #include "scene/scene.h"
 
@@ -369,7 +370,10 @@ namespace {
 
 // What a package has logged, in the frame of `period` and in all, and whether the log has said that it left lines out:
 // it says so once for the package, not once a frame.
-struct Logged {
+// The app's own lines about what the package asks of it count as the package's while its calls run.
+struct Logged final : host::LogAccount {
+    std::size_t admit(host::LogLevel level, std::string_view message) override;
+
     std::uint64_t period = 0;
     std::size_t inFrame = 0;
     std::size_t inAll = 0;
@@ -415,7 +419,16 @@ bool mayLog(Logged& logged, std::size_t bytes) {
     return true;
 }
 
+std::size_t Logged::admit(host::LogLevel, std::string_view message) {
+    const std::size_t kept = std::min(message.size(), LogLine::kLongest);
+    return mayLog(*this, kept) ? kept : 0;
+}
+
 } // namespace
+
+host::LogAccount* logAccountOf(lua_State* state) {
+    return loggedOf(state);
+}
 
 void openPackageLog(lua_State* state) {
     new (lua_newuserdatauv(state, sizeof(Logged), 0)) Logged();
@@ -426,6 +439,9 @@ void logFor(lua_State* state, host::LogLevel level, const LogLine& line) {
     // A call that waits for the next frame has not failed.
     if (state && level == host::LogLevel::error && lua::skipsCalls(state))
         return;
+    // Counted here, and so not again as the app's own lines of the package's calls; and so is what says that lines
+    // are left out.
+    const host::LogScope counted(nullptr);
     Logged* logged = state ? loggedOf(state) : nullptr;
     if (logged && !mayLog(*logged, std::min(line.length(), LogLine::kLongest)))
         return;
@@ -474,10 +490,21 @@ std::shared_ptr<scene::Texture> textureOfNode(lua_State* state, int index) {
     return texture;
 }
 
+std::string fileNameArgument(lua_State* state, int index) {
+    // No file or entry has a longer name than an archive may give one: a longer name names nothing, and goes on cut,
+    // so that the copies that loading makes of it, and the line that says it is missing, stay small.
+    constexpr std::size_t kLongest = lua::rates::kLongestFileName;
+    std::size_t length = 0;
+    const char* name = luaL_checklstring(state, index, &length);
+    if (length > kLongest)
+        return std::string(name, kLongest) + "...";
+    return std::string(name, length);
+}
+
 scene::ImageSource imageArgument(lua_State* state, int index) {
     if (const auto* bitmap = static_cast<host::Bitmap*>(lua::toObject(state, index, lua::typeOf<host::Bitmap>)))
         return *bitmap;
-    return lua::get<std::string>(state, index);
+    return fileNameArgument(state, index);
 }
 
 } // namespace vosa::script

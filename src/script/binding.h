@@ -283,6 +283,9 @@ private:
 // log is bounded in a frame and in all (`lua::rates::kMostLoggedInFrame`), past which its lines are left out and the
 // log says so once. A state that is closed or stopped, as null, logs its line within the cut alone.
 void logFor(lua_State* state, host::LogLevel level, std::initializer_list<std::string_view> pieces);
+
+// What counts the app's own lines while the package's calls run, in the same bounds.
+host::LogAccount* logAccountOf(lua_State* state);
 void logFor(lua_State* state, host::LogLevel level, const LogLine& line);
 
 // Makes the record of what the package has logged, as its state is opened.
@@ -520,6 +523,9 @@ void forgetNamed(lua_State* state, Named kind, GLuint name);
 // The source of a picture: a bitmap of the package's own (its kind "bitmap"), or else the name of an entry of the
 // package, or of an asset. It is good for as long as the bitmap stays on the stack.
 scene::ImageSource imageArgument(lua_State* state, int index);
+
+// The name of a file or an archive's entry, cut where it is longer than any can be.
+std::string fileNameArgument(lua_State* state, int index);
 
 // A model definition as a script gives it: `meshes`, each with `faces`, each a list of vertex records with `vertex`,
 // `normal` and `texture`, whose numbers come as lists.

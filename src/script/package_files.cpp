@@ -1,8 +1,12 @@
 #include "script/package_files.h"
 
+#include "host/log.h"
 #include "lua/state.h"
+#include "script/binding.h"
 
 #include <lua.hpp>
+
+#include <optional>
 
 namespace vosa::script {
 namespace {
@@ -10,7 +14,11 @@ namespace {
 // The registry's key for the userdata that holds the package's archive.
 constexpr char kArchive = 0;
 
-using Held = std::shared_ptr<scene::Archive>;
+// The package's archive, and its log's account, found with it so that a call looks up one.
+struct Held {
+    std::shared_ptr<scene::Archive> archive;
+    host::LogAccount* log = nullptr;
+};
 
 int release(lua_State* state) {
     static_cast<Held*>(lua_touserdata(state, 1))->~Held();
@@ -25,20 +33,29 @@ public:
     }
 };
 
+// While a package's call runs: its files, unless a package is being built around it, and its log.
+struct Entered {
+    explicit Entered(host::LogAccount* account) : log(account) {}
+
+    host::LogScope log;
+    std::optional<scene::AssetScope> files;
+};
+
 std::shared_ptr<void> enter(lua_State* state) {
-    if (scene::AssetScope::zipfile())
-        return nullptr;
     lua_rawgetp(state, LUA_REGISTRYINDEX, &kArchive);
     const Held* held = static_cast<const Held*>(lua_touserdata(state, -1));
-    auto archive = held && *held ? *held : std::make_shared<Nothing>();
     lua_pop(state, 1);
-    return std::make_shared<scene::AssetScope>(std::move(archive));
+    auto entered = std::make_shared<Entered>(held ? held->log : nullptr);
+    if (scene::AssetScope::zipfile())
+        return entered;
+    entered->files.emplace(held && held->archive ? held->archive : std::make_shared<Nothing>());
+    return entered;
 }
 
 } // namespace
 
 void PackageFiles::keep(lua_State* state, std::shared_ptr<scene::Archive> archive) {
-    new (lua_newuserdatauv(state, sizeof(Held), 0)) Held(std::move(archive));
+    new (lua_newuserdatauv(state, sizeof(Held), 0)) Held{std::move(archive), logAccountOf(state)};
     lua_newtable(state);
     lua_pushcfunction(state, release);
     lua_setfield(state, -2, "__gc");

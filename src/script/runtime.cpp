@@ -87,6 +87,8 @@ private:
     std::string chunkName_;
 };
 
+} // namespace
+
 std::unique_ptr<lua::State> openPackageState(const PackageLimits& limits) {
     auto state = std::make_unique<lua::State>();
     state->limitInstructions(limits.instructions);
@@ -111,8 +113,6 @@ std::unique_ptr<lua::State> openPackageState(const PackageLimits& limits) {
     bindHelpers(raw);
     return state;
 }
-
-} // namespace
 
 Result<std::unique_ptr<content::RunningPackage>> Runtime::run(const content::PackageModule& module) {
     auto state = openPackageState(limits);

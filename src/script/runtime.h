@@ -27,7 +27,7 @@ struct PackageLimits {
     // 2048x2048 from its archive, is well within them in either build. The instructions are those of the work that C
     // does for the package, which the bindings charge.
     std::int64_t instructions = 50'000'000;
-    // Of the app thread's processor time from the frame's first call into a package, C++ work done for the package
+    // Of the app thread's processor time inside the frame's calls into packages, C++ work done for the package
     // included, such as decoding its pictures. Every package that runs in the frame shares it. The checkers' build
     // runs the app's own code some three times slower, and gives it as much more.
     std::chrono::milliseconds time{500 * kCheckedSlowdown};
@@ -61,6 +61,9 @@ public:
     // For the packages that are run from now on.
     PackageLimits limits;
 };
+
+// A state as a package's runs in, with its limits and every module bound, before any package is in it.
+std::unique_ptr<lua::State> openPackageState(const PackageLimits& limits);
 
 // What the engine says of its compiler, for the start-up's log: whether it makes native code, the processor, its
 // options and its version, separated by commas. It never makes native code, so every script runs interpreted.

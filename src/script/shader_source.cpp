@@ -1,5 +1,7 @@
 #include "script/shader_source.h"
 
+#include "lua/rates.h"
+
 #include <algorithm>
 #include <cctype>
 #include <deque>
@@ -189,7 +191,7 @@ public:
     }
 
 private:
-    static constexpr std::int64_t kStepsPerToken = 16;
+    static constexpr std::int64_t kStepsPerToken = lua::rates::kShaderStepsPerToken;
 
     std::int64_t fail() {
         steps_ = -1;

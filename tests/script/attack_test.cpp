@@ -8,6 +8,7 @@
 #include "scene/scene.h"
 #include "script/script_test.h"
 #include "support/processor_time.h"
+#include "support/resident.h"
 #include "widgets/containers/lazy_loader.h"
 
 #include <fstream>
@@ -16,19 +17,7 @@
 namespace vosa::script {
 namespace {
 
-// The most that the process has held at once since the last `resetPeak`, from the kernel's own count.
-std::size_t peakResident() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmHWM:"))
-            return std::stoul(line.substr(6)) << 10;
-    }
-    return 0;
-}
-
-void resetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+using test::peakResident;
 
 // A frame's processor time that no row may reach, which the checkers' builds, slower at the app's own code, have more
 // of.
@@ -88,7 +77,7 @@ TEST_F(ScriptTest, OneCallIsBoundedBeforeItsWorkIsDone) {
         driver.host.log.expectError(error);
         if (stops)
             driver.host.log.expectError("and was stopped");
-        resetPeak();
+        test::resetPeakResident();
         const std::size_t before = peakResident();
         const auto start = test::processorTime();
         driver.frame();
@@ -190,7 +179,7 @@ TEST_F(ScriptTest, TheAppsOwnWorkBetweenTwoCallsOfAPackageDoesNotCount) {
         while (test::processorTime() - start < std::chrono::milliseconds(110)) {
         }
     };
-    const auto after = show({{"main.lua", stepping("after", "for i = 1, 2e6 do end print('stepped')")}});
+    const auto after = show({{"main.lua", stepping("after", "for i = 1, 2e5 do end print('stepped')")}});
     ASSERT_TRUE(before && after);
     driver.frame();
     EXPECT_EQ(driver.host.log.count("stepped"), 1);

@@ -3,6 +3,7 @@
 #include "scene/scene.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vosa::widgets {
 namespace {
@@ -33,7 +34,11 @@ void Scrollable::movetoy(double offset, Arrival arrival) {
 }
 
 int Scrollable::selected() const {
-    return static_cast<int>(std::floor(instance->targetposition.x));
+    // A position that a package set may lie past any slot, or be no number.
+    const double slot = std::floor(instance->targetposition.x);
+    if (!(slot > std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return slot < std::numeric_limits<int>::max() ? static_cast<int>(slot) : std::numeric_limits<int>::max();
 }
 
 void Scrollable::centeronslots() {
