@@ -4,6 +4,7 @@
 #include "lua/rates.h"
 #include "lua/state.h"
 #include "scene/focusable.h"
+#include "script/declaration.h"
 #include "script/script_test.h"
 #include "support/processor_time.h"
 #include "support/resident.h"
@@ -12,6 +13,7 @@
 #include <cctype>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <random>
 #include <set>
 
@@ -130,51 +132,68 @@ return {new = function()
 end}
 )";
 
-// Where the driver finds what a package can reach: Lua's libraries and the modules that `require` finds, whose
-// functions the package lists itself, and the methods and setters of each class, by the name that its objects'
-// metatables give, read from the classes' own tables once every module is loaded. These two are the one place to take
-// a listing of every declared member from, once the runtime gives one.
+// What the driver calls: Lua's own libraries, whose functions the package lists itself (the rows that replace some of
+// them among them), and every declared member: the functions of each module, and the methods and setters of each
+// class, by the name that its objects' metatables give. A member declared anywhere is driven without more work.
 std::vector<std::string> reachableLibraries(const Runtime& runtime) {
     std::vector<std::string> libraries{"_G", "string", "table", "utf8", "math", "coroutine"};
-    std::ranges::copy(runtime.moduleNames(), std::back_inserter(libraries));
+    const auto state = runtime.openState();
+    for (const DeclaredMember& member : declaredMembers(state->get())) {
+        if (member.of == Declaration::Of::module && std::ranges::find(libraries, member.owner) == libraries.end())
+            libraries.push_back(member.owner);
+    }
     return libraries;
 }
 
-// As a table of Lua, from each class's name to its methods' names and its setters' names with "=" after them.
+// As a table of Lua, from each class's name to its methods' names and its setters' names with "=" after them, each
+// class with the members that it takes over from its bases.
 std::string classMembers(const Runtime& runtime) {
-    const auto state = openPackageState(runtime.limits);
+    const auto state = runtime.openState();
+    std::map<std::string, std::set<std::string>> classes;
+    for (const DeclaredMember& member : declaredMembers(state->get())) {
+        if (member.of != Declaration::Of::type)
+            continue;
+        if (member.kind == Kind::method)
+            classes[member.owner].insert(member.name);
+        else if (member.kind == Kind::setter)
+            classes[member.owner].insert(member.name + "=");
+    }
+    // The members that each class takes over from its bases, as its metatable holds them, and the classes that declare
+    // none of their own, once every module has made its classes.
     lua_State* raw = state->get();
-    for (const std::string& name : runtime.moduleNames()) {
+    for (const DeclaredMember& member : declaredMembers(raw)) {
+        if (member.of != Declaration::Of::module)
+            continue;
         lua_getglobal(raw, "require");
-        lua_pushstring(raw, name.c_str());
+        lua_pushstring(raw, member.owner.c_str());
         if (lua_pcall(raw, 1, 0, 0) != LUA_OK)
             lua_pop(raw, 1);
     }
-    const auto namesIn = [raw](const char* table, const char* after) {
-        std::string names;
-        if (lua_getfield(raw, -1, table) == LUA_TTABLE) {
-            for (lua_pushnil(raw); lua_next(raw, -2); lua_pop(raw, 1)) {
-                const char* name = lua_type(raw, -2) == LUA_TSTRING ? lua_tostring(raw, -2) : "";
-                if (*name &&
-                    std::ranges::all_of(std::string_view(name), [](char c) { return std::isalnum(c) || c == '_'; }))
-                    names += fmt::format("'{}{}', ", name, after);
-            }
-        }
-        lua_pop(raw, 1);
-        return names;
-    };
-    std::string classes = "{";
     for (lua_pushnil(raw); lua_next(raw, LUA_REGISTRYINDEX); lua_pop(raw, 1)) {
-        if (lua_type(raw, -1) != LUA_TTABLE)
+        if (lua_type(raw, -1) != LUA_TTABLE || lua_getfield(raw, -1, "__name") != LUA_TSTRING) {
+            lua_settop(raw, 2);
             continue;
-        const bool named = lua_getfield(raw, -1, "__name") == LUA_TSTRING;
-        const std::string name = named ? lua_tostring(raw, -1) : "";
+        }
+        const auto named = classes.try_emplace(lua_tostring(raw, -1)).first;
         lua_pop(raw, 1);
-        if (!named)
-            continue;
-        classes += fmt::format("['{}'] = {{{}{}}}, ", name, namesIn("methods", ""), namesIn("setters", "="));
+        for (const char* table : {"methods", "setters"}) {
+            if (lua_getfield(raw, -1, table) == LUA_TTABLE) {
+                for (lua_pushnil(raw); lua_next(raw, -2); lua_pop(raw, 1)) {
+                    if (lua_type(raw, -2) == LUA_TSTRING && isDeclared(raw, -1))
+                        named->second.insert(std::string(lua_tostring(raw, -2)) + (*table == 's' ? "=" : ""));
+                }
+            }
+            lua_pop(raw, 1);
+        }
     }
-    return classes + "}";
+    std::string listed = "{";
+    for (const auto& [name, members] : classes) {
+        listed += fmt::format("['{}'] = {{", name);
+        for (const std::string& member : members)
+            listed += fmt::format("'{}', ", member);
+        listed += "}, ";
+    }
+    return listed + "}";
 }
 
 // Each call, from a package, of a library's or module's function, or an object's method or setter, with hostile
