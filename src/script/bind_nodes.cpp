@@ -164,8 +164,10 @@ int nextChild(lua_State* state) {
     return 2;
 }
 
+constexpr Member kNextChild = {"next", nextChild, Access::reads, kFree, Kind::handedOut};
+
 int childPairs(lua_State* state) {
-    lua_pushcfunction(state, nextChild);
+    pushDeclared(state, kNextChild);
     lua_pushvalue(state, 1);
     lua_pushinteger(state, 0);
     return 3;
@@ -570,7 +572,12 @@ constexpr Member kChildList[] = {
     {"__index", childAt, kReads, kFree, kMeta},
     {"__newindex", setChildAt, Access::places, kSized, kMeta},
     {"__len", childCount, kReads, kFree, kMeta},
-    {"__pairs", childPairs, kReads, kFree, kMeta},
+    {.name = "__pairs",
+     .function = childPairs,
+     .access = kReads,
+     .cost = kFree,
+     .kind = kMeta,
+     .handsOut = &kNextChild},
 };
 
 constexpr Member kCamera[] = {

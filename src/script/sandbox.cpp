@@ -181,7 +181,7 @@ int runningCoroutine(lua_State* state) {
 // The function that `coroutine.wrap` gives, as the library's, except that the coroutine's pending `__close` handlers
 // are left alone once the budget is spent in it: Lua would run them with the hook off, where nothing stops them.
 int resumeWrapped(lua_State* state) {
-    lua_State* thread = lua_tothread(state, lua_upvalueindex(1));
+    lua_State* thread = lua_tothread(state, ownUpvalue(1));
     const int count = lua_gettop(state);
     if (!lua_checkstack(thread, count))
         return luaL_error(state, "too many arguments to resume");
@@ -216,12 +216,14 @@ int resumeWrapped(lua_State* state) {
     return lua_error(state);
 }
 
+constexpr Member kResumeWrapped = {"wrapped", resumeWrapped, Access::reads, kFree, Kind::handedOut};
+
 int wrap(lua_State* state) {
     luaL_checktype(state, 1, LUA_TFUNCTION);
     lua_State* thread = lua_newthread(state);
     lua_pushvalue(state, 1);
     lua_xmove(state, thread, 1);
-    lua_pushcclosure(state, resumeWrapped, 1);
+    pushDeclared(state, kResumeWrapped, 1);
     return 1;
 }
 
@@ -236,21 +238,26 @@ int collectGarbage(lua_State* state) {
 // Where the library's sort compares texts with its own order, each comparison runs in C for the length of the shorter
 // text, and once more for each zero byte in it, with no instruction: a list of many references to one long text holds
 // the app for seconds in one call. So where the list holds a text that long, or one with a zero byte, it is sorted
-// by the same order through this comparison, which charges each comparison by what it reads before it reads it.
+// by the same order through this comparison, whose row spends what each comparison reads before it reads it.
+std::int64_t comparedCost(lua_State* state) {
+    if (lua_type(state, 1) != LUA_TSTRING || lua_type(state, 2) != LUA_TSTRING)
+        return 0;
+    std::size_t first = 0;
+    std::size_t second = 0;
+    const char* one = lua_tolstring(state, 1, &first);
+    const char* other = lua_tolstring(state, 2, &second);
+    const std::string_view shorter = first < second ? std::string_view(one, first) : std::string_view(other, second);
+    return static_cast<std::int64_t>(shorter.size() / lua::rates::kComparedBytesPerInstruction) +
+           lua::rates::kInstructionsPerComparedZero * std::ranges::count(shorter, '\0');
+}
+
 int lessCharged(lua_State* state) {
-    if (lua_type(state, 1) == LUA_TSTRING && lua_type(state, 2) == LUA_TSTRING) {
-        std::size_t first = 0;
-        std::size_t second = 0;
-        const char* one = lua_tolstring(state, 1, &first);
-        const char* other = lua_tolstring(state, 2, &second);
-        const std::string_view shorter =
-            first < second ? std::string_view(one, first) : std::string_view(other, second);
-        lua::spend(state, static_cast<std::int64_t>(shorter.size() / lua::rates::kComparedBytesPerInstruction) +
-                              lua::rates::kInstructionsPerComparedZero * std::ranges::count(shorter, '\0'));
-    }
     lua_pushboolean(state, lua_compare(state, 1, 2, LUA_OPLT));
     return 1;
 }
+
+constexpr Member kLessCharged = {"sort's comparison", lessCharged, Access::reads, Cost::fromArguments(comparedCost),
+                                 Kind::handedOut};
 
 // Whether the list holds a text that makes a comparison dear: one longer than a few words, or with a zero byte.
 bool holdsDearTexts(lua_State* state, lua_Integer count) {
@@ -280,7 +287,7 @@ int sort(lua_State* state) {
                                   std::min(count * std::log2(count) * lua::rates::kInstructionsPerComparison, 0x1p62)));
         if (count > 1 && lua_isnoneornil(state, 2) && holdsDearTexts(state, static_cast<lua_Integer>(count))) {
             lua_settop(state, 1);
-            lua_pushcfunction(state, lessCharged);
+            pushDeclared(state, kLessCharged);
         }
     } else if (lua_type(state, 1) == LUA_TTABLE) {
         lua_pop(state, 1);
@@ -535,7 +542,7 @@ constexpr Member kBase[] = {
 constexpr Member kCoroutine[] = {
     {"resume", runningCoroutine, kReads, kFree},
     {"close", runningCoroutine, kReads, kFree},
-    {"wrap", wrap, kReads, kFree},
+    {.name = "wrap", .function = wrap, .access = kReads, .cost = kFree, .handsOut = &kResumeWrapped},
 };
 
 constexpr Member kTableLibrary[] = {
