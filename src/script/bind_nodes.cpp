@@ -971,11 +971,10 @@ host::Font fontArgument(lua_State* state, int index) {
 constexpr double kLargestTextSize = 1000;
 
 double textSizeArgument(lua_State* state, int index, double otherwise) {
-    constexpr double kLargest = kLargestTextSize;
     const double size = luaL_optnumber(state, index, otherwise);
-    if (!(size >= 1 && size <= kLargest))
+    if (!(size >= 1 && size <= kLargestTextSize))
         luaL_argerror(state, index,
-                      fmt::format("out of range: {} is not a text size from 1 to {}", size, kLargest).c_str());
+                      fmt::format("out of range: {} is not a text size from 1 to {}", size, kLargestTextSize).c_str());
     return size;
 }
 
