@@ -649,8 +649,9 @@ int newImageMirrorOld(lua_State* state) {
     if (const auto* bitmap = static_cast<host::Bitmap*>(lua::toObject(state, 1, lua::typeOf<host::Bitmap>)))
         lua::push(state, makeImageMirrorOld(*bitmap));
     else
-        // A name that is not found is shown in a label.
-        lua::push(state, makeImageMirrorOld(layoutText(state, 1)));
+        // A name that is not found is shown in a label, laid out before the picture is looked for.
+        lua::spend(state, layoutCost(state, 1));
+    lua::push(state, makeImageMirrorOld(layoutText(state, 1)));
     return 1;
 }
 

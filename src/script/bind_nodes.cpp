@@ -1043,8 +1043,13 @@ void chargeLayout(lua_State* state, int index, std::string_view text) {
 std::string layoutText(lua_State* state, int index) {
     std::size_t length = 0;
     const char* text = luaL_checklstring(state, index, &length);
-    chargeLayout(state, index, {text, length});
+    refuseUnsafe(state, index, {text, length});
     return {text, length};
+}
+
+std::int64_t layoutCost(lua_State* state, int index) {
+    const std::string_view text = textAt(state, index);
+    return lookCost(text) + static_cast<std::int64_t>(text.size()) * kInstructionsPerByte;
 }
 
 namespace {
@@ -1488,7 +1493,7 @@ constexpr Member kFontsModule[] = {
     {"renderText", renderText, kReads, Cost::fromArguments(renderTextCost)},
     {"measureText", measureText, kReads, Cost::fromArguments(measureTextCost)},
     {"loadFont", loadFont, kReads, kFree},
-    {"systemFont", systemFont, kReads, kSized},
+    {"systemFont", systemFont, kReads, Cost::fromArguments(layoutCostOf<1>)},
 };
 constexpr Member kTextViewRenderModule[] = {
     {"new", bound<newRenderer<RichTextRenderer>>, kReads, kFree},

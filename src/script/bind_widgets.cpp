@@ -367,7 +367,7 @@ constexpr Member kSpriteModule[] = {
     {"newFromSheet", newFromSheet, kReads, kFree},
     {"new", newSprite, kReads, kSized},
 };
-constexpr Member kLoadingModule[] = {{"new", newLoading, Access::usesAppAssets, kSized}};
+constexpr Member kLoadingModule[] = {{"new", newLoading, Access::usesAppAssets, Cost::fromArguments(layoutCostOf<1>)}};
 constexpr Member kJsonFileModule[] = {
     {"read", readJson, kReads, kSized},
     {.name = "open", .function = openJsonRecord, .access = kReads, .cost = kSized, .handsOut = &kSave},
