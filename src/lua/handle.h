@@ -21,9 +21,6 @@ struct Type {
     const Type* parent = nullptr;
     void* (*toParent)(void*) = nullptr;
     bool extensible = false; // a script may add fields of its own to an object
-    // Whether the caller may change the object at a stack index: the complaint that refuses it, or null. Every method
-    // and setter of the class that is not bound as open asks it first of the object that it is called on.
-    const char* (*refusal)(lua_State* state, int index) = nullptr; // as a detail::Refusal
 };
 
 template <class T>

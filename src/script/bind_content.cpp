@@ -207,20 +207,38 @@ int particleAt(lua_State* state) {
     return 1;
 }
 
-// A plane's vertices and indices count in the package's memory while it holds the plane, charged by its rows and
-// columns before it is made, as is making them, an instruction a vertex.
-std::shared_ptr<const lua::MemoryCharge> chargePlane(lua_State* state, double rows, double cols) {
+// The vertices of a plane of so many rows and columns, or 0 for a grid that the plane refuses.
+std::int64_t verticesOf(double rows, double cols) {
     if (!(rows >= 1 && cols >= 1 && (rows + 1) * (cols + 1) <= Plane::kMostVertices))
+        return 0;
+    return static_cast<std::int64_t>((rows + 1) * (cols + 1));
+}
+
+// Making a plane costs an instruction a vertex, spent by its row before it is made: of the grid that the third and
+// fourth arguments give, or of the plane that it copies.
+std::int64_t planeCost(lua_State* state) {
+    if (lua_type(state, 3) != LUA_TNUMBER || lua_type(state, 4) != LUA_TNUMBER)
+        return 0;
+    return verticesOf(lua_tonumber(state, 3), lua_tonumber(state, 4));
+}
+
+std::int64_t copiedPlaneCost(lua_State* state) {
+    const auto* plane = static_cast<const Plane*>(lua::toObject(state, 1, lua::typeOf<Plane>));
+    return plane ? static_cast<std::int64_t>(plane->coordinates.size()) : 0;
+}
+
+// A plane's vertices and indices count in the package's memory while it holds the plane, charged by its rows and
+// columns before it is made.
+std::shared_ptr<const lua::MemoryCharge> chargePlane(lua_State* state, double rows, double cols) {
+    if (verticesOf(rows, cols) == 0)
         return nullptr; // which the plane refuses
-    const auto vertices = static_cast<std::size_t>((rows + 1) * (cols + 1));
+    const auto vertices = static_cast<std::size_t>(verticesOf(rows, cols));
     const auto indexes = static_cast<std::size_t>(rows * cols * 6);
-    lua::spend(state, static_cast<std::int64_t>(vertices));
     return std::make_shared<const lua::MemoryCharge>(state,
                                                      vertices * sizeof(PlaneData) + indexes * sizeof(std::uint16_t));
 }
 
 std::shared_ptr<const lua::MemoryCharge> chargePlane(lua_State* state, const Plane& plane) {
-    lua::spend(state, static_cast<std::int64_t>(plane.coordinates.size()));
     return std::make_shared<const lua::MemoryCharge>(state, plane.coordinates.size() * sizeof(PlaneData) +
                                                                 plane.indexes.size() * sizeof(std::uint16_t));
 }
@@ -434,7 +452,7 @@ constexpr Member kPlaneData[] = {
 };
 
 constexpr Member kPlane[] = {
-    {"copy", copyPlane, kReads, kSized, kMethod},
+    {"copy", copyPlane, kReads, Cost::fromArguments(copiedPlaneCost), kMethod},
     {"coordinates", planeArray<&Plane::coordinates>, kReads, kFree, kGet},
     {"indexes", planeArray<&Plane::indexes>, kReads, kFree, kGet},
     {"dumpOBJ", bound<&Plane::dumpOBJ>, kReads, kFree, kMethod},
@@ -625,8 +643,9 @@ int newImageMirrorOld(lua_State* state) {
     if (const auto* bitmap = static_cast<host::Bitmap*>(lua::toObject(state, 1, lua::typeOf<host::Bitmap>)))
         lua::push(state, makeImageMirrorOld(*bitmap));
     else
-        // A name that is not found is shown in a label.
-        lua::push(state, makeImageMirrorOld(layoutText(state, 1)));
+        // A name that is not found is shown in a label, laid out before the picture is looked for.
+        lua::spend(state, layoutCost(state, 1));
+    lua::push(state, makeImageMirrorOld(layoutText(state, 1)));
     return 1;
 }
 
@@ -701,8 +720,8 @@ constexpr Member kVideo[] = {
 constexpr Member kGaussianBlurModule[] = {{"new", newGaussianBlur, kReads, kSized}};
 constexpr Member kBloomModule[] = {{"new", newBloom, kReads, kSized}};
 constexpr Member kMotionBlurModule[] = {{"new", newMotionBlur, kReads, kSized}};
-constexpr Member kPlaneModule[] = {{"new", newPlane, kReads, kSized}};
-constexpr Member kPageCurlModule[] = {{"new", newPageCurl, kReads, kSized}};
+constexpr Member kPlaneModule[] = {{"new", newPlane, kReads, Cost::fromArguments(planeCost)}};
+constexpr Member kPageCurlModule[] = {{"new", newPageCurl, kReads, Cost::fromArguments(planeCost)}};
 constexpr Member kParticlesModule[] = {
     {"new", newParticles, kReads, kSized},
     {"circle", circleShape, kReads, kFree},

@@ -563,7 +563,7 @@ std::optional<std::string> optionalText(lua_State* state, int index) {
 
 // Called as a plain function, as the notice's owners call it: (text, fade).
 int newText(lua_State* state) {
-    auto& alert = lua::get<FullAlert>(state, lua_upvalueindex(1));
+    auto& alert = lua::get<FullAlert>(state, ownUpvalue(1));
     if (lua_type(state, 1) == LUA_TSTRING)
         alert.newText(lua_tostring(state, 1), lua_toboolean(state, 2) ? FullAlert::Fade::yes : FullAlert::Fade::no);
     return 0;
@@ -617,7 +617,7 @@ Color rowColor(lua_State* state, int index) {
 
 // The rows' click, called as a plain function with a row of the list: it hands the row to `hasClicked`.
 int optionClicked(lua_State* state) {
-    const auto& list = lua::get<MultiChoiceAlert>(state, lua_upvalueindex(1));
+    const auto& list = lua::get<MultiChoiceAlert>(state, ownUpvalue(1));
     const auto& rows = list.rows();
     const auto* node = static_cast<scene::Node*>(lua::checkObject(state, 1, lua::typeOf<scene::Node>));
     const auto row = std::ranges::find_if(rows, [node](const auto& each) { return each.node.get() == node; });
@@ -718,16 +718,20 @@ auto option2(const FullAlert& alert) {
     return alert.option2;
 }
 
-// A function of the alert's, called as a plain one.
+// Functions of the dialog's, called as plain ones: the text changes only on the package's own alert, and a row clicked
+// on the app's list is the app's click.
+constexpr Member kNewText = {"newText", newText, kOwn, kFree, Kind::handedOut};
+constexpr Member kOptionClicked = {"optionClicked", optionClicked, Access::runsAsApp, kFree, Kind::handedOut};
+
 int newTextOf(lua_State* state) {
     lua_pushvalue(state, 1);
-    lua_pushcclosure(state, newText, 1);
+    pushDeclared(state, kNewText, 1);
     return 1;
 }
 
 int optionClickedOf(lua_State* state) {
     lua_pushvalue(state, 1);
-    lua_pushcclosure(state, optionClicked, 1);
+    pushDeclared(state, kOptionClicked, 1);
     return 1;
 }
 
@@ -751,10 +755,15 @@ constexpr Member kToggleButton[] = {
 constexpr Member kFullAlert[] = {
     {"option1", bound<option1>, kReads, kFree, kGet},
     {"option2", bound<option2>, kReads, kFree, kGet},
-    {"newText", newTextOf, kReads, kFree, kGet},
+    {.name = "newText", .function = newTextOf, .access = kReads, .cost = kFree, .kind = kGet, .handsOut = &kNewText},
 };
 
-constexpr Member kMultiChoiceAlert[] = {{"optionClicked", optionClickedOf, kReads, kFree, kGet}};
+constexpr Member kMultiChoiceAlert[] = {{.name = "optionClicked",
+                                         .function = optionClickedOf,
+                                         .access = kReads,
+                                         .cost = kFree,
+                                         .kind = kGet,
+                                         .handsOut = &kOptionClicked}};
 
 // The carousels' items and the dialogs' texts are charged as they are placed and laid out.
 constexpr Member kCarouselModule[] = {{"new", newCarousel<Carousel>, kReads, kFree}};

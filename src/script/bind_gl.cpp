@@ -454,18 +454,42 @@ int pushBitmap(lua_State* state, host::Bitmap bitmap, std::shared_ptr<const lua:
     return 1;
 }
 
-// The pixels of a bitmap that the package asks for by its size, charged to its memory, and its making to its budget at
-// an instruction a pixel, before any of it is made: one that would pass either is never made. Null for a size that no
-// bitmap has, which the host refuses as it does.
-std::shared_ptr<const lua::MemoryCharge> chargeBeforeMaking(lua_State* state, double width, double height,
-                                                            int bitsPerPixel) {
+// The pixels of a bitmap of that size, or 0 for a size that no bitmap has, which the host refuses as it does.
+std::int64_t pixelsOf(double width, double height) {
     const std::int64_t wide = host::wholePixels(width);
     const std::int64_t high = host::wholePixels(height);
-    if (wide <= 0 || high <= 0 || wide * high > host::Bitmap::kMaxPixels)
+    return wide <= 0 || high <= 0 || wide * high > host::Bitmap::kMaxPixels ? 0 : wide * high;
+}
+
+// The pixels of a bitmap that the package asks for by its size, charged to its memory before any of it is made: one
+// that would pass the limit is never made. Its row spends its making from the budget at an instruction a pixel, before
+// this. Null for a size that no bitmap has.
+std::shared_ptr<const lua::MemoryCharge> chargeBeforeMaking(lua_State* state, double width, double height,
+                                                            int bitsPerPixel) {
+    const std::int64_t pixels = pixelsOf(width, height);
+    if (pixels == 0)
         return nullptr;
-    lua::spend(state, wide * high * lua::rates::kInstructionsPerPixel);
-    return std::make_shared<const lua::MemoryCharge>(
-        state, static_cast<std::size_t>(wide * high * (bitsPerPixel == 8 ? 1 : 4)));
+    return std::make_shared<const lua::MemoryCharge>(state,
+                                                     static_cast<std::size_t>(pixels * (bitsPerPixel == 8 ? 1 : 4)));
+}
+
+// What making a bitmap of the size that the arguments at `width` and `width + 1` give costs: nothing where they are not
+// numbers, which the function refuses.
+template <int width>
+std::int64_t madeCost(lua_State* state) {
+    if (lua_type(state, width) != LUA_TNUMBER || lua_type(state, width + 1) != LUA_TNUMBER)
+        return 0;
+    return pixelsOf(lua_tonumber(state, width), lua_tonumber(state, width + 1)) * lua::rates::kInstructionsPerPixel;
+}
+
+// Overlaying reads each pixel of the other bitmap, and makes one of the size of the first.
+std::int64_t overlayCost(lua_State* state) {
+    const auto* bitmap = static_cast<const host::Bitmap*>(lua::toObject(state, 1, lua::typeOf<host::Bitmap>));
+    const auto* other = static_cast<const host::Bitmap*>(lua::toObject(state, 2, lua::typeOf<host::Bitmap>));
+    if (!bitmap || !other)
+        return 0;
+    return std::int64_t{other->width()} * other->height() +
+           pixelsOf(bitmap->width(), bitmap->height()) * lua::rates::kInstructionsPerPixel;
 }
 
 // Only what a package may have of the system: the clock, the platform, repaints, and pictures from bytes or the app's
@@ -599,7 +623,6 @@ int overlay(lua_State* state) {
     const Point topLeft{luaL_optnumber(state, 3, 0), luaL_optnumber(state, 4, 0)};
     if (!areFinite({topLeft.x, topLeft.y}))
         return failedBitmap(state, failure("no place"));
-    lua::spend(state, std::int64_t{other.width()} * other.height());
     return madeBitmap(state, bitmap.width(), bitmap.height(), bitmap.bitsPerPixel(),
                       [&] { return bitmap.overlay(other, topLeft); });
 }
@@ -826,14 +849,17 @@ constexpr Member kVec2[] = {{"cols", vectorColumns<Vec2>, kReads, kFree, kGet}};
 constexpr Member kVec4[] = {{"cols", vectorColumns<glm::vec4>, kReads, kFree, kGet}};
 
 // A bitmap is the package's own; one that it makes is charged by its pixels before it is made.
+// A new bitmap's making, spent by its size before it is made.
+constexpr Cost kNewBitmap = Cost::fromArguments(madeCost<1>);
+
 constexpr Member kBitmap[] = {
     {"JPG", bound<formatOf<host::ImageFormat::jpg>>, kReads, kFree, kGet},
     {"PNG", bound<formatOf<host::ImageFormat::png>>, kReads, kFree, kGet},
     {"width", bound<&host::Bitmap::width>, kReads, kFree, kGet},
     {"height", bound<&host::Bitmap::height>, kReads, kFree, kGet},
-    {"overlay", overlay, kReads, kSized, kMethod},
-    {"scale", scaled, kReads, kSized, kMethod},
-    {"copyRegion", copyRegion, kReads, kSized, kMethod},
+    {"overlay", overlay, kReads, Cost::fromArguments(overlayCost), kMethod},
+    {"scale", scaled, kReads, Cost::fromArguments(madeCost<2>), kMethod},
+    {"copyRegion", copyRegion, kReads, Cost::fromArguments(madeCost<4>), kMethod},
     {"clear", clear, kOwn, kFree, kMethod},
     {"setPixel", setPixel, kOwn, kFree, kMethod},
     {"getPixelData", getPixelData, kReads, kSized, kMethod},
@@ -890,11 +916,11 @@ constexpr Member kSysModule[] = {
     {"timestamp", bound<timestamp>, kReads, kFree},       {"getOsName", bound<getOsName>, kReads, kFree},
     {"getOsVersion", bound<getOsVersion>, kReads, kFree}, {"requestRepaint", bound<requestRepaint>, kReads, kFree},
     {"loadBitmap", loadBitmap, kReads, kSized},           {"loadBitmapFromData", loadBitmapFromData, kReads, kSized},
-    {"createBitmap", newWithSize, kReads, kSized},        {"bitmapTexImage", texImage, kReads, kSized},
+    {"createBitmap", newWithSize, kReads, kNewBitmap},    {"bitmapTexImage", texImage, kReads, kSized},
 };
 
 constexpr Member kBitmapModule[] = {
-    {"newWithSize", newWithSize, kReads, kSized},
+    {"newWithSize", newWithSize, kReads, kNewBitmap},
     {"newFromData", loadBitmapFromData, kReads, kSized},
 };
 

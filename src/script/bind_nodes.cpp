@@ -164,8 +164,10 @@ int nextChild(lua_State* state) {
     return 2;
 }
 
+constexpr Member kNextChild = {"next", nextChild, Access::reads, kFree, Kind::handedOut};
+
 int childPairs(lua_State* state) {
-    lua_pushcfunction(state, nextChild);
+    pushDeclared(state, kNextChild);
     lua_pushvalue(state, 1);
     lua_pushinteger(state, 0);
     return 3;
@@ -321,6 +323,8 @@ int setTimervalue(lua_State* state) {
 }
 
 std::string labelText(lua_State* state, int index, double size, const host::Font& font);
+std::string_view textAt(lua_State* state, int index);
+std::int64_t lineCost(std::string_view text, double size);
 int labelColor(lua_State* state);
 int setLabelColor(lua_State* state);
 
@@ -483,6 +487,11 @@ double sizeHeight(SizeProperty& record) {
     return record.height.get();
 }
 
+std::int64_t settextCost(lua_State* state) {
+    const auto* label = static_cast<const Label*>(lua::toObject(state, 1, lua::typeOf<Label>));
+    return label ? lineCost(textAt(state, 2), label->givenFontsize()) : 0;
+}
+
 // Nil renders the text that it has once more.
 int settext(lua_State* state) {
     auto& shown = lua::get<Label>(state, 1);
@@ -562,7 +571,12 @@ constexpr Member kChildList[] = {
     {"__index", childAt, kReads, kFree, kMeta},
     {"__newindex", setChildAt, Access::places, kSized, kMeta},
     {"__len", childCount, kReads, kFree, kMeta},
-    {"__pairs", childPairs, kReads, kFree, kMeta},
+    {.name = "__pairs",
+     .function = childPairs,
+     .access = kReads,
+     .cost = kFree,
+     .kind = kMeta,
+     .handsOut = &kNextChild},
 };
 
 constexpr Member kCamera[] = {
@@ -787,7 +801,7 @@ constexpr Member kImage[] = {{"texture_id", textureIdOf<Image, &Image::texture>,
 constexpr Member kLabel[] = {
     {"color", labelColor, kReads, kFree, kGet},
     {"color", setLabelColor, kOwn, kFree, kSet},
-    {"settext", settext, kOwn, kSized, kMethod},
+    {"settext", settext, kOwn, Cost::fromArguments(settextCost), kMethod},
     {"text", bound<&Label::text>, kReads, kFree, kGet},
     {"fontsize", bound<&Label::fontsize>, kReads, kFree, kGet},
     {"baseline", bound<&Label::baseline>, kReads, kFree, kGet},
@@ -946,12 +960,13 @@ host::Font fontArgument(lua_State* state, int index) {
 }
 
 // A text size in pixels. Every size of the app's own texts is far inside it.
+constexpr double kLargestTextSize = 1000;
+
 double textSizeArgument(lua_State* state, int index, double otherwise) {
-    constexpr double kLargest = 1000;
     const double size = luaL_optnumber(state, index, otherwise);
-    if (!(size >= 1 && size <= kLargest))
+    if (!(size >= 1 && size <= kLargestTextSize))
         luaL_argerror(state, index,
-                      fmt::format("out of range: {} is not a text size from 1 to {}", size, kLargest).c_str());
+                      fmt::format("out of range: {} is not a text size from 1 to {}", size, kLargestTextSize).c_str());
     return size;
 }
 
@@ -964,15 +979,50 @@ constexpr std::int64_t kInstructionsPerByte = lua::rates::kInstructionsPerLaidOu
 // The layout of one cluster takes time that grows faster than its marks, so a text that stacks more of them on one
 // character than a stream-safe text may is refused, whatever its length; and the layout of a line, with the square of
 // the changes of direction in it, which are charged so. The look costs an instruction a byte.
-void requireStreamSafe(lua_State* state, int index, std::string_view text) {
-    lua::spend(state, static_cast<std::int64_t>(text.size()));
+std::int64_t lookCost(std::string_view text) {
     const auto changes = static_cast<std::int64_t>(utf8::directionChanges(text));
-    lua::spend(state, changes * changes / lua::rates::kDirectionChangesSquaredPerInstruction);
+    return static_cast<std::int64_t>(text.size()) +
+           changes * changes / lua::rates::kDirectionChangesSquaredPerInstruction;
+}
+
+void refuseUnsafe(lua_State* state, int index, std::string_view text) {
     if (const std::size_t run = utf8::longestNonStarterRun(text); run > utf8::kMostNonStarters)
         luaL_argerror(
             state, index,
             fmt::format("{} combining marks in a row are more than the {} a text may have", run, utf8::kMostNonStarters)
                 .c_str());
+}
+
+void requireStreamSafe(lua_State* state, int index, std::string_view text) {
+    lua::spend(state, lookCost(text));
+    refuseUnsafe(state, index, text);
+}
+
+// The text at the index, or an empty one for any other value, which the function refuses or lays out as nothing: what
+// a sizer reads, before the function checks its arguments.
+std::string_view textAt(lua_State* state, int index) {
+    if (lua_type(state, index) != LUA_TSTRING)
+        return {};
+    std::size_t length = 0;
+    const char* text = lua_tolstring(state, index, &length);
+    return {text, length};
+}
+
+// The size at the index, or the one it stands for when it is missing, as `textSizeArgument` takes it; 0 for one that
+// it refuses.
+double textSizeAt(lua_State* state, int index, double otherwise) {
+    const double size = lua_isnoneornil(state, index)           ? otherwise
+                        : lua_type(state, index) == LUA_TNUMBER ? lua_tonumber(state, index)
+                                                                : 0;
+    return size >= 1 && size <= kLargestTextSize ? size : 0;
+}
+
+// What laying out a line of the text at its size costs, spent before it is laid out: the look at its clusters and its
+// changes of direction, and the layout by its bytes. Nothing for a line that `lineArgument` refuses by its length.
+std::int64_t lineCost(std::string_view text, double size) {
+    if (size <= 0 || static_cast<double>(text.size()) * size > kLongestLine)
+        return 0;
+    return lookCost(text) + static_cast<std::int64_t>(text.size()) * kInstructionsPerByte;
 }
 
 } // namespace
@@ -985,8 +1035,13 @@ void chargeLayout(lua_State* state, int index, std::string_view text) {
 std::string layoutText(lua_State* state, int index) {
     std::size_t length = 0;
     const char* text = luaL_checklstring(state, index, &length);
-    chargeLayout(state, index, {text, length});
+    refuseUnsafe(state, index, {text, length});
     return {text, length};
+}
+
+std::int64_t layoutCost(lua_State* state, int index) {
+    const std::string_view text = textAt(state, index);
+    return lookCost(text) + static_cast<std::int64_t>(text.size()) * kInstructionsPerByte;
 }
 
 namespace {
@@ -997,8 +1052,7 @@ std::string lineArgument(lua_State* state, int index, double size) {
         luaL_argerror(
             state, index,
             fmt::format("a text of {} bytes at size {} is longer than a line can be", text.size(), size).c_str());
-    requireStreamSafe(state, index, text);
-    lua::spend(state, static_cast<std::int64_t>(text.size()) * kInstructionsPerByte);
+    refuseUnsafe(state, index, text);
     return text;
 }
 
@@ -1053,6 +1107,10 @@ std::string labelTextOrBlank(lua_State* state, int index, double size, const hos
     return lua_isnoneornil(state, index) ? std::string(" ") : labelText(state, index, size, font);
 }
 
+std::int64_t newTextCost(lua_State* state) {
+    return lineCost(textAt(state, 1), textSizeAt(state, 2, 20));
+}
+
 int newText(lua_State* state) {
     const Color color = lua_isnoneornil(state, 4) ? kBlack : lua::get<Color>(state, 4);
     const double size = textSizeArgument(state, 2, 20);
@@ -1091,14 +1149,17 @@ constexpr std::int64_t kLayoutCost = 2000;
 constexpr std::int64_t kByteCost = 50;
 
 // Pixels, with the fraction cut off. None is larger than a texture can be.
+constexpr lua_Integer kLargestFontSize = 2048;
+
 double fontSize(lua_State* state, int index) {
-    constexpr lua_Integer kLargest = 2048;
-    return static_cast<double>(lua::checked<int>(state, index, lua::pixels(kLargest)));
+    return static_cast<double>(lua::checked<int>(state, index, lua::pixels(kLargestFontSize)));
 }
 
-// A text that a font measures or draws at the size at `sizeIndex`, and pays for. One longer than a whole book is
-// refused before any is measured, and so is one wider than a line can be at its size.
-std::string_view fontText(lua_State* state, int index, int sizeIndex, std::size_t longest = std::size_t{1} << 20) {
+constexpr std::size_t kLongestFontText = std::size_t{1} << 20;
+
+// A text that a font measures or draws at the size at `sizeIndex`, whose row has paid for it (`fontTextCost`). One
+// longer than a whole book is refused before any is measured, and so is one wider than a line can be at its size.
+std::string_view fontText(lua_State* state, int index, int sizeIndex, std::size_t longest = kLongestFontText) {
     std::size_t length = 0;
     const char* text = luaL_checklstring(state, index, &length);
     if (length > longest)
@@ -1107,9 +1168,19 @@ std::string_view fontText(lua_State* state, int index, int sizeIndex, std::size_
     if (static_cast<double>(length) * size > kLongestLine)
         luaL_argerror(state, index,
                       fmt::format("a text of {} bytes at size {} is longer than a line can be", length, size).c_str());
-    requireStreamSafe(state, index, {text, length});
-    lua::spend(state, kLayoutCost + kByteCost * static_cast<std::int64_t>(length));
+    refuseUnsafe(state, index, {text, length});
     return {text, length};
+}
+
+// What a font's measuring or drawing of the text at `index` at the size at `sizeIndex` costs, before it starts: the
+// look at its clusters and changes of direction, and the layout. Nothing for one that `fontText` refuses.
+std::int64_t fontTextCost(lua_State* state, int index, int sizeIndex, std::size_t longest = kLongestFontText) {
+    const std::string_view text = textAt(state, index);
+    const double size = lua_type(state, sizeIndex) == LUA_TNUMBER ? std::floor(lua_tonumber(state, sizeIndex)) : -1;
+    if (text.size() > longest || !(size >= 0 && size <= kLargestFontSize) ||
+        static_cast<double>(text.size()) * size > kLongestLine)
+        return 0;
+    return lookCost(text) + kLayoutCost + kByteCost * static_cast<std::int64_t>(text.size());
 }
 
 int pushMetrics(lua_State* state, const host::TextMetrics& metrics) {
@@ -1157,6 +1228,10 @@ int copyWithStyle(lua_State* state) {
 }
 
 // The range starts at a byte counted from 1.
+std::int64_t measureSubTextCost(lua_State* state) {
+    return measuresNothing(state, 1, 4, 5) ? 0 : fontTextCost(state, 1, 5);
+}
+
 int measureSubText(lua_State* state) {
     if (measuresNothing(state, 1, 4, 5))
         return pushMetrics(state, {});
@@ -1169,13 +1244,18 @@ int measureSubText(lua_State* state) {
 
 // It measures a longer start for each character that fits, so it pays for each of those. It serves a single word that
 // is wider than a line.
+constexpr std::size_t kLongestWord = 1024;
+
+std::int64_t characterCountCost(lua_State* state) {
+    const std::int64_t text = fontTextCost(state, 1, 3, kLongestWord);
+    const auto length = static_cast<std::int64_t>(textAt(state, 1).size());
+    return text == 0 ? 0 : text + length * kLayoutCost + kByteCost * length * length / 2;
+}
+
 int getCharacterCount(lua_State* state) {
-    constexpr std::size_t kLongestWord = 1024;
     const std::string_view text = fontText(state, 1, 3, kLongestWord);
     const double width = luaL_checknumber(state, 4);
     luaL_argcheck(state, !std::isnan(width), 4, "a width in pixels");
-    const auto length = static_cast<std::int64_t>(text.size());
-    lua::spend(state, length * kLayoutCost + kByteCost * length * length / 2);
     lua::push(state, host::getCharacterCount(text, fontArgument(state, 2), fontSize(state, 3), width));
     return 1;
 }
@@ -1189,6 +1269,14 @@ int renderText(lua_State* state) {
     auto& target = lua::get<host::Bitmap>(state, 6);
     host::renderText(text, x, y, fontArgument(state, 4), size, target, packedColor(state, 7, -1));
     return 0;
+}
+
+std::int64_t renderTextCost(lua_State* state) {
+    return fontTextCost(state, 1, 5);
+}
+
+std::int64_t measureTextCost(lua_State* state) {
+    return measuresNothing(state, 1, 2, 3) ? 0 : lineCost(textAt(state, 1), textSizeAt(state, 3, 0));
 }
 
 int measureText(lua_State* state) {
@@ -1388,16 +1476,16 @@ constexpr Member kCircleModule[] = {{"new", newCircle, kReads, kFree}};
 constexpr Member kCircleOutlineModule[] = {{"new", newCircleOutline, kReads, kFree}};
 constexpr Member kImageModule[] = {{"new", newImage<Image>, kReads, kSized}};
 constexpr Member kImageMirrorModule[] = {{"new", newImage<ImageMirror>, kReads, kSized}};
-constexpr Member kTextModule[] = {{"new", newText, kReads, kSized}};
+constexpr Member kTextModule[] = {{"new", newText, kReads, Cost::fromArguments(newTextCost)}};
 constexpr Member kFontsModule[] = {
     {"defaultFont", bound<defaultFont>, kReads, kFree},
     {"copyWithStyle", copyWithStyle, kReads, kFree},
-    {"measureSubText", measureSubText, kReads, kSized},
-    {"getCharacterCount", getCharacterCount, kReads, kSized},
-    {"renderText", renderText, kReads, kSized},
-    {"measureText", measureText, kReads, kSized},
+    {"measureSubText", measureSubText, kReads, Cost::fromArguments(measureSubTextCost)},
+    {"getCharacterCount", getCharacterCount, kReads, Cost::fromArguments(characterCountCost)},
+    {"renderText", renderText, kReads, Cost::fromArguments(renderTextCost)},
+    {"measureText", measureText, kReads, Cost::fromArguments(measureTextCost)},
     {"loadFont", loadFont, kReads, kFree},
-    {"systemFont", systemFont, kReads, kSized},
+    {"systemFont", systemFont, kReads, Cost::fromArguments(layoutCostOf<1>)},
 };
 constexpr Member kTextViewRenderModule[] = {
     {"new", bound<newRenderer<RichTextRenderer>>, kReads, kFree},

@@ -217,6 +217,8 @@ int refuseSave(lua_State* state) {
     return luaL_error(state, "a package may not save files");
 }
 
+constexpr Member kSave = {"save", refuseSave, Access::reads, kFree, Kind::handedOut};
+
 // A package's document comes from its archive. Inflating it takes time in step with the bytes that it makes, and is
 // charged by them; parsing is charged by them too, before it starts, at about its cost in instructions.
 data::JsonFile openJson(lua_State* state, const char* filename) {
@@ -246,7 +248,7 @@ int openJsonRecord(lua_State* state) {
     lua_setfield(state, -2, "filename");
     pushJson(state, document.json);
     lua_setfield(state, -2, "json");
-    lua_pushcfunction(state, refuseSave);
+    pushDeclared(state, kSave);
     lua_setfield(state, -2, "save");
     return 1;
 }
@@ -366,10 +368,10 @@ constexpr Member kSpriteModule[] = {
     {"newFromSheet", newFromSheet, kReads, kFree},
     {"new", newSprite, kReads, kSized},
 };
-constexpr Member kLoadingModule[] = {{"new", newLoading, Access::usesAppAssets, kSized}};
+constexpr Member kLoadingModule[] = {{"new", newLoading, Access::usesAppAssets, Cost::fromArguments(layoutCostOf<1>)}};
 constexpr Member kJsonFileModule[] = {
     {"read", readJson, kReads, kSized},
-    {"open", openJsonRecord, kReads, kSized},
+    {.name = "open", .function = openJsonRecord, .access = kReads, .cost = kSized, .handsOut = &kSave},
 };
 
 using enum Declaration::Of;

@@ -86,7 +86,17 @@ namespace vosa::script {
 // refuses one with more marks on one character than a stream-safe text may have, and charges its bytes and the
 // square of its changes of direction.
 void chargeLayout(lua_State* state, int index, std::string_view text);
+
+// The text at the index, refused as `chargeLayout` refuses it, whose layout the caller's row has paid for by
+// `layoutCost`, before the call.
 std::string layoutText(lua_State* state, int index);
+std::int64_t layoutCost(lua_State* state, int index);
+
+// The cost of a member that lays out the text at the index and does nothing else that grows.
+template <int index>
+std::int64_t layoutCostOf(lua_State* state) {
+    return layoutCost(state, index);
+}
 
 // A child goes below the holder only if the package made it, the holder is not below it, and the tree stays within its
 // depth, so that the passes over the tree end. The walk costs an instruction for each node that it looks at.

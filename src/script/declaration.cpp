@@ -15,15 +15,22 @@ const Member& rowOf(lua_State* state) {
     return *static_cast<const Member*>(lua_touserdata(state, lua_upvalueindex(1)));
 }
 
+// The object that a member's access is checked on: the one that it is called on, or for a function that a member
+// handed out, the one that it keeps.
+int subjectOf(const Member& member) {
+    return member.kind == Kind::handedOut ? ownUpvalue(1) : 1;
+}
+
 // While the member runs on a node that the package did not make, nothing is charged to the package's account: what the
 // node's handlers make is the app's. On the package's own node it changes nothing.
 class AppsOwnCode {
 public:
-    explicit AppsOwnCode(lua_State* state) : account_(othersNode(state) ? nullptr : ResourceAccount::current()) {}
+    AppsOwnCode(lua_State* state, int subject)
+        : account_(othersNode(state, subject) ? nullptr : ResourceAccount::current()) {}
 
 private:
-    static bool othersNode(lua_State* state) {
-        const auto* node = static_cast<const scene::Node*>(lua::toObject(state, 1, lua::typeOf<scene::Node>));
+    static bool othersNode(lua_State* state, int subject) {
+        const auto* node = static_cast<const scene::Node*>(lua::toObject(state, subject, lua::typeOf<scene::Node>));
         return node && !isOwn(*node);
     }
 
@@ -48,12 +55,12 @@ int runMember(lua_State* state) {
         case Access::hooks:
         case Access::places: break;
         case Access::changesOwn:
-            if (refusedChange(state, 1))
+            if (refusedChange(state, subjectOf(member)))
                 return luaL_error(state, "%s", refusal(member.refused));
             break;
         case Access::runsAsApp: {
             spend(state, member.cost);
-            const AppsOwnCode own(state);
+            const AppsOwnCode own(state, subjectOf(member));
             return member.function(state);
         }
         case Access::usesAppAssets: {
@@ -106,6 +113,7 @@ lua::detail::Member memberKind(Kind kind) {
     case Kind::getter: return lua::detail::Member::getter;
     case Kind::setter: return lua::detail::Member::setter;
     case Kind::metamethod: return lua::detail::Member::metamethod;
+    case Kind::handedOut: break;
     }
     return lua::detail::Member::method;
 }
@@ -177,8 +185,8 @@ bool isDeclared(lua_State* state, int index) {
     return lua_tocfunction(state, index) == runMember;
 }
 
-void pushDeclared(lua_State* state, const Member& member) {
-    pushMember(state, member);
+void pushDeclared(lua_State* state, const Member& member, int upvalues) {
+    pushMember(state, member, upvalues);
 }
 
 const Member* rowOfFunction(lua_State* state, int index) {
@@ -225,6 +233,7 @@ const char* nameOf(Kind kind) {
     case Kind::getter: return "getter";
     case Kind::setter: return "setter";
     case Kind::metamethod: return "metamethod";
+    case Kind::handedOut: return "handed out";
     }
     return "?";
 }

@@ -74,8 +74,10 @@ inline constexpr Cost kFree = Cost::fixed(0);
 inline constexpr Cost kSized = Cost::sized();
 
 // The roles a member may play: a module's function, or a class's method, the getter or the setter of a field, or a
-// metamethod of its handles.
-enum class Kind : std::uint8_t { function, method, getter, setter, metamethod };
+// metamethod of its handles; or a function that a member hands out as it runs, such as an iterator or a function bound
+// to one object. Such a function is pushed with `pushDeclared` and the values it keeps, the first of which, where it
+// keeps one, is the object that its access is checked on.
+enum class Kind : std::uint8_t { function, method, getter, setter, metamethod, handedOut };
 
 // The short names that the tables of rows use, so that a row reads as one line.
 inline constexpr Access kReads = Access::reads;
@@ -95,6 +97,8 @@ struct Member {
     Kind kind = Kind::function;
     // What the one message of the rule of ownership names, where `changesOwn` refuses the call.
     Change refused = Change::change;
+    // The row of the function that this member hands out, for one that gives a function back; else null.
+    const Member* handsOut = nullptr;
 };
 
 // A module, which `require` finds and whose table holds its functions; a class, whose handles have the members; or
@@ -134,8 +138,15 @@ void declareMembers(lua_State* state, const lua::Type& type, const Declaration& 
 const Member& runningMember(lua_State* state);
 
 // Pushes the function of a row as the reader registers it, for a value that must be one function wherever it is
-// found, such as an easing function that is both a module's and a key of a table.
-void pushDeclared(lua_State* state, const Member& member);
+// found, such as an easing function that is both a module's and a key of a table, or for a function that a member
+// hands out. The `upvalues` values on top of the stack become the closure's own, which its function finds at
+// `ownUpvalue(1)` on.
+void pushDeclared(lua_State* state, const Member& member, int upvalues = 0);
+
+// The index of a declared closure's own upvalue, counted from 1: the first of all is its row.
+constexpr int ownUpvalue(int upvalue) {
+    return lua_upvalueindex(upvalue + 1);
+}
 
 // Whether the value at the stack index is a function that was registered from a row, and that row.
 bool isDeclared(lua_State* state, int index);

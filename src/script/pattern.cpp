@@ -456,7 +456,7 @@ struct Iteration {
 };
 
 int matchNext(lua_State* state) {
-    auto& iteration = *static_cast<Iteration*>(lua_touserdata(state, lua_upvalueindex(3)));
+    auto& iteration = *static_cast<Iteration*>(lua_touserdata(state, ownUpvalue(3)));
     const std::string_view subject = iteration.subject;
     Matcher matcher(state, subject, iteration.pattern);
     for (std::size_t at = iteration.next; at <= subject.size(); ++at) {
@@ -473,6 +473,8 @@ int matchNext(lua_State* state) {
     return 0;
 }
 
+constexpr Member kMatchNext = {"gmatch's iterator", matchNext, Access::reads, Cost::sized(), Kind::handedOut};
+
 // A caret at its start is a character like another: an anchor would end the iteration at once.
 int gmatch(lua_State* state) {
     const std::string_view subject = checkText(state, 1);
@@ -480,7 +482,7 @@ int gmatch(lua_State* state) {
     const std::size_t start = std::min(startOf(state, 3, subject.size()), subject.size() + 1);
     lua_settop(state, 2);
     *static_cast<Iteration*>(lua_newuserdatauv(state, sizeof(Iteration), 0)) = {subject, pattern, start, kNowhere};
-    lua_pushcclosure(state, matchNext, 3);
+    pushDeclared(state, kMatchNext, 3);
     return 1;
 }
 
@@ -637,8 +639,10 @@ namespace {
 
 // The app's own matcher in place of the library's: each charges its steps as it goes.
 constexpr Member kMatching[] = {
-    {"find", find, Access::reads, Cost::sized()},     {"match", match, Access::reads, Cost::sized()},
-    {"gmatch", gmatch, Access::reads, Cost::sized()}, {"gsub", gsub, Access::reads, Cost::sized()},
+    {"find", find, Access::reads, Cost::sized()},
+    {"match", match, Access::reads, Cost::sized()},
+    {.name = "gmatch", .function = gmatch, .access = Access::reads, .cost = Cost::sized(), .handsOut = &kMatchNext},
+    {"gsub", gsub, Access::reads, Cost::sized()},
     {"rep", repeat, Access::reads, Cost::sized()},
 };
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace vosa::script {
 namespace {
@@ -142,7 +143,7 @@ int runningCoroutine(lua_State* state) {
 // The function that `coroutine.wrap` gives, as the library's, except that the coroutine's pending `__close` handlers
 // are left alone once the budget is spent in it: Lua would run them with the hook off, where nothing stops them.
 int resumeWrapped(lua_State* state) {
-    lua_State* thread = lua_tothread(state, lua_upvalueindex(1));
+    lua_State* thread = lua_tothread(state, ownUpvalue(1));
     const int count = lua_gettop(state);
     if (!lua_checkstack(thread, count))
         return luaL_error(state, "too many arguments to resume");
@@ -177,12 +178,14 @@ int resumeWrapped(lua_State* state) {
     return lua_error(state);
 }
 
+constexpr Member kResumeWrapped = {"wrapped", resumeWrapped, Access::reads, kFree, Kind::handedOut};
+
 int wrap(lua_State* state) {
     luaL_checktype(state, 1, LUA_TFUNCTION);
     lua_State* thread = lua_newthread(state);
     lua_pushvalue(state, 1);
     lua_xmove(state, thread, 1);
-    lua_pushcclosure(state, resumeWrapped, 1);
+    pushDeclared(state, kResumeWrapped, 1);
     return 1;
 }
 
@@ -197,23 +200,29 @@ int collectGarbage(lua_State* state) {
 // Where the library's sort compares texts with its own order, each comparison runs in C for the length of the shorter
 // text, and once more for each zero byte in it, with no instruction: a list of many references to one long text holds
 // the app for seconds in one call. So where the list holds a text that long, or one with a zero byte, it is sorted
-// by the same order through this comparison, which charges each comparison by what it reads before it reads it.
+// by the same order through this comparison, whose row spends what each comparison reads before it reads it.
+std::int64_t comparedCost(lua_State* state) {
+    if (lua_type(state, 1) != LUA_TSTRING || lua_type(state, 2) != LUA_TSTRING)
+        return 0;
+    std::size_t first = 0;
+    std::size_t second = 0;
+    const char* one = lua_tolstring(state, 1, &first);
+    const char* other = lua_tolstring(state, 2, &second);
+    const std::string_view shorter = first < second ? std::string_view(one, first) : std::string_view(other, second);
+    return static_cast<std::int64_t>(shorter.size() / lua::rates::kComparedBytesPerInstruction) +
+           lua::rates::kInstructionsPerComparedZero * std::ranges::count(shorter, '\0');
+}
+
 int lessCharged(lua_State* state) {
-    if (lua_type(state, 1) == LUA_TSTRING && lua_type(state, 2) == LUA_TSTRING) {
-        std::size_t first = 0;
-        std::size_t second = 0;
-        const char* one = lua_tolstring(state, 1, &first);
-        const char* other = lua_tolstring(state, 2, &second);
-        const std::string_view shorter =
-            first < second ? std::string_view(one, first) : std::string_view(other, second);
-        lua::spend(state, static_cast<std::int64_t>(shorter.size() / lua::rates::kComparedBytesPerInstruction) +
-                              lua::rates::kInstructionsPerComparedZero * std::ranges::count(shorter, '\0'));
-    }
     lua_pushboolean(state, lua_compare(state, 1, 2, LUA_OPLT));
     return 1;
 }
 
-// Whether the list holds a text that makes a comparison dear: one longer than a few words, or with a zero byte.
+constexpr Member kLessCharged = {"sort's comparison", lessCharged, Access::reads, Cost::fromArguments(comparedCost),
+                                 Kind::handedOut};
+
+// Whether the list holds a text that makes a comparison dear: one longer than a few words, or with a zero byte. The
+// look is spent with the sorting.
 bool holdsDearTexts(lua_State* state, lua_Integer count) {
     constexpr std::size_t kShort = 64;
     bool dear = false;
@@ -225,36 +234,51 @@ bool holdsDearTexts(lua_State* state, lua_Integer count) {
         }
         lua_pop(state, 1);
     }
-    lua::spend(state, count);
     return dear;
 }
 
-// Sorting runs in C, and compares numbers and texts with no instruction: it costs about as much as four instructions
-// for each comparison it may make, charged before it starts. A length that `__len` gives is not asked for here, since
-// the library asks for it once; the elements of such a list are as many as the heap's limit lets a table hold, or come
-// from `__index`, which counts as a call.
-int sort(lua_State* state) {
-    if (lua_type(state, 1) == LUA_TTABLE && luaL_getmetafield(state, 1, "__len") == LUA_TNIL) {
-        const auto count = static_cast<double>(lua_rawlen(state, 1));
-        if (count > 1)
-            lua::spend(state, static_cast<std::int64_t>(
-                                  std::min(count * std::log2(count) * lua::rates::kInstructionsPerComparison, 0x1p62)));
-        if (count > 1 && lua_isnoneornil(state, 2) && holdsDearTexts(state, static_cast<lua_Integer>(count))) {
-            lua_settop(state, 1);
-            lua_pushcfunction(state, lessCharged);
-        }
-    } else if (lua_type(state, 1) == LUA_TTABLE) {
+// The length of the list that `sort` sorts, or nothing for one whose `__len` gives it.
+std::optional<lua_Integer> sortedCount(lua_State* state) {
+    if (lua_type(state, 1) != LUA_TTABLE)
+        return std::nullopt;
+    if (luaL_getmetafield(state, 1, "__len") != LUA_TNIL) {
         lua_pop(state, 1);
+        return std::nullopt;
+    }
+    return static_cast<lua_Integer>(lua_rawlen(state, 1));
+}
+
+// Sorting runs in C, and compares numbers and texts with no instruction: it costs about as much as four instructions
+// for each comparison it may make, and one for each element that the look for dear texts reads, spent before it
+// starts. A length that `__len` gives is not asked for here, since the library asks for it once; the elements of such a
+// list are as many as the heap's limit lets a table hold, or come from `__index`, which counts as a call.
+std::int64_t sortCost(lua_State* state) {
+    const auto count = static_cast<double>(sortedCount(state).value_or(0));
+    if (count <= 1)
+        return 0;
+    const double looked = lua_isnoneornil(state, 2) ? count : 0;
+    return static_cast<std::int64_t>(
+        std::min(count * std::log2(count) * lua::rates::kInstructionsPerComparison + looked, 0x1p62));
+}
+
+int sort(lua_State* state) {
+    const lua_Integer count = sortedCount(state).value_or(0);
+    if (count > 1 && lua_isnoneornil(state, 2) && holdsDearTexts(state, count)) {
+        lua_settop(state, 1);
+        pushDeclared(state, kLessCharged);
     }
     return callLibrary(state);
 }
 
-// `string.format`, as the library's, but that each text that `%q` quotes is charged first by its bytes: the library
+// `string.format`, as the library's, but that each text that `%q` quotes is spent first by its bytes: the library
 // writes each control byte of it through the C library's formatting, in one call that no hook can stop.
-int format(lua_State* state) {
+std::int64_t quotedCost(lua_State* state) {
+    if (lua_type(state, 1) != LUA_TSTRING)
+        return 0;
     std::size_t length = 0;
-    const char* text = luaL_checklstring(state, 1, &length);
+    const char* text = lua_tolstring(state, 1, &length);
     const std::string_view directives(text, length);
+    std::int64_t cost = 0;
     int argument = 1;
     for (std::size_t at = directives.find('%'); at != std::string_view::npos; at = directives.find('%', at + 1)) {
         if (++at < directives.size() && directives[at] == '%')
@@ -269,10 +293,10 @@ int format(lua_State* state) {
         const char* quoted = lua_tolstring(state, argument, &size);
         const auto controls = std::count_if(
             quoted, quoted + size, [](char byte) { return std::iscntrl(static_cast<unsigned char>(byte)) != 0; });
-        lua::spend(state, static_cast<std::int64_t>(size / lua::rates::kQuotedBytesPerInstruction) +
-                              controls * lua::rates::kInstructionsPerQuotedControl);
+        cost += static_cast<std::int64_t>(size / lua::rates::kQuotedBytesPerInstruction) +
+                controls * lua::rates::kInstructionsPerQuotedControl;
     }
-    return callLibrary(state);
+    return cost;
 }
 
 // The library's loops that run in C for a count that a script gives, and that no limit of memory bounds, count
@@ -494,17 +518,17 @@ constexpr Member kBase[] = {
 constexpr Member kCoroutine[] = {
     {"resume", runningCoroutine, kReads, kFree},
     {"close", runningCoroutine, kReads, kFree},
-    {"wrap", wrap, kReads, kFree},
+    {.name = "wrap", .function = wrap, .access = kReads, .cost = kFree, .handsOut = &kResumeWrapped},
 };
 
 constexpr Member kTableLibrary[] = {
     {"move", callLibrary, kReads, Cost::fromArguments(movedCount)},
-    {"sort", sort, kReads, kSized},
+    {"sort", sort, kReads, Cost::fromArguments(sortCost)},
     {"insert", list::insert, kReads, kSized},
     {"remove", list::remove, kReads, kSized},
 };
 
-constexpr Member kStringLibrary[] = {{"format", format, kReads, kSized}};
+constexpr Member kStringLibrary[] = {{"format", callLibrary, kReads, Cost::fromArguments(quotedCost)}};
 
 using enum Declaration::Of;
 constexpr Declaration kLibraries[] = {

@@ -135,6 +135,33 @@ int undeclaredExtra(lua_State*) {
     return 0;
 }
 
+// For each member that hands a function out, a call from a package that makes it give one, and returns it.
+const std::map<std::string, std::string> kHandingOut = {
+    {"string.gmatch", "return string.gmatch('ab', '.')"},
+    {"coroutine.wrap", "return coroutine.wrap(function() end)"},
+    {"jsonfile.open", "return (require 'jsonfile').open('missing.json').save"},
+    {"children.__pairs", "return (pairs((require 'object').new('list').children))"},
+    {"full_alert.newText", "return (require 'full_alert').new({fonts = {}}, 'Offline', 'Exit', 'Retry').newText"},
+    {"multi_choice_alert.optionClicked", R"(
+        local context = {translations = {cancel = 'Cancel'}}
+        return (require 'multi_choice_alert').new(context, 'Which?', {{title = 'One'}}).optionClicked)"},
+};
+
+// Runs the package's code, and gives the row of the function that it returns: null for a function that no row made.
+const Member* rowOfHandedOut(lua_State* state, const std::string& code) {
+    const Member* row = nullptr;
+    const auto ran = lua::protect(state, [&](lua_State* inner) {
+        if (luaL_loadstring(inner, code.c_str()) != LUA_OK)
+            lua_error(inner);
+        lua_call(inner, 0, 1);
+        EXPECT_EQ(lua_type(inner, -1), LUA_TFUNCTION) << code;
+        row = rowOfFunction(inner, -1);
+        lua_pop(inner, 1);
+    });
+    EXPECT_TRUE(ran) << code << ": " << ran.error();
+    return row;
+}
+
 // Every function that a package can reach comes from a row of a declaration, and every row is reached, in its module's
 // table or its class's members, with a kind that fits where it is.
 TEST_F(ScriptTest, EveryMemberThatAPackageReachesIsDeclared) {
@@ -168,6 +195,25 @@ TEST_F(ScriptTest, EveryMemberThatAPackageReachesIsDeclared) {
                         .second)
             << what << " is declared twice";
     }
+
+    // What a member hands out is a row's function too: each such member is called as a package would.
+    for (const DeclaredMember& member : declared) {
+        if (!member.row->handsOut)
+            continue;
+        const std::string what = member.owner + "." + member.name;
+        const auto call = kHandingOut.find(what);
+        if (call == kHandingOut.end()) {
+            ADD_FAILURE() << what << " hands out a function, but the test has no call that makes it";
+            continue;
+        }
+        EXPECT_EQ(rowOfHandedOut(raw, call->second), member.row->handsOut)
+            << what << " gave a function that is not the row it declares";
+    }
+    lua_pushcfunction(raw, undeclaredExtra);
+    lua_setglobal(raw, "bare");
+    EXPECT_EQ(rowOfHandedOut(raw, "return bare"), nullptr);
+    lua_pushnil(raw);
+    lua_setglobal(raw, "bare");
 
     // The check sees a member that is added to a module outside its table.
     Reach again(raw, libraryFunctions());

@@ -13,6 +13,7 @@
 #include "script/script_test.h"
 #include "widgets/containers/lazy_loader.h"
 #include "widgets/controls/circle_button.h"
+#include "widgets/dialogs/full_alert.h"
 
 #include <lua.hpp>
 
@@ -119,6 +120,7 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
          "change only the nodes that it made"},
         {checking(appNode("app text") + "print(node.text) node:settext('taken')"), "change only the nodes"},
         {checking(appNode("app round button") + "print(node.color.red) node.color.red = 1"), "change only the nodes"},
+        {checking(appNode("app alert") + "local newText = node.newText newText('taken')"), "change only the nodes"},
         // A carousel places its items as `add` does, and a dropdown takes over its button and panel.
         {checking("local c = (require 'carousel').new() c:add(c)"), "a node cannot be placed below itself"},
         {checking(appNode("app rectangle") + "(require 'carousel').new():add(node)"),
@@ -273,6 +275,9 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
     text->identifier = "app text";
     const auto round = driver.root().add<widgets::CircleButton>(widgets::CircleButton::Options{.color = {0, 0, 1}});
     round->identifier = "app round button";
+    const auto alert = driver.root().add<widgets::FullAlert>(
+        widgets::FullAlert::Options{.message = "kept", .option1 = "Exit", .font = host::defaultFont()});
+    alert->identifier = "app alert";
     const std::string rootName = driver.root().identifier;
     for (const auto& [module, reason] : cases) {
         driver.frame(); // each in a frame of its own, whose budget it has to itself
