@@ -250,6 +250,25 @@ TEST(MapAndroid, DrawsNothingAtRestOverAMapThatAsksForItsOwnFrames) {
     EXPECT_TRUE(driver.map().shown);
 }
 
+// Over that map neither the host's wake for the poll nor its requests coming and going draw anything: each reply draws
+// one frame at most, in which what it brings may show.
+TEST(MapAndroid, APollOverAMapAtRestDrawsOnlyForItsReplies) {
+    MapDriver driver;
+    driver.host.mapsChangeByThemselves = false;
+    driver.openMapOf("Home");
+    driver.settle(5s);
+
+    int drawn = 0;
+    driver.presented = [&] { drawn += driver.host.sys.frameDrawn; };
+    driver.forgetRequests();
+    driver.passUntil([&] { return driver.count(kPositions) == 1; }, 11s);
+    driver.settle(5s);
+    EXPECT_GE(driver.requests().size(), 2u);
+    EXPECT_GE(drawn, 1);
+    EXPECT_LE(drawn, std::ssize(driver.requests()));
+    EXPECT_TRUE(driver.map().shown);
+}
+
 // A desktop window that is made wider keeps the map over the app's screen, which now stands in its middle.
 TEST(MapAndroid, FollowsTheLayoutOfAResizedWindow) {
     MapDriver driver;
