@@ -25,11 +25,16 @@ public:
     }
 
     // Has the handler run later, on the app thread.
-    void post(EventQueue& events, Args... args) const {
-        events.post([name = name_, held = std::weak_ptr(handler_), args...] {
-            if (const auto handler = held.lock())
-                run(name, *handler, args...);
-        });
+    void post(EventQueue& events, Args... args) const { postFor(FrameWanted::drawn, events, args...); }
+
+    // The same, with what the event asks of the frame after it.
+    void postFor(FrameWanted frame, EventQueue& events, Args... args) const {
+        events.post(
+            [name = name_, held = std::weak_ptr(handler_), args...] {
+                if (const auto handler = held.lock())
+                    run(name, *handler, args...);
+            },
+            frame);
     }
 
     // Runs the handler now: for the host's own event loop, which is not inside a call from the app.

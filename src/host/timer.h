@@ -16,6 +16,10 @@ public:
     virtual void stop() = 0;
 
     AsyncCallback<> onTimerEvent{"onTimerEvent"};
+
+    // What its event asks of the next frame. A timer that only wakes the scene for timers of its own asks for a step,
+    // in which they are done, and what they change asks for its repaint.
+    FrameWanted frame = FrameWanted::drawn;
 };
 
 } // namespace vosa::host

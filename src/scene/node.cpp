@@ -93,8 +93,10 @@ std::optional<Animator::Moment> Node::nextTimer() const {
 }
 
 void Node::insert(std::shared_ptr<Node> child, std::size_t index) {
+    const bool seen = !child->showsNothing();
     link(std::move(child), index);
-    host::requestRepaintUnlessIos();
+    if (seen)
+        host::requestRepaintUnlessIos();
 }
 
 void Node::offer(std::shared_ptr<Node> child, std::size_t index) {

@@ -315,7 +315,13 @@ public:
     // other node.
     bool mayRunDrawHooks() const { return drawHooks_; }
 
+    // Whether the node shows nothing: it draws nothing of its own, as a worker's node, and holds no children and runs
+    // no draw hooks. Such a node comes and goes without a repaint.
+    bool showsNothing() const { return drawsNothing_ && children_.empty() && !drawHooks_; }
+
 protected:
+    bool drawsNothing_ = false; // the class paints nothing
+
     // What `add` does. A container sends the child on to an inner node.
     virtual void insert(std::shared_ptr<Node> child, std::size_t index);
 

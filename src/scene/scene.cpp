@@ -232,7 +232,8 @@ void Scene::carryOutRemovals() {
     for (std::size_t i = 0, count = objectremovelist_.size(); i < count; ++i) {
         const auto node = objectremovelist_[i];
         node->unloadtree();
-        host::requestRepaint();
+        if (!node->showsNothing())
+            host::requestRepaint();
         if (Node* parent = node->parent()) {
             parent->detach(*node);
             node->visible = false;

@@ -94,11 +94,28 @@ TEST(NativeTimer, LoopsUntilItIsStoppedOrDestroyedByItsOwnHandler) {
     timer->start(1s, host::Timer::Repeat::once);
     for (int second = 1; second <= 10; ++second) {
         now += 1s;
-        EXPECT_EQ(scheduler.runDue(), second == 1 || second == 6 || second == 8) << second;
+        const bool rings = second == 1 || second == 6 || second == 8;
+        EXPECT_EQ(scheduler.runDue(), rings ? host::FrameWanted::drawn : host::FrameWanted::none) << second;
         if (second == 4)
             timer->start(2s, host::Timer::Repeat::looped);
     }
     EXPECT_FALSE(scheduler.nextDue());
+}
+
+// A timer that only wakes the scene asks for a stepped frame, unless an alarm that rings with it asks for more.
+TEST(NativeTimer, AsksForWhatItsFrameIsToBe) {
+    Clock::time_point now;
+    Scheduler scheduler([&] { return now; });
+    NativeTimer timer(scheduler);
+    timer.frame = host::FrameWanted::stepped;
+    Alarm alarm(scheduler, [] {});
+    for (const bool alongside : {false, true}) {
+        timer.start(1s, host::Timer::Repeat::once);
+        if (alongside)
+            alarm.set(1s);
+        now += 1s;
+        EXPECT_EQ(scheduler.runDue(), alongside ? host::FrameWanted::drawn : host::FrameWanted::stepped);
+    }
 }
 
 } // namespace

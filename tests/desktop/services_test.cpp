@@ -147,7 +147,7 @@ TEST_F(Services, EachPushComesOnceAndNothingElseWakesTheApp) {
     push.onPushNotification = [&] { ++heard; };
 
     ASSERT_TRUE(gateway().traffic().awaitRequests("GET /push/{id}", 2));
-    EXPECT_FALSE(host.events.run());
+    EXPECT_EQ(host.events.run(), host::FrameWanted::none);
     gateway().push(id, {{"alert", "Üks"}});
     gateway().push(id, {{"alert", "Kaks"}});
     host.runEventsUntil([&] { return heard == 2; });

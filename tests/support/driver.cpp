@@ -131,7 +131,7 @@ void Driver::tick(Milliseconds time) {
     runEvents();
     if (paused_)
         return;
-    if (frameOwed_ || host.sys.continuous || host.sys.frameRequested)
+    if (frameOwed_ || stepOwed_ || host.sys.continuous || host.sys.frameRequested)
         draw(Pixels::discarded);
     if (workersBusy)
         finishWork();
@@ -140,7 +140,7 @@ void Driver::tick(Milliseconds time) {
 void Driver::finishWork() {
     for (int round = 0; round < kMostRounds; ++round) {
         runEvents();
-        if (paused_ || !frameOwed_)
+        if (paused_ || !(frameOwed_ || stepOwed_))
             return;
         draw(Pixels::discarded);
     }
@@ -153,13 +153,15 @@ void Driver::runEvents() {
         if (!host.awaitEvent())
             throw std::runtime_error("A worker does not finish");
     }
-    frameOwed_ |= host.events.run();
+    const host::FrameWanted wanted = host.events.run();
+    frameOwed_ |= wanted == host::FrameWanted::drawn;
+    stepOwed_ |= wanted == host::FrameWanted::stepped;
 }
 
 void Driver::draw(Pixels pixels) {
     // A frame whose pixels are to be read is drawn whole, as one that the window asks for is.
     host.sys.frameAskedFor = frameOwed_ || host.sys.frameRequested || pixels == Pixels::kept;
-    frameOwed_ = host.sys.frameRequested = false;
+    frameOwed_ = stepOwed_ = host.sys.frameRequested = false;
     pixelsKept_ = pixels == Pixels::kept;
     picture_.reset();
     ++frames_;

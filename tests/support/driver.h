@@ -154,7 +154,8 @@ private:
     Program program_;
     std::shared_ptr<void> running_;
     bool paused_ = false;
-    bool frameOwed_ = false;
+    bool frameOwed_ = false; // an event asks for a frame drawn
+    bool stepOwed_ = false;  // a wake asks for a frame, drawn only if the app asks
     bool pixelsKept_ = false;
     int frames_ = 0;
     Point finger_;

@@ -198,7 +198,7 @@ struct FakeTimer final : host::Timer, Lifetime {
         if (!due || *due > sys.timestamp())
             return;
         due = period ? std::optional(sys.timestamp() + *period) : std::nullopt;
-        onTimerEvent.post(events);
+        onTimerEvent.postFor(frame, events);
     }
 
     const host::SysFunctions& sys;

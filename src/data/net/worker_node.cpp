@@ -17,6 +17,7 @@ int WorkerNode::busyWorkers() {
 
 WorkerNode::WorkerNode(std::string identifier, Frames frames, Afterwards afterwards)
     : Node(std::move(identifier)), frames_(frames), afterwards_(afterwards) {
+    drawsNothing_ = true;
     step = [this] { poll(); };
 }
 
@@ -44,6 +45,8 @@ void WorkerNode::poll() {
     if (afterwards_ == Afterwards::removesItself)
         removeSelf();
     std::exchange(finish_, nullptr)();
+    // The worker's wake asks only for a step, but what the result changes may not ask for a repaint by itself.
+    host::requestRepaint();
 }
 
 void WorkerNode::cancel() {

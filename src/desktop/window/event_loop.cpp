@@ -40,8 +40,9 @@ void EventLoop::run() {
         awaitEvents();
         if (sys.exiting)
             break;
-        sys.frameWanted |= scheduler.runDue();
-        sys.frameWanted |= events.run();
+        const host::FrameWanted wanted = std::max(scheduler.runDue(), events.run());
+        sys.frameWanted |= wanted == host::FrameWanted::drawn;
+        stepWanted_ |= wanted == host::FrameWanted::stepped;
         if (wantsFrame() && scheduler.now() >= nextFrame_)
             drawFrame();
     }
@@ -53,7 +54,7 @@ bool EventLoop::wantsFrame() const {
     const bool appSeen = !views.coversApp();
     return !paused_ && !sys.exiting &&
            (exposed_ || views.hasChanged() ||
-            (appSeen && (sys.continuousRendering || sys.frameWanted || touch.touching())));
+            (appSeen && (sys.continuousRendering || sys.frameWanted || stepWanted_ || touch.touching())));
 }
 
 void EventLoop::expose() {
@@ -73,11 +74,12 @@ void EventLoop::awaitEvents() {
         handle(event);
 }
 
-// A frame that only continuous rendering asks for, in which the app has changed nothing, is neither drawn nor shown.
+// A frame that only continuous rendering or a wake asks for, in which the app has changed nothing, is neither drawn nor
+// shown.
 void EventLoop::drawFrame() {
     nextFrame_ = std::max(nextFrame_ + window_.frameTime(), scheduler.now() + window_.frameTime() / 2);
     sys.frameAskedFor = exposed_ || views.hasChanged() || sys.frameWanted || touch.touching();
-    sys.frameWanted = false;
+    sys.frameWanted = stepWanted_ = false;
     exposed_ = false;
     touch.report();
     sys.onRepaint.fire();

@@ -40,7 +40,8 @@ private:
     GlWindow& window_;
     Point pointer_;
     bool paused_ = false;
-    bool exposed_ = false; // the window must be drawn again, whatever covers the app
+    bool exposed_ = false;    // the window must be drawn again, whatever covers the app
+    bool stepWanted_ = false; // a wake asks for a frame, to be drawn only if the app asks
     Clock::time_point nextFrame_;
 };
 

@@ -8,7 +8,7 @@ namespace vosa::desktop {
 // A timer that the event loop wakes for.
 class NativeTimer final : public host::Timer {
 public:
-    explicit NativeTimer(Scheduler& scheduler) : alarm_(scheduler, [this] { tick(); }) {}
+    explicit NativeTimer(Scheduler& scheduler) : alarm_(Alarm::telling(scheduler, [this] { return tick(); })) {}
 
     void start(Milliseconds period, Repeat repeat) override {
         period_ = period;
@@ -19,10 +19,13 @@ public:
     void stop() override { alarm_.cancel(); }
 
 private:
-    void tick() {
+    // Read first: the handler may destroy the timer.
+    host::FrameWanted tick() {
+        const host::FrameWanted wanted = frame;
         if (repeat_ == Repeat::looped)
             alarm_.set(period_);
         onTimerEvent.deliver();
+        return wanted;
     }
 
     Alarm alarm_;

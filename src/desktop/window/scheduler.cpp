@@ -8,16 +8,15 @@ std::optional<Clock::time_point> Scheduler::nextDue() const {
     return set_.empty() ? std::nullopt : std::optional(earliest()->due_);
 }
 
-bool Scheduler::runDue() {
+host::FrameWanted Scheduler::runDue() {
     const Clock::time_point start = now();
-    bool rang = false;
+    host::FrameWanted wanted = host::FrameWanted::none;
     while (!set_.empty() && earliest()->due_ <= start) {
         Alarm* alarm = earliest();
         alarm->cancel();
-        alarm->ring_();
-        rang = true;
+        wanted = std::max(wanted, alarm->ring_());
     }
-    return rang;
+    return wanted;
 }
 
 Alarm* Scheduler::earliest() const {

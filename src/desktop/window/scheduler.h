@@ -2,6 +2,7 @@
 
 #include "base/callback.h"
 #include "base/time.h"
+#include "host/event_queue.h"
 
 #include <functional>
 #include <optional>
@@ -20,8 +21,8 @@ public:
 
     std::optional<Clock::time_point> nextDue() const;
 
-    // Rings the alarms that are due, and tells whether there were any.
-    bool runDue();
+    // Rings the alarms that are due, and tells the most that they ask of the next frame.
+    host::FrameWanted runDue();
 
     const std::function<Clock::time_point()> now;
 
@@ -33,10 +34,18 @@ private:
     std::vector<Alarm*> set_;
 };
 
-// Calls a function once, some time after it is set. The function may set it again, or destroy it.
+// Calls a function once, some time after it is set. The function may set it again, or destroy it. Its ring asks for a
+// frame drawn, unless it tells what it asks of the next frame itself.
 class Alarm {
 public:
-    Alarm(Scheduler& scheduler, Callback<void()> ring) : scheduler_(scheduler), ring_(std::move(ring)) {}
+    Alarm(Scheduler& scheduler, Callback<void()> ring)
+        : Alarm(scheduler, Telling{[ring = std::move(ring)] {
+                    ring();
+                    return host::FrameWanted::drawn;
+                }}) {}
+    static Alarm telling(Scheduler& scheduler, Callback<host::FrameWanted()> ring) {
+        return {scheduler, Telling{std::move(ring)}};
+    }
     Alarm(const Alarm&) = delete;
     ~Alarm() { cancel(); }
 
@@ -46,8 +55,13 @@ public:
 private:
     friend class Scheduler;
 
+    struct Telling {
+        Callback<host::FrameWanted()> ring;
+    };
+    Alarm(Scheduler& scheduler, Telling ring) : scheduler_(scheduler), ring_(std::move(ring.ring)) {}
+
     Scheduler& scheduler_;
-    Callback<void()> ring_;
+    Callback<host::FrameWanted()> ring_;
     Clock::time_point due_;
 };
 

@@ -2,6 +2,9 @@
 #include "app/main_screen/magazine.h"
 #include "app/map/map_driver.h"
 #include "app/views/map/pin_pictures.h"
+#include "data/net/https_request.h"
+
+#include <set>
 
 namespace vosa::test {
 namespace {
@@ -247,6 +250,36 @@ TEST(MapAndroid, DrawsNothingAtRestOverAMapThatAsksForItsOwnFrames) {
     const int drawn = driver.frameCount();
     driver.pass(5s);
     EXPECT_EQ(driver.frameCount(), drawn);
+    EXPECT_TRUE(driver.map().shown);
+}
+
+// Over that map neither the host's wake for the poll nor its requests coming and going draw anything: no frame is drawn
+// before the first reply has been taken in, and what the replies bring then is.
+TEST(MapAndroid, APollOverAMapAtRestDrawsNothingBeforeItsReplies) {
+    MapDriver driver;
+    driver.host.mapsChangeByThemselves = false;
+    driver.openMapOf("Home");
+    driver.settle(5s);
+
+    std::set<const data::HttpsRequest*> waiting;
+    bool replied = false;
+    int drawn = 0;
+    int drawnBefore = 0;
+    driver.presented = [&] {
+        drawn += driver.host.sys.frameDrawn;
+        drawnBefore += driver.host.sys.frameDrawn && !replied;
+        std::set<const data::HttpsRequest*> now;
+        for (const data::HttpsRequest* request : driver.all<data::HttpsRequest>())
+            now.insert(request);
+        replied |= std::ranges::any_of(waiting, [&](const auto* request) { return !now.contains(request); });
+        waiting = std::move(now);
+    };
+    driver.forgetRequests();
+    driver.passUntil([&] { return driver.count(kPositions) == 1; }, 11s);
+    driver.settle(5s);
+    EXPECT_TRUE(replied);
+    EXPECT_EQ(drawnBefore, 0);
+    EXPECT_GE(drawn, 1);
     EXPECT_TRUE(driver.map().shown);
 }
 

@@ -135,7 +135,7 @@ void MapViewAndroid::pollAfter(Duration delay) {
 
 // Where the scene rests over the map, the screen's timers (the poll, the editor's wait for a new pin to show) would
 // wait for a frame that nothing asks for, so a timer of the host's wakes the scene when the first of them is due: its
-// event brings a frame, in which that timer is done.
+// event brings a stepped frame, in which that timer is done, and which is drawn only if the timer asks.
 void MapViewAndroid::wakeForTimers() {
     const auto due = nextTimer();
     if (due == wakeAt_)
@@ -144,8 +144,10 @@ void MapViewAndroid::wakeForTimers() {
     wake_ = due ? data::DataManager::getTimer(std::max(std::chrono::ceil<Milliseconds>(*due - host::timestamp()), 0ms),
                                               host::Timer::Repeat::once)
                 : nullptr;
-    if (wake_)
-        wake_->onTimerEvent = guarded([this] { wakeAt_.reset(); });
+    if (!wake_)
+        return;
+    wake_->frame = host::FrameWanted::stepped;
+    wake_->onTimerEvent = guarded([this] { wakeAt_.reset(); });
 }
 
 void MapViewAndroid::getFreshInfo() {
