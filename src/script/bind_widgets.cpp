@@ -329,7 +329,7 @@ constexpr Member kTint[] = {
 constexpr Member kCircleButton[] = {
     {"color", tintOf, kReads, kFree, kGet},
     {"color", setTint, kOwn, kFree, kSet},
-    {"newText", newCircleText, kOwn, kSized, kMethod},
+    {"newText", newCircleText, kOwn, Cost::fromArguments(layoutCostOf<2>), kMethod},
     {"text", bound<valueOf<CircleButton, &CircleButton::text>>, kReads, kFree, kGet},
 };
 
