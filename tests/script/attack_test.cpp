@@ -337,5 +337,34 @@ TEST_F(ScriptTest, AModelThatNamesItselfAsItsLibraryIsStopped) {
     EXPECT_FALSE(loader->parent());
 }
 
+// A package may move its carousels and scrollers to any position, or to one that is no number: the slot that each
+// reads, and the one that a carousel snaps to as the finger lets go, are whole numbers still, the ints' nearest end,
+// where the conversion past them had no defined result.
+TEST_F(ScriptTest, APositionPastTheWholeNumbersGivesTheNearestSlot) {
+    const auto package = show({{"main.lua", R"(
+local slots = {}
+for _, position in ipairs({0/0, 2^53, -2^53}) do
+    for _, module in ipairs({'carousel_vertical', 'scrollable'}) do
+        local node = require(module).new(module, 100, 100)
+        node.instance.targetposition.x, node.instance.targetposition.y = position, position
+        slots[#slots + 1] = math.type(node:selected())
+    end
+    local carousel = require('carousel').new('carousel', 100, 100)
+    carousel:add((require 'object').new('item'))
+    carousel.instance.targetposition.x = position
+    carousel:press(50, 50)
+    carousel:release(50, 50)
+    slots[#slots + 1] = math.type(carousel.selecteditem)
+end
+print('slots', table.concat(slots, ' '))
+return {new = function() return (require 'object').new('done') end}
+)"}});
+    ASSERT_TRUE(package);
+    driver.frame();
+    EXPECT_TRUE(
+        driver.host.log.contains("slots\tinteger integer integer integer integer integer integer integer integer"))
+        << fmt::format("{}", fmt::join(driver.host.log.lines(), "\n"));
+}
+
 } // namespace
 } // namespace vosa::script

@@ -4,6 +4,7 @@
 #include "lua/rates.h"
 #include "lua/state.h"
 #include "scene/focusable.h"
+#include "scene/gl/texture.h"
 #include "script/declaration.h"
 #include "script/script_test.h"
 #include "support/processor_time.h"
@@ -85,41 +86,61 @@ end
 -- runs, which is still to be found.
 addObject('node', freed)
 if others then addObject('node', others, true) end
-for _, member in ipairs({table.unpack(members)}) do
+-- What the constructors make, a few constructors a frame, and then the values in a frame of their own: the whole
+-- set-up in one call would take much of a frame's budget, and more of it on a busy machine.
+local constructors = {}
+for _, member in ipairs(members) do
     if member[1]:match('%.new[%w_]*$') or member[1]:match('%.create[%w_]*$') then
-        local ok, made = pcall(member[2])
-        if ok and type(made) == 'userdata' then addObject(member[1], made) end
+        constructors[#constructors + 1] = member
     end
 end
-
-local deep = {} for i = 1, 1000 do deep = {deep} end
-local cyclic = {} cyclic[1] = cyclic cyclic.self = cyclic
-local huge = {} for i = 1, 1e5 do huge[i] = i end
-local values = {0, -1, 2^31, 2^53, 0/0, 1/0, -1/0, '', ('\0'):rep(16 << 20), ('a\u{5D0}'):rep(1 << 16),
-    'a' .. ('\u{301}'):rep(30), ('\u{1F468}\u{200D}'):rep(1 << 12), deep, cyclic, huge,
-    function() while true do end end, function() error('raised') end, function() coroutine.yield(1) end, '%q', '%s',
-    appRoot, freed, others or false}
--- For each member, each value alone, twice over, and alone ten times in a row, and then three chosen by the seed; a
--- call is made as it comes.
-local kRepeats = 10
-local perMember = 3 * #values + 8
-local total = #members * perMember
-local function call(n)
-    local member = members[(n - 1) // perMember + 1]
-    local kind = (n - 1) % perMember
-    if kind < #values then return member, {values[kind + 1]}, 1 end
-    kind = kind - #values
-    if kind < #values then return member, {values[kind + 1], values[kind + 1]}, 1 end
-    kind = kind - #values
-    if kind < #values then return member, {values[kind + 1]}, kRepeats end
-    math.randomseed(seed * 1000003 + n)
-    return member, {values[math.random(#values)], values[math.random(#values)], values[math.random(#values)]}, 1
+local kConstructorsInFrame = 8
+local constructed = 0
+local values, total, call
+local function makeValues()
+    local deep = {} for i = 1, 1000 do deep = {deep} end
+    local cyclic = {} cyclic[1] = cyclic cyclic.self = cyclic
+    local huge = {} for i = 1, 1e5 do huge[i] = i end
+    values = {0, -1, 2^31, 2^53, 0/0, 1/0, -1/0, '', ('\0'):rep(16 << 20), ('a\u{5D0}'):rep(1 << 16),
+        'a' .. ('\u{301}'):rep(30), ('\u{1F468}\u{200D}'):rep(1 << 12), deep, cyclic, huge,
+        function() while true do end end, function() error('raised') end, function() coroutine.yield(1) end, '%q',
+        '%s', appRoot, freed, others or false}
+    -- For each member, each value alone, twice over, and alone ten times in a row, and then three chosen by the seed;
+    -- a call is made as it comes.
+    local kRepeats = 10
+    local perMember = 3 * #values + 8
+    total = #members * perMember
+    call = function(n)
+        local member = members[(n - 1) // perMember + 1]
+        local kind = (n - 1) % perMember
+        if kind < #values then return member, {values[kind + 1]}, 1 end
+        kind = kind - #values
+        if kind < #values then return member, {values[kind + 1], values[kind + 1]}, 1 end
+        kind = kind - #values
+        if kind < #values then return member, {values[kind + 1]}, kRepeats end
+        math.randomseed(seed * 1000003 + n)
+        return member, {values[math.random(#values)], values[math.random(#values)], values[math.random(#values)]}, 1
+    end
+    print('calls', total, 'members', #members)
 end
-print('calls', total, 'members', #members)
+-- Whether the set-up is done, after this frame's part of it.
+local function setUp()
+    if constructed < #constructors then
+        for i = constructed + 1, math.min(constructed + kConstructorsInFrame, #constructors) do
+            local ok, made = pcall(constructors[i][2])
+            if ok and type(made) == 'userdata' then addObject(constructors[i][1], made) end
+        end
+        constructed = math.min(constructed + kConstructorsInFrame, #constructors)
+        return false
+    end
+    if not values then makeValues() return false end
+    return true
+end
 return {new = function()
     local node = (require 'object').new('driving')
     local at = first
     function node:step()
+        if not setUp() then return end
         for i = 1, 20 do
             if at > math.min(last, total) then print('done') self.step = nil return end
             local member, arguments, times = call(at)
@@ -215,6 +236,10 @@ TEST_F(ScriptTest, EveryFunctionThatAPackageReachesTakesHostileArguments) {
     for (const char* refused : {"ERROR:", "Shader compilation failed", "error: ", "create framebuffer object",
                                 "A text could not be rendered"})
         driver.host.log.allowError(refused);
+    // The app's splash has the GL driver build what it makes mipmaps with before any picture needs it, which takes it
+    // most of a frame for each size: without that, the first round button that a package makes would pay for it.
+    for (const int side : {2, 4})
+        scene::warmUpMipmaps(side);
     // Another package's node, which the driven one finds in the tree.
     const auto bystander = show({{"main.lua", stepping("bystander", "")}});
     ASSERT_TRUE(bystander);
@@ -247,12 +272,7 @@ TEST_F(ScriptTest, EveryFunctionThatAPackageReachesTakesHostileArguments) {
             stored.insert(named);
             const auto loader = driver.root().add<content::ZipObject>(host::documents(named));
             ASSERT_TRUE(loader->content()) << first << fmt::format("{}", fmt::join(driver.host.log.lines(), "\n"));
-            for (const std::string& line : driver.host.log.lines()) {
-                if (line.starts_with("calls\t")) {
-                    total = std::stoi(line.substr(6));
-                    members = std::stoi(line.substr(line.rfind('\t') + 1));
-                }
-            }
+            bool setUp = false;
             int reached = first - 1;
             std::string member;
             bool done = false;
@@ -263,6 +283,11 @@ TEST_F(ScriptTest, EveryFunctionThatAPackageReachesTakesHostileArguments) {
                 std::size_t logged = 0;
                 for (const std::string& line : driver.host.log.lines()) {
                     logged += line.size();
+                    if (line.starts_with("calls\t")) {
+                        setUp = true;
+                        total = std::stoi(line.substr(6));
+                        members = std::stoi(line.substr(line.rfind('\t') + 1));
+                    }
                     if (line.starts_with("at\t")) {
                         reached = std::max(reached, std::stoi(line.substr(3)));
                         member = line.substr(line.rfind('\t') + 1);
@@ -273,6 +298,7 @@ TEST_F(ScriptTest, EveryFunctionThatAPackageReachesTakesHostileArguments) {
                 ASSERT_LT(logged, kLoggedInFrame) << "at call " << reached << ", " << member;
                 driver.host.log.clear();
             }
+            ASSERT_TRUE(setUp) << "the package was stopped while it made its objects and values, by call " << first;
             // The checkers' own memory, shadows of what the app holds and what it freed, counts in the resident set.
             if (kCheckedSlowdown == 1) {
                 const std::size_t peak = std::max(test::peakResident(), resident);

@@ -1,5 +1,6 @@
 #include "widgets/containers/carousel.h"
 
+#include "base/whole_number.h"
 #include "scene/scene.h"
 #include "widgets/containers/transitions.h"
 
@@ -117,7 +118,7 @@ void Carousel::followFinger(Point point) {
 }
 
 void Carousel::letGo() {
-    int slot = static_cast<int>(std::floor(0.5 - instance->targetposition.x));
+    int slot = floorToInt(0.5 - instance->targetposition.x);
     if (moveToSelectedItem)
         instance->targetposition.x = -slot;
     if (slot < 0)

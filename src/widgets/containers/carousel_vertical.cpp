@@ -1,5 +1,6 @@
 #include "widgets/containers/carousel_vertical.h"
 
+#include "base/whole_number.h"
 #include "scene/scene.h"
 #include "widgets/containers/transitions.h"
 
@@ -53,7 +54,8 @@ void CarouselVertical::moveto(int index, Arrival arrival) {
 }
 
 int CarouselVertical::selected() const {
-    return static_cast<int>(std::floor((itemsize / 2 - instance->targetposition.y) / itemsize));
+    // A position or a size that a package set may lie past any slot, or give no number.
+    return floorToInt((itemsize / 2 - instance->targetposition.y) / itemsize);
 }
 
 Motion CarouselVertical::motion() const {

@@ -1,9 +1,9 @@
 #include "widgets/containers/scrollable.h"
 
+#include "base/whole_number.h"
 #include "scene/scene.h"
 
 #include <cmath>
-#include <limits>
 
 namespace vosa::widgets {
 namespace {
@@ -35,10 +35,7 @@ void Scrollable::movetoy(double offset, Arrival arrival) {
 
 int Scrollable::selected() const {
     // A position that a package set may lie past any slot, or be no number.
-    const double slot = std::floor(instance->targetposition.x);
-    if (!(slot > std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return slot < std::numeric_limits<int>::max() ? static_cast<int>(slot) : std::numeric_limits<int>::max();
+    return floorToInt(instance->targetposition.x);
 }
 
 void Scrollable::centeronslots() {
