@@ -45,6 +45,16 @@ lua::Value collect(lua_State* state, int first) {
     return list;
 }
 
+// Who asked for a loader's work. Where a call of the package's asked, a stop in the work goes on up to that call, which
+// logs it; where the app asked, the loader's own line is all that says why it failed.
+enum class Caller : std::uint8_t { package, app };
+
+// Logs what a loader could not do, unless the package was stopped in its own call, which logs the stop.
+void logFailure(lua_State* state, Caller caller, std::initializer_list<std::string_view> line) {
+    if (caller == Caller::app || !lua::isStopped(state))
+        logFor(state, host::LogLevel::error, line);
+}
+
 // Sets a field of the node's handle, such as one the script could have added itself. False where it could not, which
 // it logs unless the package was stopped.
 bool setField(lua_State* state, const std::shared_ptr<scene::Node>& node, const char* name, const lua::Value& value) {
@@ -67,7 +77,7 @@ lua::Value textValue(lua_State* state, const std::string& text) {
 
 // Runs the module `source` of the archive with the parameters: the node that it builds, or an empty one.
 std::shared_ptr<scene::Node> zipRequire(lua_State* state, const std::string& zipPath, const std::string& source,
-                                        const lua::Value& parameters) {
+                                        const lua::Value& parameters, Caller caller) {
     // Once one of its calls fails, nothing more of it runs: the package was stopped in it.
     const auto empty = scene::make<scene::Node>("ziprequire");
     if (!setField(state, empty, "zip_path", textValue(state, zipPath)) ||
@@ -101,7 +111,7 @@ std::shared_ptr<scene::Node> zipRequire(lua_State* state, const std::string& zip
         }
     });
     if (!logged) {
-        logFor(state, host::LogLevel::error, {"ERROR: ziprequire(", zipPath, "):", entry, " failed: ", logged.error()});
+        logFailure(state, caller, {"ERROR: ziprequire(", zipPath, "):", entry, " failed: ", logged.error()});
         return empty;
     }
 
@@ -120,8 +130,7 @@ std::shared_ptr<scene::Node> zipRequire(lua_State* state, const std::string& zip
                                 [&](lua_State* inner) { return pushParameters(inner, parameters); })
                  : failure(text);
         if (!built) {
-            logFor(state, host::LogLevel::error,
-                   {"ERROR: ziprequire(", zipPath, "):", name, " failed: ", built.error()});
+            logFailure(state, caller, {"ERROR: ziprequire(", zipPath, "):", name, " failed: ", built.error()});
             return empty;
         }
         setField(state, *built, "parameters", parameters);
@@ -131,7 +140,8 @@ std::shared_ptr<scene::Node> zipRequire(lua_State* state, const std::string& zip
 }
 
 int newZipRequire(lua_State* state) {
-    lua::push(state, zipRequire(state, luaL_checkstring(state, 1), luaL_checkstring(state, 2), collect(state, 3)));
+    lua::push(state, zipRequire(state, luaL_checkstring(state, 1), luaL_checkstring(state, 2), collect(state, 3),
+                                Caller::package));
     return 1;
 }
 
@@ -155,7 +165,8 @@ public:
         if (loaded || !state || lua::isStopped(state) || lua::skipsCalls(state))
             return;
         loaded = true;
-        content = kind == Source::appModule ? buildAppModule(state) : zipRequire(state, zip_path, source, parameters);
+        content = kind == Source::appModule ? buildAppModule(state)
+                                            : zipRequire(state, zip_path, source, parameters, Caller::app);
         add(content);
         resize(content->width(), content->height());
         loadlistener();

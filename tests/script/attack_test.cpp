@@ -50,6 +50,7 @@ TEST_F(ScriptTest, OneCallIsBoundedBeforeItsWorkIsDone) {
         // A line whose direction changes at each letter, whose layout grows with the square of its length.
         {"directions", "local f = require('fonts') f.measureText(('a\\u{5D0}'):rep(80000), f.defaultFont(), 4)",
          "ran past its"},
+        {"directed label", "(require 'text').new(('a\\u{5D0}'):rep(80000), 4, nil, '#ffffff')", "ran past its"},
         // What the driver's preprocessor makes of a shader's macros, and what it keeps of each program.
         {"macros",
          "local s = '#define A0 x\\n' for i = 1, 24 do s = s .. ('#define A%d A%d A%d\\n'):format(i, i - 1, i - 1) end "
@@ -107,12 +108,18 @@ TEST_F(ScriptTest, WhatAPackageLogsIsBounded) {
         {"printing tables", "local t = {} for i = 1, 100 do t[i] = line end print_r(t)"},
         {"failing", "for i = 1, 100 do self:add(failing()) end"},
         {"asking", "for i = 1, 20 do (require 'ziprequire').new(s, s, s) end"},
+        {"printing trees", "for i = 1, 20 do self:add((require 'object').new(line)) end self:printObjectTree()"},
+        {"completing", "for i = 1, 20 do self.anim:animate(self, {timervalue = 1, time = 1, onComplete = function() "
+                       "error(s) end}) end"},
+        {"tweening", "for i = 1, 20 do self.anim:animate(raising, {x = 1, time = 1000}) end"},
+        {"loading models", "for i = 1, 20 do require('obj_loader').load(s .. i) end"},
     };
     for (const auto& [name, step] : cases) {
         SCOPED_TRACE(name);
         const std::string archive = store({{"main.lua", stepping(name, step, R"(
             local s = ('x'):rep(1 << 20)
             local line = s:sub(1, 64 << 10)
+            local raising = setmetatable({}, {__index = function() return 0 end, __newindex = function() error(s) end})
             local function failing()
                 local node = (require 'object').new()
                 function node:step() error(s) end
@@ -123,7 +130,8 @@ TEST_F(ScriptTest, WhatAPackageLogsIsBounded) {
         const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
         ASSERT_TRUE(loader->content());
         driver.host.log.clear();
-        constexpr int kFrames = 5;
+        // More frames than the bound in all admits at the bound of each.
+        constexpr int kFrames = lua::rates::kMostLoggedInAll / lua::rates::kMostLoggedInFrame + 4;
         for (int frame = 0; frame < kFrames; ++frame)
             driver.frame();
         std::size_t logged = 0;
@@ -131,8 +139,10 @@ TEST_F(ScriptTest, WhatAPackageLogsIsBounded) {
             EXPECT_LE(line.size(), kLine + 64);
             logged += line.size();
         }
-        EXPECT_LE(logged, kFrames * (lua::rates::kMostLoggedInFrame + 4 * kLine));
+        EXPECT_LE(logged, lua::rates::kMostLoggedInAll + 4 * kLine);
         EXPECT_EQ(driver.host.log.count("the rest of the frame's lines are left out"), 1);
+        // A package that logs on through every frame meets the bound in all; one that its errors stopped may not.
+        EXPECT_EQ(driver.host.log.count("the rest of its lines are left out"), loader->parent() ? 1 : 0);
         loader->unload();
         driver.frame();
     }
@@ -227,6 +237,25 @@ TEST_F(ScriptTest, AnArchiveModuleLoadedAfterAStopWaitsForTheNextFrame) {
 namespace vosa::script {
 namespace {
 
+// A package stopped while an archive's module that it asked for runs is stopped there: the loader logs no failure of
+// the module's besides the stop.
+TEST_F(ScriptTest, APackageStoppedInsideAnArchivesModuleLogsTheStopAlone) {
+    runtime.limits.time = std::chrono::milliseconds(200);
+    const std::string inner = store({{"inner.lua", "while true do end"}});
+    const auto asking = driver.root().add<content::ZipObject>(host::documents(store(
+        {{"main.lua",
+          stepping("asking", fmt::format("self:add((require 'ziprequire').new('{}', 'inner', 1, 2))", inner))}})));
+    ASSERT_TRUE(asking->content());
+    driver.host.log.clear();
+    driver.host.log.expectError("ran past its 200 ms of processor time");
+    driver.host.log.expectError("ran on for too long and was stopped");
+    driver.frame();
+    driver.frame();
+    EXPECT_FALSE(asking->parent());
+    // The step's error and the loader's line, as for any stop in a step.
+    EXPECT_EQ(driver.host.log.count("ERROR"), 2) << fmt::format("{}", fmt::join(driver.host.log.lines(), "\n"));
+}
+
 // Where a call is refused by the size of what it would make, the log says so in one line, and the package gets nil
 // and a message: a picture by its header, and a video once the archive has made as many copies as it may.
 TEST_F(ScriptTest, ARefusalBySizeSaysSoInOneLine) {
@@ -297,10 +326,14 @@ namespace {
 TEST_F(ScriptTest, APackageThatKeepsItsLoaderLetsItGoAtTheEnd) {
     driver.root().add<scene::Focusable>("focusable", Size{480, 854});
     for (const char* step : {"kept = self.parent", "local loader = self.parent loader:unload()",
+                             "local loader = self.parent loader:removeSelf()",
+                             "for _, child in ipairs((require 'scene').instance().scenestack[1].children) do "
+                             "child:press(240, 427) end",
                              "for _, child in ipairs((require 'scene').instance().scenestack[1].children) do "
                              "child:press(240, 427) child:release(240, 427) end"}) {
         SCOPED_TRACE(step);
         driver.host.log.allowError("a package may unload only the nodes that it made");
+        driver.host.log.allowError("a package may remove only the nodes that it made");
         const auto loader =
             driver.root().add<content::ZipObject>(host::documents(store({{"main.lua", stepping("keeping", step)}})));
         ASSERT_TRUE(loader->content());
