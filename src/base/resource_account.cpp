@@ -25,8 +25,8 @@ ResourceAccount::SizedWork::SizedWork() : account_(current_), outer_(std::exchan
         account_->startSizedWork();
 }
 
-// Work within other work, such as inflating the file that a picture is decoded from, adds to what the outer work is
-// charged, so that nothing done inside is free.
+// Work within other work, such as inflating the file that a picture is decoded from, adds to what the outer work
+// spends, so that nothing done inside is free.
 ResourceAccount::SizedWork::~SizedWork() {
     innermostWork_ = outer_;
     if (outer_ && outer_->account_ == account_)

@@ -6,8 +6,8 @@
 namespace vosa {
 
 // Who pays for what C++ does and holds for someone else, such as the pictures on the GPU that a package's nodes make.
-// While a Scope is open on a thread, what is made there is charged to its account, for as long as it lives, and so is
-// the work done there. Used on one thread at a time.
+// While a Scope is open on a thread, what is made there is charged to its account, for as long as it lives, and the
+// work done there spends from it. Used on one thread at a time.
 class ResourceAccount : public std::enable_shared_from_this<ResourceAccount> {
 public:
     virtual ~ResourceAccount() = default;
@@ -16,7 +16,7 @@ public:
     virtual bool take(std::size_t bytes) = 0;
     virtual void giveBack(std::size_t bytes) = 0;
 
-    // Work whose cost follows the bytes that it makes, such as decoding a picture, is charged by them when it ends, and
+    // Work whose cost follows the bytes that it makes, such as decoding a picture, spends by them when it ends, and
     // only part of the time that it took counts: a slow machine, or one with checks of every access, then stops
     // nothing that a fast one runs.
     virtual void startSizedWork() = 0;
@@ -26,7 +26,7 @@ public:
     // does is refused from then on.
     virtual bool isSpent() const { return false; }
 
-    // Sized work, charged to the current account if there is one, by the bytes that it says it made, whether it
+    // Sized work, spent from the current account if there is one, by the bytes that it says it made, whether it
     // succeeded or not.
     class SizedWork {
     public:

@@ -549,11 +549,11 @@ host::Font dialogFont(lua_State* state, int parent) {
     return font;
 }
 
-// A dialog's text, which its widget lays out with the text library: charged as a label's text is, before it is.
+// A dialog's text, which its widget lays out with the text library: spent as a label's text is, before it is.
 std::string dialogText(lua_State* state, int index) {
     std::size_t length = 0;
     const char* text = luaL_optlstring(state, index, "", &length);
-    chargeLayout(state, index, {text, length});
+    spendOnLayout(state, index, {text, length});
     return {text, length};
 }
 
@@ -765,7 +765,7 @@ constexpr Member kMultiChoiceAlert[] = {{.name = "optionClicked",
                                          .kind = kGet,
                                          .handsOut = &kOptionClicked}};
 
-// The carousels' items and the dialogs' texts are charged as they are placed and laid out.
+// The carousels' items and the dialogs' texts spend as they are placed and laid out.
 constexpr Member kCarouselModule[] = {{"new", newCarousel<Carousel>, kReads, kFree}};
 constexpr Member kCarouselVerticalModule[] = {{"new", newCarousel<CarouselVertical>, kReads, kFree}};
 constexpr Member kCarouselTimepickerModule[] = {{"new", newCarousel<CarouselTimepicker>, kReads, kFree}};

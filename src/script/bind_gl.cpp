@@ -252,7 +252,7 @@ int failed(lua_State* state, const std::string& message) {
 }
 
 // The program's name; it lasts as long as the package.
-// A source is bounded and charged at about what the driver's compiler takes, before it is compiled.
+// A source is bounded, and spends about what the driver's compiler takes, before it is compiled.
 using lua::rates::kInstructionsPerShaderByte;
 using lua::rates::kLongestShader;
 
@@ -510,7 +510,7 @@ int madeBitmap(lua_State* state, double width, double height, int bitsPerPixel, 
     return pushBitmap(state, std::move(*made), std::move(taken));
 }
 
-// A picture decoded for the package. Decoding takes time in step with its pixels, so it is charged by them in place of
+// A picture decoded for the package. Decoding takes time in step with its pixels, so it spends by them in place of
 // its time, as the image node's pictures are: a loaded machine stops no package that an idle one runs, and a flood of
 // decodes still spends the budget.
 template <class Decode>
@@ -924,7 +924,7 @@ constexpr Member kBitmapModule[] = {
     {"newFromData", loadBitmapFromData, kReads, kSized},
 };
 
-// A shader is charged by its source before it is compiled, and what GL makes by its size.
+// A shader spends by its source before it is compiled, and what GL makes is charged to memory by its size.
 constexpr Member kGlibModule[] = {
     {"createProgram", createProgram, kReads, kSized},
     {"createTexture", createTexture, kReads, kSized},

@@ -176,7 +176,7 @@ int uppercase(lua_State* state) {
     return 1;
 }
 
-// The main script's helpers, which walk their tables and charge as they go.
+// The main script's helpers, which walk their tables and spend as they go.
 constexpr Member kGlobals[] = {
     {"shallowCopy", shallowCopy, Access::reads, Cost::sized()},
     {"recursive_compare", recursiveCompare, Access::reads, Cost::sized()},

@@ -970,15 +970,15 @@ double textSizeArgument(lua_State* state, int index, double otherwise) {
     return size;
 }
 
-// The font library lays out a line in time that grows with its length, in C where no budget can stop it, so a text is
-// charged to the budget by its length before it is laid out. Its width, too, must stay within the library's numbers:
+// The font library lays out a line in time that grows with its length, in C where no budget can stop it, so a text
+// spends from the budget by its length before it is laid out. Its width, too, must stay within the library's numbers:
 // a line is at most this many bytes at one pixel of size, at which a label of the app's is a few thousand.
 constexpr double kLongestLine = 1 << 20;
 constexpr std::int64_t kInstructionsPerByte = lua::rates::kInstructionsPerLaidOutByte;
 
 // The layout of one cluster takes time that grows faster than its marks, so a text that stacks more of them on one
 // character than a stream-safe text may is refused, whatever its length; and the layout of a line, with the square of
-// the changes of direction in it, which are charged so. The look costs an instruction a byte.
+// the changes of direction in it, which are spent so. The look costs an instruction a byte.
 std::int64_t lookCost(std::string_view text) {
     const auto changes = static_cast<std::int64_t>(utf8::directionChanges(text));
     return static_cast<std::int64_t>(text.size()) +
@@ -1027,7 +1027,7 @@ std::int64_t lineCost(std::string_view text, double size) {
 
 } // namespace
 
-void chargeLayout(lua_State* state, int index, std::string_view text) {
+void spendOnLayout(lua_State* state, int index, std::string_view text) {
     requireStreamSafe(state, index, text);
     lua::spend(state, static_cast<std::int64_t>(text.size()) * kInstructionsPerByte);
 }
@@ -1324,7 +1324,7 @@ std::optional<host::Gravity> gravityArgument(lua_State* state, int index) {
     return std::nullopt;
 }
 
-// Rich text is read, wrapped and laid out in C++ where no budget can stop it, so it is charged to the budget by its
+// Rich text is read, wrapped and laid out in C++ where no budget can stop it, so it spends from the budget by its
 // length first: about what that work takes, in the interpreter's instructions. No markup of the app's nears its limit.
 using lua::rates::kInstructionsPerMarkupByte;
 using lua::rates::kLongestMarkup;
@@ -1467,7 +1467,7 @@ constexpr Member kLeftAligned[] = {
     {"renderHtmlWithShadow", renderHtml<Shadowed::yes, Renderer::platform, 2>, kReads, kSized, kMethod},
 };
 
-// Constructors make the package's own nodes; those that read a picture or lay out a text charge as they do.
+// Constructors make the package's own nodes; those that read a picture or lay out a text spend as they do.
 constexpr Member kObjectModule[] = {{"new", newNode<Node, kObjectName>, kReads, kFree}};
 constexpr Member kQuadModule[] = {{"new", newNode<Quad, kQuadName>, kReads, kFree}};
 constexpr Member kFocusableModule[] = {{"new", newNode<Focusable, kFocusableName>, kReads, kFree}};

@@ -185,7 +185,7 @@ int parse(lua_State* state) {
     return lua_error(state);
 }
 
-// A text's lines as a list, each charged as the parse charges a byte, and an instruction more.
+// A text's lines as a list, each spending what the parse spends on a byte, and an instruction more.
 int makeLines(lua_State* state) {
     std::size_t length = 0;
     const char* text = luaL_checklstring(state, 1, &length);
@@ -204,7 +204,7 @@ int makeLines(lua_State* state) {
 
 namespace {
 
-// A parse reads the files and calls the handlers, charging as it goes.
+// A parse reads the files and calls the handlers, spending as it goes.
 constexpr Member kObjParser[] = {
     {"parse", parse, Access::reads, kSized},
     {"makeLines", makeLines, Access::reads, kSized},

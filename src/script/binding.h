@@ -82,12 +82,12 @@ struct Stack<Point> {
 
 namespace vosa::script {
 
-// Charges the layout of a text that the text library lays out for a package, before it is laid out, as a label's:
-// refuses one with more marks on one character than a stream-safe text may have, and charges its bytes and the
-// square of its changes of direction.
-void chargeLayout(lua_State* state, int index, std::string_view text);
+// Spends the layout of a text that the text library lays out for a package, before it is laid out, as a label's:
+// refuses one with more marks on one character than a stream-safe text may have, and spends its bytes and the
+// square of its changes of direction from the budget.
+void spendOnLayout(lua_State* state, int index, std::string_view text);
 
-// The text at the index, refused as `chargeLayout` refuses it, whose layout the caller's row has paid for by
+// The text at the index, refused as `spendOnLayout` refuses it, whose layout the caller's row has paid for by
 // `layoutCost`, before the call.
 std::string layoutText(lua_State* state, int index);
 std::int64_t layoutCost(lua_State* state, int index);

@@ -48,7 +48,7 @@ public:
     // the budget never starts.
     static constexpr Cost fromArguments(Sizer sizer) { return Cost(0, sizer); }
     // Work whose size only the work finds out, which spends from the budget as it goes (`lua::spend`,
-    // `chargeLayout`) and charges what it holds to the state's memory.
+    // `spendOnLayout`) and charges what it holds to the state's memory.
     static constexpr Cost sized() { return Cost(kSized, nullptr); }
 
     std::int64_t instructions() const { return instructions_; }

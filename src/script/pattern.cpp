@@ -637,7 +637,7 @@ int repeat(lua_State* state) {
 
 namespace {
 
-// The app's own matcher in place of the library's: each charges its steps as it goes.
+// The app's own matcher in place of the library's: each spends its steps as it goes.
 constexpr Member kMatching[] = {
     {"find", find, Access::reads, Cost::sized()},
     {"match", match, Access::reads, Cost::sized()},

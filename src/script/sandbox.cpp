@@ -213,13 +213,13 @@ std::int64_t comparedCost(lua_State* state) {
            lua::rates::kInstructionsPerComparedZero * std::ranges::count(shorter, '\0');
 }
 
-int lessCharged(lua_State* state) {
+int lessSpent(lua_State* state) {
     lua_pushboolean(state, lua_compare(state, 1, 2, LUA_OPLT));
     return 1;
 }
 
-constexpr Member kLessCharged = {"sort's comparison", lessCharged, Access::reads, Cost::fromArguments(comparedCost),
-                                 Kind::handedOut};
+constexpr Member kLessSpent = {"sort's comparison", lessSpent, Access::reads, Cost::fromArguments(comparedCost),
+                               Kind::handedOut};
 
 // Whether the list holds a text that makes a comparison dear: one longer than a few words, or with a zero byte. The
 // look is spent with the sorting.
@@ -265,7 +265,7 @@ int sort(lua_State* state) {
     const lua_Integer count = sortedCount(state).value_or(0);
     if (count > 1 && lua_isnoneornil(state, 2) && holdsDearTexts(state, count)) {
         lua_settop(state, 1);
-        pushDeclared(state, kLessCharged);
+        pushDeclared(state, kLessSpent);
     }
     return callLibrary(state);
 }

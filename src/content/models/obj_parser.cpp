@@ -27,7 +27,7 @@ struct Statement {
 // not parsed.
 constexpr std::size_t kLargestFile = 16 << 20;
 
-// Handing a file's statements over is charged as sized work (base/resource_account.h), this many bytes for each byte of
+// Handing a file's statements over spends as sized work (base/resource_account.h), this many bytes for each byte of
 // the file, about what it costs beside decoding a picture.
 constexpr std::size_t kWorkPerByte = 8;
 
@@ -230,7 +230,7 @@ bool isParseError(std::string_view text) {
 Result<> parseObj(const std::string& name, ObjHandlers& handlers) {
     const std::string folder = name.substr(0, name.find_last_of("/\\") + 1);
     const StatementFile model(name);
-    // A library is read once however often the model names it, and its statements are handed over, and charged, each
+    // A library is read once however often the model names it, and its statements are handed over, and spent, each
     // time.
     std::map<std::string, StatementFile, std::less<>> libraries;
     return model.readEach([&](const Statement& statement) -> Handled {

@@ -115,7 +115,7 @@ Result<std::vector<std::string>> Zip::list() const {
     return names;
 }
 
-// Inflating is charged by the bytes that it makes, whether the entry then proves sound or not.
+// Inflating spends by the bytes that it makes, whether the entry then proves sound or not.
 Result<std::string> Zip::readAll(const std::string& entry) {
     const zip_int64_t found = zip_name_locate(archive_.get(), entry.c_str(), ZIP_FL_ENC_RAW);
     const auto index = static_cast<zip_uint64_t>(found);
