@@ -64,7 +64,7 @@ constexpr std::pair<const char*, Transition::Target> kTargets[] = {
     {"alpha", Pose::alpha},      {"transition_value", Pose::transitionValue}};
 
 // Each entry is worked out for each item in every frame, so a list is no longer than a pose can use.
-constexpr lua_Integer kMostEntries = 64;
+using rates::kMostTransitionEntries;
 
 std::vector<Transition::Entry> entriesOf(lua_State* state, int transition, const char* list) {
     std::vector<Transition::Entry> entries;
@@ -74,8 +74,8 @@ std::vector<Transition::Entry> entriesOf(lua_State* state, int transition, const
     }
     const int table = lua_gettop(state);
     const lua_Integer length = static_cast<lua_Integer>(lua_rawlen(state, table));
-    if (length > kMostEntries)
-        luaL_error(state, "a transition's %s has at most %d entries", list, int(kMostEntries));
+    if (length > kMostTransitionEntries)
+        luaL_error(state, "a transition's %s has at most %d entries", list, int(kMostTransitionEntries));
     for (lua_Integer at = 1; at <= length; ++at) {
         lua_rawgeti(state, table, at);
         const int entry = lua_gettop(state);
@@ -639,9 +639,8 @@ int newMultiChoiceAlert(lua_State* state) {
     lua_getfield(state, -1, "cancel");
     luaL_checkstring(state, -1);
     const std::string cancel = dialogText(state, -1);
-    constexpr lua_Integer kMostRows = 256;
     const auto count = static_cast<lua_Integer>(lua_rawlen(state, 3));
-    luaL_argcheck(state, count < kMostRows, 3, "at most 255 options");
+    luaL_argcheck(state, count < rates::kMostChoiceRows, 3, "at most 255 options");
     MultiChoiceAlert::Options options{
         .message = dialogText(state, 2), .cancel = cancel, .color = rowColor(state, 4), .font = dialogFont(state, 1)};
     for (lua_Integer at = 1; at <= count; ++at) {

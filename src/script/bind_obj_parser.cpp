@@ -189,7 +189,7 @@ int parse(lua_State* state) {
 int makeLines(lua_State* state) {
     std::size_t length = 0;
     const char* text = luaL_checklstring(state, 1, &length);
-    lua::spend(state, static_cast<std::int64_t>(length) * lua::rates::kInstructionsPerParsedByte);
+    lua::spend(state, static_cast<std::int64_t>(length) * rates::kInstructionsPerParsedByte);
     const auto lines = content::makeLines({text, length});
     lua::spend(state, static_cast<std::int64_t>(lines.size()));
     lua_createtable(state, static_cast<int>(std::min<std::size_t>(lines.size(), INT_MAX)), 0);

@@ -1,6 +1,6 @@
+#include "base/rates.h"
 #include "base/resource_account.h"
 #include "data/files/json_file.h"
-#include "lua/rates.h"
 #include "lua/state.h"
 #include "scene/asset_source.h"
 #include "script/binding.h"
@@ -144,13 +144,12 @@ int setTint(lua_State* state) {
 // The cells of a sheet: at least one column and one row, and no more frames than a long animation has, since each
 // becomes a texture.
 std::pair<int, int> sheetCells(lua_State* state, int index) {
-    constexpr int kMostFrames = 1024;
     const auto cells = [state](int at) {
-        return lua_isnoneornil(state, at) ? 1 : lua::checked<int>(state, at, {1, kMostFrames});
+        return lua_isnoneornil(state, at) ? 1 : lua::checked<int>(state, at, {1, rates::kMostSheetFrames});
     };
     const int columns = cells(index);
     const int rows = cells(index + 1);
-    luaL_argcheck(state, columns * rows <= kMostFrames, index, "a sheet of at most 1024 frames");
+    luaL_argcheck(state, columns * rows <= rates::kMostSheetFrames, index, "a sheet of at most 1024 frames");
     return {columns, rows};
 }
 
@@ -222,7 +221,7 @@ constexpr Member kSave = {"save", refuseSave, Access::reads, kFree, Kind::handed
 // A package's document comes from its archive. Inflating it takes time in step with the bytes that it makes, and
 // spends by them; parsing spends by them too, before it starts, at about its cost in instructions.
 data::JsonFile openJson(lua_State* state, const char* filename) {
-    using lua::rates::kInstructionsPerParsedByte;
+    using rates::kInstructionsPerParsedByte;
     // The archive spends on the inflating.
     Result<std::string> text = scene::readAsset(filename);
     if (text)

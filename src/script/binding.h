@@ -1,10 +1,10 @@
 #pragma once
 
 #include "base/color.h"
+#include "base/rates.h"
 #include "content/models/obj_loader.h"
 #include "host/log.h"
 #include "lua/class.h"
-#include "lua/rates.h"
 #include "lua/table.h"
 #include "scene/asset_source.h"
 #include "scene/easing.h"
@@ -278,7 +278,7 @@ void restoreReplacedOperations(lua_State* state);
 // appended in turn, and the rest is counted, so that the line says how much it left out.
 class LogLine {
 public:
-    static constexpr std::size_t kLongest = lua::rates::kLongestLogLine;
+    static constexpr std::size_t kLongest = rates::kLongestLogLine;
 
     LogLine& operator<<(std::string_view piece);
     std::string text() const;
@@ -290,7 +290,7 @@ private:
 };
 
 // Logs a line for the package of the state, as its pieces in turn, cut as a LogLine is: what one package has the app
-// log is bounded in a frame and in all (`lua::rates::kMostLoggedInFrame`), past which its lines are left out and the
+// log is bounded in a frame and in all (`rates::kMostLoggedInFrame`), past which its lines are left out and the
 // log says so once. A state that is closed or stopped, as null, logs its line within the cut alone.
 void logFor(lua_State* state, host::LogLevel level, std::initializer_list<std::string_view> pieces);
 

@@ -1,9 +1,9 @@
 #include "base/checked_build.h"
+#include "base/rates.h"
 #include "content/packages/zip_object.h"
 #include "desktop/platform.h"
 #include "desktop/video/ffmpeg_video_player.h"
 #include "host/filesystem.h"
-#include "lua/rates.h"
 #include "scene/focusable.h"
 #include "scene/scene.h"
 #include "script/script_test.h"
@@ -131,7 +131,7 @@ TEST_F(ScriptTest, WhatAPackageLogsIsBounded) {
             EXPECT_LE(line.size(), kLine + 64);
             logged += line.size();
         }
-        EXPECT_LE(logged, kFrames * (lua::rates::kMostLoggedInFrame + 4 * kLine));
+        EXPECT_LE(logged, kFrames * (rates::kMostLoggedInFrame + 4 * kLine));
         EXPECT_EQ(driver.host.log.count("the rest of the frame's lines are left out"), 1);
         loader->unload();
         driver.frame();

@@ -1,5 +1,6 @@
 #include "content/models/obj_parser.h"
 
+#include "base/rates.h"
 #include "base/resource_account.h"
 #include "base/strings.h"
 #include "content/files.h"
@@ -23,18 +24,14 @@ struct Statement {
     int line = 0;
 };
 
-// Far more than the largest model a package shows, whose ten thousand faces take about a megabyte. A larger file is
-// not parsed.
-constexpr std::size_t kLargestFile = 16 << 20;
-
-// Handing a file's statements over spends as sized work (base/resource_account.h), this many bytes for each byte of
-// the file, about what it costs beside decoding a picture.
-constexpr std::size_t kWorkPerByte = 8;
+// A larger file is not parsed; handing a file's statements over spends as sized work (base/resource_account.h).
+using rates::kLargestModelFile;
+using rates::kWorkBytesPerModelByte;
 
 std::string readText(const std::string& name) {
     auto text = readContentFile(name);
-    if (text && text->size() > kLargestFile) {
-        host::logError("ERROR: the file {} has {} bytes, more than {}", name, text->size(), kLargestFile);
+    if (text && text->size() > kLargestModelFile) {
+        host::logError("ERROR: the file {} has {} bytes, more than {}", name, text->size(), kLargestModelFile);
         return "";
     }
     if (!text)
@@ -77,7 +74,7 @@ public:
     Result<> readEach(Read read) const {
         {
             ResourceAccount::SizedWork work;
-            work.made(text_.size() * kWorkPerByte);
+            work.made(text_.size() * kWorkBytesPerModelByte);
         }
         // A library that the model names in each of its statements, the model itself among them, is handed over as
         // often: the parse ends once the account that it runs for can pay for no more.
