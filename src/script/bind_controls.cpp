@@ -389,7 +389,7 @@ constexpr Member kCarousel[] = {
     {"moveToSelectedItem", bound<valueOf<Carousel, &Carousel::moveToSelectedItem>>, kReads, kFree, kGet},
     {"moveToSelectedItem", bound<assignMember<Carousel, &Carousel::moveToSelectedItem>>, kOwn, kFree, kSet},
     // The carousel must be the package's, and so must the node that it places.
-    {"add", addToCarousel, kOwn, kSized, kMethod},
+    {"add", addToCarousel, Access::places, kSized, kMethod, Change::change, ownArguments({1})},
     {"moveto", moveto<Carousel>, kOwn, kFree, kMethod},
     {"selected", bound<&Carousel::selected>, kReads, kFree, kMethod},
     {"selecteditem", bound<&Carousel::selected>, kReads, kFree, kGet},
@@ -431,13 +431,11 @@ void bindCarousels(lua_State* state) {
 
 // ---- The fold-out dropdown.
 
-// It takes both from their parents, so both must be the package's.
+// It takes both from their parents, so both must be the package's, as its row says.
 int newDropdown(lua_State* state) {
     auto button = lua::get<std::shared_ptr<scene::Focusable>>(state, 1);
     auto panel = lua::get<std::shared_ptr<scene::Node>>(state, 2);
     lua::require(button && panel, "a dropdown needs a button that can be touched and a panel");
-    requireOwn(*button, Change::place);
-    requireOwn(*panel, Change::place);
     DropdownOptions options{.useautomove = lua_toboolean(state, 3) != 0};
     if (!lua_isnoneornil(state, 4))
         options.openspeed = lua::checkDuration(state, 4);
@@ -768,7 +766,8 @@ constexpr Member kMultiChoiceAlert[] = {{.name = "optionClicked",
 constexpr Member kCarouselModule[] = {{"new", newCarousel<Carousel>, kReads, kFree}};
 constexpr Member kCarouselVerticalModule[] = {{"new", newCarousel<CarouselVertical>, kReads, kFree}};
 constexpr Member kCarouselTimepickerModule[] = {{"new", newCarousel<CarouselTimepicker>, kReads, kFree}};
-constexpr Member kDropdownModule[] = {{"new", newDropdown, kReads, kFree}};
+constexpr Member kDropdownModule[] = {
+    {"new", newDropdown, Access::places, kFree, Kind::function, Change::place, ownArguments({1, 2})}};
 constexpr Member kToggleButtonModule[] = {
     {"new", newToggle, Access::usesAppAssets, kFree},
     {"settype", settype, Access::usesAppAssets, kSized},

@@ -69,33 +69,6 @@ Mat4 glCopy(const Matrix& matrix) {
     return Mat4(matrix);
 }
 
-using rates::kDeepestTree;
-
-} // namespace
-
-void checkPlacement(lua_State* state, const Node& holder, const Node& child) {
-    requireOwn(child, Change::place);
-    std::int64_t looked = 0;
-    int depth = 0;
-    for (const Node* above = &holder; above; above = above->parent(), ++depth, ++looked)
-        lua::require(above != &child, "a node cannot be placed below itself");
-    std::vector<std::pair<const Node*, int>> pending{{&child, 1}};
-    bool tooDeep = false;
-    while (!pending.empty() && !tooDeep) {
-        const auto [node, level] = pending.back();
-        pending.pop_back();
-        ++looked;
-        tooDeep = depth + level > kDeepestTree;
-        for (const auto& below : node->children())
-            pending.emplace_back(below.get(), level + 1);
-    }
-    lua::spend(state, looked);
-    if (tooDeep)
-        throw lua::Error(fmt::format("a tree of nodes may be at most {} deep", kDeepestTree));
-}
-
-namespace {
-
 // The node's own list of children, which a script edits as it would a table of them, with `table.remove`,
 // `table.insert`, indexing and `#`. A child taken out that way is not told, and goes when nothing holds it.
 struct ChildList {
@@ -133,17 +106,17 @@ int setChildAt(lua_State* state) {
     if (lua_isnil(state, 3)) {
         const lua_Integer position = positionKey(state, 2);
         lua::require(position < 1 || position >= count, "only the last child may be set to nil");
-        if (count > 0 && position == count)
-            requireOwn(*node.children().back(), Change::takeOff);
-        if (count > 0 && position == count)
+        if (count > 0 && position == count) {
+            checkPlacement(state, node, *node.children().back(), Change::takeOff);
             node.detachAt(static_cast<std::size_t>(count) - 1);
+        }
         return 0;
     }
     const auto position = lua::checked<lua_Integer>(state, 2, {1, count + 1});
     const auto child = childArgument(state, 3);
     checkPlacement(state, node, *child);
     if (position <= count)
-        requireOwn(*node.children()[static_cast<std::size_t>(position) - 1], Change::takeOff);
+        checkPlacement(state, node, *node.children()[static_cast<std::size_t>(position) - 1], Change::takeOff);
     node.setChild(static_cast<std::size_t>(position) - 1, child);
     return 0;
 }
@@ -194,7 +167,7 @@ int setChildren(lua_State* state) {
     for (const auto& child : given)
         checkPlacement(state, node, *child);
     for (const auto& child : node.children())
-        requireOwn(*child, Change::takeOff);
+        checkPlacement(state, node, *child, Change::takeOff);
     node.detachChildren();
     for (auto& child : given)
         node.setChild(node.children().size(), std::move(child));

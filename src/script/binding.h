@@ -98,10 +98,6 @@ std::int64_t layoutCostOf(lua_State* state) {
     return layoutCost(state, index);
 }
 
-// A child goes below the holder only if the package made it, the holder is not below it, and the tree stays within its
-// depth, so that the passes over the tree end. The walk costs an instruction for each node that it looks at.
-void checkPlacement(lua_State* state, const scene::Node& holder, const scene::Node& child);
-
 // A node class: a script may add fields to its objects, and gets each as the most derived class bound. What its
 // members may change is their rows' access.
 template <class T, class Base = void>
