@@ -1485,6 +1485,7 @@ constexpr Declaration kModules[] = {
 
 void bindNodes(lua_State* state) {
     lua::bindColorRecord(state);
+    lua::bindArrays(state);
     bindNode(state);
     declareClass<RichTextRenderer>(state, "textview_render", kRichText);
     declareClass<LeftAlignedRenderer>(state, "textview_render2", kLeftAligned);

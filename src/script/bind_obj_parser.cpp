@@ -40,16 +40,19 @@ constexpr int kCheck = 5;
 constexpr int kFirstHandler = 6;
 constexpr int kRoomForArguments = 8;
 
-// Gives back a value that is there, and else raises the parse error of the statement that the model is at.
+// Gives back a value that is there, and else raises the parse error of the statement that the model is at, which it
+// keeps. The parse hands it to the script's `check_function` handler.
 int check(lua_State* state) {
     if (!lua_isnoneornil(state, 1)) {
         lua_settop(state, 1);
         return 1;
     }
-    lua_getfield(state, lua_upvalueindex(1), "error");
+    lua_getfield(state, ownUpvalue(1), "error");
     luaL_traceback(state, state, lua_tostring(state, -1), 1);
     return lua_error(state);
 }
+
+constexpr Member kCheckFunction = {"check", check, Access::reads, kFree, Kind::handedOut};
 
 // A handler's error with the calls that led to it. A parse error that the check raised has them already.
 int traced(lua_State* state) {
@@ -164,7 +167,7 @@ int parse(lua_State* state) {
     lua_pushcfunction(state, traced);
     lua_newtable(state);
     lua_pushvalue(state, kStatement);
-    lua_pushcclosure(state, check, 1);
+    pushDeclared(state, kCheckFunction, 1);
     for (const char* handler : kHandlerNames) {
         lua_getfield(state, 2, handler);
         if (!isCallable(state, -1))
@@ -206,7 +209,7 @@ namespace {
 
 // A parse reads the files and calls the handlers, spending as it goes.
 constexpr Member kObjParser[] = {
-    {"parse", parse, Access::reads, kSized},
+    {.name = "parse", .function = parse, .access = Access::reads, .cost = kSized, .handsOut = &kCheckFunction},
     {"makeLines", makeLines, Access::reads, kSized},
 };
 

@@ -69,6 +69,15 @@ constexpr script::Member kColorRecord[] = {
 };
 constexpr script::Declaration kColor{"color", script::Declaration::Of::type, kColorRecord};
 
+// The arrays that members give, such as a matrix's columns or a plane's vertices: read by an index from 0, written in
+// place where the array lets them be, and counted.
+constexpr script::Member kArrayRows[] = {
+    {"__index", readElement, script::Access::reads, script::Cost::fixed(0), script::Kind::metamethod},
+    {"__newindex", writeElement, script::Access::changesOwn, script::Cost::fixed(0), script::Kind::metamethod},
+    {"__len", arrayLength, script::Access::reads, script::Cost::fixed(0), script::Kind::metamethod},
+};
+constexpr script::Declaration kArray{"array", script::Declaration::Of::type, kArrayRows};
+
 } // namespace
 
 void bindColorRecord(lua_State* state) {
@@ -76,6 +85,13 @@ void bindColorRecord(lua_State* state) {
     newMetatable(state, typeOf<Color>);
     lua_pop(state, 1);
     script::declareMembers(state, typeOf<Color>, kColor);
+}
+
+void bindArrays(lua_State* state) {
+    typeOf<Array>.name = "array";
+    newMetatable(state, typeOf<Array>);
+    lua_pop(state, 1);
+    script::declareMembers(state, typeOf<Array>, kArray);
 }
 
 template <>

@@ -58,6 +58,8 @@ void pushInPlace<Color>(lua_State* state, const std::shared_ptr<void>& owner, Co
 
 // Makes the colour records' metatable in the state.
 void bindColorRecord(lua_State* state);
+// Makes the arrays' metatable in the state, of its rows, before any array is pushed.
+void bindArrays(lua_State* state);
 
 // A texture comes from its handle, from a node that shows one, or from the GL name under which the package made it
 // (see `keepNamed`).
