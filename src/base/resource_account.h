@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <memory>
 
 namespace vosa {
@@ -12,7 +13,7 @@ class ResourceAccount : public std::enable_shared_from_this<ResourceAccount> {
 public:
     virtual ~ResourceAccount() = default;
 
-    // Takes the bytes, or refuses them when they would pass what the account may hold.
+    // Takes the bytes, or refuses them when they would pass what the account may hold. Only HeldMemory asks.
     virtual bool take(std::size_t bytes) = 0;
     virtual void giveBack(std::size_t bytes) = 0;
 
@@ -59,8 +60,14 @@ protected:
     ResourceAccount() = default;
 };
 
+// What HeldMemory throws where an account refuses bytes: whatever was to hold them is not made, and the code that
+// runs for the account raises the refusal at once (for a package's script, with the error that stopped it).
+struct MemoryRefused : std::exception {
+    const char* what() const noexcept override { return "not enough memory"; }
+};
+
 // Bytes held from an account until this is dropped or replaced: the one that held them before, or else the current
-// one, if there is one. Empty when there is no account, or when it refused them: then they should not be made.
+// one, if there is one. Empty when there is no account.
 class HeldMemory {
 public:
     HeldMemory() = default;
@@ -68,9 +75,9 @@ public:
     HeldMemory& operator=(HeldMemory&& other) noexcept;
     ~HeldMemory();
 
-    // Takes the bytes in place of those it held, from the account that held them or else the current one. False when it
-    // refuses them; with no account, every size is let through.
-    static bool take(std::size_t bytes, HeldMemory& held);
+    // Holds the bytes in place of those it held, from the account that held them or else the current one. Throws
+    // MemoryRefused where the account refuses them, holding what it held; with no account, every size is let through.
+    static void take(std::size_t bytes, HeldMemory& held);
 
     // Whether the account pays for the bytes.
     bool isFrom(const ResourceAccount& account) const { return account_.get() == &account; }

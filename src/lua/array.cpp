@@ -29,7 +29,8 @@ int arrayLength(lua_State* state) {
 
 namespace {
 
-constexpr luaL_Reg kMetamethods[] = {{"__index", readElement}, {"__newindex", writeElement}, {"__len", arrayLength}, {}};
+constexpr luaL_Reg kMetamethods[] = {
+    {"__index", readElement}, {"__newindex", writeElement}, {"__len", arrayLength}, {}};
 
 } // namespace
 

@@ -263,7 +263,7 @@ const std::string& identifier(const Node& node) {
 // A node pays for its name, also when it is renamed, which is held to a name's length.
 void rename(Node& node, std::string identifier) {
     lua::require(identifier.size() <= rates::kLongestIdentifier, "an identifier may have at most 65536 bytes");
-    lua::require(node.rename(std::move(identifier)), "not enough memory");
+    node.rename(std::move(identifier));
 }
 
 std::shared_ptr<Node> parentOf(const Node& node) {

@@ -97,6 +97,8 @@ int runMember(lua_State* state) {
         }
         spend(state, member.cost);
         return member.function(state);
+    } catch (const MemoryRefused&) {
+        lua::raiseRefusal(state);
     } catch (const std::exception& error) {
         return luaL_error(state, "%s", error.what());
     }

@@ -55,15 +55,14 @@ Line lineAt(std::string_view text, std::size_t from) {
 
 // A file's text, whose statements are read one at a time as they are handed over: a parse holds the text and the
 // statement that it is at, however many the file has. The text counts in the memory of the account that the parse runs
-// for, and a file that it has no room for counts as empty.
+// for, and one that it has no room for is refused before it is parsed.
 class StatementFile {
 public:
     explicit StatementFile(std::string name) : name_(std::move(name)) {
         if (scene::AssetScope::zipfile())
             name_ = replaceAll(name_, "./", "");
         text_ = readText(name_);
-        if (!HeldMemory::take(text_.capacity(), held_))
-            text_ = std::string();
+        HeldMemory::take(text_.capacity(), held_);
     }
 
     ObjStatement at(const Statement& statement) const { return {name_, statement.line, statement.text}; }

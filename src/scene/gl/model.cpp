@@ -16,8 +16,7 @@ Mesh upload(std::span<const Triangle> triangles) {
         triangles = triangles.first(kMostMeshTriangles);
     }
     HeldMemory held;
-    if (!HeldMemory::take(triangles.size_bytes(), held))
-        triangles = {};
+    HeldMemory::take(triangles.size_bytes(), held);
     GLuint name = 0;
     glGenBuffers(1, &name);
     glBindBuffer(GL_ARRAY_BUFFER, name);
