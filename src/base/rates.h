@@ -127,6 +127,8 @@ inline constexpr std::size_t kLongestLogLine = 64 << 10;
 // says once. Each is far more than any package writes to find out what it does, and little beside the app's own log.
 inline constexpr std::size_t kMostLoggedInFrame = 1 << 20;
 inline constexpr std::size_t kMostLoggedInAll = 16 << 20;
+// Why a package's video could not be unpacked is logged to this many bytes.
+inline constexpr std::size_t kLongestLoggedUnpackReason = 1024;
 
 // Texts. A text size in pixels: every size of the app's own texts is far inside it.
 inline constexpr double kLargestTextSize = 1000;
@@ -156,6 +158,9 @@ inline constexpr int kMostSheetFrames = 1024;
 inline constexpr std::int64_t kMostTransitionEntries = 64;
 // A dialog of choices shows fewer rows than this.
 inline constexpr std::int64_t kMostChoiceRows = 256;
+
+// An older mirror image reflects a picture whose sides are at most this long; a larger one is refused by its header.
+inline constexpr int kLargestReflectedSide = 2000;
 
 // Effects. A particle stream stays within what a frame can draw: at most so many born a second, so many at the start,
 // each living at most so long.
