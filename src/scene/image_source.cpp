@@ -25,7 +25,7 @@ ImageSource::Loaded ImageSource::load(const Complaints& complaints) const {
     if (loaded.texture)
         return loaded;
 
-    // Decoding and uploading take time in step with the picture's pixels, which are charged by the size that its header
+    // Decoding and uploading take time in step with the picture's pixels, which spend by the size that its header
     // claims, before it is decoded, and so is reading the file. A picture larger than a node may show is not decoded.
     ResourceAccount::SizedWork work;
     const bool bounded = !complaints.tooLarge.empty();

@@ -911,7 +911,7 @@ constexpr Member kVec4Module[] = {
 };
 
 // Only what a package may have of the system: the clock, the platform, repaints, and pictures from bytes or the app's
-// resources, each decoded picture charged by its pixels.
+// resources, each decoded picture spending by its pixels.
 constexpr Member kSysModule[] = {
     {"timestamp", bound<timestamp>, kReads, kFree},       {"getOsName", bound<getOsName>, kReads, kFree},
     {"getOsVersion", bound<getOsVersion>, kReads, kFree}, {"requestRepaint", bound<requestRepaint>, kReads, kFree},

@@ -78,7 +78,7 @@ private:
 // What a package asked to do with a node that it did not make, which the one message of the rule names.
 enum class Change : std::uint8_t { change, place, takeOff, remove, unload };
 
-// The two costs that most rows have: small bounded work, and work that charges as it goes.
+// The two costs that most rows have: small bounded work, and work that spends as it goes.
 inline constexpr Cost kFree = Cost::fixed(0);
 inline constexpr Cost kSized = Cost::sized();
 

@@ -333,7 +333,7 @@ void checkList(lua_State* state) {
         luaL_checktype(state, 1, LUA_TTABLE);
 }
 
-// The list's length, charged where its `__len` says it.
+// The list's length, spent where its `__len` says it.
 lua_Integer lengthOf(lua_State* state) {
     checkList(state);
     const bool told = luaL_getmetafield(state, 1, "__len") != LUA_TNIL;
