@@ -25,8 +25,8 @@ ResourceAccount::SizedWork::SizedWork() : account_(current_), outer_(std::exchan
         account_->startSizedWork();
 }
 
-// Work within other work, such as inflating the file that a picture is decoded from, adds to what the outer work is
-// charged, so that nothing done inside is free.
+// Work within other work, such as inflating the file that a picture is decoded from, adds to what the outer work
+// spends, so that nothing done inside is free.
 ResourceAccount::SizedWork::~SizedWork() {
     innermostWork_ = outer_;
     if (outer_ && outer_->account_ == account_)
@@ -53,20 +53,20 @@ HeldMemory::~HeldMemory() {
 }
 
 // Bytes made anew for what an account pays for already, such as a package's texture uploaded again while no call of
-// the package runs, stay with that account.
-bool HeldMemory::take(std::size_t bytes, HeldMemory& held) {
-    std::shared_ptr<ResourceAccount> account = std::move(held.account_);
-    if (account)
-        account->giveBack(std::exchange(held.bytes_, 0));
-    if (!account && ResourceAccount::current())
-        account = ResourceAccount::current()->shared_from_this();
-    if (!account)
-        return true;
-    if (!account->take(bytes))
-        return false;
-    held.account_ = std::move(account);
+// the package runs, stay with that account. Only growth is asked of it, so that a refusal leaves what was held.
+void HeldMemory::take(std::size_t bytes, HeldMemory& held) {
+    if (!held.account_ && ResourceAccount::current())
+        held.account_ = ResourceAccount::current()->shared_from_this();
+    if (!held.account_)
+        return;
+    if (bytes > held.bytes_ && !held.account_->take(bytes - held.bytes_)) {
+        if (held.bytes_ == 0)
+            held.account_.reset();
+        throw MemoryRefused();
+    }
+    if (bytes < held.bytes_)
+        held.account_->giveBack(held.bytes_ - bytes);
     held.bytes_ = bytes;
-    return true;
 }
 
 } // namespace vosa

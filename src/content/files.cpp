@@ -1,5 +1,6 @@
 #include "content/files.h"
 
+#include "base/rates.h"
 #include "base/strings.h"
 #include "data/files/zip.h"
 #include "host/filesystem_utils.h"
@@ -48,9 +49,8 @@ Result<host::Path> unpackVideo(const std::string& name) {
 }
 
 void logUnpackFailure(const std::string& reason) {
-    constexpr std::size_t kLongestReason = 1024;
-    host::log("Could not open file: {}{}", std::string_view(reason).substr(0, kLongestReason),
-              reason.size() > kLongestReason ? "..." : "");
+    host::log("Could not open file: {}{}", std::string_view(reason).substr(0, rates::kLongestLoggedUnpackReason),
+              reason.size() > rates::kLongestLoggedUnpackReason ? "..." : "");
 }
 
 } // namespace vosa::content

@@ -7,25 +7,30 @@ const Array& self(lua_State* state) {
     return *static_cast<const Array*>(checkObject(state, 1, typeOf<Array>));
 }
 
-int read(lua_State* state) {
+} // namespace
+
+int readElement(lua_State* state) {
     const Array& array = self(state);
     array.read(state, array, checkInteger(state, 2, {0, array.size - 1}));
     return 1;
 }
 
-int write(lua_State* state) {
+int writeElement(lua_State* state) {
     const Array& array = self(state);
     luaL_argcheck(state, array.write, 1, "the array is read-only");
     array.write(state, array, checkInteger(state, 2, {0, array.size - 1}));
     return 0;
 }
 
-int length(lua_State* state) {
+int arrayLength(lua_State* state) {
     lua_pushinteger(state, self(state).size);
     return 1;
 }
 
-constexpr luaL_Reg kMetamethods[] = {{"__index", read}, {"__newindex", write}, {"__len", length}, {}};
+namespace {
+
+constexpr luaL_Reg kMetamethods[] = {
+    {"__index", readElement}, {"__newindex", writeElement}, {"__len", arrayLength}, {}};
 
 } // namespace
 

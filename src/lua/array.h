@@ -49,6 +49,12 @@ struct Stack<Array> {
     static void push(lua_State* state, const Array& array);
 };
 
+// An Array's indexing, its writing and its length, as its metatable has them. A state that declares what its scripts
+// reach makes that metatable itself, of these, before any array is pushed; in any other, the first push makes it.
+int readElement(lua_State* state);
+int writeElement(lua_State* state);
+int arrayLength(lua_State* state);
+
 // Pushes an element of the Array or the table at a stack index, counting from 0 at its first. False past the end.
 bool pushElement(lua_State* state, int index, lua_Integer position);
 

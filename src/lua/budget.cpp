@@ -1,6 +1,6 @@
 #include "lua/budget.h"
 
-#include "lua/rates.h"
+#include "base/rates.h"
 
 #include <fmt/format.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/callback.h"
+#include "base/rates.h"
 #include "lua/memory.h"
-#include "lua/rates.h"
 #include "lua/running.h"
 #include "lua/watchdog.h"
 

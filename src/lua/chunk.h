@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lua/rates.h"
+#include "base/rates.h"
 
 #include <lua.hpp>
 

@@ -1,6 +1,6 @@
 #include "lua/memory.h"
 
-#include "lua/rates.h"
+#include "base/rates.h"
 #include "lua/running.h"
 
 #include <algorithm>
@@ -177,15 +177,19 @@ lua_State* newState(Memory& memory) {
     return memory.state;
 }
 
+void raiseRefusal(lua_State* state) {
+    if (Memory* memory = memoryOf(state); memory && memory->spending)
+        memory->spending->raiseStopped(state);
+    luaL_error(state, "%s", MemoryRefused().what());
+    std::abort(); // luaL_error does not return
+}
+
 MemoryCharge::MemoryCharge(lua_State* state, std::size_t bytes) : bytes_(bytes) {
     Memory* memory = memoryOf(state);
     if (!memory)
         return;
-    if (!memory->take(bytes)) {
-        if (memory->spending)
-            memory->spending->raiseStopped(state);
-        luaL_error(state, "not enough memory");
-    }
+    if (!memory->take(bytes))
+        raiseRefusal(state);
     memory_ = memory;
 }
 

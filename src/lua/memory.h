@@ -10,7 +10,9 @@
 // What a state holds and may hold: its allocator counts what Lua holds, and its account (base/resource_account.h)
 // what C++ holds for its scripts, such as the textures and buffers that it makes during their calls. Both go through
 // one rule: inside a call, growth that would pass a limit first collects the garbage, and if it still passes is
-// refused, and the state stops at its next instruction (see `Memory::refuse`). Outside a call nothing is refused.
+// refused, and the state stops (see `Memory::refuse`). What C++ was refused raises at once in the call that asked for
+// it, with the error of the stop (`raiseRefusal`), whether it asked through a MemoryCharge or a HeldMemory; what Lua
+// was refused fails as Lua's allocations do. Outside a call nothing is refused.
 namespace vosa::lua {
 
 // What the state's budget does with the work that C++ does for it, and with a refusal (budget.h).
@@ -93,10 +95,14 @@ inline Memory* memoryOf(lua_State* state) {
     return lua_getallocf(state, &context) == detail::allocate ? static_cast<Memory*>(context) : nullptr;
 }
 
+// Raises a refusal of memory in the state, at once: the error of its stop, where a State owns it, and else "not enough
+// memory". The one way in which a refusal reaches a script, whether a MemoryCharge or a HeldMemory was refused.
+[[noreturn]] void raiseRefusal(lua_State* state);
+
 // Bytes that C++ holds for a state's scripts, such as a bitmap's pixels, counted in its memory while the charge lives.
 // Each charge also speeds the collector on, as the script's own allocation of as many bytes would. One that is
-// refused stops the state at once, with the error that says so. A charge must not outlive its state's owner: keep it
-// with a handle of the state (handle.h).
+// refused stops the state at once, with the error that says so (`raiseRefusal`). A charge must not outlive its state's
+// owner: keep it with a handle of the state (handle.h).
 class MemoryCharge {
 public:
     MemoryCharge(lua_State* state, std::size_t bytes);

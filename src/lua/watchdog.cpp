@@ -1,6 +1,6 @@
 #include "lua/watchdog.h"
 
-#include "lua/rates.h"
+#include "base/rates.h"
 #include "lua/running.h"
 
 #include <algorithm>

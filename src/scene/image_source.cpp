@@ -1,16 +1,13 @@
 #include "scene/image_source.h"
 
+#include "base/rates.h"
 #include "base/resource_account.h"
 #include "host/log.h"
 #include "scene/asset_source.h"
 #include "scene/gl/gl_resources.h"
 
 namespace vosa::scene {
-namespace {
-
-constexpr int kLargestSide = 2048;
-
-} // namespace
+using rates::kLargestPicture;
 
 ImageSource::Loaded ImageSource::load(const Complaints& complaints) const {
     if (const auto* given = std::get_if<const host::Bitmap*>(&source_)) {
@@ -28,13 +25,13 @@ ImageSource::Loaded ImageSource::load(const Complaints& complaints) const {
     if (loaded.texture)
         return loaded;
 
-    // Decoding and uploading take time in step with the picture's pixels, which are charged by the size that its header
+    // Decoding and uploading take time in step with the picture's pixels, which spend by the size that its header
     // claims, before it is decoded, and so is reading the file. A picture larger than a node may show is not decoded.
     ResourceAccount::SizedWork work;
     const bool bounded = !complaints.tooLarge.empty();
     const auto encoded = encodedBytes();
     const auto size = encoded ? host::Bitmap::sizeOf(*encoded) : std::nullopt;
-    if (bounded && size && std::max(size->width, size->height) > kLargestSide) {
+    if (bounded && size && std::max(size->width, size->height) > kLargestPicture) {
         host::logError("{}{}x{}", complaints.tooLarge, size->width, size->height);
         return loaded;
     }
@@ -95,7 +92,7 @@ std::string ImageSource::identify(const host::Bitmap& bitmap) const {
 
 ImageSource::Loaded ImageSource::upload(const host::Bitmap& bitmap, const Complaints& complaints) const {
     Loaded loaded{.identifier = identify(bitmap)};
-    if (!complaints.tooLarge.empty() && std::max(bitmap.width(), bitmap.height()) > kLargestSide) {
+    if (!complaints.tooLarge.empty() && std::max(bitmap.width(), bitmap.height()) > kLargestPicture) {
         host::logError("{}{}x{}", complaints.tooLarge, bitmap.width(), bitmap.height());
         return loaded;
     }

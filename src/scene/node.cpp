@@ -23,22 +23,19 @@ Node::Node(std::string identifier, Size size)
     : laststep_(Scene::instance().stepTime()), identifier(std::move(identifier)),
       size(*this, size, &modelMatrixChanged_), self_(Ownership::Offer::accept(*this)),
       activeCamera_(Scene::instance().camera), viewMatrix_(activeCamera_->viewMatrix) {
-    ++Scene::instance().nodeCount_;
     if (const ResourceAccount* account = ResourceAccount::current()) {
         madeFor_ = account->weak_from_this();
         madeForAddress_ = account;
-        // A refusal stops the package that made it.
+        // A refusal throws before the node counts, and no node is made.
         HeldMemory::take(kNodeBytes + this->identifier.size(), held_);
     }
+    ++Scene::instance().nodeCount_;
 }
 
-bool Node::rename(std::string name) {
-    if (drawsForAPackage() && !HeldMemory::take(kNodeBytes + name.size(), held_)) {
-        HeldMemory::take(kNodeBytes + identifier.size(), held_);
-        return false;
-    }
+void Node::rename(std::string name) {
+    if (drawsForAPackage())
+        HeldMemory::take(kNodeBytes + name.size(), held_);
     identifier = std::move(name);
-    return true;
 }
 
 // Asked at each change that a package makes to a node, so without taking the account: an account at the address is

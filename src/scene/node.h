@@ -284,8 +284,8 @@ public:
 
     std::string identifier;
     // Gives it another identifier, whose bytes the account that paid for the node pays for in place of the old one's.
-    // False, with the identifier kept, when the account refuses them.
-    bool rename(std::string name);
+    // Throws MemoryRefused, with the identifier kept, when the account refuses them.
+    void rename(std::string name);
     AxesProperty rotate{*this, 0, &modelMatrixChanged_}; // in radians
     AxesProperty scale{*this, 1, &modelMatrixChanged_};
     SizeProperty size;

@@ -1,5 +1,6 @@
 #include "scene/scene.h"
 
+#include "base/rates.h"
 #include "base/resource_account.h"
 #include "base/scope_exit.h"
 #include "scene/fbo_object.h"
@@ -189,11 +190,11 @@ bool Scene::mayDraw(const ResourceAccount& account, double area) {
         found = drawn_.insert(drawn_.end(), {.account = account.weak_from_this()});
     if (found->frame != frameNumber_)
         *found = {.account = found->account, .frame = frameNumber_, .told = found->told};
-    const double most = kMostDrawnScreens * screenWidth() * screenHeight();
+    const double most = rates::kMostDrawnScreens * screenWidth() * screenHeight();
     if (found->area + area > most) {
         if (!std::exchange(found->told, true))
             host::logError("ERROR: a package's nodes would draw more than {} screens in a frame; the rest are left out",
-                           kMostDrawnScreens);
+                           rates::kMostDrawnScreens);
         return false;
     }
     found->area += area;

@@ -45,7 +45,6 @@ public:
     // bound the rest are left out, which is logged once: the rasteriser's time grows with what is drawn, and no
     // package may hold a frame by drawing.
     bool mayDraw(const ResourceAccount& account, double area);
-    static constexpr double kMostDrawnScreens = 16;
 
     // A number for the time from one frame's start to the next one's, that no other such time of any scene in the
     // process has: what a package's budget is renewed by.

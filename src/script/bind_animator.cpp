@@ -120,9 +120,6 @@ int animate(lua_State* state) {
     auto& animator = lua::get<scene::Animator>(state, 1);
     if (lua_isnoneornil(state, 2))
         return luaL_error(state, "Cannot animate nil target");
-    // Its numbers are written later, where no call of the package may run to refuse them.
-    if (const char* complaint = refusedChange(state, 2))
-        return luaL_error(state, "%s", complaint);
     luaL_checktype(state, 3, LUA_TTABLE);
     if (lua_getfield(state, 3, "time") == LUA_TNIL)
         return luaL_error(state, "Animation configuration must specify 'time'");
@@ -200,7 +197,9 @@ int animations(lua_State* state) {
 // A node's animator, which a package may drive only on its own nodes: the one of a node that it did not make comes
 // frozen.
 constexpr Member kAnimator[] = {
-    {"animate", animate, Access::changesOwn, kFree, Kind::method},
+    // Its target's numbers are written later, where no call of the package may run to refuse them: the target must be
+    // the package's own when the tween is made.
+    {"animate", animate, Access::changesOwn, kFree, Kind::method, Change::change, ownArguments({2})},
     {"step", bound<&scene::Animator::step>, Access::changesOwn, kFree, Kind::method},
     {"pause", bound<&scene::Animator::pause>, Access::changesOwn, kFree, Kind::method},
     {"resume", bound<&scene::Animator::resume>, Access::changesOwn, kFree, Kind::method},

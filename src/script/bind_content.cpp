@@ -24,11 +24,10 @@ using scene::Channels;
 using scene::Mat4;
 
 // A package's stream stays within what a frame can draw. The engine also holds no more than its own ceiling.
-constexpr double kHighestFrequency = 10000; // a second, as the error says
-constexpr int kMostAtStart = 10000;
-constexpr Duration kLongestLifespan = 3600s;
-// No framebuffer is wider. A larger side is one that the effect cannot make its framebuffers of, and says so.
-constexpr int kWidestTarget = 16384;
+using rates::kHighestEmissionFrequency;
+using rates::kLongestParticleLifespan;
+using rates::kMostParticlesAtStart;
+using rates::kWidestEffectTarget;
 constexpr int kUnmade = std::numeric_limits<int>::max();
 
 GLenum targetFactor(double wanted) {
@@ -40,7 +39,7 @@ GLenum targetFactor(double wanted) {
 
 // How many are born a second, which becomes how many are made in a frame. Fewer than none make none.
 double frequency(double wanted) {
-    lua::require(!std::isnan(wanted) && wanted <= kHighestFrequency,
+    lua::require(!std::isnan(wanted) && wanted <= kHighestEmissionFrequency,
                  "frequency should be a number of particles a second, up to 10000");
     return std::max(wanted, 0.0);
 }
@@ -49,7 +48,7 @@ constexpr std::pair<const char*, Duration Emitter::*> kEmitterTimes[] = {{"lifes
                                                                          {"fadeoutTime", &Emitter::fadeoutTime}};
 
 Duration emitterTime(double time, const char* name) {
-    return lua::checkDuration(time, name, {.longest = kLongestLifespan});
+    return lua::checkDuration(time, name, {.longest = kLongestParticleLifespan});
 }
 
 // The module's `circle` or `line`, or a function of the script's that gives a point, as {x, y} or as two numbers. A
@@ -137,9 +136,9 @@ int pushMade(lua_State* state, Result<T> made) {
 }
 
 int side(lua_State* state, int index) {
-    if (luaL_checknumber(state, index) > kWidestTarget)
+    if (luaL_checknumber(state, index) > kWidestEffectTarget)
         return kUnmade;
-    return lua::checked<int>(state, index, lua::pixels(kWidestTarget));
+    return lua::checked<int>(state, index, lua::pixels(kWidestEffectTarget));
 }
 
 PixelSize pixelSize(lua_State* state, int index) {
@@ -162,8 +161,7 @@ scene::Matrix wide(const Mat4& matrix) {
 // How often a blur goes over its picture, once when it is not told: each time draws the whole of it twice, so a
 // package may not ask for more than a frame can do.
 int passes(std::optional<double> count) {
-    constexpr int kMostPasses = 100;
-    return count ? lua::checked<int>(*count, "the number of passes", {0, kMostPasses}) : 1;
+    return count ? lua::checked<int>(*count, "the number of passes", {0, rates::kMostBlurPasses}) : 1;
 }
 
 double degrees(double angle) {
@@ -549,7 +547,7 @@ Particles::Properties particleProperties(lua_State* state, int index) {
     for (const auto& [name, member] : kEmitterTimes)
         number(name, emitter.*member, [name](double time) { return emitterTime(time, name); });
     number("initialParticleCount", properties.initialParticleCount, [](double value) {
-        return lua::checked<int>(value, "initialParticleCount", {0, kMostAtStart});
+        return lua::checked<int>(value, "initialParticleCount", {0, kMostParticlesAtStart});
     });
     number("blendFuncTargetMode", properties.blendFuncTargetMode, targetFactor);
     if (lua_getfield(state, index, "image") == LUA_TSTRING)
@@ -585,9 +583,9 @@ int newBloom(lua_State* state) {
         const double wanted = lua_tonumber(state, index);
         if (const auto checked = Bloom::checkSide(index, wanted); !checked)
             return refuse(checked);
-        size.*length = wanted > kWidestTarget ? kUnmade
-                                              : lua::checked<int>(wanted, fmt::format("Parameter #{}", index),
-                                                                  lua::pixels(kWidestTarget, 1));
+        size.*length = wanted > kWidestEffectTarget ? kUnmade
+                                                    : lua::checked<int>(wanted, fmt::format("Parameter #{}", index),
+                                                                        lua::pixels(kWidestEffectTarget, 1));
     }
     double threshold = Bloom::kThreshold;
     if (!lua_isnoneornil(state, 3)) {

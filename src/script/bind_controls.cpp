@@ -64,7 +64,7 @@ constexpr std::pair<const char*, Transition::Target> kTargets[] = {
     {"alpha", Pose::alpha},      {"transition_value", Pose::transitionValue}};
 
 // Each entry is worked out for each item in every frame, so a list is no longer than a pose can use.
-constexpr lua_Integer kMostEntries = 64;
+using rates::kMostTransitionEntries;
 
 std::vector<Transition::Entry> entriesOf(lua_State* state, int transition, const char* list) {
     std::vector<Transition::Entry> entries;
@@ -74,8 +74,8 @@ std::vector<Transition::Entry> entriesOf(lua_State* state, int transition, const
     }
     const int table = lua_gettop(state);
     const lua_Integer length = static_cast<lua_Integer>(lua_rawlen(state, table));
-    if (length > kMostEntries)
-        luaL_error(state, "a transition's %s has at most %d entries", list, int(kMostEntries));
+    if (length > kMostTransitionEntries)
+        luaL_error(state, "a transition's %s has at most %d entries", list, int(kMostTransitionEntries));
     for (lua_Integer at = 1; at <= length; ++at) {
         lua_rawgeti(state, table, at);
         const int entry = lua_gettop(state);
@@ -389,7 +389,7 @@ constexpr Member kCarousel[] = {
     {"moveToSelectedItem", bound<valueOf<Carousel, &Carousel::moveToSelectedItem>>, kReads, kFree, kGet},
     {"moveToSelectedItem", bound<assignMember<Carousel, &Carousel::moveToSelectedItem>>, kOwn, kFree, kSet},
     // The carousel must be the package's, and so must the node that it places.
-    {"add", addToCarousel, kOwn, kSized, kMethod},
+    {"add", addToCarousel, Access::places, kSized, kMethod, Change::change, ownArguments({1})},
     {"moveto", moveto<Carousel>, kOwn, kFree, kMethod},
     {"selected", bound<&Carousel::selected>, kReads, kFree, kMethod},
     {"selecteditem", bound<&Carousel::selected>, kReads, kFree, kGet},
@@ -431,13 +431,11 @@ void bindCarousels(lua_State* state) {
 
 // ---- The fold-out dropdown.
 
-// It takes both from their parents, so both must be the package's.
+// It takes both from their parents, so both must be the package's, as its row says.
 int newDropdown(lua_State* state) {
     auto button = lua::get<std::shared_ptr<scene::Focusable>>(state, 1);
     auto panel = lua::get<std::shared_ptr<scene::Node>>(state, 2);
     lua::require(button && panel, "a dropdown needs a button that can be touched and a panel");
-    requireOwn(*button, Change::place);
-    requireOwn(*panel, Change::place);
     DropdownOptions options{.useautomove = lua_toboolean(state, 3) != 0};
     if (!lua_isnoneornil(state, 4))
         options.openspeed = lua::checkDuration(state, 4);
@@ -549,11 +547,11 @@ host::Font dialogFont(lua_State* state, int parent) {
     return font;
 }
 
-// A dialog's text, which its widget lays out with the text library: charged as a label's text is, before it is.
+// A dialog's text, which its widget lays out with the text library: spent as a label's text is, before it is.
 std::string dialogText(lua_State* state, int index) {
     std::size_t length = 0;
     const char* text = luaL_optlstring(state, index, "", &length);
-    chargeLayout(state, index, {text, length});
+    spendOnLayout(state, index, {text, length});
     return {text, length};
 }
 
@@ -639,9 +637,8 @@ int newMultiChoiceAlert(lua_State* state) {
     lua_getfield(state, -1, "cancel");
     luaL_checkstring(state, -1);
     const std::string cancel = dialogText(state, -1);
-    constexpr lua_Integer kMostRows = 256;
     const auto count = static_cast<lua_Integer>(lua_rawlen(state, 3));
-    luaL_argcheck(state, count < kMostRows, 3, "at most 255 options");
+    luaL_argcheck(state, count < rates::kMostChoiceRows, 3, "at most 255 options");
     MultiChoiceAlert::Options options{
         .message = dialogText(state, 2), .cancel = cancel, .color = rowColor(state, 4), .font = dialogFont(state, 1)};
     for (lua_Integer at = 1; at <= count; ++at) {
@@ -765,11 +762,12 @@ constexpr Member kMultiChoiceAlert[] = {{.name = "optionClicked",
                                          .kind = kGet,
                                          .handsOut = &kOptionClicked}};
 
-// The carousels' items and the dialogs' texts are charged as they are placed and laid out.
+// The carousels' items and the dialogs' texts spend as they are placed and laid out.
 constexpr Member kCarouselModule[] = {{"new", newCarousel<Carousel>, kReads, kFree}};
 constexpr Member kCarouselVerticalModule[] = {{"new", newCarousel<CarouselVertical>, kReads, kFree}};
 constexpr Member kCarouselTimepickerModule[] = {{"new", newCarousel<CarouselTimepicker>, kReads, kFree}};
-constexpr Member kDropdownModule[] = {{"new", newDropdown, kReads, kFree}};
+constexpr Member kDropdownModule[] = {
+    {"new", newDropdown, Access::places, kFree, Kind::function, Change::place, ownArguments({1, 2})}};
 constexpr Member kToggleButtonModule[] = {
     {"new", newToggle, Access::usesAppAssets, kFree},
     {"settype", settype, Access::usesAppAssets, kSized},

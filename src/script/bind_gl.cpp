@@ -1,6 +1,6 @@
+#include "base/rates.h"
 #include "base/resource_account.h"
 #include "host/runtime.h"
-#include "lua/rates.h"
 #include "lua/state.h"
 #include "scene/gl/model.h"
 #include "scene/gl/texture.h"
@@ -24,7 +24,7 @@ using Vec2 = glm::vec2;
 constexpr float kQuad[] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1};
 constexpr GLsizei kQuadStride = 4 * sizeof(float);
 
-using lua::rates::kLargestPicture;
+using rates::kLargestPicture;
 
 // A program that a script linked, deleted when the last handle goes.
 struct LinkedProgram {
@@ -252,14 +252,14 @@ int failed(lua_State* state, const std::string& message) {
 }
 
 // The program's name; it lasts as long as the package.
-// A source is bounded and charged at about what the driver's compiler takes, before it is compiled.
-using lua::rates::kInstructionsPerShaderByte;
-using lua::rates::kLongestShader;
+// A source is bounded, and spends about what the driver's compiler takes, before it is compiled.
+using rates::kInstructionsPerShaderByte;
+using rates::kLongestShader;
 
 // Its macros are expanded as the driver's preprocessor would, by count alone, before the driver sees it: a source whose
 // macros name others many times over grows past any memory in the compiler.
 std::string_view shaderSource(lua_State* state, int index) {
-    using lua::rates::kMostShaderTokens;
+    using rates::kMostShaderTokens;
     std::size_t length = 0;
     const char* source = luaL_checklstring(state, index, &length);
     if (length > kLongestShader)
@@ -270,7 +270,7 @@ std::string_view shaderSource(lua_State* state, int index) {
     if (!expanded)
         luaL_argerror(state, index,
                       fmt::format("a shader whose macros make more than {} tokens", kMostShaderTokens).c_str());
-    lua::spend(state, std::max<std::int64_t>(*expanded * lua::rates::kShaderBytesPerToken - std::int64_t(length), 0) *
+    lua::spend(state, std::max<std::int64_t>(*expanded * rates::kShaderBytesPerToken - std::int64_t(length), 0) *
                           kInstructionsPerShaderByte);
     return {source, length};
 }
@@ -280,7 +280,7 @@ int createProgram(lua_State* state) {
     const std::string_view fragment = shaderSource(state, 2);
     // What the driver keeps of a program counts in the package's memory for as long as the package keeps it.
     auto taken = std::make_shared<const lua::MemoryCharge>(
-        state, lua::rates::kHeldPerProgram + lua::rates::kHeldPerShaderByte * (vertex.size() + fragment.size()));
+        state, rates::kHeldPerProgram + rates::kHeldPerShaderByte * (vertex.size() + fragment.size()));
     auto program = scene::createProgram(vertex.data(), fragment.data());
     if (!program)
         return failed(state, program.error());
@@ -479,7 +479,7 @@ template <int width>
 std::int64_t madeCost(lua_State* state) {
     if (lua_type(state, width) != LUA_TNUMBER || lua_type(state, width + 1) != LUA_TNUMBER)
         return 0;
-    return pixelsOf(lua_tonumber(state, width), lua_tonumber(state, width + 1)) * lua::rates::kInstructionsPerPixel;
+    return pixelsOf(lua_tonumber(state, width), lua_tonumber(state, width + 1)) * rates::kInstructionsPerPixel;
 }
 
 // Overlaying reads each pixel of the other bitmap, and makes one of the size of the first.
@@ -489,7 +489,7 @@ std::int64_t overlayCost(lua_State* state) {
     if (!bitmap || !other)
         return 0;
     return std::int64_t{other->width()} * other->height() +
-           pixelsOf(bitmap->width(), bitmap->height()) * lua::rates::kInstructionsPerPixel;
+           pixelsOf(bitmap->width(), bitmap->height()) * rates::kInstructionsPerPixel;
 }
 
 // Only what a package may have of the system: the clock, the platform, repaints, and pictures from bytes or the app's
@@ -510,7 +510,7 @@ int madeBitmap(lua_State* state, double width, double height, int bitsPerPixel, 
     return pushBitmap(state, std::move(*made), std::move(taken));
 }
 
-// A picture decoded for the package. Decoding takes time in step with its pixels, so it is charged by them in place of
+// A picture decoded for the package. Decoding takes time in step with its pixels, so it spends by them in place of
 // its time, as the image node's pictures are: a loaded machine stops no package that an idle one runs, and a flood of
 // decodes still spends the budget.
 template <class Decode>
@@ -911,7 +911,7 @@ constexpr Member kVec4Module[] = {
 };
 
 // Only what a package may have of the system: the clock, the platform, repaints, and pictures from bytes or the app's
-// resources, each decoded picture charged by its pixels.
+// resources, each decoded picture spending by its pixels.
 constexpr Member kSysModule[] = {
     {"timestamp", bound<timestamp>, kReads, kFree},       {"getOsName", bound<getOsName>, kReads, kFree},
     {"getOsVersion", bound<getOsVersion>, kReads, kFree}, {"requestRepaint", bound<requestRepaint>, kReads, kFree},
@@ -924,7 +924,7 @@ constexpr Member kBitmapModule[] = {
     {"newFromData", loadBitmapFromData, kReads, kSized},
 };
 
-// A shader is charged by its source before it is compiled, and what GL makes by its size.
+// A shader spends by its source before it is compiled, and what GL makes is charged to memory by its size.
 constexpr Member kGlibModule[] = {
     {"createProgram", createProgram, kReads, kSized},
     {"createTexture", createTexture, kReads, kSized},

@@ -1,7 +1,7 @@
+#include "base/rates.h"
 #include "base/strings.h"
 #include "base/utf8.h"
 #include "host/log.h"
-#include "lua/rates.h"
 #include "lua/state.h"
 #include "script/binding.h"
 
@@ -12,7 +12,7 @@
 namespace vosa::script {
 namespace {
 
-constexpr int kDeepest = lua::rates::kDeepestPrinted;
+constexpr int kDeepest = rates::kDeepestPrinted;
 
 void enter(lua_State* state, int depth) {
     if (depth > kDeepest)
@@ -165,7 +165,7 @@ int trimmed(lua_State* state) {
 }
 
 std::int64_t uppercasedCost(lua_State* state) {
-    return firstTextLength(state) * lua::rates::kInstructionsPerUppercasedByte;
+    return firstTextLength(state) * rates::kInstructionsPerUppercasedByte;
 }
 
 // Upper case, the Estonian and Russian letters among them.
@@ -176,7 +176,7 @@ int uppercase(lua_State* state) {
     return 1;
 }
 
-// The main script's helpers, which walk their tables and charge as they go.
+// The main script's helpers, which walk their tables and spend as they go.
 constexpr Member kGlobals[] = {
     {"shallowCopy", shallowCopy, Access::reads, Cost::sized()},
     {"recursive_compare", recursiveCompare, Access::reads, Cost::sized()},

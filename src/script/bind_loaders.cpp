@@ -236,7 +236,7 @@ int failedRead(lua_State* state) {
     return 2;
 }
 
-// Inflating takes time in step with the bytes that it makes, and the archive charges it by them.
+// Inflating takes time in step with the bytes that it makes, and the archive spends from the budget by them.
 Result<std::string> readEntry(scene::Archive& archive, const std::string& name) {
     return archive.readAll(name);
 }
@@ -293,7 +293,7 @@ constexpr Member kPlaceholder[] = {
     {"loadlistener", setHookOf<ZipPlaceholder, &ZipPlaceholder::loadlistener>, Access::hooks, kFree, Kind::setter},
 };
 
-// Each opens and builds a package, which charges as it goes.
+// Each opens and builds a package, which spends as it goes.
 constexpr Member kZipRequire[] = {{"new", newZipRequire, kReads, kSized}};
 constexpr Member kLazyZipRequire[] = {{"new", newPlaceholder<ZipPlaceholder::Source::appModule>, kReads, kFree}};
 constexpr Member kLazyZipRequire2[] = {{"new", newPlaceholder<ZipPlaceholder::Source::archiveModule>, kReads, kFree}};

@@ -1,7 +1,7 @@
+#include "base/rates.h"
 #include "content/models/model_drawing.h"
 #include "content/models/obj_loader.h"
 #include "content/video/mesh_video.h"
-#include "lua/rates.h"
 #include "lua/state.h"
 #include "scene/asset_source.h"
 #include "script/binding.h"
@@ -249,7 +249,7 @@ constexpr Member kMeshVideo[] = {
     {"childView", bound<childView>, Access::reads, kFree, Kind::getter},
 };
 
-// Reading a model file or a model script charges as it goes.
+// Reading a model file or a model script spends as it goes.
 constexpr Member kObjLoader[] = {{"load", loadModel, Access::reads, kSized}};
 constexpr Member kMeshVideoModule[] = {{"new", newMeshVideo, Access::reads, kSized}};
 
@@ -274,9 +274,8 @@ ModelDefinition modelDefinition(lua_State* state, int index) {
             auto& face = faces.emplace_back();
             const int corners = lua_gettop(state);
             // A definition may name one face many times over, so that a small one is read into a huge model: each
-            // corner is charged to the budget as it is read.
-            lua::spend(state,
-                       lua::rates::kInstructionsPerCorner * static_cast<std::int64_t>(lua_rawlen(state, corners)));
+            // corner is spent from the budget as it is read.
+            lua::spend(state, rates::kInstructionsPerCorner * static_cast<std::int64_t>(lua_rawlen(state, corners)));
             eachOf(state, corners, "a face", [&] {
                 const int corner = lua_gettop(state);
                 if (!lua_istable(state, corner))

@@ -1,8 +1,8 @@
+#include "base/rates.h"
 #include "base/resource_account.h"
 #include "base/utf8.h"
 #include "host/fonts.h"
 #include "host/html.h"
-#include "lua/rates.h"
 #include "lua/state.h"
 #include "scene/circle.h"
 #include "scene/fbo_object.h"
@@ -31,7 +31,7 @@ Size sizeArgument(lua_State* state, int index) {
 // The size of a layer, whose sides become a texture's: each a number of pixels from 0 to the largest that a texture may
 // have. A fraction is cut off when the texture is made. It is refused where it is given: to `new`, to `resize`, or to
 // a side of the layer's `size`.
-constexpr double kLargestLayerSide = 16384;
+using rates::kLargestLayerSide;
 
 bool isLayerSide(double side) {
     return side >= 0 && side <= kLargestLayerSide;
@@ -68,33 +68,6 @@ std::string identifierArgument(lua_State* state, int index, const char* otherwis
 Mat4 glCopy(const Matrix& matrix) {
     return Mat4(matrix);
 }
-
-using lua::rates::kDeepestTree;
-
-} // namespace
-
-void checkPlacement(lua_State* state, const Node& holder, const Node& child) {
-    requireOwn(child, Change::place);
-    std::int64_t looked = 0;
-    int depth = 0;
-    for (const Node* above = &holder; above; above = above->parent(), ++depth, ++looked)
-        lua::require(above != &child, "a node cannot be placed below itself");
-    std::vector<std::pair<const Node*, int>> pending{{&child, 1}};
-    bool tooDeep = false;
-    while (!pending.empty() && !tooDeep) {
-        const auto [node, level] = pending.back();
-        pending.pop_back();
-        ++looked;
-        tooDeep = depth + level > kDeepestTree;
-        for (const auto& below : node->children())
-            pending.emplace_back(below.get(), level + 1);
-    }
-    lua::spend(state, looked);
-    if (tooDeep)
-        throw lua::Error(fmt::format("a tree of nodes may be at most {} deep", kDeepestTree));
-}
-
-namespace {
 
 // The node's own list of children, which a script edits as it would a table of them, with `table.remove`,
 // `table.insert`, indexing and `#`. A child taken out that way is not told, and goes when nothing holds it.
@@ -133,17 +106,17 @@ int setChildAt(lua_State* state) {
     if (lua_isnil(state, 3)) {
         const lua_Integer position = positionKey(state, 2);
         lua::require(position < 1 || position >= count, "only the last child may be set to nil");
-        if (count > 0 && position == count)
-            requireOwn(*node.children().back(), Change::takeOff);
-        if (count > 0 && position == count)
+        if (count > 0 && position == count) {
+            checkPlacement(state, node, *node.children().back(), Change::takeOff);
             node.detachAt(static_cast<std::size_t>(count) - 1);
+        }
         return 0;
     }
     const auto position = lua::checked<lua_Integer>(state, 2, {1, count + 1});
     const auto child = childArgument(state, 3);
     checkPlacement(state, node, *child);
     if (position <= count)
-        requireOwn(*node.children()[static_cast<std::size_t>(position) - 1], Change::takeOff);
+        checkPlacement(state, node, *node.children()[static_cast<std::size_t>(position) - 1], Change::takeOff);
     node.setChild(static_cast<std::size_t>(position) - 1, child);
     return 0;
 }
@@ -194,7 +167,7 @@ int setChildren(lua_State* state) {
     for (const auto& child : given)
         checkPlacement(state, node, *child);
     for (const auto& child : node.children())
-        requireOwn(*child, Change::takeOff);
+        checkPlacement(state, node, *child, Change::takeOff);
     node.detachChildren();
     for (auto& child : given)
         node.setChild(node.children().size(), std::move(child));
@@ -289,8 +262,8 @@ const std::string& identifier(const Node& node) {
 
 // A node pays for its name, also when it is renamed, which is held to a name's length.
 void rename(Node& node, std::string identifier) {
-    lua::require(identifier.size() <= lua::rates::kLongestIdentifier, "an identifier may have at most 65536 bytes");
-    lua::require(node.rename(std::move(identifier)), "not enough memory");
+    lua::require(identifier.size() <= rates::kLongestIdentifier, "an identifier may have at most 65536 bytes");
+    node.rename(std::move(identifier));
 }
 
 std::shared_ptr<Node> parentOf(const Node& node) {
@@ -959,8 +932,7 @@ host::Font fontArgument(lua_State* state, int index) {
     return lua_isnoneornil(state, index) ? host::defaultFont() : lua::get<host::Font>(state, index);
 }
 
-// A text size in pixels. Every size of the app's own texts is far inside it.
-constexpr double kLargestTextSize = 1000;
+using rates::kLargestTextSize;
 
 double textSizeArgument(lua_State* state, int index, double otherwise) {
     const double size = luaL_optnumber(state, index, otherwise);
@@ -970,19 +942,17 @@ double textSizeArgument(lua_State* state, int index, double otherwise) {
     return size;
 }
 
-// The font library lays out a line in time that grows with its length, in C where no budget can stop it, so a text is
-// charged to the budget by its length before it is laid out. Its width, too, must stay within the library's numbers:
-// a line is at most this many bytes at one pixel of size, at which a label of the app's is a few thousand.
-constexpr double kLongestLine = 1 << 20;
-constexpr std::int64_t kInstructionsPerByte = lua::rates::kInstructionsPerLaidOutByte;
+// The font library lays out a line in time that grows with its length, in C where no budget can stop it, so a text
+// spends from the budget by its length before it is laid out. Its width, too, must stay within the library's numbers.
+using rates::kInstructionsPerLaidOutByte;
+using rates::kLongestLine;
 
 // The layout of one cluster takes time that grows faster than its marks, so a text that stacks more of them on one
 // character than a stream-safe text may is refused, whatever its length; and the layout of a line, with the square of
-// the changes of direction in it, which are charged so. The look costs an instruction a byte.
+// the changes of direction in it, which are spent so. The look costs an instruction a byte.
 std::int64_t lookCost(std::string_view text) {
     const auto changes = static_cast<std::int64_t>(utf8::directionChanges(text));
-    return static_cast<std::int64_t>(text.size()) +
-           changes * changes / lua::rates::kDirectionChangesSquaredPerInstruction;
+    return static_cast<std::int64_t>(text.size()) + changes * changes / rates::kDirectionChangesSquaredPerInstruction;
 }
 
 void refuseUnsafe(lua_State* state, int index, std::string_view text) {
@@ -1022,14 +992,14 @@ double textSizeAt(lua_State* state, int index, double otherwise) {
 std::int64_t lineCost(std::string_view text, double size) {
     if (size <= 0 || static_cast<double>(text.size()) * size > kLongestLine)
         return 0;
-    return lookCost(text) + static_cast<std::int64_t>(text.size()) * kInstructionsPerByte;
+    return lookCost(text) + static_cast<std::int64_t>(text.size()) * kInstructionsPerLaidOutByte;
 }
 
 } // namespace
 
-void chargeLayout(lua_State* state, int index, std::string_view text) {
+void spendOnLayout(lua_State* state, int index, std::string_view text) {
     requireStreamSafe(state, index, text);
-    lua::spend(state, static_cast<std::int64_t>(text.size()) * kInstructionsPerByte);
+    lua::spend(state, static_cast<std::int64_t>(text.size()) * kInstructionsPerLaidOutByte);
 }
 
 std::string layoutText(lua_State* state, int index) {
@@ -1041,7 +1011,7 @@ std::string layoutText(lua_State* state, int index) {
 
 std::int64_t layoutCost(lua_State* state, int index) {
     const std::string_view text = textAt(state, index);
-    return lookCost(text) + static_cast<std::int64_t>(text.size()) * kInstructionsPerByte;
+    return lookCost(text) + static_cast<std::int64_t>(text.size()) * kInstructionsPerLaidOutByte;
 }
 
 namespace {
@@ -1143,19 +1113,15 @@ int setLabelColor(lua_State* state) {
 
 host::Rgba packedColor(lua_State* state, int index, lua_Integer otherwise);
 
-// What the host's measuring or drawing of a text costs, in the budget's instructions, as measured on the desktop: a
-// good deal for each time it lays a text out, and more than an instruction's time for each byte.
-constexpr std::int64_t kLayoutCost = 2000;
-constexpr std::int64_t kByteCost = 50;
-
-// Pixels, with the fraction cut off. None is larger than a texture can be.
-constexpr lua_Integer kLargestFontSize = 2048;
+// What the host's measuring or drawing of a text costs, and the sizes that a font takes.
+using rates::kInstructionsPerFontByte;
+using rates::kInstructionsPerFontLayout;
+using rates::kLargestFontSize;
+using rates::kLongestFontText;
 
 double fontSize(lua_State* state, int index) {
     return static_cast<double>(lua::checked<int>(state, index, lua::pixels(kLargestFontSize)));
 }
-
-constexpr std::size_t kLongestFontText = std::size_t{1} << 20;
 
 // A text that a font measures or draws at the size at `sizeIndex`, whose row has paid for it (`fontTextCost`). One
 // longer than a whole book is refused before any is measured, and so is one wider than a line can be at its size.
@@ -1180,7 +1146,8 @@ std::int64_t fontTextCost(lua_State* state, int index, int sizeIndex, std::size_
     if (text.size() > longest || !(size >= 0 && size <= kLargestFontSize) ||
         static_cast<double>(text.size()) * size > kLongestLine)
         return 0;
-    return lookCost(text) + kLayoutCost + kByteCost * static_cast<std::int64_t>(text.size());
+    return lookCost(text) + kInstructionsPerFontLayout +
+           kInstructionsPerFontByte * static_cast<std::int64_t>(text.size());
 }
 
 int pushMetrics(lua_State* state, const host::TextMetrics& metrics) {
@@ -1242,14 +1209,13 @@ int measureSubText(lua_State* state) {
                        host::measureSubText(text, start - 1, length, fontArgument(state, 4), fontSize(state, 5)));
 }
 
-// It measures a longer start for each character that fits, so it pays for each of those. It serves a single word that
-// is wider than a line.
-constexpr std::size_t kLongestWord = 1024;
+// It measures a longer start for each character that fits, so it pays for each of those.
+using rates::kLongestWord;
 
 std::int64_t characterCountCost(lua_State* state) {
     const std::int64_t text = fontTextCost(state, 1, 3, kLongestWord);
     const auto length = static_cast<std::int64_t>(textAt(state, 1).size());
-    return text == 0 ? 0 : text + length * kLayoutCost + kByteCost * length * length / 2;
+    return text == 0 ? 0 : text + length * kInstructionsPerFontLayout + kInstructionsPerFontByte * length * length / 2;
 }
 
 int getCharacterCount(lua_State* state) {
@@ -1324,10 +1290,10 @@ std::optional<host::Gravity> gravityArgument(lua_State* state, int index) {
     return std::nullopt;
 }
 
-// Rich text is read, wrapped and laid out in C++ where no budget can stop it, so it is charged to the budget by its
+// Rich text is read, wrapped and laid out in C++ where no budget can stop it, so it spends from the budget by its
 // length first: about what that work takes, in the interpreter's instructions. No markup of the app's nears its limit.
-using lua::rates::kInstructionsPerMarkupByte;
-using lua::rates::kLongestMarkup;
+using rates::kInstructionsPerMarkupByte;
+using rates::kLongestMarkup;
 
 std::string markupArgument(lua_State* state, int index) {
     std::string markup = lua::get<std::string>(state, index);
@@ -1412,7 +1378,7 @@ int renderRichText(lua_State* state, int first) {
     if (!picture)
         return lua_pushnil(state), lua::push(state, std::string("Error while rendering HTML.")), 2;
     // What the laid-out text holds counts in the package's memory for as long as the picture lives.
-    using lua::rates::kHeldPerMarkupByte;
+    using rates::kHeldPerMarkupByte;
     lua::push(state, std::shared_ptr<host::Picture>(std::move(*picture)));
     lua::charge(state, {-1}, html.size() * kHeldPerMarkupByte);
     return 1;
@@ -1467,7 +1433,7 @@ constexpr Member kLeftAligned[] = {
     {"renderHtmlWithShadow", renderHtml<Shadowed::yes, Renderer::platform, 2>, kReads, kSized, kMethod},
 };
 
-// Constructors make the package's own nodes; those that read a picture or lay out a text charge as they do.
+// Constructors make the package's own nodes; those that read a picture or lay out a text spend as they do.
 constexpr Member kObjectModule[] = {{"new", newNode<Node, kObjectName>, kReads, kFree}};
 constexpr Member kQuadModule[] = {{"new", newNode<Quad, kQuadName>, kReads, kFree}};
 constexpr Member kFocusableModule[] = {{"new", newNode<Focusable, kFocusableName>, kReads, kFree}};
@@ -1519,6 +1485,7 @@ constexpr Declaration kModules[] = {
 
 void bindNodes(lua_State* state) {
     lua::bindColorRecord(state);
+    lua::bindArrays(state);
     bindNode(state);
     declareClass<RichTextRenderer>(state, "textview_render", kRichText);
     declareClass<LeftAlignedRenderer>(state, "textview_render2", kLeftAligned);

@@ -40,16 +40,19 @@ constexpr int kCheck = 5;
 constexpr int kFirstHandler = 6;
 constexpr int kRoomForArguments = 8;
 
-// Gives back a value that is there, and else raises the parse error of the statement that the model is at.
+// Gives back a value that is there, and else raises the parse error of the statement that the model is at, which it
+// keeps. The parse hands it to the script's `check_function` handler.
 int check(lua_State* state) {
     if (!lua_isnoneornil(state, 1)) {
         lua_settop(state, 1);
         return 1;
     }
-    lua_getfield(state, lua_upvalueindex(1), "error");
+    lua_getfield(state, ownUpvalue(1), "error");
     luaL_traceback(state, state, lua_tostring(state, -1), 1);
     return lua_error(state);
 }
+
+constexpr Member kCheckFunction = {"check", check, Access::reads, kFree, Kind::handedOut};
 
 // A handler's error with the calls that led to it. A parse error that the check raised has them already.
 int traced(lua_State* state) {
@@ -164,7 +167,7 @@ int parse(lua_State* state) {
     lua_pushcfunction(state, traced);
     lua_newtable(state);
     lua_pushvalue(state, kStatement);
-    lua_pushcclosure(state, check, 1);
+    pushDeclared(state, kCheckFunction, 1);
     for (const char* handler : kHandlerNames) {
         lua_getfield(state, 2, handler);
         if (!isCallable(state, -1))
@@ -185,11 +188,11 @@ int parse(lua_State* state) {
     return lua_error(state);
 }
 
-// A text's lines as a list, each charged as the parse charges a byte, and an instruction more.
+// A text's lines as a list, each spending what the parse spends on a byte, and an instruction more.
 int makeLines(lua_State* state) {
     std::size_t length = 0;
     const char* text = luaL_checklstring(state, 1, &length);
-    lua::spend(state, static_cast<std::int64_t>(length) * lua::rates::kInstructionsPerParsedByte);
+    lua::spend(state, static_cast<std::int64_t>(length) * rates::kInstructionsPerParsedByte);
     const auto lines = content::makeLines({text, length});
     lua::spend(state, static_cast<std::int64_t>(lines.size()));
     lua_createtable(state, static_cast<int>(std::min<std::size_t>(lines.size(), INT_MAX)), 0);
@@ -204,9 +207,9 @@ int makeLines(lua_State* state) {
 
 namespace {
 
-// A parse reads the files and calls the handlers, charging as it goes.
+// A parse reads the files and calls the handlers, spending as it goes.
 constexpr Member kObjParser[] = {
-    {"parse", parse, Access::reads, kSized},
+    {.name = "parse", .function = parse, .access = Access::reads, .cost = kSized, .handsOut = &kCheckFunction},
     {"makeLines", makeLines, Access::reads, kSized},
 };
 

@@ -1,6 +1,6 @@
+#include "base/rates.h"
 #include "base/resource_account.h"
 #include "data/files/json_file.h"
-#include "lua/rates.h"
 #include "lua/state.h"
 #include "scene/asset_source.h"
 #include "script/binding.h"
@@ -144,13 +144,12 @@ int setTint(lua_State* state) {
 // The cells of a sheet: at least one column and one row, and no more frames than a long animation has, since each
 // becomes a texture.
 std::pair<int, int> sheetCells(lua_State* state, int index) {
-    constexpr int kMostFrames = 1024;
     const auto cells = [state](int at) {
-        return lua_isnoneornil(state, at) ? 1 : lua::checked<int>(state, at, {1, kMostFrames});
+        return lua_isnoneornil(state, at) ? 1 : lua::checked<int>(state, at, {1, rates::kMostSheetFrames});
     };
     const int columns = cells(index);
     const int rows = cells(index + 1);
-    luaL_argcheck(state, columns * rows <= kMostFrames, index, "a sheet of at most 1024 frames");
+    luaL_argcheck(state, columns * rows <= rates::kMostSheetFrames, index, "a sheet of at most 1024 frames");
     return {columns, rows};
 }
 
@@ -219,11 +218,11 @@ int refuseSave(lua_State* state) {
 
 constexpr Member kSave = {"save", refuseSave, Access::reads, kFree, Kind::handedOut};
 
-// A package's document comes from its archive. Inflating it takes time in step with the bytes that it makes, and is
-// charged by them; parsing is charged by them too, before it starts, at about its cost in instructions.
+// A package's document comes from its archive. Inflating it takes time in step with the bytes that it makes, and
+// spends by them; parsing spends by them too, before it starts, at about its cost in instructions.
 data::JsonFile openJson(lua_State* state, const char* filename) {
-    using lua::rates::kInstructionsPerParsedByte;
-    // The archive charges the inflating.
+    using rates::kInstructionsPerParsedByte;
+    // The archive spends on the inflating.
     Result<std::string> text = scene::readAsset(filename);
     if (text)
         lua::spend(state, static_cast<std::int64_t>(text->size()) * kInstructionsPerParsedByte);
@@ -268,7 +267,7 @@ int sheetFrames(lua_State* state) {
     return 1;
 }
 
-// A circle's label is laid out in C, and charged as such first; nil takes it away.
+// A circle's label is laid out in C, and spends as such first; nil takes it away.
 int newCircleText(lua_State* state) {
     auto& round = lua::get<CircleButton>(state, 1);
     round.newText(lua_isnoneornil(state, 2) ? std::nullopt : std::optional<std::string>(layoutText(state, 2)));
@@ -359,7 +358,7 @@ constexpr Member kLoading[] = {
     {"completefunc", setHookOf<Loading, &Loading::completefunc>, Access::hooks, kFree, kSet},
 };
 
-// Those that read a picture, a sprite sheet or a document charge as they do.
+// Those that read a picture, a sprite sheet or a document spend as they do.
 constexpr Member kButtonModule[] = {{"new", newButton, kReads, kSized}};
 constexpr Member kButtonRefModule[] = {{"new", newButtonRef, kReads, kFree}};
 constexpr Member kCircleButtonModule[] = {{"new", newCircleButton, kReads, kFree}};

@@ -1,6 +1,6 @@
 #include "script/binding.h"
 
-#include "lua/rates.h"
+#include "base/rates.h"
 #include "lua/state.h"
 #include "scene/scene.h"
 
@@ -69,6 +69,15 @@ constexpr script::Member kColorRecord[] = {
 };
 constexpr script::Declaration kColor{"color", script::Declaration::Of::type, kColorRecord};
 
+// The arrays that members give, such as a matrix's columns or a plane's vertices: read by an index from 0, written in
+// place where the array lets them be, and counted.
+constexpr script::Member kArrayRows[] = {
+    {"__index", readElement, script::Access::reads, script::Cost::fixed(0), script::Kind::metamethod},
+    {"__newindex", writeElement, script::Access::changesOwn, script::Cost::fixed(0), script::Kind::metamethod},
+    {"__len", arrayLength, script::Access::reads, script::Cost::fixed(0), script::Kind::metamethod},
+};
+constexpr script::Declaration kArray{"array", script::Declaration::Of::type, kArrayRows};
+
 } // namespace
 
 void bindColorRecord(lua_State* state) {
@@ -76,6 +85,13 @@ void bindColorRecord(lua_State* state) {
     newMetatable(state, typeOf<Color>);
     lua_pop(state, 1);
     script::declareMembers(state, typeOf<Color>, kColor);
+}
+
+void bindArrays(lua_State* state) {
+    typeOf<Array>.name = "array";
+    newMetatable(state, typeOf<Array>);
+    lua_pop(state, 1);
+    script::declareMembers(state, typeOf<Array>, kArray);
 }
 
 template <>
@@ -394,8 +410,8 @@ Logged* loggedOf(lua_State* state) {
 
 // Whether the package may log this much more now. Past a bound the log says once that the rest is left out.
 bool mayLog(Logged& logged, std::size_t bytes) {
-    using lua::rates::kMostLoggedInAll;
-    using lua::rates::kMostLoggedInFrame;
+    using rates::kMostLoggedInAll;
+    using rates::kMostLoggedInFrame;
     const std::uint64_t period = scene::Scene::hasInstance() ? scene::Scene::instance().period() : 0;
     if (logged.period != period) {
         logged.period = period;
@@ -493,7 +509,7 @@ std::shared_ptr<scene::Texture> textureOfNode(lua_State* state, int index) {
 std::string fileNameArgument(lua_State* state, int index) {
     // No file or entry has a longer name than an archive may give one: a longer name names nothing, and goes on cut,
     // so that the copies that loading makes of it, and the line that says it is missing, stay small.
-    constexpr std::size_t kLongest = lua::rates::kLongestFileName;
+    constexpr std::size_t kLongest = rates::kLongestFileName;
     std::size_t length = 0;
     const char* name = luaL_checklstring(state, index, &length);
     if (length > kLongest)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "base/color.h"
+#include "base/rates.h"
 #include "content/models/obj_loader.h"
 #include "host/log.h"
 #include "lua/class.h"
-#include "lua/rates.h"
 #include "lua/table.h"
 #include "scene/asset_source.h"
 #include "scene/easing.h"
@@ -58,6 +58,8 @@ void pushInPlace<Color>(lua_State* state, const std::shared_ptr<void>& owner, Co
 
 // Makes the colour records' metatable in the state.
 void bindColorRecord(lua_State* state);
+// Makes the arrays' metatable in the state, of its rows, before any array is pushed.
+void bindArrays(lua_State* state);
 
 // A texture comes from its handle, from a node that shows one, or from the GL name under which the package made it
 // (see `keepNamed`).
@@ -82,12 +84,12 @@ struct Stack<Point> {
 
 namespace vosa::script {
 
-// Charges the layout of a text that the text library lays out for a package, before it is laid out, as a label's:
-// refuses one with more marks on one character than a stream-safe text may have, and charges its bytes and the
-// square of its changes of direction.
-void chargeLayout(lua_State* state, int index, std::string_view text);
+// Spends the layout of a text that the text library lays out for a package, before it is laid out, as a label's:
+// refuses one with more marks on one character than a stream-safe text may have, and spends its bytes and the
+// square of its changes of direction from the budget.
+void spendOnLayout(lua_State* state, int index, std::string_view text);
 
-// The text at the index, refused as `chargeLayout` refuses it, whose layout the caller's row has paid for by
+// The text at the index, refused as `spendOnLayout` refuses it, whose layout the caller's row has paid for by
 // `layoutCost`, before the call.
 std::string layoutText(lua_State* state, int index);
 std::int64_t layoutCost(lua_State* state, int index);
@@ -97,10 +99,6 @@ template <int index>
 std::int64_t layoutCostOf(lua_State* state) {
     return layoutCost(state, index);
 }
-
-// A child goes below the holder only if the package made it, the holder is not below it, and the tree stays within its
-// depth, so that the passes over the tree end. The walk costs an instruction for each node that it looks at.
-void checkPlacement(lua_State* state, const scene::Node& holder, const scene::Node& child);
 
 // A node class: a script may add fields to its objects, and gets each as the most derived class bound. What its
 // members may change is their rows' access.
@@ -278,7 +276,7 @@ void restoreReplacedOperations(lua_State* state);
 // appended in turn, and the rest is counted, so that the line says how much it left out.
 class LogLine {
 public:
-    static constexpr std::size_t kLongest = lua::rates::kLongestLogLine;
+    static constexpr std::size_t kLongest = rates::kLongestLogLine;
 
     LogLine& operator<<(std::string_view piece);
     std::string text() const;
@@ -290,7 +288,7 @@ private:
 };
 
 // Logs a line for the package of the state, as its pieces in turn, cut as a LogLine is: what one package has the app
-// log is bounded in a frame and in all (`lua::rates::kMostLoggedInFrame`), past which its lines are left out and the
+// log is bounded in a frame and in all (`rates::kMostLoggedInFrame`), past which its lines are left out and the
 // log says so once. A state that is closed or stopped, as null, logs its line within the cut alone.
 void logFor(lua_State* state, host::LogLevel level, std::initializer_list<std::string_view> pieces);
 

@@ -1,9 +1,14 @@
 #include "script/declaration.h"
 
+#include "base/rates.h"
 #include "base/resource_account.h"
 #include "lua/state.h"
 #include "scene/asset_source.h"
 #include "scene/node.h"
+
+#include <fmt/format.h>
+
+#include <vector>
 
 namespace vosa::script {
 namespace {
@@ -37,6 +42,27 @@ private:
     ResourceAccount::Scope account_;
 };
 
+// Whether the value at the stack index is a node that the package did not make, or a record of one, frozen as it was
+// read.
+bool isOthers(lua_State* state, int index) {
+    const auto* node = static_cast<const scene::Node*>(lua::toObject(state, index, lua::typeOf<scene::Node>));
+    return node ? !isOwn(*node) : lua::isFrozen(state, index);
+}
+
+// Whether the member may run by the rule of ownership: its object, for `changesOwn`, and each argument that its row
+// names as one that must be the package's own.
+bool mayRun(lua_State* state, const Member& member) {
+    if (member.access == Access::changesOwn && isOthers(state, subjectOf(member)))
+        return false;
+    for (int position = 1; position <= 8; ++position) {
+        const bool named = (member.owned >> (position - 1) & 1U) != 0;
+        const int index = member.kind == Kind::handedOut && position == 1 ? ownUpvalue(1) : position;
+        if (named && isOthers(state, index))
+            return false;
+    }
+    return true;
+}
+
 // Spends the row's instructions from the budget before its function runs.
 void spend(lua_State* state, const Cost& cost) {
     if (const Cost::Sizer sizer = cost.sizer())
@@ -52,10 +78,10 @@ int runMember(lua_State* state) {
     try {
         switch (member.access) {
         case Access::reads:
-        case Access::hooks:
-        case Access::places: break;
+        case Access::hooks: break;
         case Access::changesOwn:
-            if (refusedChange(state, subjectOf(member)))
+        case Access::places:
+            if (!mayRun(state, member))
                 return luaL_error(state, "%s", refusal(member.refused));
             break;
         case Access::runsAsApp: {
@@ -71,6 +97,8 @@ int runMember(lua_State* state) {
         }
         spend(state, member.cost);
         return member.function(state);
+    } catch (const MemoryRefused&) {
+        lua::raiseRefusal(state);
     } catch (const std::exception& error) {
         return luaL_error(state, "%s", error.what());
     }
@@ -254,14 +282,31 @@ const char* refusal(Change asked) {
     return "a package may change only the nodes that it made";
 }
 
-void requireOwn(const scene::Node& node, Change asked) {
-    lua::require(isOwn(node), refusal(asked));
+const char* refusedChange(lua_State* state, int index) {
+    return isOthers(state, index) ? refusal(Change::change) : nullptr;
 }
 
-const char* refusedChange(lua_State* state, int index) {
-    const auto* node = static_cast<const scene::Node*>(lua::toObject(state, index, lua::typeOf<scene::Node>));
-    const bool others = node ? !isOwn(*node) : lua::isFrozen(state, index);
-    return others ? refusal(Change::change) : nullptr;
+void checkPlacement(lua_State* state, const scene::Node& holder, const scene::Node& node, Change asked) {
+    lua::require(isOwn(node), refusal(asked));
+    if (asked != Change::place)
+        return;
+    std::int64_t looked = 0;
+    int depth = 0;
+    for (const scene::Node* above = &holder; above; above = above->parent(), ++depth, ++looked)
+        lua::require(above != &node, "a node cannot be placed below itself");
+    std::vector<std::pair<const scene::Node*, int>> pending{{&node, 1}};
+    bool tooDeep = false;
+    while (!pending.empty() && !tooDeep) {
+        const auto [next, level] = pending.back();
+        pending.pop_back();
+        ++looked;
+        tooDeep = depth + level > rates::kDeepestTree;
+        for (const auto& below : next->children())
+            pending.emplace_back(below.get(), level + 1);
+    }
+    lua::spend(state, looked);
+    if (tooDeep)
+        throw lua::Error(fmt::format("a tree of nodes may be at most {} deep", rates::kDeepestTree));
 }
 
 } // namespace vosa::script

@@ -3,6 +3,7 @@
 #include "lua/class.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,8 +21,9 @@ namespace vosa::script {
 enum class Access : std::uint8_t {
     // It reads, or changes only what it makes itself.
     reads,
-    // It changes the object that it is called on, which must be one that the package made: a node of the package's or
-    // a record of one. Anything else is refused with the one message of that rule.
+    // It changes the object that it is called on, and any argument that its row names in `owned`, each of which must
+    // be one that the package made: a node of the package's or a record of one. Anything else is refused with the one
+    // message of that rule, which the row's `refused` names.
     changesOwn,
     // It gives one of the app's nodes input as a finger, a key or the app's own code would: while it runs on a node
     // that the package did not make, what the node's handlers make is the app's, which stays when the package goes.
@@ -31,10 +33,17 @@ enum class Access : std::uint8_t {
     // It sets a callback of a node, replaces an operation on one node, or sets a field of the package's own on it:
     // on any node, since on one of the app's the app's own comes back as the package goes.
     hooks,
-    // It hangs nodes below others: each node placed is checked with `checkPlacement` as the function finds it, since
-    // only the function knows where the nodes that it places come from.
+    // It hangs nodes below others, or takes them off: the arguments that its row names in `owned` are checked as
+    // `changesOwn` checks its object, and each node that the function finds to place or take off goes through
+    // `checkPlacement`, the one way in which a function applies the rule, since only the function knows where those
+    // nodes come from.
     places,
 };
+
+// The rule of ownership is applied by the reader for `changesOwn` and `places` alone. Two other rules of the same kind
+// stand elsewhere, since they decide what happens and not whether it may: a record of a node that the package did not
+// make is frozen as a getter reads it (`recordOf`, binding.h), and a callback set on one of the app's nodes keeps the
+// app's own, which comes back as the package goes (`setKeeping`, binding.h); both are `reads` and `hooks` rows.
 
 // What a member costs, in the budget's instructions, besides the instructions of the script that calls it. It is spent
 // from the budget (`lua::spend`); what a member holds in memory is charged to the state (`lua::charge`) by the work.
@@ -48,7 +57,7 @@ public:
     // the budget never starts.
     static constexpr Cost fromArguments(Sizer sizer) { return Cost(0, sizer); }
     // Work whose size only the work finds out, which spends from the budget as it goes (`lua::spend`,
-    // `chargeLayout`) and charges what it holds to the state's memory.
+    // `spendOnLayout`) and charges what it holds to the state's memory.
     static constexpr Cost sized() { return Cost(kSized, nullptr); }
 
     std::int64_t instructions() const { return instructions_; }
@@ -69,7 +78,7 @@ private:
 // What a package asked to do with a node that it did not make, which the one message of the rule names.
 enum class Change : std::uint8_t { change, place, takeOff, remove, unload };
 
-// The two costs that most rows have: small bounded work, and work that charges as it goes.
+// The two costs that most rows have: small bounded work, and work that spends as it goes.
 inline constexpr Cost kFree = Cost::fixed(0);
 inline constexpr Cost kSized = Cost::sized();
 
@@ -89,14 +98,25 @@ inline constexpr Kind kSet = Kind::setter;
 inline constexpr Kind kMethod = Kind::method;
 inline constexpr Kind kMeta = Kind::metamethod;
 
+// The bits of `Member::owned` for the arguments at these positions.
+constexpr std::uint8_t ownArguments(std::initializer_list<int> positions) {
+    std::uint8_t bits = 0;
+    for (const int position : positions)
+        bits |= static_cast<std::uint8_t>(1U << (position - 1));
+    return bits;
+}
+
 struct Member {
     const char* name;
     lua_CFunction function;
     Access access;
     Cost cost;
     Kind kind = Kind::function;
-    // What the one message of the rule of ownership names, where `changesOwn` refuses the call.
+    // What the one message of the rule of ownership names, where the reader refuses the call.
     Change refused = Change::change;
+    // The arguments, counted from 1, that must be the package's own besides the object that a `changesOwn` member
+    // changes, as bits (`ownArguments`); for a function handed out, 1 stands for the object that it keeps.
+    std::uint8_t owned = 0;
     // The row of the function that this member hands out, for one that gives a function back; else null.
     const Member* handsOut = nullptr;
 };
@@ -177,8 +197,11 @@ bool isOwn(const scene::Node& node);
 // "a package may change only the nodes that it made", or the same of placing, taking off, removing or unloading.
 const char* refusal(Change asked);
 
-// Refuses what was asked, as an error of the script's, unless the package made the node.
-void requireOwn(const scene::Node& node, Change asked);
+// What a member of `places` access checks of each node that it finds: one placed below the holder (`Change::place`)
+// must be the package's, must not hold the holder, and must leave the tree within its depth, so that the passes over
+// the tree end; one taken off it (`Change::takeOff`) must be the package's. The walk costs an instruction for each node
+// that it looks at.
+void checkPlacement(lua_State* state, const scene::Node& holder, const scene::Node& node, Change asked = Change::place);
 
 // The complaint that refuses a change of the object at the stack index (a node, or a record of one, frozen as it was
 // read), or null.

@@ -1,6 +1,6 @@
 #include "script/pattern.h"
 
-#include "lua/rates.h"
+#include "base/rates.h"
 #include "lua/state.h"
 #include "script/declaration.h"
 
@@ -20,10 +20,10 @@ constexpr char kEscape = '%';
 // A pattern that holds any of these is no plain text.
 constexpr std::string_view kSpecials = "^$*+?.([%-";
 
-constexpr int kMostCaptures = 32;
+using rates::kMostCaptures;
 
-using lua::rates::kMatchStepsPerReport;
-using lua::rates::kMostMatchDepth;
+using rates::kMatchStepsPerReport;
+using rates::kMostMatchDepth;
 
 constexpr std::size_t kNowhere = std::numeric_limits<std::size_t>::max();
 
@@ -637,7 +637,7 @@ int repeat(lua_State* state) {
 
 namespace {
 
-// The app's own matcher in place of the library's: each charges its steps as it goes.
+// The app's own matcher in place of the library's: each spends its steps as it goes.
 constexpr Member kMatching[] = {
     {"find", find, Access::reads, Cost::sized()},
     {"match", match, Access::reads, Cost::sized()},

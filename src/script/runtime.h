@@ -25,7 +25,7 @@ struct PackageLimits {
     // Each takes a small part of a second: a package that runs on past them is stopped, and the app goes on, with the
     // next frame within a second. The heaviest package the app shows, a constructor that decodes four pictures of
     // 2048x2048 from its archive, is well within them in either build. The instructions are those of the work that C
-    // does for the package, which the bindings charge.
+    // does for the package, which the bindings spend.
     std::int64_t instructions = 50'000'000;
     // Of the app thread's processor time inside the frame's calls into packages, C++ work done for the package
     // included, such as decoding its pictures. Every package that runs in the frame shares it. The checkers' build

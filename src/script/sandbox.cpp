@@ -1,9 +1,9 @@
 #include "script/sandbox.h"
 
+#include "base/rates.h"
 #include "host/filesystem.h"
 #include "host/log.h"
 #include "host/runtime.h"
-#include "lua/rates.h"
 #include "lua/stack.h"
 #include "lua/state.h"
 #include "scene/asset_source.h"
@@ -209,28 +209,27 @@ std::int64_t comparedCost(lua_State* state) {
     const char* one = lua_tolstring(state, 1, &first);
     const char* other = lua_tolstring(state, 2, &second);
     const std::string_view shorter = first < second ? std::string_view(one, first) : std::string_view(other, second);
-    return static_cast<std::int64_t>(shorter.size() / lua::rates::kComparedBytesPerInstruction) +
-           lua::rates::kInstructionsPerComparedZero * std::ranges::count(shorter, '\0');
+    return static_cast<std::int64_t>(shorter.size() / rates::kComparedBytesPerInstruction) +
+           rates::kInstructionsPerComparedZero * std::ranges::count(shorter, '\0');
 }
 
-int lessCharged(lua_State* state) {
+int lessSpent(lua_State* state) {
     lua_pushboolean(state, lua_compare(state, 1, 2, LUA_OPLT));
     return 1;
 }
 
-constexpr Member kLessCharged = {"sort's comparison", lessCharged, Access::reads, Cost::fromArguments(comparedCost),
-                                 Kind::handedOut};
+constexpr Member kLessSpent = {"sort's comparison", lessSpent, Access::reads, Cost::fromArguments(comparedCost),
+                               Kind::handedOut};
 
 // Whether the list holds a text that makes a comparison dear: one longer than a few words, or with a zero byte. The
 // look is spent with the sorting.
 bool holdsDearTexts(lua_State* state, lua_Integer count) {
-    constexpr std::size_t kShort = 64;
     bool dear = false;
     for (lua_Integer index = 1; index <= count && !dear; ++index) {
         if (lua_rawgeti(state, 1, index) == LUA_TSTRING) {
             std::size_t length = 0;
             const char* text = lua_tolstring(state, -1, &length);
-            dear = length > kShort || std::memchr(text, '\0', length) != nullptr;
+            dear = length > rates::kLongestCheaplyComparedText || std::memchr(text, '\0', length) != nullptr;
         }
         lua_pop(state, 1);
     }
@@ -258,14 +257,14 @@ std::int64_t sortCost(lua_State* state) {
         return 0;
     const double looked = lua_isnoneornil(state, 2) ? count : 0;
     return static_cast<std::int64_t>(
-        std::min(count * std::log2(count) * lua::rates::kInstructionsPerComparison + looked, 0x1p62));
+        std::min(count * std::log2(count) * rates::kInstructionsPerComparison + looked, 0x1p62));
 }
 
 int sort(lua_State* state) {
     const lua_Integer count = sortedCount(state).value_or(0);
     if (count > 1 && lua_isnoneornil(state, 2) && holdsDearTexts(state, count)) {
         lua_settop(state, 1);
-        pushDeclared(state, kLessCharged);
+        pushDeclared(state, kLessSpent);
     }
     return callLibrary(state);
 }
@@ -293,8 +292,8 @@ std::int64_t quotedCost(lua_State* state) {
         const char* quoted = lua_tolstring(state, argument, &size);
         const auto controls = std::count_if(
             quoted, quoted + size, [](char byte) { return std::iscntrl(static_cast<unsigned char>(byte)) != 0; });
-        cost += static_cast<std::int64_t>(size / lua::rates::kQuotedBytesPerInstruction) +
-                controls * lua::rates::kInstructionsPerQuotedControl;
+        cost += static_cast<std::int64_t>(size / rates::kQuotedBytesPerInstruction) +
+                controls * rates::kInstructionsPerQuotedControl;
     }
     return cost;
 }
@@ -334,7 +333,7 @@ void checkList(lua_State* state) {
         luaL_checktype(state, 1, LUA_TTABLE);
 }
 
-// The list's length, charged where its `__len` says it.
+// The list's length, spent where its `__len` says it.
 lua_Integer lengthOf(lua_State* state) {
     checkList(state);
     const bool told = luaL_getmetafield(state, 1, "__len") != LUA_TNIL;

@@ -1,6 +1,6 @@
 #include "script/shader_source.h"
 
-#include "lua/rates.h"
+#include "base/rates.h"
 
 #include <algorithm>
 #include <cctype>
@@ -191,7 +191,7 @@ public:
     }
 
 private:
-    static constexpr std::int64_t kStepsPerToken = lua::rates::kShaderStepsPerToken;
+    static constexpr std::int64_t kStepsPerToken = rates::kShaderStepsPerToken;
 
     std::int64_t fail() {
         steps_ = -1;

@@ -1,9 +1,10 @@
 #include "base/checked_build.h"
+#include "base/rates.h"
 #include "content/packages/zip_object.h"
 #include "desktop/platform.h"
 #include "desktop/video/ffmpeg_video_player.h"
 #include "host/filesystem.h"
-#include "lua/rates.h"
+#include "lua/state.h"
 #include "scene/focusable.h"
 #include "scene/scene.h"
 #include "script/script_test.h"
@@ -131,7 +132,7 @@ TEST_F(ScriptTest, WhatAPackageLogsIsBounded) {
         ASSERT_TRUE(loader->content());
         driver.host.log.clear();
         // More frames than the bound in all admits at the bound of each.
-        constexpr int kFrames = lua::rates::kMostLoggedInAll / lua::rates::kMostLoggedInFrame + 4;
+        constexpr int kFrames = rates::kMostLoggedInAll / rates::kMostLoggedInFrame + 4;
         for (int frame = 0; frame < kFrames; ++frame)
             driver.frame();
         std::size_t logged = 0;
@@ -139,7 +140,7 @@ TEST_F(ScriptTest, WhatAPackageLogsIsBounded) {
             EXPECT_LE(line.size(), kLine + 64);
             logged += line.size();
         }
-        EXPECT_LE(logged, lua::rates::kMostLoggedInAll + 4 * kLine);
+        EXPECT_LE(logged, rates::kMostLoggedInAll + 4 * kLine);
         EXPECT_EQ(driver.host.log.count("the rest of the frame's lines are left out"), 1);
         // A package that logs on through every frame meets the bound in all; one that its errors stopped may not.
         EXPECT_EQ(driver.host.log.count("the rest of its lines are left out"), loader->parent() ? 1 : 0);
@@ -397,6 +398,48 @@ return {new = function() return (require 'object').new('done') end}
     EXPECT_TRUE(
         driver.host.log.contains("slots\tinteger integer integer integer integer integer integer integer integer"))
         << fmt::format("{}", fmt::join(driver.host.log.lines(), "\n"));
+}
+
+// A refusal of memory raises in the call that asked for it, with the error of the stop, whichever part of the app
+// refused it: the call gives back no object, where it once gave an empty texture or a node that held nothing and the
+// state stopped only at its next instruction. Each call is made from C++, so that no instruction runs after it.
+TEST_F(ScriptTest, ARefusalOfMemoryRaisesInTheCallThatAskedForIt) {
+    struct Case {
+        const char* what;
+        const char* made; // before the limit is set
+        const char* call; // a function that is called once it is
+        std::size_t room; // above what the state holds then
+    };
+    constexpr Case kCases[] = {
+        {"a bitmap", "", "return require('bitmap').newWithSize(256, 256)", 64 << 10},
+        {"a texture", "bitmap = require('bitmap').newWithSize(256, 256)",
+         "return require('glib').createTexture(bitmap)", 64 << 10},
+        {"a node", "", "return require('object').new('refused')", 512},
+        {"a node's identifier", "node, long = require('object').new('short'), ('x'):rep(4096)",
+         "node.identifier = long", 512},
+    };
+    for (const auto& [what, made, call, room] : kCases) {
+        SCOPED_TRACE(what);
+        const auto state = runtime.openState();
+        lua_State* raw = state->get();
+        int status = LUA_OK;
+        std::string error;
+        int results = 0;
+        const auto ran = lua::protect(raw, [&](lua_State* inner) {
+            ASSERT_EQ(luaL_dostring(inner, made), LUA_OK) << lua_tostring(inner, -1);
+            ASSERT_EQ(luaL_loadstring(inner, call), LUA_OK);
+            lua_gc(inner, LUA_GCCOLLECT);
+            state->limitMemory(state->memoryInUse() + room);
+            const int top = lua_gettop(inner);
+            status = lua_pcall(inner, 0, LUA_MULTRET, 0);
+            error = status == LUA_OK ? "" : lua_tostring(inner, -1);
+            results = lua_gettop(inner) - top + 1;
+        });
+        EXPECT_FALSE(ran);
+        EXPECT_NE(status, LUA_OK) << "the call went on and gave " << results << " values";
+        EXPECT_THAT(error, testing::HasSubstr("MiB of memory and was stopped"));
+        EXPECT_EQ(results, 1); // the error alone
+    }
 }
 
 } // namespace

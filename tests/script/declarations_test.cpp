@@ -145,6 +145,19 @@ const std::map<std::string, std::string> kHandingOut = {
     {"multi_choice_alert.optionClicked", R"(
         local context = {translations = {cancel = 'Cancel'}}
         return (require 'multi_choice_alert').new(context, 'Which?', {{title = 'One'}}).optionClicked)"},
+    // A function that a member hands to a callback of the package's, among the callback's arguments.
+    {"obj_parser.parse", R"(
+        local given
+        local handlers = setmetatable({check_function = function(check) given = given or check end},
+                                      {__index = function() return function() end end})
+        require('obj_parser').parse('handed.obj', handlers)
+        return given)"},
+};
+
+// What a package reads that makes a metatable at its first use, run before the walk, so that the walk finds it
+// whether or not the state made it beforehand.
+constexpr const char* kMadeOnFirstUse[] = {
+    "return require('matrix').identity().cols[0]",
 };
 
 // Runs the package's code, and gives the row of the function that it returns: null for a function that no row made.
@@ -167,6 +180,10 @@ const Member* rowOfHandedOut(lua_State* state, const std::string& code) {
 TEST_F(ScriptTest, EveryMemberThatAPackageReachesIsDeclared) {
     const auto state = runtime.openState();
     lua_State* raw = state->get();
+    for (const char* code : kMadeOnFirstUse)
+        ASSERT_TRUE(lua::protect(raw, [&](lua_State* inner) {
+            ASSERT_EQ(luaL_dostring(inner, code), LUA_OK) << lua_tostring(inner, -1);
+        })) << code;
     Reach reach(raw, libraryFunctions());
     const auto modules = runtime.moduleNames();
     const auto walked = lua::protect(raw, [&](lua_State*) { reach.walk(modules); });
@@ -196,18 +213,22 @@ TEST_F(ScriptTest, EveryMemberThatAPackageReachesIsDeclared) {
             << what << " is declared twice";
     }
 
-    // What a member hands out is a row's function too: each such member is called as a package would.
+    // What a member hands out, as its result or to a callback, is a row's function too: each such member is called as a
+    // package would, also where its row declares nothing handed out.
+    ASSERT_TRUE(host::documents("handed.obj").writeAll("v 1 2 3\n"));
+    std::map<std::string, const Member*> rowsByName;
     for (const DeclaredMember& member : declared) {
-        if (!member.row->handsOut)
-            continue;
         const std::string what = member.owner + "." + member.name;
-        const auto call = kHandingOut.find(what);
-        if (call == kHandingOut.end()) {
+        rowsByName[what] = member.row;
+        if (member.row->handsOut && !kHandingOut.contains(what))
             ADD_FAILURE() << what << " hands out a function, but the test has no call that makes it";
-            continue;
-        }
-        EXPECT_EQ(rowOfHandedOut(raw, call->second), member.row->handsOut)
-            << what << " gave a function that is not the row it declares";
+    }
+    for (const auto& [what, code] : kHandingOut) {
+        const auto row = rowsByName.find(what);
+        ASSERT_NE(row, rowsByName.end()) << what << " is not declared";
+        const Member* given = rowOfHandedOut(raw, code);
+        EXPECT_NE(given, nullptr) << what << " gave a function that no row made";
+        EXPECT_EQ(given, row->second->handsOut) << what << " gave a function that is not the row it declares";
     }
     lua_pushcfunction(raw, undeclaredExtra);
     lua_setglobal(raw, "bare");
@@ -227,6 +248,13 @@ TEST_F(ScriptTest, EveryMemberThatAPackageReachesIsDeclared) {
         again.walk({"matrix2"});
     }));
     EXPECT_TRUE(again.undeclared.contains("module matrix2.extra"));
+
+    // And the members of a metatable that a push makes at its first use, where the state did not make it beforehand.
+    lua::State bare;
+    lua::push(bare.get(), std::vector<int>{1, 2});
+    Reach made(bare.get(), libraryFunctions());
+    made.walk({});
+    EXPECT_TRUE(made.undeclared.contains("class array.__index")) << made.undeclared.size() << " undeclared";
 }
 
 // The section of the package guide that lists what a package may use, and the one of what is withheld.

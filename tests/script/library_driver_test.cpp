@@ -1,7 +1,7 @@
 #include "base/checked_build.h"
+#include "base/rates.h"
 #include "content/packages/zip_object.h"
 #include "host/filesystem.h"
-#include "lua/rates.h"
 #include "lua/state.h"
 #include "scene/focusable.h"
 #include "scene/gl/texture.h"
@@ -250,7 +250,7 @@ TEST_F(ScriptTest, EveryFunctionThatAPackageReachesTakesHostileArguments) {
     // Room for the listing of every member and the values, in what Lua holds of its own.
     constexpr std::size_t kHeap = 16 << 20;
     // What a package may have the app log in a frame, and the app's own lines about what it was asked.
-    constexpr std::size_t kLoggedInFrame = lua::rates::kMostLoggedInFrame + 8 * lua::rates::kLongestLogLine;
+    constexpr std::size_t kLoggedInFrame = rates::kMostLoggedInFrame + 8 * rates::kLongestLogLine;
     std::set<std::string> stored;
     int calls = 0;
     int stops = 0;

@@ -599,9 +599,8 @@ TEST_F(ScriptTest, APackageThatRunsOnForEverIsStoppedAndItsLoaderRemoved) {
          Bound::memory, nullptr, nullptr, 16 << 20},
         {"blurs", "local t = {} for i = 1, 20 do t[i] = require('gaussian_blur').new(2048, 2048, true, 0) end",
          Bound::memory},
-        // The layer that is refused its pixels says so too.
-        {"layers", "for i = 1, 20 do self:add(require('fbo_object').new('layer', 2048, 2048)) end", Bound::memory,
-         nullptr, "create framebuffer object\tfalse"},
+        // A layer that is refused its pixels is not made: the refusal raises in its constructor.
+        {"layers", "for i = 1, 20 do self:add(require('fbo_object').new('layer', 2048, 2048)) end", Bound::memory},
         {"images",
          "local b = require('bitmap').newWithSize(1024, 1024) for i = 1, 100 do self:add(require('image').new(b)) end",
          Bound::memory},

@@ -1,5 +1,6 @@
 #include "content/effects/particles.h"
 
+#include "base/rates.h"
 #include "content/effects/passes.h"
 #include "content/vertex_arrays.h"
 #include "host/runtime.h"
@@ -67,7 +68,7 @@ void Particles::start() {
 
 void Particles::emit(double count, Timestamp now) {
     particleCreationTimestamp_ = now;
-    for (int made = 0; made < count && particles_.size() < kMostParticles; ++made) {
+    for (int made = 0; made < count && particles_.size() < rates::kMostParticles; ++made) {
         const Point position = emitter.shape({emitter.x, emitter.y}, emitter.radius, emitter.angle);
         const double direction = around(emitter.angle, emitter.angleVariation);
         const double speed = around(emitter.speed, emitter.speedVariation);

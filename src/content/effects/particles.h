@@ -50,9 +50,6 @@ public:
         double alpha = 1;
     };
 
-    // However a package sets its emitter, no engine holds more, so that one update stays a bounded amount of work.
-    static constexpr std::size_t kMostParticles = 20000;
-
     static Result<Particles> create(const Properties& properties);
 
     void start();

@@ -1,5 +1,6 @@
 #include "content/images/image_mirror_old.h"
 
+#include "base/rates.h"
 #include "content/files.h"
 #include "content/images/picture_shader.h"
 #include "scene/gl/texture.h"
@@ -10,7 +11,7 @@
 namespace vosa::content {
 namespace {
 
-constexpr int kLargestSide = 2000;
+using rates::kLargestReflectedSide;
 // Its construction has no check before the picture is read.
 constexpr scene::ImageChecks kChecks{
     .started = {}, .complaints = {.found = "2", .uploaded = "3"}, .setUp = "4", .sized = "5"};
@@ -48,7 +49,7 @@ private:
 } // namespace
 
 std::shared_ptr<scene::Node> makeImageMirrorOld(const host::Bitmap& picture) {
-    if (std::max(picture.width(), picture.height()) <= kLargestSide)
+    if (std::max(picture.width(), picture.height()) <= kLargestReflectedSide)
         return scene::make<Reflection>(picture);
     host::logError("ERROR: image bitmap larger than allowed: {}x{}", picture.width(), picture.height());
     return scene::make<scene::Rectangle>(scene::screenSize(), scene::kMissingGrey);
@@ -59,7 +60,7 @@ std::shared_ptr<scene::Node> makeImageMirrorOld(const std::string& source) {
     const auto encoded = readContentFile(source);
     if (encoded) {
         if (const auto size = host::Bitmap::sizeOf(*encoded);
-            size && std::max(size->width, size->height) > kLargestSide) {
+            size && std::max(size->width, size->height) > kLargestReflectedSide) {
             host::logError("ERROR: image bitmap larger than allowed: {}x{}", size->width, size->height);
             return scene::make<scene::Rectangle>(scene::screenSize(), scene::kMissingGrey);
         }

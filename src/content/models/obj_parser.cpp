@@ -1,5 +1,6 @@
 #include "content/models/obj_parser.h"
 
+#include "base/rates.h"
 #include "base/resource_account.h"
 #include "base/strings.h"
 #include "content/files.h"
@@ -23,18 +24,14 @@ struct Statement {
     int line = 0;
 };
 
-// Far more than the largest model a package shows, whose ten thousand faces take about a megabyte. A larger file is
-// not parsed.
-constexpr std::size_t kLargestFile = 16 << 20;
-
-// Handing a file's statements over is charged as sized work (base/resource_account.h), this many bytes for each byte of
-// the file, about what it costs beside decoding a picture.
-constexpr std::size_t kWorkPerByte = 8;
+// A larger file is not parsed; handing a file's statements over spends as sized work (base/resource_account.h).
+using rates::kLargestModelFile;
+using rates::kWorkBytesPerModelByte;
 
 std::string readText(const std::string& name) {
     auto text = readContentFile(name);
-    if (text && text->size() > kLargestFile) {
-        host::logError("ERROR: the file {} has {} bytes, more than {}", name, text->size(), kLargestFile);
+    if (text && text->size() > kLargestModelFile) {
+        host::logError("ERROR: the file {} has {} bytes, more than {}", name, text->size(), kLargestModelFile);
         return "";
     }
     if (!text)
@@ -58,15 +55,14 @@ Line lineAt(std::string_view text, std::size_t from) {
 
 // A file's text, whose statements are read one at a time as they are handed over: a parse holds the text and the
 // statement that it is at, however many the file has. The text counts in the memory of the account that the parse runs
-// for, and a file that it has no room for counts as empty.
+// for, and one that it has no room for is refused before it is parsed.
 class StatementFile {
 public:
     explicit StatementFile(std::string name) : name_(std::move(name)) {
         if (scene::AssetScope::zipfile())
             name_ = replaceAll(name_, "./", "");
         text_ = readText(name_);
-        if (!HeldMemory::take(text_.capacity(), held_))
-            text_ = std::string();
+        HeldMemory::take(text_.capacity(), held_);
     }
 
     ObjStatement at(const Statement& statement) const { return {name_, statement.line, statement.text}; }
@@ -77,7 +73,7 @@ public:
     Result<> readEach(Read read) const {
         {
             ResourceAccount::SizedWork work;
-            work.made(text_.size() * kWorkPerByte);
+            work.made(text_.size() * kWorkBytesPerModelByte);
         }
         // A library that the model names in each of its statements, the model itself among them, is handed over as
         // often: the parse ends once the account that it runs for can pay for no more.
@@ -230,7 +226,7 @@ bool isParseError(std::string_view text) {
 Result<> parseObj(const std::string& name, ObjHandlers& handlers) {
     const std::string folder = name.substr(0, name.find_last_of("/\\") + 1);
     const StatementFile model(name);
-    // A library is read once however often the model names it, and its statements are handed over, and charged, each
+    // A library is read once however often the model names it, and its statements are handed over, and spent, each
     // time.
     std::map<std::string, StatementFile, std::less<>> libraries;
     return model.readEach([&](const Statement& statement) -> Handled {

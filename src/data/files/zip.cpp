@@ -1,5 +1,6 @@
 #include "data/files/zip.h"
 
+#include "base/rates.h"
 #include "base/resource_account.h"
 
 #include <zip.h>
@@ -12,17 +13,10 @@
 namespace vosa::data {
 namespace {
 
-// An entry is inflated whole, within one call of a package's, where nothing can stop it: this many bytes take about a
-// quarter of a second.
-constexpr std::size_t kLargestEntry = 64 << 20;
-
-// What the copies of an archive's entries may take together: a few videos of the largest size that is read.
-constexpr std::size_t kMostCopies = 8;
-constexpr std::size_t kMostCopiedBytes = 2 * kLargestEntry;
-
-// Far more files than any package holds. Reading the directory of an archive takes time in step with its entries, so
-// their count is read from the archive's end before it is opened.
-constexpr std::uint64_t kMostEntries = 10'000;
+using rates::kLargestArchiveEntry;
+using rates::kMostArchiveCopiedBytes;
+using rates::kMostArchiveCopies;
+using rates::kMostArchiveEntries;
 
 std::uint64_t littleEndian(std::string_view bytes, std::size_t at, int length) {
     std::uint64_t value = 0;
@@ -62,8 +56,8 @@ Result<std::shared_ptr<Zip>> Zip::open(const host::Path& path) {
 }
 
 Result<std::shared_ptr<Zip>> Zip::fromBytes(std::string bytes) {
-    if (claimedEntries(bytes).value_or(0) > kMostEntries)
-        return failure("The archive holds more than {} entries", kMostEntries);
+    if (claimedEntries(bytes).value_or(0) > kMostArchiveEntries)
+        return failure("The archive holds more than {} entries", kMostArchiveEntries);
     auto archive = std::make_shared<Zip>();
     archive->bytes_ = std::move(bytes);
     zip_source_t* source = zip_source_buffer_create(archive->bytes_.data(), archive->bytes_.size(), 0, nullptr);
@@ -87,13 +81,13 @@ Result<host::Path> Zip::copyEntry(const std::string& entry, const host::Path& ta
             return target;
         copied += copy.bytes;
     }
-    if (copies_.size() >= kMostCopies)
-        return failure("The archive has made {} copies, as many as it may", kMostCopies);
+    if (copies_.size() >= kMostArchiveCopies)
+        return failure("The archive has made {} copies, as many as it may", kMostArchiveCopies);
     auto content = readAll(entry);
     if (!content)
         return failure(content);
-    if (content->size() > kMostCopiedBytes - std::min(kMostCopiedBytes, copied))
-        return failure("The copies of the archive's entries would take more than {} bytes", kMostCopiedBytes);
+    if (content->size() > kMostArchiveCopiedBytes - std::min(kMostArchiveCopiedBytes, copied))
+        return failure("The copies of the archive's entries would take more than {} bytes", kMostArchiveCopiedBytes);
     if (const auto written = target.writeAll(*content); !written)
         return failure(written);
     // A file written again for another entry is removed once, and counts as the latest.
@@ -115,7 +109,7 @@ Result<std::vector<std::string>> Zip::list() const {
     return names;
 }
 
-// Inflating is charged by the bytes that it makes, whether the entry then proves sound or not.
+// Inflating spends by the bytes that it makes, whether the entry then proves sound or not.
 Result<std::string> Zip::readAll(const std::string& entry) {
     const zip_int64_t found = zip_name_locate(archive_.get(), entry.c_str(), ZIP_FL_ENC_RAW);
     const auto index = static_cast<zip_uint64_t>(found);
@@ -129,7 +123,7 @@ Result<std::string> Zip::readAll(const std::string& entry) {
     std::string content;
     std::array<char, 16384> piece;
     zip_int64_t count = 0;
-    while (content.size() <= kLargestEntry && (count = zip_fread(file.get(), piece.data(), piece.size())) > 0)
+    while (content.size() <= kLargestArchiveEntry && (count = zip_fread(file.get(), piece.data(), piece.size())) > 0)
         content.append(piece.data(), static_cast<std::size_t>(count));
     work.made(content.size());
     if (count != 0 || content.size() != claimed.size)

@@ -1,22 +1,22 @@
 #include "scene/gl/model.h"
 
+#include "base/rates.h"
 #include "host/log.h"
 
 namespace vosa::scene {
 namespace {
 
-constexpr std::size_t kMaxTriangles = 10000;
+using rates::kMostMeshTriangles;
 
 static_assert(sizeof(Triangle) == sizeof(GLfloat) * 3 * 8);
 
 Mesh upload(std::span<const Triangle> triangles) {
-    if (triangles.size() > kMaxTriangles) {
+    if (triangles.size() > kMostMeshTriangles) {
         host::logError("ERROR: mesh larger than 10k triangles");
-        triangles = triangles.first(kMaxTriangles);
+        triangles = triangles.first(kMostMeshTriangles);
     }
     HeldMemory held;
-    if (!HeldMemory::take(triangles.size_bytes(), held))
-        triangles = {};
+    HeldMemory::take(triangles.size_bytes(), held);
     GLuint name = 0;
     glGenBuffers(1, &name);
     glBindBuffer(GL_ARRAY_BUFFER, name);

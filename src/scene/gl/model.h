@@ -25,7 +25,8 @@ struct MeshDefinition {
     std::vector<Triangle> faces;
 };
 
-// Its buffer is charged to the memory account that is current where it is made; one that the account refuses is empty.
+// Its buffer is charged to the memory account that is current where it is made; where the account refuses it, the
+// upload throws MemoryRefused and makes none.
 struct Mesh {
     int numTriangles = 0;
     BufferHandle vbo;

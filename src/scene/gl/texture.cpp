@@ -47,8 +47,7 @@ void Texture::upload(const host::Bitmap& bitmap) {
 }
 
 void Texture::uploadBound(const host::Bitmap& bitmap) {
-    if (!HeldMemory::take(bitmap.bytes().size(), held_))
-        return empty();
+    HeldMemory::take(bitmap.bytes().size(), held_);
     bitmap.texImage();
     size_ = {bitmap.width(), bitmap.height()};
     opaque_ = bitmap.isOpaque();
@@ -68,8 +67,7 @@ std::size_t bytesPerPixel(GLenum format, GLenum type) {
 void Texture::allocate(PixelSize size, GLenum format, GLenum type) {
     const auto pixels =
         static_cast<std::size_t>(std::max(size.width, 0)) * static_cast<std::size_t>(std::max(size.height, 0));
-    if (!HeldMemory::take(pixels * bytesPerPixel(format, type), held_))
-        size = {0, 0};
+    HeldMemory::take(pixels * bytesPerPixel(format, type), held_);
     bind();
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), size.width, size.height, 0, format, type, nullptr);
     size_ = size;

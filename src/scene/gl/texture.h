@@ -14,7 +14,7 @@ struct RenderTarget;
 
 // A 2D texture with linear filtering. It is held by shared pointer, and deleted with the last. Its pixels are charged
 // to the memory account that is current where they are given (see ResourceAccount), for as long as it holds them; where
-// the account refuses them, it holds none and has no size.
+// the account refuses them, the upload throws MemoryRefused, and the texture keeps what it had.
 class Texture {
 public:
     enum class Wrap { clamp, repeat };

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "base/time.h"
+
 #include <cstddef>
 #include <cstdint>
 
 // What the work that C and C++ do for a package's scripts costs, and how large it may be: every rate and bound of the
-// runtime, in one place, so that what a binding may cost can be read and compared. A rate is in the interpreter's
-// instructions, about what the work takes in the time of one; a package's budget is counted in them (budget.h). Work
-// spends instructions, and what C++ holds for a package is charged to its memory (memory.h). The
-// limits of a package as a whole are its PackageLimits (script/runtime.h).
-namespace vosa::lua::rates {
+// runtime and of what a package reaches below it, in one place, so that what a binding may cost can be read and
+// compared. It stands on the lowest floor so that the folders that do a package's work (its archives, models and
+// effects) take their bounds from here too. A rate is in the interpreter's instructions, about what the work takes in
+// the time of one; a package's budget is counted in them (lua/budget.h). Work spends instructions, and what C++ holds
+// for a package is charged to its memory (lua/memory.h). The limits of a package as a whole are its PackageLimits
+// (script/runtime.h).
+namespace vosa::rates {
 
 // The runtime's own.
 
@@ -50,6 +54,8 @@ inline constexpr double kInstructionsPerComparison = 4;
 // A comparison of two texts reads the shorter one, and calls the C library once more for each zero byte in it.
 inline constexpr std::size_t kComparedBytesPerInstruction = 8;
 inline constexpr std::int64_t kInstructionsPerComparedZero = 4;
+// A list that holds a longer text than this, or one with a zero byte, is sorted through that comparison.
+inline constexpr std::size_t kLongestCheaplyComparedText = 64;
 // `%q` writes each control byte through the C library's formatting, some ten instructions' time, and any other byte
 // at about a tenth of one.
 inline constexpr std::int64_t kInstructionsPerQuotedControl = 10;
@@ -93,6 +99,14 @@ inline constexpr std::int64_t kInstructionsPerUppercasedByte = 10;
 // A document is parsed at about this cost for each of its bytes; inflating it is the archive's sized work.
 inline constexpr std::int64_t kInstructionsPerParsedByte = 8;
 
+// Measuring or drawing a text with a font costs a good deal each time it lays the text out, and more than an
+// instruction's time for each byte, as measured on the desktop.
+inline constexpr std::int64_t kInstructionsPerFontLayout = 2000;
+inline constexpr std::int64_t kInstructionsPerFontByte = 50;
+// Handing a model file's statements over is sized work of this many bytes for each byte of the file, about what it
+// costs beside decoding a picture.
+inline constexpr std::size_t kWorkBytesPerModelByte = 8;
+
 // Sizes.
 
 // The longest side of a picture that a package may decode, that of the image node's largest: its header is read first.
@@ -113,5 +127,66 @@ inline constexpr std::size_t kLongestLogLine = 64 << 10;
 // says once. Each is far more than any package writes to find out what it does, and little beside the app's own log.
 inline constexpr std::size_t kMostLoggedInFrame = 1 << 20;
 inline constexpr std::size_t kMostLoggedInAll = 16 << 20;
+// Why a package's video could not be unpacked is logged to this many bytes.
+inline constexpr std::size_t kLongestLoggedUnpackReason = 1024;
 
-} // namespace vosa::lua::rates
+// Texts. A text size in pixels: every size of the app's own texts is far inside it.
+inline constexpr double kLargestTextSize = 1000;
+// A font's size in pixels, with the fraction cut off: none is larger than a texture can be.
+inline constexpr std::int64_t kLargestFontSize = 2048;
+// A line is at most this many bytes at one pixel of size, so that its width stays within the font library's numbers;
+// a label of the app's is a few thousand.
+inline constexpr double kLongestLine = 1 << 20;
+// The longest text that a font measures or draws, longer than a whole book.
+inline constexpr std::size_t kLongestFontText = std::size_t{1} << 20;
+// Counting the characters that fit a width measures a longer start for each: it serves a single word that is wider
+// than a line.
+inline constexpr std::size_t kLongestWord = 1024;
+// The patterns of the app's matcher capture at most this many parts.
+inline constexpr int kMostCaptures = 32;
+
+// Nodes. What the nodes of one package draw in a frame, offscreen layers included, counted in screens.
+inline constexpr double kMostDrawnScreens = 16;
+// A mesh holds at most this many triangles; the rest of a larger one are left out, which is logged.
+inline constexpr std::size_t kMostMeshTriangles = 10000;
+// A layer's side, in pixels, the largest that a texture may have.
+inline constexpr double kLargestLayerSide = 16384;
+// A sprite sheet has no more frames than a long animation, since each becomes a texture.
+inline constexpr int kMostSheetFrames = 1024;
+// Each entry of a carousel's transition is worked out for each item in every frame, so a list is no longer than a pose
+// can use.
+inline constexpr std::int64_t kMostTransitionEntries = 64;
+// A dialog of choices shows fewer rows than this.
+inline constexpr std::int64_t kMostChoiceRows = 256;
+
+// An older mirror image reflects a picture whose sides are at most this long; a larger one is refused by its header.
+inline constexpr int kLargestReflectedSide = 2000;
+
+// Effects. A particle stream stays within what a frame can draw: at most so many born a second, so many at the start,
+// each living at most so long.
+inline constexpr double kHighestEmissionFrequency = 10000; // a second, as the error says
+inline constexpr int kMostParticlesAtStart = 10000;
+inline constexpr Duration kLongestParticleLifespan = std::chrono::seconds(3600);
+// However a package sets its emitter, no engine holds more, so that one update stays a bounded amount of work.
+inline constexpr std::size_t kMostParticles = 20000;
+// No framebuffer of an effect is wider. A larger side is one that the effect cannot make its framebuffers of, and says
+// so.
+inline constexpr int kWidestEffectTarget = 16384;
+// How often a blur may go over its picture: each time draws the whole of it twice.
+inline constexpr int kMostBlurPasses = 100;
+
+// Models. Far more than the largest model a package shows, whose ten thousand faces take about a megabyte: a larger
+// file is not parsed.
+inline constexpr std::size_t kLargestModelFile = 16 << 20;
+
+// Archives. An entry is inflated whole, within one call of a package's, where nothing can stop it: this many bytes take
+// about a quarter of a second.
+inline constexpr std::size_t kLargestArchiveEntry = 64 << 20;
+// What the copies of an archive's entries may take together: a few videos of the largest size that is read.
+inline constexpr std::size_t kMostArchiveCopies = 8;
+inline constexpr std::size_t kMostArchiveCopiedBytes = 2 * kLargestArchiveEntry;
+// Far more files than any package holds. Reading the directory of an archive takes time in step with its entries, so
+// their count is read from the archive's end before it is opened.
+inline constexpr std::uint64_t kMostArchiveEntries = 10'000;
+
+} // namespace vosa::rates
