@@ -298,10 +298,6 @@ bool pushNodeFields(lua_State* state, scene::Node& node) {
 
 namespace {
 
-// The key of the registry's table of the nodes that the package did not make and replaced an operation of, each by its
-// address.
-constexpr char kReplacedOnOthers = 0;
-
 // The key of the registry's record of the callbacks that the package set on nodes that it did not make.
 constexpr char kKeptCallbacks = 0;
 
@@ -351,26 +347,7 @@ detail::KeptCallback& detail::keepCallback(lua_State* state, const void* slot, K
     return kept.bySlot[slot] = std::move(callback);
 }
 
-void detail::noteReplacement(lua_State* state, scene::Node& node) {
-    if (isOwn(node))
-        return;
-    if (lua_rawgetp(state, LUA_REGISTRYINDEX, &kReplacedOnOthers) != LUA_TTABLE) {
-        lua_pop(state, 1);
-        lua_newtable(state);
-        lua_pushvalue(state, -1);
-        lua_rawsetp(state, LUA_REGISTRYINDEX, &kReplacedOnOthers);
-    }
-    lua::push(state, node.shared());
-    lua_rawsetp(state, -2, &node);
-    lua_pop(state, 1);
-}
-
 void restoreReplacedOperations(lua_State* state) {
-    if (lua_rawgetp(state, LUA_REGISTRYINDEX, &kReplacedOnOthers) == LUA_TTABLE) {
-        for (lua_pushnil(state); lua_next(state, -2); lua_pop(state, 1))
-            lua::get<scene::Node>(state, -1).replacements() = {};
-    }
-    lua_pop(state, 1);
     if (KeptCallbacks* kept = keptCallbacksOf(state, false)) {
         for (const void* slot : std::exchange(kept->order, {}))
             kept->bySlot.at(slot).restore();

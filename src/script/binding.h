@@ -2,6 +2,7 @@
 
 #include "base/color.h"
 #include "base/rates.h"
+#include "base/scope_exit.h"
 #include "content/models/obj_loader.h"
 #include "host/log.h"
 #include "lua/class.h"
@@ -229,12 +230,9 @@ void keepHook(lua_State* state, const char* name);
 
 void logFailure(lua_State* state, std::string_view hook, std::string_view error);
 
-// Remembers a node that the package did not make and on which it replaced an operation.
-void noteReplacement(lua_State* state, scene::Node& node);
-
-// What the slot of a callback of a node that the package did not make held before the package first set it, and what
-// the package set last: `restore` puts the first back as the package goes, unless the slot holds something else by
-// then.
+// What the slot of a callback or a replaced operation of a node that the package did not make held before the package
+// first set it, and what the package set last: `restore` puts the first back as the package goes, unless the slot holds
+// something else by then.
 struct KeptCallback {
     std::weak_ptr<scene::Node> node;
     std::shared_ptr<void> held; // the two callbacks
@@ -244,7 +242,9 @@ struct KeptCallback {
 KeptCallback* keptCallback(lua_State* state, const scene::Node& node, const void* slot);
 KeptCallback& keepCallback(lua_State* state, const void* slot, KeptCallback kept);
 
-// Sets a callback by `set`, keeping the app's own where the node is not the package's.
+// Sets a callback or a replaced operation by `set`, keeping the app's own where the node is not the package's. What
+// the slot holds when `set` ends is the package's last, also when `set` raised after the slot took it, as a refusal
+// of memory does: the app's own still comes back as the package goes.
 template <class Slot, class Held, class Set>
 void setKeeping(lua_State* state, scene::Node& node, Slot& slot, Held (*current)(const Slot&),
                 void (*assign)(Slot&, Held), Set set) {
@@ -262,14 +262,18 @@ void setKeeping(lua_State* state, scene::Node& node, Slot& slot, Held (*current)
         };
         kept = &keepCallback(state, &slot, {node.shared(), std::move(held), std::move(restore)});
     }
+    const Held before = current(slot);
+    const ScopeExit noteLast([&slot, current, &before, pair = std::static_pointer_cast<Pair>(kept->held)] {
+        if (!(current(slot) == before))
+            pair->second = current(slot);
+    });
     set();
-    std::static_pointer_cast<Pair>(kept->held)->second = current(slot);
 }
 
 } // namespace detail
 
-// Gives the nodes that the package did not make their own operations back, as it goes: a replacement would call into a
-// state that is closed.
+// Gives the nodes that the package did not make their own callbacks and operations back, as it goes: the package's
+// would call into a state that is closed.
 void restoreReplacedOperations(lua_State* state);
 
 // A line that a package has the app log, kept to its first 64 KiB, longer than any that the app writes: the pieces are
@@ -414,13 +418,15 @@ struct SlotSignature<Callback<R(A...)>> {
 
 // The setter row of an operation that a script may replace on one instance by assigning a function to its name: the
 // tree and the scene call that in place of the node's own. Reading the name gives the replacement, or else the method.
+// On a node that the package did not make, the node's own comes back as the package goes, as a callback's does.
 template <class T, auto member, class... Pushed>
 int replaceOf(lua_State* state) {
     T& node = lua::get<T>(state, 1);
     const char* name = runningMember(state).name;
     auto& slot = node.replacements().*member;
-    detail::SlotSignature<std::remove_cvref_t<decltype(slot)>>::template set<T, Pushed...>(state, node, slot, name);
-    detail::noteReplacement(state, node);
+    using Slot = std::remove_cvref_t<decltype(slot)>;
+    detail::setKeeping(state, node, slot, detail::heldSlot<Slot>, detail::putSlot<Slot>,
+                       [&] { detail::SlotSignature<Slot>::template set<T, Pushed...>(state, node, slot, name); });
     return 0;
 }
 

@@ -444,3 +444,54 @@ TEST_F(ScriptTest, ARefusalOfMemoryRaisesInTheCallThatAskedForIt) {
 
 } // namespace
 } // namespace vosa::script
+
+namespace vosa::script {
+namespace {
+
+// What a package set on the app's nodes is theirs again once it goes, also where a refusal of memory stopped it in the
+// setting, after the node had taken the package's function: the root's `press`, which would take every press from the
+// app, and a button's own `relativePress`, without which the button takes no tap.
+TEST_F(ScriptTest, WhatAPackageSetsOnTheAppsNodesComesBackThoughItIsStoppedInTheSetting) {
+    const auto button = driver.root().add<scene::Focusable>("button", Size{480, 854});
+    int taps = 0;
+    button->click = [&](Point) { ++taps; };
+    for (const char* error : {"ran past its", "ran out of memory and was stopped", "Could not build"})
+        driver.host.log.allowError(error);
+    for (const char* setting : {"root.press = function() end", "root.children[1].relativePress = function() end"}) {
+        SCOPED_TRACE(setting);
+        // Lua's own values of the step, more than the package's making needs, and then the setting.
+        const std::string archive =
+            store({{"main.lua", stepping("setting",
+                                         fmt::format("self.step = nil local keep = {{}} "
+                                                     "for i = 1, 5000 do keep[i] = {{}} end {} "
+                                                     "print('went through')",
+                                                     setting),
+                                         "local root = (require 'scene').instance().scenestack[1]")}});
+        // Whether the package was made, and whether its step went through. The package is gone after it.
+        const auto runStep = [&](std::size_t heap) {
+            runtime.limits.heap = heap;
+            driver.host.log.clear();
+            const auto loader = driver.root().add<content::ZipObject>(host::documents(archive));
+            const bool made = loader->content() != nullptr;
+            driver.frame();
+            const bool wentThrough = driver.host.log.contains("went through");
+            loader->unload();
+            driver.frame();
+            return std::pair{made, wentThrough};
+        };
+        // The least room for Lua's own values in which the step goes through, found by halves: with a little less, the
+        // last of its allocations is refused, which is one of the setting's.
+        std::size_t refused = 0;
+        std::size_t least = 64 << 20;
+        while (least - refused > 1) {
+            const std::size_t heap = (refused + least) / 2;
+            (runStep(heap).second ? least : refused) = heap;
+        }
+        EXPECT_EQ(runStep(least - 8), std::pair(true, false));
+        driver.tap(*button);
+        EXPECT_EQ(std::exchange(taps, 0), 1);
+    }
+}
+
+} // namespace
+} // namespace vosa::script

@@ -82,8 +82,7 @@ local function addObject(label, object, notOwn)
         end
     end
 end
--- The app's root is an argument only: calls on it left the app's node not taking the user's tap at the end in some
--- runs, which is still to be found.
+addObject('node', appRoot, true)
 addObject('node', freed)
 if others then addObject('node', others, true) end
 -- What the constructors make, a few constructors a frame, and then the values in a frame of their own: the whole
