@@ -347,7 +347,7 @@ detail::KeptCallback& detail::keepCallback(lua_State* state, const void* slot, K
     return kept.bySlot[slot] = std::move(callback);
 }
 
-void restoreReplacedOperations(lua_State* state) {
+void restoreTheAppsOwn(lua_State* state) {
     if (KeptCallbacks* kept = keptCallbacksOf(state, false)) {
         for (const void* slot : std::exchange(kept->order, {}))
             kept->bySlot.at(slot).restore();

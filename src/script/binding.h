@@ -274,7 +274,7 @@ void setKeeping(lua_State* state, scene::Node& node, Slot& slot, Held (*current)
 
 // Gives the nodes that the package did not make their own callbacks and operations back, as it goes: the package's
 // would call into a state that is closed.
-void restoreReplacedOperations(lua_State* state);
+void restoreTheAppsOwn(lua_State* state);
 
 // A line that a package has the app log, kept to its first 64 KiB, longer than any that the app writes: the pieces are
 // appended in turn, and the rest is counted, so that the line says how much it left out.

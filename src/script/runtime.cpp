@@ -63,7 +63,7 @@ public:
         if (scene::Node* parent = node_->parent())
             parent->detach(*node_);
         if (state_->get())
-            restoreReplacedOperations(state_->get());
+            restoreTheAppsOwn(state_->get());
         if (scene::Scene::hasInstance()) {
             for (const auto& root : scene::Scene::instance().scenestack())
                 detachWhatWasMadeFor(*root, state_->account());
