@@ -36,6 +36,9 @@ Weak<HttpsRequest> Gateway::send(Call call, Callback<void(const Reply&)> replied
 
     const auto completed = [this, call, replied,
                             signedOn = manager_.session.isAuthenticated()](const Result<HttpResponse>& response) {
+        // What a failure shows, the notice or the sign-on, may wait for frames that nothing else asks for.
+        if (call.frames == HttpsRequest::Frames::leftToResult && (!response || response->isRefusal()))
+            host::requestRepaint();
         if (!response) {
             call.failed(Failure::transport);
             if (call.notice == Call::Notice::shown)
@@ -50,7 +53,7 @@ Weak<HttpsRequest> Gateway::send(Call call, Callback<void(const Reply&)> replied
             reachable.emit();
         replied(Reply(*response));
     };
-    return requests_.send(std::move(request), completed, call.subject);
+    return requests_.send(std::move(request), completed, call.subject, call.frames);
 }
 
 void Gateway::command(Call call, Done done, Failed failed) {

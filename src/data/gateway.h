@@ -19,6 +19,9 @@ struct Call {
     Done replay;         // runs the operation again after the sign-on that a 401 leads to
     Notice notice = Notice::shown;
     std::string url; // in place of the path
+    // For an operation whose reply, and whatever its caller does with it, asks for a repaint wherever it changes what
+    // is shown, `leftToResult`: so a poll whose answer is as before draws nothing. A failure asks for one all the same.
+    HttpsRequest::Frames frames = HttpsRequest::Frames::whenFinished;
 };
 
 // The frame of every call to the gateway: the address, the cookie, the check of the reply and its decoding.

@@ -78,8 +78,10 @@ std::vector<host::GeofenceEntry> Geofences::ownEntries(const List<Geofence>& fen
     return entries;
 }
 
+// Like the two that it brings on, it changes only records, and what a listener redraws asks for its frames itself.
 Weak<HttpsRequest> Geofences::all(Done done) {
-    return manager_.gateway.send({.path = kFencesPath}, unlessRefused([this, done](const Reply& reply) {
+    return manager_.gateway.send({.path = kFencesPath, .frames = HttpsRequest::Frames::leftToResult},
+                                 unlessRefused([this, done](const Reply& reply) {
                                      const auto fences = reply.list<Geofence>();
                                      if (!fences.empty())
                                          replaceAll(fences);
@@ -94,7 +96,7 @@ void Geofences::replaceAll(const List<Geofence>& fences) {
     for (const auto& fence : stored())
         known.push_back(fence->id.value_or(Id()));
 
-    manager_.stores.geofences.set(&GeofencesDocument::items, fences);
+    fencesChanged_ = manager_.stores.geofences.set(&GeofencesDocument::items, fences) || fencesChanged_;
     getGeofenceHistory();
     getGeofenceSettings();
     if (manager_.people.getUser(manager_.people.myId())) {
@@ -180,7 +182,8 @@ void Geofences::addDevices(const Geofence& fence, const std::vector<Id>& devices
 }
 
 void Geofences::getGeofenceHistory(Done done) {
-    manager_.gateway.send({.path = "/api/geofences/events"}, unlessRefused([this, done](const Reply& reply) {
+    manager_.gateway.send({.path = "/api/geofences/events", .frames = HttpsRequest::Frames::leftToResult},
+                          unlessRefused([this, done](const Reply& reply) {
                               if (auto events = reply.list<GeofenceEvent>(); !events.empty())
                                   storeHistory(std::move(events));
                               done();
@@ -203,11 +206,30 @@ void Geofences::storeHistory(List<GeofenceEvent> events) {
         if (!person->geohistory->empty())
             manager_.people.refresh(person);
     }
-    initListener(geofenceHistory);
+    // The listeners draw who is in the family, their histories and the icons of the fences in them. A poll brings the
+    // same again and again, and drawing what is drawn already would only cost frames.
+    const bool fencesChanged = std::exchange(fencesChanged_, false);
+    if (noteHistories() || fencesChanged)
+        initListener(geofenceHistory);
+}
+
+bool Geofences::noteHistories() {
+    const List<Person>& people = manager_.people.all();
+    bool same = noted_.size() == people.size();
+    for (std::size_t i = 0; same && i < people.size(); ++i)
+        same = noted_[i].first.lock() == people[i] &&
+               sameContents<GeofenceEvent>(noted_[i].second, data::orEmpty(people[i]->geohistory));
+    if (same)
+        return false;
+    noted_.clear();
+    for (const auto& person : people)
+        noted_.emplace_back(person, person->geohistory.value_or(List<GeofenceEvent>()));
+    return true;
 }
 
 void Geofences::getGeofenceSettings(Done done) {
-    manager_.gateway.send({.path = "/api/geofences/settings"}, unlessRefused([this, done](const Reply& reply) {
+    manager_.gateway.send({.path = "/api/geofences/settings", .frames = HttpsRequest::Frames::leftToResult},
+                          unlessRefused([this, done](const Reply& reply) {
                               for (const auto& setting : reply.list<GeofenceSetting>()) {
                                   if (const auto fence = findItem(stored(), setting->geofenceId))
                                       storeSetting(*fence, setting);

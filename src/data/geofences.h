@@ -43,7 +43,7 @@ public:
     void updateGeofenceSettings(const Person& person, const Geofence& fence, const std::string& transitionType,
                                 bool notify, Done done = {});
 
-    Signal<> geofenceHistory; // new events have been stored
+    Signal<> geofenceHistory; // the histories, or the fences that they name, have changed
 
 private:
     List<Geofence>& stored() const;
@@ -52,8 +52,12 @@ private:
     void syncService(host::BGService& service, const List<Geofence>& fences, std::vector<Id> known,
                      bool versionChanged);
     void storeHistory(List<GeofenceEvent> events);
+    // Notes who is in the family and their histories, and tells whether that differs from what was noted last.
+    bool noteHistories();
 
     bool firstGeofencesSent_ = false;
+    bool fencesChanged_ = false; // since the listeners were last told of the histories
+    std::vector<std::pair<std::weak_ptr<Person>, List<GeofenceEvent>>> noted_;
 };
 
 } // namespace vosa::data

@@ -108,14 +108,16 @@ Ref<Position> Positions::post(double latitude, double longitude, Maybe<double> r
     return position;
 }
 
+// The positions go into the records, and only the map shows them, which asks for its own frames.
 Weak<HttpsRequest> Positions::getLocations(Done done) {
-    return manager_.gateway.send({.path = "/api/positioning/positions"}, [this, done](const Reply& reply) {
-        if (!reply.succeeded())
-            return;
-        for (const auto& position : reply.list<Position>())
-            addLocationToUser(position);
-        done();
-    });
+    return manager_.gateway.send({.path = "/api/positioning/positions", .frames = HttpsRequest::Frames::leftToResult},
+                                 [this, done](const Reply& reply) {
+                                     if (!reply.succeeded())
+                                         return;
+                                     for (const auto& position : reply.list<Position>())
+                                         addLocationToUser(position);
+                                     done();
+                                 });
 }
 
 void Positions::addLocationToUser(const Ref<Position>& position) {

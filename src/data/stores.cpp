@@ -29,13 +29,24 @@ bool StoreFile::load() {
     return false;
 }
 
-void StoreFile::save() const {
-    const auto saved = JsonFile{name_ + ".json", toJson(document_)}.save();
+// A store is saved at each change and at each pause, and a poll brings the same again and again: the disk is not
+// written, nor waited for, only to hold what it holds. Reading the file back costs far less than writing it, and shows
+// that nothing else has been put there meanwhile.
+bool StoreFile::save() const {
+    const JsonFile file{name_ + ".json", toJson(document_)};
+    std::string text = jsonText(file.json);
+    if (text == written_ && !unsaved_) {
+        if (const auto held = host::documents(file.filename).readAll(); held && *held == text)
+            return false;
+    }
+    const auto saved = file.save(text);
+    written_ = saved ? std::move(text) : std::string();
     unsaved_ = !saved && host::isForWantOfRoom(saved.error());
     if (unsaved_ && !std::exchange(room_.full, true)) {
         host::logError("Could not save {}.json: {}", name_, saved.error());
         room_.ranOut.emit();
     }
+    return true;
 }
 
 Stores::Stores() {

@@ -15,7 +15,8 @@ struct DiskRoom {
 // One of the documents that last from run to run.
 class StoreFile {
 public:
-    void save() const;
+    // False when the file holds this already, and nothing is written.
+    bool save() const;
     bool isUnsaved() const { return unsaved_; }
 
 protected:
@@ -29,6 +30,7 @@ private:
     Record& document_;
     DiskRoom& room_;
     mutable bool unsaved_ = false;
+    mutable std::string written_; // that the last save wrote
 };
 
 // Its containers are always there, whatever the file held.
@@ -42,11 +44,11 @@ public:
     const Document* operator->() const { return &document_; }
     bool existed() const { return existed_; }
 
-    // Writes one member, and saves at once.
+    // Writes one member, and saves at once. False when the file holds that already.
     template <class Member, class Value>
-    void set(Member Document::*member, Value&& value) {
+    bool set(Member Document::*member, Value&& value) {
         document_.*member = std::forward<Value>(value);
-        save();
+        return save();
     }
 
 private:

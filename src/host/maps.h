@@ -25,6 +25,8 @@ struct CircleOptions {
     double strokewidth = 10;
     double zindex = 0;
     bool visible = true;
+
+    bool operator==(const CircleOptions&) const = default;
 };
 
 struct MarkerOptions {
@@ -47,6 +49,8 @@ struct Padding {
     double top = 0;
     double right = 0;
     double bottom = 0;
+
+    bool operator==(const Padding&) const = default;
 };
 
 // The host's map view. It lies over the scene, so to draw over the map the app shows a snapshot and hides the view.

@@ -8,6 +8,8 @@ namespace {
 
 using testing::ElementsAre;
 
+constexpr host::LatLng kPlace{59.4, 24.7};
+
 // The real host and its event loop with no display.
 struct Desktop : testing::Test {
     std::unique_ptr<DesktopHost> open() {
@@ -78,14 +80,18 @@ TEST_F(Desktop, AnIdleAppGetsOneFrameForEachEventAndABusyOneIsPaced) {
     EXPECT_GE(frames[12] - frames[2], 9 * 16ms);
 }
 
-TEST(Views, LieOverTheSceneAndLeaveItsDrawingAlone) {
+// A map over the app's scene, in a stack of the host's views.
+struct Views : testing::Test {
     test::Driver driver;
-    driver.root().add<scene::Rectangle>(scene::screenSize(), rgb(0x00CC66));
     Scheduler scheduler;
-    ViewStack views(driver.host.platform().fonts, driver.host.events, scheduler, driver.host.sys.screen);
+    ViewStack views{driver.host.platform().fonts, driver.host.events, scheduler, driver.host.sys.screen};
     const TileStore tiles;
-    const PositionSource position("", "");
-    MapView map(views, tiles, position);
+    const PositionSource position{"", ""};
+    MapView map{views, tiles, position};
+};
+
+TEST_F(Views, LieOverTheSceneAndLeaveItsDrawingAlone) {
+    driver.root().add<scene::Rectangle>(scene::screenSize(), rgb(0x00CC66));
     map.setBounds({40, 100, 400, 300});
     map.show();
 
@@ -96,6 +102,37 @@ TEST(Views, LieOverTheSceneAndLeaveItsDrawingAlone) {
         EXPECT_EQ(driver.picture().copyRegion({40, 100, 400, 300})->getPixelData(), map.snapshot()->getPixelData());
         EXPECT_THAT(driver.pixel({240, 400}), test::isColor(rgb(0x00CC66)));
     }
+}
+
+// A poll takes some markers away and gives them again as they were, and moves the others to where they are already: the
+// map is painted again, and asks for a frame, only once what it shows has changed.
+TEST_F(Views, AMapPaintsAgainOnlyWhenItsPictureChanges) {
+    map.setBounds({0, 134, 480, 720});
+    map.show();
+
+    auto icon = host::Bitmap::newWithSize(40, 60).value();
+    icon.clear(rgb(0xFF0000));
+    std::string marker = map.addMarker({.position = kPlace, .icon = &icon});
+    std::string circle = map.addCircle({.centre = kPlace, .radius = 100});
+    const auto poll = [&](host::LatLng place) {
+        map.removeMarker(marker);
+        map.removeCircle(circle);
+        circle = map.addCircle({.centre = place, .radius = 100});
+        marker = map.addMarker({.position = place, .icon = &icon});
+        map.setMarkerLocation(marker, place);
+        map.setLatLngBounds(200);
+        driver.host.events.run();
+        const bool changed = views.hasChanged();
+        driver.frame();
+        views.draw();
+        return changed;
+    };
+    EXPECT_TRUE(poll(kPlace));
+    EXPECT_FALSE(poll(kPlace));
+    EXPECT_TRUE(poll({59.401, 24.7}));
+    icon.clear(rgb(0x0000FF));
+    EXPECT_TRUE(poll({59.401, 24.7}));
+    EXPECT_FALSE(poll({59.401, 24.7}));
 }
 
 } // namespace

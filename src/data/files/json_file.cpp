@@ -59,7 +59,11 @@ JsonFile JsonFile::parse(std::string filename, const Result<std::string>& text) 
 Result<> JsonFile::save() const {
     if (json.is_null())
         return {};
-    auto written = host::documents(filename).writeAll(jsonText(json));
+    return save(jsonText(json));
+}
+
+Result<> JsonFile::save(std::string_view text) const {
+    auto written = host::documents(filename).writeAll(text);
     if (!written && !host::isForWantOfRoom(written.error()))
         host::logError("Could not save {}: {}", filename, written.error());
     return written;

@@ -17,6 +17,8 @@ struct JsonFile {
     // To the documents folder, atomically. A failure leaves the old file, and is logged unless it is for want of room,
     // which the caller tells of.
     Result<> save() const;
+    // The same, with the text of `json` made already.
+    Result<> save(std::string_view text) const;
 
     std::string filename;
     Json json;         // null for a file that is missing, empty or not JSON; then nothing is saved

@@ -19,9 +19,8 @@ void addFixedHeaders(HttpRequest& request) {
 
 } // namespace
 
-HttpsRequest::HttpsRequest(HttpRequest params, Completion completeFunc)
-    : WorkerNode("https_request", Frames::whenFinished, Afterwards::removesItself),
-      completeFunc_(std::move(completeFunc)) {
+HttpsRequest::HttpsRequest(HttpRequest params, Completion completeFunc, Frames frames)
+    : WorkerNode("https_request", frames, Afterwards::removesItself), completeFunc_(std::move(completeFunc)) {
     addFixedHeaders(params);
     params.caBundle = caBundle();
     start([this, params = std::move(params)](const std::stop_token& stop) -> Finish {

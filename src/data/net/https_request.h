@@ -14,7 +14,7 @@ public:
     using Completion = Callback<void(const Result<HttpResponse>&)>;
 
     // Adds the headers that every call has.
-    HttpsRequest(HttpRequest params, Completion completeFunc);
+    HttpsRequest(HttpRequest params, Completion completeFunc, Frames frames = Frames::whenFinished);
 
 private:
     Completion completeFunc_;

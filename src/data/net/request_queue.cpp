@@ -4,14 +4,15 @@
 
 namespace vosa::data {
 
-Weak<HttpsRequest> RequestQueue::send(HttpRequest params, HttpsRequest::Completion completeFunc, std::string subject) {
+Weak<HttpsRequest> RequestQueue::send(HttpRequest params, HttpsRequest::Completion completeFunc, std::string subject,
+                                      HttpsRequest::Frames frames) {
     std::erase_if(underWay_, [](const EntryRef& entry) { return !entry->attempt; }); // cancelled by its sender
     if (!subject.empty()) {
         std::erase_if(kept_, [&subject](const EntryRef& kept) { return kept->subject == subject; });
         for (const EntryRef& earlier : underWay_)
             earlier->superseded = earlier->superseded || earlier->subject == subject;
     }
-    const auto entry = std::make_shared<Entry>(std::move(params), std::move(completeFunc), std::move(subject));
+    const auto entry = std::make_shared<Entry>(std::move(params), std::move(completeFunc), std::move(subject), frames);
     attempt(entry);
     return entry->attempt;
 }
@@ -19,7 +20,8 @@ Weak<HttpsRequest> RequestQueue::send(HttpRequest params, HttpsRequest::Completi
 void RequestQueue::attempt(const EntryRef& entry) {
     underWay_.push_back(entry);
     entry->attempt = parent_.add<HttpsRequest>(
-        entry->params, guarded([this, entry](const Result<HttpResponse>& response) { finish(entry, response); }));
+        entry->params, guarded([this, entry](const Result<HttpResponse>& response) { finish(entry, response); }),
+        entry->frames);
 }
 
 void RequestQueue::finish(const EntryRef& entry, const Result<HttpResponse>& response) {

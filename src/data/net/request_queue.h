@@ -11,7 +11,8 @@ public:
     explicit RequestQueue(scene::Node& parent) : parent_(parent) {}
 
     // `subject` names what a command sets. An earlier command on the same subject is not sent again after this one.
-    Weak<HttpsRequest> send(HttpRequest params, HttpsRequest::Completion completeFunc, std::string subject = {});
+    Weak<HttpsRequest> send(HttpRequest params, HttpsRequest::Completion completeFunc, std::string subject = {},
+                            HttpsRequest::Frames frames = HttpsRequest::Frames::whenFinished);
 
     void dropKept();
 
@@ -23,6 +24,7 @@ private:
         HttpRequest params;
         HttpsRequest::Completion completeFunc;
         std::string subject;
+        HttpsRequest::Frames frames;
         bool superseded = false;
         Weak<HttpsRequest> attempt;
 

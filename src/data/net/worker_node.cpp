@@ -46,7 +46,8 @@ void WorkerNode::poll() {
         removeSelf();
     std::exchange(finish_, nullptr)();
     // The worker's wake asks only for a step, but what the result changes may not ask for a repaint by itself.
-    host::requestRepaint();
+    if (frames_ != Frames::leftToResult)
+        host::requestRepaint();
 }
 
 void WorkerNode::cancel() {

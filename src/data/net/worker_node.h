@@ -23,8 +23,12 @@ public:
     // How many workers of all nodes are still at work. Each of the others has already asked for its frame.
     static int busyWorkers();
 
+    // The frames that it asks for: with `whenFinished` the frame in which its result is taken is drawn, and with
+    // `whileWaiting` every frame until then too; with `leftToResult` none is, but those that the result itself asks for
+    // where it changes what is shown, so that a result that changes nothing draws nothing.
+    enum class Frames { whenFinished, whileWaiting, leftToResult };
+
 protected:
-    enum class Frames { whenFinished, whileWaiting };
     enum class Afterwards { stays, removesItself };
 
     // The work shares nothing with the app thread: it captures copies, and gives back what is to run there.

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <span>
@@ -68,6 +69,13 @@ void merge(Record& target, const Record& source);
 
 // Whether the two would be written alike.
 bool sameContent(const Record& a, const Record& b);
+
+// Whether the two lists would be written alike.
+template <class T>
+bool sameContents(std::span<const Ref<T>> a, std::span<const Ref<T>> b) {
+    return std::ranges::equal(
+        a, b, [](const Ref<T>& x, const Ref<T>& y) { return x == y || (x && y && sameContent(*x, *y)); });
+}
 
 // Null when the JSON is no object.
 template <class T>

@@ -22,6 +22,8 @@ struct InfoWindow {
     std::string heading;
     std::string subheading;
     std::vector<Fact> facts;
+
+    bool operator==(const InfoWindow&) const = default;
 };
 
 } // namespace vosa::desktop

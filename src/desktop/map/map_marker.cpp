@@ -26,11 +26,18 @@ MapMarker::MapMarker(std::string markerId, const host::MarkerOptions& given, con
       stack_(&stack) {
     if (const host::Bitmap* icon = std::exchange(options.icon, nullptr)) {
         icon_ = toSurface(*icon);
+        const auto pixels = icon->bytes();
+        iconDigest_ = std::hash<std::string_view>()({reinterpret_cast<const char*>(pixels.data()), pixels.size()}) ^
+                      std::hash<int>()(icon->width());
         // A window of a few pixels draws an icon at a pixel or so, whose size says nothing of the one it stands for.
         size_ = given.size.width > 0 && given.size.height > 0
                     ? given.size
                     : Size{icon->width() / stack.density(), icon->height() / stack.density()};
     }
+}
+
+MapMarker::Look MapMarker::look() const {
+    return {options.position, options.anchor, size_, options.rotation, options.alpha, iconDigest_};
 }
 
 Rect MapMarker::place(const Viewport& viewport) const {

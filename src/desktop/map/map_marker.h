@@ -12,7 +12,22 @@ class ViewStack;
 // plain pin.
 class MapMarker {
 public:
+    // All that its picture is made of, but for its id and its window: a marker that is taken away and given again just
+    // as it was looks the same.
+    struct Look {
+        host::LatLng position;
+        Point anchor;
+        Size size;
+        double rotation = 0;
+        double alpha = 1;
+        std::size_t icon = 0; // a digest of its pixels
+
+        bool operator==(const Look&) const = default;
+    };
+
     MapMarker(std::string markerId, const host::MarkerOptions& given, const ViewStack& stack);
+
+    Look look() const;
 
     // As it would lie with no rotation.
     Rect place(const Viewport& viewport) const;
@@ -25,6 +40,7 @@ public:
 
 private:
     Surface icon_;
+    std::size_t iconDigest_ = 0;
     Size size_;
     const ViewStack* stack_;
 };

@@ -52,18 +52,18 @@ void MapView::placeChanged() {
     viewport_.focus = unpadded().centre();
     if (waitingFit_)
         setLatLngBounds(*waitingFit_);
-    repaint();
+    changed();
 }
 
 void MapView::setZoom(double level) {
     viewport_.zoomAround(viewport_.focus, level);
-    repaint();
+    changed();
 }
 
 void MapView::setLocation(host::LatLng centre) {
     if (isPlace(centre))
         viewport_.centre = project(centre);
-    repaint();
+    changed();
 }
 
 void MapView::setLatLngBounds(double margin) {
@@ -73,12 +73,12 @@ void MapView::setLatLngBounds(double margin) {
         positions.push_back(marker->options.position);
     const Rect room = inset(unpadded(), margin * theme::kWidth / kMarginScreenWidth);
     viewport_.fit(positions, {room.width, room.height});
-    repaint();
+    changed();
 }
 
 void MapView::setMyLocationEnabled(bool enabled) {
     showsOwnPosition_ = enabled;
-    repaint();
+    changed();
 }
 
 void MapView::render() {
@@ -105,40 +105,41 @@ void MapView::placeCircle(const std::string& id, const host::CircleOptions& opti
     removeCircle(id);
     const auto above = std::ranges::upper_bound(circles_, options.zindex, {}, &host::CircleOptions::zindex);
     circles_.insert(above, options)->id = id;
+    changed();
 }
 
 void MapView::setCircleLocation(const std::string& id, host::LatLng centre) {
     if (const auto circle = std::ranges::find(circles_, std::optional(id), &host::CircleOptions::id);
         circle != circles_.end())
         circle->centre = centre;
-    repaint();
+    changed();
 }
 
 void MapView::removeCircle(const std::string& id) {
     std::erase_if(circles_, [&](const host::CircleOptions& circle) { return circle.id == id; });
-    repaint();
+    changed();
 }
 
 void MapView::placeMarker(const std::string& id, const host::MarkerOptions& options) {
     markers_.emplace_back(id, options, stack());
-    repaint();
+    changed();
 }
 
 void MapView::setMarkerLocation(const std::string& id, host::LatLng position) {
     if (MapMarker* marker = findMarker(id))
         marker->options.position = position;
-    repaint();
+    changed();
 }
 
 void MapView::removeMarker(const std::string& id) {
     std::erase_if(markers_, [&](const MapMarker& marker) { return marker.id == id; });
-    repaint();
+    changed();
 }
 
 void MapView::setMarkerCustomData(const std::string& id, const std::string& json) {
     if (MapMarker* marker = findMarker(id))
         marker->info = InfoWindow::of("Custominfo", json);
-    repaint();
+    changed();
 }
 
 void MapView::paint(Painter& painter) {
@@ -200,7 +201,7 @@ void MapView::move(Point point) {
         marker->options.position = viewport_.toPosition(viewport_.toView(marker->options.position) + distance);
     else
         viewport_.panBy(distance);
-    repaint();
+    refresh();
 }
 
 void MapView::release(Point point) {
@@ -212,7 +213,7 @@ void MapView::release(Point point) {
     openInfo_ = marker ? marker->id : "";
     if (marker)
         onMarkerClicked.post(stack().events, marker->id);
-    repaint();
+    refresh();
 }
 
 void MapView::held() {
@@ -226,6 +227,44 @@ void MapView::rightClick(Point point) {
 
 void MapView::wheel(Point point, double notches) {
     viewport_.zoomAround(point, viewport_.zoom + notches);
+    refresh();
+}
+
+MapView::Look MapView::look() const {
+    Look look{.bounds = bounds_, .padding = padding_, .viewport = viewport_};
+    for (host::CircleOptions circle : circles_) {
+        circle.id.reset();
+        look.circles.push_back(circle);
+    }
+    for (const MapMarker* marker : markersFromTheBack()) {
+        if (marker->id == openInfo_ && marker->info) {
+            look.openMarker = look.markers.size();
+            look.openInfo = marker->info;
+        }
+        look.markers.push_back(marker->look());
+    }
+    if (const auto fix = showsOwnPosition_ ? ownPosition_.fix() : std::nullopt) {
+        look.ownPosition = host::LatLng{fix->latitude, fix->longitude};
+        look.ownAccuracy = fix->accuracy;
+    }
+    return look;
+}
+
+// The app sets the map up call by call, and a poll may take a marker away and give it again just as it was, so the
+// picture waits for the calls of this event to be done, and is painted again only if they have changed it.
+void MapView::changed() {
+    if (!std::exchange(settling_, true))
+        stack().events.post(guarded([this] { settle(); }), host::FrameWanted::none);
+}
+
+void MapView::settle() {
+    settling_ = false;
+    if (look() != shown_)
+        refresh();
+}
+
+void MapView::refresh() {
+    shown_ = look();
     repaint();
 }
 

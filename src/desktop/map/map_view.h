@@ -51,6 +51,21 @@ private:
         std::string marker; // a draggable one that is held
     };
 
+    // All that the picture is made of but its tiles, which say themselves when they have come.
+    struct Look {
+        Rect bounds;
+        host::Padding padding;
+        Viewport viewport;
+        std::vector<host::CircleOptions> circles; // without their ids
+        std::vector<MapMarker::Look> markers;     // in the order they are painted
+        std::optional<std::size_t> openMarker;    // which of those shows its window
+        std::optional<InfoWindow> openInfo;
+        std::optional<host::LatLng> ownPosition;
+        double ownAccuracy = 0;
+
+        bool operator==(const Look&) const = default;
+    };
+
     void placeCircle(const std::string& id, const host::CircleOptions& options) override;
     void placeMarker(const std::string& id, const host::MarkerOptions& options) override;
 
@@ -63,6 +78,11 @@ private:
     void release(Point point) override;
     void rightClick(Point point) override;
     void wheel(Point point, double notches) override;
+
+    Look look() const;
+    void changed();
+    void settle();
+    void refresh();
 
     MapGround& ground();
     Rect unpadded() const;
@@ -86,6 +106,9 @@ private:
     std::vector<MapMarker> markers_;
     std::string openInfo_;
     std::optional<Touch> touch_;
+
+    std::optional<Look> shown_; // as it was when the picture was last asked for
+    bool settling_ = false;
 
     int rendersOwed_ = 0;
     std::optional<host::Bitmap> rendered_;

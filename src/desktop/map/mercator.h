@@ -35,6 +35,8 @@ struct Viewport {
     Point centre = project({});
     double zoom = 12;
     Point focus; // where the centre is shown
+
+    bool operator==(const Viewport&) const = default;
 };
 
 } // namespace vosa::desktop

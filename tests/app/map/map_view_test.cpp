@@ -2,9 +2,6 @@
 #include "app/main_screen/magazine.h"
 #include "app/map/map_driver.h"
 #include "app/views/map/pin_pictures.h"
-#include "data/net/https_request.h"
-
-#include <set>
 
 namespace vosa::test {
 namespace {
@@ -253,33 +250,22 @@ TEST(MapAndroid, DrawsNothingAtRestOverAMapThatAsksForItsOwnFrames) {
     EXPECT_TRUE(driver.map().shown);
 }
 
-// Over that map neither the host's wake for the poll nor its requests coming and going draw anything: no frame is drawn
-// before the first reply has been taken in, and what the replies bring then is.
-TEST(MapAndroid, APollOverAMapAtRestDrawsNothingBeforeItsReplies) {
+// Over that map a poll draws nothing of its own: neither the host's wake, nor its requests coming and going, nor
+// replies that bring what is shown already (the fences, their history and the members' places, which only the host's
+// map shows). Whatever a reply changes asks for its own frame.
+TEST(MapAndroid, APollOverAMapAtRestDrawsNothing) {
     MapDriver driver;
     driver.host.mapsChangeByThemselves = false;
     driver.openMapOf("Home");
     driver.settle(5s);
 
-    std::set<const data::HttpsRequest*> waiting;
-    bool replied = false;
     int drawn = 0;
-    int drawnBefore = 0;
-    driver.presented = [&] {
-        drawn += driver.host.sys.frameDrawn;
-        drawnBefore += driver.host.sys.frameDrawn && !replied;
-        std::set<const data::HttpsRequest*> now;
-        for (const data::HttpsRequest* request : driver.all<data::HttpsRequest>())
-            now.insert(request);
-        replied |= std::ranges::any_of(waiting, [&](const auto* request) { return !now.contains(request); });
-        waiting = std::move(now);
-    };
+    driver.presented = [&] { drawn += driver.host.sys.frameDrawn; };
     driver.forgetRequests();
     driver.passUntil([&] { return driver.count(kPositions) == 1; }, 11s);
     driver.settle(5s);
-    EXPECT_TRUE(replied);
-    EXPECT_EQ(drawnBefore, 0);
-    EXPECT_GE(drawn, 1);
+    EXPECT_EQ(driver.count("GET /api/geofences/events"), 1);
+    EXPECT_EQ(drawn, 0);
     EXPECT_TRUE(driver.map().shown);
 }
 

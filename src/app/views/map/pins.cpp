@@ -4,6 +4,7 @@
 #include "app/views/map/pin_pictures.h"
 #include "data/data_manager.h"
 #include "data/member_colors.h"
+#include "data/reply.h"
 #include "scene/scene.h"
 
 namespace vosa::app {
@@ -19,6 +20,8 @@ constexpr Point kMemberAnchor{0.4, 1};
 constexpr Point kGeofenceAnchor{0.5, 0.75};
 constexpr Point kNewGeofenceAnchor{0.5, 1};
 constexpr double kFitMargin = 200;
+
+constexpr std::size_t kMostMemberPictures = 64;
 
 constexpr std::uint32_t kCircleFillAlpha = 0x40;
 constexpr std::uint32_t kCircleStrokeAlpha = 0x80;
@@ -281,7 +284,7 @@ void Pins::addMember(const Person& member, const Id& knownAs, const Sighting& si
     if (sighting.accuracy.value_or(0) != 0)
         pin.circle = addCircle(member, sighting);
 
-    const PinPicture picture = drawUserMarker(member, pin.warningShown ? Warning::shown : Warning::none);
+    const PinPicture& picture = memberPicture(member, pin.warningShown ? Warning::shown : Warning::none);
     pin.id = addMarker(kMemberCategory, {.position = *sighting.position,
                                          .icon = &picture.icon,
                                          .size = picture.size,
@@ -291,6 +294,20 @@ void Pins::addMember(const Person& member, const Id& knownAs, const Sighting& si
     if (pin.warningShown && host::isIos())
         map_.view()->setMarkerCustomData(pin.id, infoWindow(sighting));
     members_.push_back(std::move(pin));
+}
+
+// A poll draws some pins anew each time, the user's own and those whose warning tells a fix's time, mostly with the
+// picture that they had: that is drawn once, as long as the member's colour, name and photo stay as they are.
+const PinPicture& Pins::memberPicture(const Person& member, Warning warning) {
+    const auto& face = member.bg ? member.bg->face : nullptr;
+    std::string key = fmt::format("{} {} {} {} {}", host::layout().layoutWidth, warning == Warning::shown,
+                                  member.color ? rgb2hex(*member.color) : "", member.name.value_or(""),
+                                  face ? data::body(*face) : "");
+    if (const auto drawn = memberPictures_.find(key); drawn != memberPictures_.end())
+        return drawn->second;
+    if (memberPictures_.size() >= kMostMemberPictures)
+        memberPictures_.clear();
+    return memberPictures_.emplace(std::move(key), drawUserMarker(member, warning)).first->second;
 }
 
 // On Android it has the id that its pin is about to get.

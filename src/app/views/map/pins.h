@@ -65,12 +65,15 @@ private:
     std::string addMarker(const char* category, host::MarkerOptions options);
     void redrawAll();
 
+    const PinPicture& memberPicture(const data::Person& member, Warning warning);
+
     const NativeMap& map_;
     List<GeofencePin> geofences_;
     std::vector<MemberPin> members_;
     int nextMarker_ = 0;
     std::vector<Id> activeDevices_; // as the last filter had them
     double drawnFor_ = 0;           // the width of the app's picture, in pixels, that the pictures were drawn for
+    std::map<std::string, PinPicture> memberPictures_; // by all that they are drawn from
     Connection scaleChanged_;
 };
 
