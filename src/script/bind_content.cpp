@@ -161,9 +161,51 @@ scene::Matrix wide(const Mat4& matrix) {
 
 // How often a blur goes over its picture, once when it is not told: each time draws the whole of it twice, so a
 // package may not ask for more than a frame can do.
+constexpr int kMostPasses = 100;
+
 int passes(std::optional<double> count) {
-    constexpr int kMostPasses = 100;
     return count ? lua::checked<int>(*count, "the number of passes", {0, kMostPasses}) : 1;
+}
+
+// The passes that a call asks for at the stack index, as `passes` reads them, or none where it refuses them or where
+// the call gives none and must.
+std::int64_t askedPasses(lua_State* state, int index, bool optional) {
+    if (lua_isnoneornil(state, index))
+        return optional ? 1 : 0;
+    if (lua_type(state, index) != LUA_TNUMBER)
+        return 0;
+    const double count = lua_tonumber(state, index);
+    return count >= 0 && count <= kMostPasses ? static_cast<std::int64_t>(count) : 0;
+}
+
+// What drawing over the whole of an effect's target this many times costs, or nothing for a call on no such effect.
+template <class Effect>
+std::int64_t drawnCost(lua_State* state, std::int64_t times) {
+    const auto* effect = static_cast<const Effect*>(lua::toObject(state, 1, lua::typeOf<Effect>));
+    if (!effect)
+        return 0;
+    const PixelSize size = effect->size();
+    return times * size.width * size.height * lua::rates::kInstructionsPerDrawnPixel;
+}
+
+// Copying a picture into an effect draws over its target once.
+template <class Effect>
+std::int64_t copiedCost(lua_State* state) {
+    return drawnCost<Effect>(state, 1);
+}
+
+// Each round of a gaussian blur draws its target twice, once along each axis.
+std::int64_t gaussianBlurCost(lua_State* state) {
+    return drawnCost<GaussianBlur>(state, 2 * askedPasses(state, 2, true));
+}
+
+// A bloom draws the bright parts, copies them into its blur and blurs them.
+std::int64_t bloomCost(lua_State* state) {
+    return drawnCost<Bloom>(state, 2 + 2 * askedPasses(state, 3, true));
+}
+
+std::int64_t motionBlurCost(lua_State* state) {
+    return drawnCost<MotionBlur>(state, askedPasses(state, 4, false));
 }
 
 double degrees(double angle) {
@@ -403,10 +445,11 @@ int particleCount(lua_State* state) {
     return 1;
 }
 
-// Every effect is the package's own: it reaches none of the app's. Each pass draws the whole picture.
+// Every effect is the package's own: it reaches none of the app's. Each pass draws the whole target, spent before
+// the passes are drawn.
 constexpr Member kGaussianBlur[] = {
-    {"copyContent", bound<copyBlurContent>, kOwn, kFree, kMethod},
-    {"applyBlur", bound<applyGaussianBlur>, kOwn, kFree, kMethod},
+    {"copyContent", bound<copyBlurContent>, kOwn, Cost::fromArguments(copiedCost<GaussianBlur>), kMethod},
+    {"applyBlur", bound<applyGaussianBlur>, kOwn, Cost::fromArguments(gaussianBlurCost), kMethod},
     {"drawGL", bound<&GaussianBlur::drawGL>, kReads, kFree, kMethod},
     {"getTextureId", bound<&GaussianBlur::texture>, kReads, kFree, kMethod},
     {"getWidth", bound<&GaussianBlur::getWidth>, kReads, kFree, kMethod},
@@ -418,7 +461,7 @@ constexpr Member kGaussianBlur[] = {
 };
 
 constexpr Member kBloom[] = {
-    {"applyBloom", bound<applyBloom>, kOwn, kFree, kMethod},
+    {"applyBloom", bound<applyBloom>, kOwn, Cost::fromArguments(bloomCost), kMethod},
     {"drawGL", bound<&Bloom::drawGL>, kReads, kFree, kMethod},
     {"threshold", bound<bloomThreshold>, kReads, kFree, kGet},
     {"threshold", setBloomThreshold, kOwn, kFree, kSet},
@@ -426,8 +469,8 @@ constexpr Member kBloom[] = {
 };
 
 constexpr Member kMotionBlur[] = {
-    {"copyContent", bound<&MotionBlur::copyContent>, kOwn, kFree, kMethod},
-    {"applyBlur", bound<applyMotionBlur>, kOwn, kFree, kMethod},
+    {"copyContent", bound<&MotionBlur::copyContent>, kOwn, Cost::fromArguments(copiedCost<MotionBlur>), kMethod},
+    {"applyBlur", bound<applyMotionBlur>, kOwn, Cost::fromArguments(motionBlurCost), kMethod},
     {"getTextureId", bound<&MotionBlur::texture>, kReads, kFree, kMethod},
     {"getWidth", bound<&MotionBlur::getWidth>, kReads, kFree, kMethod},
     {"getHeight", bound<&MotionBlur::getHeight>, kReads, kFree, kMethod},
@@ -640,11 +683,12 @@ int newImageCropped(lua_State* state) {
 }
 
 int newImageMirrorOld(lua_State* state) {
-    if (const auto* bitmap = static_cast<host::Bitmap*>(lua::toObject(state, 1, lua::typeOf<host::Bitmap>)))
+    if (const auto* bitmap = static_cast<host::Bitmap*>(lua::toObject(state, 1, lua::typeOf<host::Bitmap>))) {
         lua::push(state, makeImageMirrorOld(*bitmap));
-    else
-        // A name that is not found is shown in a label, laid out before the picture is looked for.
-        lua::spend(state, layoutCost(state, 1));
+        return 1;
+    }
+    // A name that is not found is shown in a label, laid out before the picture is looked for.
+    lua::spend(state, layoutCost(state, 1));
     lua::push(state, makeImageMirrorOld(layoutText(state, 1)));
     return 1;
 }

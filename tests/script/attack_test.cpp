@@ -66,6 +66,10 @@ TEST_F(ScriptTest, OneCallIsBoundedBeforeItsWorkIsDone) {
         {"copied planes",
          "local p, t = require('plane').new(100, 100, 200, 300), {} for i = 1, 100 do t[i] = p:copy() end",
          "ran past its 16 MiB of memory"},
+        // The passes of an effect, each over its whole target, spent before they are drawn.
+        {"blurred", "require('gaussian_blur').new(1024, 1024, true, 0):applyBlur(100)", "ran past its"},
+        {"bloomed", "local b = require('bloom').new(1024, 1024) b:applyBloom(b:getTextureId(), 100)", "ran past its"},
+        {"smeared", "require('motion_blur').new(1024, 1024, true, 0):applyBlur(10, 10, 100)", "ran past its"},
     };
     for (const auto& [name, step, error, memory, stops] : cases) {
         SCOPED_TRACE(name);
