@@ -445,12 +445,12 @@ int particleCount(lua_State* state) {
     return 1;
 }
 
-// Every effect is the package's own: it reaches none of the app's. Each pass draws the whole target, spent before
-// the passes are drawn.
+// Every effect is the package's own: it reaches none of the app's. Each pass draws the whole target, and drawing the
+// result the whole viewport, spent before they are drawn.
 constexpr Member kGaussianBlur[] = {
     {"copyContent", bound<copyBlurContent>, kOwn, Cost::fromArguments(copiedCost<GaussianBlur>), kMethod},
     {"applyBlur", bound<applyGaussianBlur>, kOwn, Cost::fromArguments(gaussianBlurCost), kMethod},
-    {"drawGL", bound<&GaussianBlur::drawGL>, kReads, kFree, kMethod},
+    {"drawGL", bound<&GaussianBlur::drawGL>, kReads, Cost::fromArguments(viewportCost), kMethod},
     {"getTextureId", bound<&GaussianBlur::texture>, kReads, kFree, kMethod},
     {"getWidth", bound<&GaussianBlur::getWidth>, kReads, kFree, kMethod},
     {"getHeight", bound<&GaussianBlur::getHeight>, kReads, kFree, kMethod},
@@ -462,7 +462,7 @@ constexpr Member kGaussianBlur[] = {
 
 constexpr Member kBloom[] = {
     {"applyBloom", bound<applyBloom>, kOwn, Cost::fromArguments(bloomCost), kMethod},
-    {"drawGL", bound<&Bloom::drawGL>, kReads, kFree, kMethod},
+    {"drawGL", bound<&Bloom::drawGL>, kReads, Cost::fromArguments(viewportCost), kMethod},
     {"threshold", bound<bloomThreshold>, kReads, kFree, kGet},
     {"threshold", setBloomThreshold, kOwn, kFree, kSet},
     {"getTextureId", bound<&Bloom::texture>, kReads, kFree, kMethod},

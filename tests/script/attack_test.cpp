@@ -70,6 +70,13 @@ TEST_F(ScriptTest, OneCallIsBoundedBeforeItsWorkIsDone) {
         {"blurred", "require('gaussian_blur').new(1024, 1024, true, 0):applyBlur(100)", "ran past its"},
         {"bloomed", "local b = require('bloom').new(1024, 1024) b:applyBloom(b:getTextureId(), 100)", "ran past its"},
         {"smeared", "require('motion_blur').new(1024, 1024, true, 0):applyBlur(10, 10, 100)", "ran past its"},
+        // The whole viewport, each time that a blur's result is drawn.
+        {"drawn", "local g = require('gaussian_blur').new(64, 64, true, 0) for i = 1, 1000 do g:drawGL() end",
+         "ran past its"},
+        // A dialog's new text, laid out as a label's.
+        {"new text",
+         "require('full_alert').new({fonts = {}}, 'Offline', 'Exit', 'Retry').newText(('a\\u{5D0}'):rep(80000))",
+         "ran past its"},
     };
     for (const auto& [name, step, error, memory, stops] : cases) {
         SCOPED_TRACE(name);
