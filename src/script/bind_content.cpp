@@ -706,13 +706,11 @@ int newMesh(lua_State* state) {
     return 1;
 }
 
-auto newVideo(const std::string& source) {
-    return Video::create(source);
-}
-
-// The older form: no streams, and it wipes what was drawn before it.
-auto newOlderVideo(const std::string& source) {
-    return Video::create(source, Video::Form::older);
+// A source's name goes on cut, as a picture's does, so that what opening it copies of it stays small.
+template <Video::Form form>
+int newVideo(lua_State* state) {
+    lua::push(state, Video::create(fileNameArgument(state, 1), form));
+    return 1;
 }
 
 int maskTextureId(lua_State* state) {
@@ -775,8 +773,9 @@ constexpr Member kMaskedImageModule[] = {{"new", newMaskedImage, kReads, kSized}
 constexpr Member kImageCroppedModule[] = {{"new", newImageCropped, kReads, kSized}};
 constexpr Member kImageMirrorOldModule[] = {{"new", newImageMirrorOld, kReads, kSized}};
 constexpr Member kMeshModule[] = {{"new", newMesh, kReads, kSized}};
-constexpr Member kVideoModule[] = {{"new", bound<newVideo>, kReads, kSized}};
-constexpr Member kOlderVideoModule[] = {{"new", bound<newOlderVideo>, kReads, kSized}};
+constexpr Member kVideoModule[] = {{"new", newVideo<Video::Form::present>, kReads, kSized}};
+// The older form: no streams, and it wipes what was drawn before it.
+constexpr Member kOlderVideoModule[] = {{"new", newVideo<Video::Form::older>, kReads, kSized}};
 
 using enum Declaration::Of;
 constexpr Declaration kModules[] = {

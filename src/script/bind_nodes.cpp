@@ -60,8 +60,18 @@ void setSide(SizeProperty& size, double value) {
     size.*side = value;
 }
 
+constexpr const char* kLongIdentifier = "an identifier may have at most 65536 bytes";
+
+// A node's name as a package gives it, held to a name's length before it is copied.
+std::string identifierText(lua_State* state, int index) {
+    std::size_t length = 0;
+    const char* text = luaL_checklstring(state, index, &length);
+    lua::require(length <= lua::rates::kLongestIdentifier, kLongIdentifier);
+    return {text, length};
+}
+
 std::string identifierArgument(lua_State* state, int index, const char* otherwise) {
-    return luaL_optstring(state, index, otherwise);
+    return lua_isnoneornil(state, index) ? std::string(otherwise) : identifierText(state, index);
 }
 
 // The shader form of a node's matrix.
@@ -289,7 +299,7 @@ const std::string& identifier(const Node& node) {
 
 // A node pays for its name, also when it is renamed, which is held to a name's length.
 void rename(Node& node, std::string identifier) {
-    lua::require(identifier.size() <= lua::rates::kLongestIdentifier, "an identifier may have at most 65536 bytes");
+    lua::require(identifier.size() <= lua::rates::kLongestIdentifier, kLongIdentifier);
     lua::require(node.rename(std::move(identifier)), "not enough memory");
 }
 
@@ -916,7 +926,7 @@ CircleArguments circleArguments(lua_State* state) {
                           ? Size{luaL_optnumber(state, 2, screenWidth()), luaL_optnumber(state, 3, screenHeight())}
                           : Size{luaL_checknumber(state, 1), luaL_checknumber(state, 2)};
     CircleArguments given{.identifier = first == 2
-                                            ? lua::get<std::string>(state, 1)
+                                            ? identifierText(state, 1)
                                             : fmt::format("circle {}x{}", lua::textOf(state, 1), lua::textOf(state, 2)),
                           .size = size,
                           .shadow = lua_toboolean(state, first + 3) != 0};

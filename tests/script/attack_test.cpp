@@ -73,6 +73,9 @@ TEST_F(ScriptTest, OneCallIsBoundedBeforeItsWorkIsDone) {
         // The whole viewport, each time that a blur's result is drawn.
         {"drawn", "local g = require('gaussian_blur').new(64, 64, true, 0) for i = 1, 1000 do g:drawGL() end",
          "ran past its"},
+        // A node's name, held to a name's length before it is copied.
+        {"named", "s = s or ('x'):rep(64 << 20) require('circle').new(s)", "an identifier may have at most", 160 << 20,
+         false},
         // A dialog's new text, laid out as a label's.
         {"new text",
          "require('full_alert').new({fonts = {}}, 'Offline', 'Exit', 'Retry').newText(('a\\u{5D0}'):rep(80000))",
@@ -274,6 +277,26 @@ TEST_F(ScriptTest, ARefusalBySizeSaysSoInOneLine) {
     EXPECT_TRUE(log.contains("bitmap\tnil\tFailed to load bitmap"));
     EXPECT_EQ(log.count("Could not open file: The archive has made 8 copies, as many as it may"), 1);
     EXPECT_TRUE(log.contains("videos\t9\tnil"));
+}
+
+// A video's source of a name longer than any file's goes on cut, so that opening it copies little of it.
+TEST_F(ScriptTest, AVideoOfALongNameCopiesLittleOfIt) {
+    driver.host.handOver.newVideoPlayer = [this] {
+        return std::make_unique<desktop::FfmpegVideoPlayer>(driver.host.platform().assets, driver.host.sys,
+                                                            driver.host.events);
+    };
+    driver.restart();
+    driver.host.log.allowError("video");
+    runtime.limits.memory = 160 << 20;
+    const auto package = show(
+        {{"main.lua", stepping("named", "if s then (require 'video').new(s) s = nil end", "s = ('x'):rep(64 << 20)")}});
+    ASSERT_TRUE(package);
+    test::resetPeakResident();
+    const std::size_t before = peakResident();
+    driver.frame();
+    if (kCheckedSlowdown == 1) {
+        EXPECT_LT(peakResident() - before, std::size_t{16} << 20);
+    }
 }
 
 } // namespace
