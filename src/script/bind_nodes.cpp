@@ -554,7 +554,14 @@ void renderToBitmap(const host::Picture& picture, host::Bitmap& bitmap, double x
     picture.renderToBitmap(bitmap, x, y);
 }
 
+// The user's next gesture goes only to a node of the package's own that is shown: not to the app's or another
+// package's, nor to one taken out, which would keep it after the package has gone.
 void stealPointers(Scene& scene, Node& node) {
+    requireOwn(node, Change::change);
+    const Node* above = &node;
+    while (above && above != scene.current().get())
+        above = above->parent();
+    lua::require(above != nullptr, "a node that is not shown takes no gesture");
     scene.stealPointers(node);
 }
 std::shared_ptr<Node> getpointerStealer(const Scene& scene) {
@@ -1049,9 +1056,12 @@ std::string layoutText(lua_State* state, int index) {
     return {text, length};
 }
 
+// The bytes are spent first, so that a text too long for the budget is refused before its clusters and changes of
+// direction are looked at, which takes time of its own.
 std::int64_t layoutCost(lua_State* state, int index) {
     const std::string_view text = textAt(state, index);
-    return lookCost(text) + static_cast<std::int64_t>(text.size()) * kInstructionsPerByte;
+    lua::spend(state, static_cast<std::int64_t>(text.size()) * kInstructionsPerByte);
+    return lookCost(text);
 }
 
 namespace {
