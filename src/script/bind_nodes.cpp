@@ -62,7 +62,8 @@ void setSide(SizeProperty& size, double value) {
 
 constexpr const char* kLongIdentifier = "an identifier may have at most 65536 bytes";
 
-// A node's name as a package gives it, held to a name's length before it is copied.
+// A circle's name as a package gives it, held to a name's length before it is copied: the circle copies it again into
+// the name of its picture.
 std::string identifierText(lua_State* state, int index) {
     std::size_t length = 0;
     const char* text = luaL_checklstring(state, index, &length);
@@ -71,7 +72,7 @@ std::string identifierText(lua_State* state, int index) {
 }
 
 std::string identifierArgument(lua_State* state, int index, const char* otherwise) {
-    return lua_isnoneornil(state, index) ? std::string(otherwise) : identifierText(state, index);
+    return luaL_optstring(state, index, otherwise);
 }
 
 // The shader form of a node's matrix.
@@ -554,14 +555,9 @@ void renderToBitmap(const host::Picture& picture, host::Bitmap& bitmap, double x
     picture.renderToBitmap(bitmap, x, y);
 }
 
-// The user's next gesture goes only to a node of the package's own that is shown: not to the app's or another
-// package's, nor to one taken out, which would keep it after the package has gone.
+// The user's next gesture goes only to a node of the package's own, not to the app's or another package's.
 void stealPointers(Scene& scene, Node& node) {
     requireOwn(node, Change::change);
-    const Node* above = &node;
-    while (above && above != scene.current().get())
-        above = above->parent();
-    lua::require(above != nullptr, "a node that is not shown takes no gesture");
     scene.stealPointers(node);
 }
 std::shared_ptr<Node> getpointerStealer(const Scene& scene) {

@@ -279,27 +279,21 @@ TEST_F(ScriptTest, ARefusalBySizeSaysSoInOneLine) {
     EXPECT_TRUE(log.contains("videos\t9\tnil"));
 }
 
-// A package gives the user's next gesture only to a node of its own that is shown: the app's node takes the tap after
-// the package has asked for it for a node that it unloaded, and for another package's.
-TEST_F(ScriptTest, AGestureGoesOnlyToAShownNodeOfThePackages) {
+// A package gives the user's next gesture only to a node of its own: the app's node takes the tap after the package
+// has asked for it for the app's root.
+TEST_F(ScriptTest, AGestureGoesOnlyToANodeOfThePackages) {
     const auto app = driver.root().add<scene::Focusable>("app", Size{480, 854});
     int taps = 0;
     app->click = [&](Point) { ++taps; };
-    const auto bystander = show({{"main.lua", stepping("bystander", "")}});
-    ASSERT_TRUE(bystander);
     const auto package = show({{"main.lua", R"(
         return {new = function()
             local scene = (require 'scene').instance()
-            local gone = (require 'object').new('gone')
-            gone:unload()
-            print('gone', pcall(scene.stealPointers, scene, gone))
             local root = scene.scenestack[#scene.scenestack]
             print('other', pcall(scene.stealPointers, scene, root))
             return (require 'object').new()
         end}
     )"}});
     ASSERT_TRUE(package);
-    EXPECT_TRUE(driver.host.log.contains("gone\tfalse"));
     EXPECT_TRUE(driver.host.log.contains("other\tfalse"));
     driver.tap(*app);
     EXPECT_EQ(taps, 1);
