@@ -226,14 +226,14 @@ for _, made in ipairs({
 }) do
     makers[#makers + 1] = {made[1], made[2]}
 end
-local kMadeInFrame = 8
+local kMadeInFrame = 4
 local made = 0
-local values, total, call
+local values, total, call, zeroBytes
 local function makeValues()
     local deep = {} for i = 1, 1000 do deep = {deep} end
     local cyclic = {} cyclic[1] = cyclic cyclic.self = cyclic
     local huge = {} for i = 1, 1e5 do huge[i] = i end
-    values = {0, -1, 2^31, 2^53, 0/0, 1/0, -1/0, '', ('\0'):rep(zeros), ('a\u{5D0}'):rep(1 << 16),
+    values = {0, -1, 2^31, 2^53, 0/0, 1/0, -1/0, '', zeroBytes, ('a\u{5D0}'):rep(1 << 16),
         'a' .. ('\u{301}'):rep(30), ('\u{1F468}\u{200D}'):rep(1 << 12), deep, cyclic, huge,
         function() while true do end end, function() error('raised') end, function() coroutine.yield(1) end, '%q',
         '%s', appRoot, freed, others or false}
@@ -303,6 +303,11 @@ local function setUp()
         local found = driven
         driven = {}
         for _, object in ipairs(found) do addObject(object[1], object[2]) end
+        return false
+    end
+    -- The zero bytes are doubled a frame at a time: making them at once takes much of a frame's time on a busy machine.
+    if not zeroBytes or #zeroBytes < zeros then
+        zeroBytes = zeroBytes and zeroBytes .. zeroBytes or ('\0'):rep(zeros >> 3)
         return false
     end
     if not values then makeValues() return false end
@@ -466,8 +471,8 @@ TEST_F(ScriptTest, EveryFunctionThatAPackageReachesTakesHostileArguments) {
     // Another package's node, which the driven one finds in the tree.
     const auto bystander = show({{"main.lua", stepping("bystander", "")}});
     ASSERT_TRUE(bystander);
-    // The longest of the values, of zero bytes. Making it holds it twice, as `string.rep` copies what it has written
-    // into the text.
+    // The longest of the values, of zero bytes. Making it holds less than twice as much: it is doubled from an eighth
+    // of it, and the smaller texts wait for the collector.
     constexpr std::size_t kZeros = 64 << 20;
     // The package's memory: room to make that value, and for its objects, the other values and what calls make of
     // them; and what the app and the allocator hold besides: the app's pictures, pages freed but not given back.
