@@ -70,6 +70,9 @@ inline constexpr std::int64_t kMatchStepsPerReport = 1000;
 
 // A bitmap's pixels are made and copied at an instruction a pixel, spent before they are made.
 inline constexpr std::int64_t kInstructionsPerPixel = 1;
+// An effect's pass draws each pixel of its target with a few reads of a texture, which a renderer in software takes
+// some 25 to 45 ns for: spent for every pixel that a call's passes will draw, before they are drawn.
+inline constexpr std::int64_t kInstructionsPerDrawnPixel = 4;
 // The driver's compiler takes a few microseconds for each byte of a shader, and more for some texts.
 inline constexpr std::size_t kLongestShader = 64 << 10;
 inline constexpr std::int64_t kInstructionsPerShaderByte = 300;

@@ -158,10 +158,50 @@ scene::Matrix wide(const Mat4& matrix) {
     return scene::Matrix(matrix);
 }
 
-// How often a blur goes over its picture, once when it is not told: each time draws the whole of it twice, so a
-// package may not ask for more than a frame can do.
+// How often a blur goes over its picture, once when it is not told (`rates::kMostBlurPasses` at most).
 int passes(std::optional<double> count) {
     return count ? lua::checked<int>(*count, "the number of passes", {0, rates::kMostBlurPasses}) : 1;
+}
+
+// The passes that a call asks for at the stack index, as `passes` reads them, or none where it refuses them or where
+// the call gives none and must.
+std::int64_t askedPasses(lua_State* state, int index, bool optional) {
+    if (lua_isnoneornil(state, index))
+        return optional ? 1 : 0;
+    if (lua_type(state, index) != LUA_TNUMBER)
+        return 0;
+    const double count = lua_tonumber(state, index);
+    return count >= 0 && count <= rates::kMostBlurPasses ? static_cast<std::int64_t>(count) : 0;
+}
+
+// What drawing over the whole of an effect's target this many times costs, or nothing for a call on no such effect.
+template <class Effect>
+std::int64_t drawnCost(lua_State* state, std::int64_t times) {
+    const auto* effect = static_cast<const Effect*>(lua::toObject(state, 1, lua::typeOf<Effect>));
+    if (!effect)
+        return 0;
+    const PixelSize size = effect->size();
+    return times * size.width * size.height * rates::kInstructionsPerDrawnPixel;
+}
+
+// Copying a picture into an effect draws over its target once.
+template <class Effect>
+std::int64_t copiedCost(lua_State* state) {
+    return drawnCost<Effect>(state, 1);
+}
+
+// Each round of a gaussian blur draws its target twice, once along each axis.
+std::int64_t gaussianBlurCost(lua_State* state) {
+    return drawnCost<GaussianBlur>(state, 2 * askedPasses(state, 2, true));
+}
+
+// A bloom draws the bright parts, copies them into its blur and blurs them.
+std::int64_t bloomCost(lua_State* state) {
+    return drawnCost<Bloom>(state, 2 + 2 * askedPasses(state, 3, true));
+}
+
+std::int64_t motionBlurCost(lua_State* state) {
+    return drawnCost<MotionBlur>(state, askedPasses(state, 4, false));
 }
 
 double degrees(double angle) {
@@ -401,11 +441,12 @@ int particleCount(lua_State* state) {
     return 1;
 }
 
-// Every effect is the package's own: it reaches none of the app's. Each pass draws the whole picture.
+// Every effect is the package's own: it reaches none of the app's. Each pass draws the whole target, and drawing the
+// result the whole viewport, spent before they are drawn.
 constexpr Member kGaussianBlur[] = {
-    {"copyContent", bound<copyBlurContent>, kOwn, kFree, kMethod},
-    {"applyBlur", bound<applyGaussianBlur>, kOwn, kFree, kMethod},
-    {"drawGL", bound<&GaussianBlur::drawGL>, kReads, kFree, kMethod},
+    {"copyContent", bound<copyBlurContent>, kOwn, Cost::fromArguments(copiedCost<GaussianBlur>), kMethod},
+    {"applyBlur", bound<applyGaussianBlur>, kOwn, Cost::fromArguments(gaussianBlurCost), kMethod},
+    {"drawGL", bound<&GaussianBlur::drawGL>, kReads, Cost::fromArguments(viewportCost), kMethod},
     {"getTextureId", bound<&GaussianBlur::texture>, kReads, kFree, kMethod},
     {"getWidth", bound<&GaussianBlur::getWidth>, kReads, kFree, kMethod},
     {"getHeight", bound<&GaussianBlur::getHeight>, kReads, kFree, kMethod},
@@ -416,16 +457,16 @@ constexpr Member kGaussianBlur[] = {
 };
 
 constexpr Member kBloom[] = {
-    {"applyBloom", bound<applyBloom>, kOwn, kFree, kMethod},
-    {"drawGL", bound<&Bloom::drawGL>, kReads, kFree, kMethod},
+    {"applyBloom", bound<applyBloom>, kOwn, Cost::fromArguments(bloomCost), kMethod},
+    {"drawGL", bound<&Bloom::drawGL>, kReads, Cost::fromArguments(viewportCost), kMethod},
     {"threshold", bound<bloomThreshold>, kReads, kFree, kGet},
     {"threshold", setBloomThreshold, kOwn, kFree, kSet},
     {"getTextureId", bound<&Bloom::texture>, kReads, kFree, kMethod},
 };
 
 constexpr Member kMotionBlur[] = {
-    {"copyContent", bound<&MotionBlur::copyContent>, kOwn, kFree, kMethod},
-    {"applyBlur", bound<applyMotionBlur>, kOwn, kFree, kMethod},
+    {"copyContent", bound<&MotionBlur::copyContent>, kOwn, Cost::fromArguments(copiedCost<MotionBlur>), kMethod},
+    {"applyBlur", bound<applyMotionBlur>, kOwn, Cost::fromArguments(motionBlurCost), kMethod},
     {"getTextureId", bound<&MotionBlur::texture>, kReads, kFree, kMethod},
     {"getWidth", bound<&MotionBlur::getWidth>, kReads, kFree, kMethod},
     {"getHeight", bound<&MotionBlur::getHeight>, kReads, kFree, kMethod},
@@ -638,11 +679,12 @@ int newImageCropped(lua_State* state) {
 }
 
 int newImageMirrorOld(lua_State* state) {
-    if (const auto* bitmap = static_cast<host::Bitmap*>(lua::toObject(state, 1, lua::typeOf<host::Bitmap>)))
+    if (const auto* bitmap = static_cast<host::Bitmap*>(lua::toObject(state, 1, lua::typeOf<host::Bitmap>))) {
         lua::push(state, makeImageMirrorOld(*bitmap));
-    else
-        // A name that is not found is shown in a label, laid out before the picture is looked for.
-        lua::spend(state, layoutCost(state, 1));
+        return 1;
+    }
+    // A name that is not found is shown in a label, laid out before the picture is looked for.
+    lua::spend(state, layoutCost(state, 1));
     lua::push(state, makeImageMirrorOld(layoutText(state, 1)));
     return 1;
 }
@@ -660,13 +702,11 @@ int newMesh(lua_State* state) {
     return 1;
 }
 
-auto newVideo(const std::string& source) {
-    return Video::create(source);
-}
-
-// The older form: no streams, and it wipes what was drawn before it.
-auto newOlderVideo(const std::string& source) {
-    return Video::create(source, Video::Form::older);
+// A source's name goes on cut, as a picture's does, so that what opening it copies of it stays small.
+template <Video::Form form>
+int newVideo(lua_State* state) {
+    lua::push(state, Video::create(fileNameArgument(state, 1), form));
+    return 1;
 }
 
 int maskTextureId(lua_State* state) {
@@ -729,8 +769,9 @@ constexpr Member kMaskedImageModule[] = {{"new", newMaskedImage, kReads, kSized}
 constexpr Member kImageCroppedModule[] = {{"new", newImageCropped, kReads, kSized}};
 constexpr Member kImageMirrorOldModule[] = {{"new", newImageMirrorOld, kReads, kSized}};
 constexpr Member kMeshModule[] = {{"new", newMesh, kReads, kSized}};
-constexpr Member kVideoModule[] = {{"new", bound<newVideo>, kReads, kSized}};
-constexpr Member kOlderVideoModule[] = {{"new", bound<newOlderVideo>, kReads, kSized}};
+constexpr Member kVideoModule[] = {{"new", newVideo<Video::Form::present>, kReads, kSized}};
+// The older form: no streams, and it wipes what was drawn before it.
+constexpr Member kOlderVideoModule[] = {{"new", newVideo<Video::Form::older>, kReads, kSized}};
 
 using enum Declaration::Of;
 constexpr Declaration kModules[] = {

@@ -563,7 +563,7 @@ std::optional<std::string> optionalText(lua_State* state, int index) {
 int newText(lua_State* state) {
     auto& alert = lua::get<FullAlert>(state, ownUpvalue(1));
     if (lua_type(state, 1) == LUA_TSTRING)
-        alert.newText(lua_tostring(state, 1), lua_toboolean(state, 2) ? FullAlert::Fade::yes : FullAlert::Fade::no);
+        alert.newText(layoutText(state, 1), lua_toboolean(state, 2) ? FullAlert::Fade::yes : FullAlert::Fade::no);
     return 0;
 }
 
@@ -715,9 +715,9 @@ auto option2(const FullAlert& alert) {
     return alert.option2;
 }
 
-// Functions of the dialog's, called as plain ones: the text changes only on the package's own alert, and a row clicked
-// on the app's list is the app's click.
-constexpr Member kNewText = {"newText", newText, kOwn, kFree, Kind::handedOut};
+// Functions of the dialog's, called as plain ones: the text changes only on the package's own alert, laid out as a
+// label's is and paid for before, and a row clicked on the app's list is the app's click.
+constexpr Member kNewText = {"newText", newText, kOwn, Cost::fromArguments(layoutCostOf<1>), Kind::handedOut};
 constexpr Member kOptionClicked = {"optionClicked", optionClicked, Access::runsAsApp, kFree, Kind::handedOut};
 
 int newTextOf(lua_State* state) {

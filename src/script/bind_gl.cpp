@@ -473,6 +473,16 @@ std::shared_ptr<const lua::MemoryCharge> chargeBeforeMaking(lua_State* state, do
                                                      static_cast<std::size_t>(pixels * (bitsPerPixel == 8 ? 1 : 4)));
 }
 
+} // namespace
+
+std::int64_t viewportCost(lua_State*) {
+    std::array<GLint, 4> viewport{};
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    return std::int64_t{viewport[2]} * viewport[3] * rates::kInstructionsPerDrawnPixel;
+}
+
+namespace {
+
 // What making a bitmap of the size that the arguments at `width` and `width + 1` give costs: nothing where they are not
 // numbers, which the function refuses.
 template <int width>
@@ -934,7 +944,7 @@ constexpr Member kGlibModule[] = {
 
 constexpr Member kEffectHelperModule[] = {
     {"loadProgram", loadProgram, kReads, kSized},
-    {"drawQuad", drawQuad, kReads, kFree},
+    {"drawQuad", drawQuad, kReads, Cost::fromArguments(viewportCost)},
     {"createFramebufferAndTexture", createFramebufferAndTexture, kReads, kSized},
     {"getViewportHelper", bound<getViewportHelper>, kReads, kFree},
 };

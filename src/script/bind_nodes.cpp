@@ -60,6 +60,17 @@ void setSide(SizeProperty& size, double value) {
     size.*side = value;
 }
 
+constexpr const char* kLongIdentifier = "an identifier may have at most 65536 bytes";
+
+// A circle's name as a package gives it, held to a name's length before it is copied: the circle copies it again into
+// the name of its picture.
+std::string identifierText(lua_State* state, int index) {
+    std::size_t length = 0;
+    const char* text = luaL_checklstring(state, index, &length);
+    lua::require(length <= rates::kLongestIdentifier, kLongIdentifier);
+    return {text, length};
+}
+
 std::string identifierArgument(lua_State* state, int index, const char* otherwise) {
     return luaL_optstring(state, index, otherwise);
 }
@@ -262,7 +273,7 @@ const std::string& identifier(const Node& node) {
 
 // A node pays for its name, also when it is renamed, which is held to a name's length.
 void rename(Node& node, std::string identifier) {
-    lua::require(identifier.size() <= rates::kLongestIdentifier, "an identifier may have at most 65536 bytes");
+    lua::require(identifier.size() <= rates::kLongestIdentifier, kLongIdentifier);
     node.rename(std::move(identifier));
 }
 
@@ -517,7 +528,9 @@ void renderToBitmap(const host::Picture& picture, host::Bitmap& bitmap, double x
     picture.renderToBitmap(bitmap, x, y);
 }
 
+// The user's next gesture goes only to a node of the package's own, not to the app's or another package's.
 void stealPointers(Scene& scene, Node& node) {
+    requireOwn(node, Change::change);
     scene.stealPointers(node);
 }
 std::shared_ptr<Node> getpointerStealer(const Scene& scene) {
@@ -889,7 +902,7 @@ CircleArguments circleArguments(lua_State* state) {
                           ? Size{luaL_optnumber(state, 2, screenWidth()), luaL_optnumber(state, 3, screenHeight())}
                           : Size{luaL_checknumber(state, 1), luaL_checknumber(state, 2)};
     CircleArguments given{.identifier = first == 2
-                                            ? lua::get<std::string>(state, 1)
+                                            ? identifierText(state, 1)
                                             : fmt::format("circle {}x{}", lua::textOf(state, 1), lua::textOf(state, 2)),
                           .size = size,
                           .shadow = lua_toboolean(state, first + 3) != 0};
@@ -1009,9 +1022,12 @@ std::string layoutText(lua_State* state, int index) {
     return {text, length};
 }
 
+// The bytes are spent first, so that a text too long for the budget is refused before its clusters and changes of
+// direction are looked at, which takes time of its own.
 std::int64_t layoutCost(lua_State* state, int index) {
     const std::string_view text = textAt(state, index);
-    return lookCost(text) + static_cast<std::int64_t>(text.size()) * kInstructionsPerLaidOutByte;
+    lua::spend(state, static_cast<std::int64_t>(text.size()) * kInstructionsPerLaidOutByte);
+    return lookCost(text);
 }
 
 namespace {

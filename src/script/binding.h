@@ -95,6 +95,9 @@ void spendOnLayout(lua_State* state, int index, std::string_view text);
 std::string layoutText(lua_State* state, int index);
 std::int64_t layoutCost(lua_State* state, int index);
 
+// What drawing over the whole of the viewport that is set costs, spent before it is drawn: a member that fills it.
+std::int64_t viewportCost(lua_State* state);
+
 // The cost of a member that lays out the text at the index and does nothing else that grows.
 template <int index>
 std::int64_t layoutCostOf(lua_State* state) {

@@ -68,6 +68,20 @@ TEST_F(ScriptTest, OneCallIsBoundedBeforeItsWorkIsDone) {
         {"copied planes",
          "local p, t = require('plane').new(100, 100, 200, 300), {} for i = 1, 100 do t[i] = p:copy() end",
          "ran past its 16 MiB of memory"},
+        // The passes of an effect, each over its whole target, spent before they are drawn.
+        {"blurred", "require('gaussian_blur').new(1024, 1024, true, 0):applyBlur(100)", "ran past its"},
+        {"bloomed", "local b = require('bloom').new(1024, 1024) b:applyBloom(b:getTextureId(), 100)", "ran past its"},
+        {"smeared", "require('motion_blur').new(1024, 1024, true, 0):applyBlur(10, 10, 100)", "ran past its"},
+        // The whole viewport, each time that a blur's result is drawn.
+        {"drawn", "local g = require('gaussian_blur').new(64, 64, true, 0) for i = 1, 1000 do g:drawGL() end",
+         "ran past its"},
+        // A node's name, held to a name's length before it is copied.
+        {"named", "s = s or ('x'):rep(64 << 20) require('circle').new(s)", "an identifier may have at most", 160 << 20,
+         false},
+        // A dialog's new text, laid out as a label's.
+        {"new text",
+         "require('full_alert').new({fonts = {}}, 'Offline', 'Exit', 'Retry').newText(('a\\u{5D0}'):rep(80000))",
+         "ran past its"},
     };
     for (const auto& [name, step, error, memory, stops] : cases) {
         SCOPED_TRACE(name);
@@ -293,6 +307,46 @@ TEST_F(ScriptTest, ARefusalBySizeSaysSoInOneLine) {
     EXPECT_TRUE(log.contains("bitmap\tnil\tFailed to load bitmap"));
     EXPECT_EQ(log.count("Could not open file: The archive has made 8 copies, as many as it may"), 1);
     EXPECT_TRUE(log.contains("videos\t9\tnil"));
+}
+
+// A package gives the user's next gesture only to a node of its own: the app's node takes the tap after the package
+// has asked for it for the app's root.
+TEST_F(ScriptTest, AGestureGoesOnlyToANodeOfThePackages) {
+    const auto app = driver.root().add<scene::Focusable>("app", Size{480, 854});
+    int taps = 0;
+    app->click = [&](Point) { ++taps; };
+    const auto package = show({{"main.lua", R"(
+        return {new = function()
+            local scene = (require 'scene').instance()
+            local root = scene.scenestack[#scene.scenestack]
+            print('other', pcall(scene.stealPointers, scene, root))
+            return (require 'object').new()
+        end}
+    )"}});
+    ASSERT_TRUE(package);
+    EXPECT_TRUE(driver.host.log.contains("other\tfalse"));
+    driver.tap(*app);
+    EXPECT_EQ(taps, 1);
+}
+
+// A video's source of a name longer than any file's goes on cut, so that opening it copies little of it.
+TEST_F(ScriptTest, AVideoOfALongNameCopiesLittleOfIt) {
+    driver.host.handOver.newVideoPlayer = [this] {
+        return std::make_unique<desktop::FfmpegVideoPlayer>(driver.host.platform().assets, driver.host.sys,
+                                                            driver.host.events);
+    };
+    driver.restart();
+    driver.host.log.allowError("video");
+    runtime.limits.memory = 160 << 20;
+    const auto package = show(
+        {{"main.lua", stepping("named", "if s then (require 'video').new(s) s = nil end", "s = ('x'):rep(64 << 20)")}});
+    ASSERT_TRUE(package);
+    test::resetPeakResident();
+    const std::size_t before = peakResident();
+    driver.frame();
+    if (kCheckedSlowdown == 1) {
+        EXPECT_LT(peakResident() - before, std::size_t{16} << 20);
+    }
 }
 
 } // namespace

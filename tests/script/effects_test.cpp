@@ -94,7 +94,11 @@ TEST_F(ScriptTest, TheOlderPicturesCropAndReflect) {
             local cropped = root:add((require 'image_cropped').new('two.png', 100, 40, nil, 30))
             cropped.position.y = -200
             local mirrored = root:add((require 'image_mirror_old').new('two.png'))
-            mirrored.position.y = 200
+            mirrored.position.x, mirrored.position.y = -120, 200
+            local red = (require 'bitmap').newWithSize(200, 100)
+            red:clear(255, 0, 0)
+            local fromBitmap = root:add((require 'image_mirror_old').new(red, 'bitmap'))
+            fromBitmap.position.x, fromBitmap.position.y = 120, 200
             return root
         end}
     )"}});
@@ -104,6 +108,9 @@ TEST_F(ScriptTest, TheOlderPicturesCropAndReflect) {
     EXPECT_THAT(pixel({0, -200 + 20}), isColor(kRed));
     EXPECT_THAT(pixel({0, -200 - 20}), isColor({0, 0, 0}));
     EXPECT_THAT(pixel({70, -200 + 20}), isColor({0, 0, 0}));
+    // A bitmap's mirror is the bitmap upside down, brightest at its near edge.
+    EXPECT_THAT(pixel({120, 200 - 45}), isColor({220, 0, 0}, 40));
+    EXPECT_THAT(pixel({-10, 200 - 45}), isColor({0, 0, 0}));
 }
 
 TEST_F(ScriptTest, AMaskedImageAndAMeshAreNodesOfTheScript) {

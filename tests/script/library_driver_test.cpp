@@ -1,6 +1,8 @@
 #include "base/checked_build.h"
 #include "base/rates.h"
 #include "content/packages/zip_object.h"
+#include "desktop/platform.h"
+#include "desktop/video/ffmpeg_video_player.h"
 #include "host/filesystem.h"
 #include "lua/state.h"
 #include "scene/focusable.h"
@@ -9,6 +11,7 @@
 #include "script/script_test.h"
 #include "support/processor_time.h"
 #include "support/resident.h"
+#include "support/sample_files.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,19 +25,27 @@ namespace vosa::script {
 namespace {
 
 // Every function of Lua's own libraries that a package reaches through its globals, and of every module bound for it,
-// listed by the package itself from its global table and the modules' tables; then the methods and setters of the
-// objects that those modules' constructors give, and of nodes that are not the package's to change: the app's, one
-// already unloaded, and another package's. Each is called with values one, two and three at a time, and in a loop
-// within one frame: numbers at the edges, texts of no bytes, of 16 MiB of zero bytes, of letters whose direction
-// changes at each letter, of combining marks and of joined emoji, tables deep, cyclic and huge, functions that loop,
-// raise and yield, and those nodes. Each call is printed before it is made, so that the call in which a package is
-// stopped is known, and the next package goes on after it.
+// listed by the package itself from its global table and the modules' tables; then the methods, setters, getters and
+// operators of an object of each declared class, made by its module's constructor or as a package would make it, and
+// of the objects that their getters give, and the functions that members hand out; and the members of nodes that are
+// not the package's to change: one already unloaded, and another package's. Each is called with values one, two and
+// three at a time, and in a loop within one frame: numbers at the edges, texts of no bytes, of 64 MiB of zero bytes,
+// of letters whose direction changes at each letter, of combining marks and of joined emoji, tables deep, cyclic and
+// huge, functions that loop, raise and yield, and those nodes and the app's. Each call is numbered before it is made,
+// and each member named, so that the call in which a package is stopped is known, and the next package goes on after
+// it. A class that gets no object, an operator that the driver cannot make run and a member that hands out nothing are
+// named, for the driver to learn them.
 constexpr const char* kDriver = R"(
-local first, last, seed, libraries, classes = ...
+local first, last, seed, libraries, classes, bases, handingOut, zeros, repeats = ...
 local members = {}
+-- Each member is called with each value, and in a loop; one that takes none, such as a getter, is called alone and in
+-- a loop only.
+local function addMember(name, call, takesNone)
+    members[#members + 1] = {name, call, takesNone}
+end
 local function addMembers(prefix, found)
     for name, member in pairs(type(found) == 'table' and found or {}) do
-        if type(member) == 'function' then members[#members + 1] = {prefix .. '.' .. name, member} end
+        if type(member) == 'function' then addMember(prefix .. '.' .. name, member) end
     end
 end
 for _, library in ipairs(libraries) do
@@ -57,27 +68,83 @@ local function find(node, identifier, depth)
 end
 local others = find(appRoot, 'bystander', 4)
 
--- The methods and setters of an object, by its class's name, each called on the object: one object of each class,
--- and each node. A package may give any node input, as the app's own code (press, release, a key...), which the app's
--- node then takes as a user's: that is left out of the nodes that are not its own, so that the app's tap at the end
--- is the user's.
+-- How a package makes each declared operator of a class's objects run.
+local operators = {
+    __index = function(o, a) return o[a] end,
+    __newindex = function(o, a, b) o[a] = b end,
+    __len = function(o) return #o end,
+    __eq = function(o, a) return o == a, a == o end,
+    __lt = function(o, a) return o < a, a < o end,
+    __le = function(o, a) return o <= a, a <= o end,
+    __tostring = function(o) return tostring(o) end,
+    __call = function(o, ...) return o(...) end,
+    __concat = function(o, a) return o .. a, a .. o end,
+    __unm = function(o) return -o end,
+    __add = function(o, a) return o + a, a + o end,
+    __sub = function(o, a) return o - a, a - o end,
+    __mul = function(o, a) return o * a, a * o end,
+    __div = function(o, a) return o / a, a / o end,
+    __mod = function(o, a) return o % a, a % o end,
+    __pow = function(o, a) return o ^ a, a ^ o end,
+    __idiv = function(o, a) return o // a, a // o end,
+    __pairs = function(o) return pairs(o) end,
+}
+local takesNone = {__len = true, __tostring = true, __unm = true, __pairs = true}
+
+-- The functions that members hand out, by the member: those of getters as the objects' getters are read, the others
+-- by a call that makes them give one.
+local handedOut = {}
+local handOut = {
+    ['string.gmatch'] = function() return string.gmatch('ab', '.') end,
+    ['coroutine.wrap'] = function() return coroutine.wrap(function(...) return ... end) end,
+    ['jsonfile.open'] = function() return (require 'jsonfile').open('driven.json').save end,
+}
+local function addHandedOut(class, name, label, made)
+    if type(made) ~= 'function' then return end
+    while class do
+        handedOut[class .. '.' .. name] = true
+        class = bases[class]
+    end
+    addMember(label .. '()', made)
+end
+
+-- The members of an object, by its class's name, each called on the object: one object of each class, and each node.
+-- A package may give any node input, as the app's own code (press, release, a key...), which the app's node then
+-- takes as a user's: that is left out of the nodes that are not its own, so that the app's tap at the end is the
+-- user's. What its getters give, it drives as well.
 local input = {press = true, drag = true, release = true, pinchpress = true, pinchdrag = true, pinchrelease = true,
     swipe = true, keydown = true, back = true}
-local objects = {}
+local objects, driven, missing = {}, {}, {}
 local function addObject(label, object, notOwn)
     local class = getmetatable(object)
     if not classes[class] or objects[class] and label ~= 'node' then return end
     objects[class] = true
     for _, name in ipairs(classes[class]) do
-        local setter = name:match('^(.*)=$')
+        local setter, getter = name:match('^(.*)=$'), name:match('^(.*)%?$')
         if notOwn and input[name] then
             -- the app's input
         elseif setter then
-            members[#members + 1] = {label .. '.' .. name, function(value) object[setter] = value end}
+            addMember(label .. '.' .. name, function(value) object[setter] = value end)
+        elseif getter then
+            addMember(label .. '.' .. getter, function() return object[getter] end, true)
+            local ok, found = pcall(function() return object[getter] end)
+            if ok and type(found) == 'function' then addHandedOut(class, getter, label .. '.' .. getter, found)
+            elseif ok and type(found) == 'userdata' then driven[#driven + 1] = {label .. '.' .. getter, found} end
+        elseif name:match('^__') then
+            local operator = operators[name]
+            if not operator then
+                missing[#missing + 1] = 'operator\t' .. class .. '.' .. name
+            else
+                addMember(label .. ' ' .. name, function(...) return operator(object, ...) end, takesNone[name])
+                if name == '__pairs' then
+                    local ok, made = pcall(pairs, object)
+                    if ok then addHandedOut(class, name, label .. ' ' .. name, made) end
+                end
+            end
         else
             local ok, method = pcall(function() return object[name] end)
             if ok and type(method) == 'function' then
-                members[#members + 1] = {label .. ':' .. name, function(...) return method(object, ...) end}
+                addMember(label .. ':' .. name, function(...) return method(object, ...) end)
             end
         end
     end
@@ -85,65 +152,178 @@ end
 addObject('node', appRoot, true)
 addObject('node', freed)
 if others then addObject('node', others, true) end
+)"
+                                R"(
 -- What the constructors make, a few constructors a frame, and then the values in a frame of their own: the whole
--- set-up in one call would take much of a frame's budget, and more of it on a busy machine.
-local constructors = {}
+-- set-up in one call would take much of a frame's budget, and more of it on a busy machine. The classes whose
+-- constructors need arguments, or whose objects only others give, are made as a package would.
+local makers = {}
 for _, member in ipairs(members) do
     if member[1]:match('%.new[%w_]*$') or member[1]:match('%.create[%w_]*$') then
-        constructors[#constructors + 1] = member
+        makers[#makers + 1] = member
     end
 end
-local kConstructorsInFrame = 8
-local constructed = 0
-local values, total, call
+local function png()
+    local b = (require 'bitmap').newWithSize(8, 8)
+    b:clear(255, 0, 0)
+    return b
+end
+local context = {fonts = {}, translations = {cancel = 'Cancel'}}
+local archive
+local function particles() return (require 'particles').new({image = 'circle.png'}) end
+local function plane() return (require 'plane').new(100, 100, 4, 4) end
+local function carousel()
+    local c = (require 'carousel').new('c', 100, 100)
+    c:add((require 'object').new('item'))
+    c:prepare()
+    return c
+end
+for _, made in ipairs({
+    {'bitmap', png},
+    {'Mat4', function() return (require 'matrix').identity() end},
+    {'Vec2', function() return (require 'vec2').one() end},
+    {'Vec4', function() return (require 'vec4').one() end},
+    {'gaussian_blur', function() return (require 'gaussian_blur').new(64, 64, true, 4) end},
+    {'bloom', function() return (require 'bloom').new(64, 64) end},
+    {'motion_blur', function() return (require 'motion_blur').new(64, 64, true, 4) end},
+    {'plane', plane},
+    {'PlaneData', function() return plane().coordinates[1] end},
+    {'pagecurl', function() return (require 'pagecurl').new(100, 100, 4, 4, 10) end},
+    {'particles', particles},
+    {'emitter', function() return particles().emitter end},
+    {'particle_list', function() return particles().particles end},
+    {'masked_image', function() return (require 'masked_image').new('red.png', 'red.png') end},
+    {'masked_fbo_object', function() return (require 'masked_fbo_object').new('m', 64, 64, 'red.png') end},
+    {'image_cropped', function() return (require 'image_cropped').new('red.png', 4, 4) end},
+    {'image_mirror_old', function() return (require 'image_mirror_old').new(png(), 'bitmap') end},
+    {'image', function() return (require 'image').new('red.png') end},
+    {'image_ref', function() return (require 'image_ref').new((require 'image').new('red.png')) end},
+    {'fbo_ref', function() return (require 'fbo_ref').new((require 'fbo_object').new()) end},
+    {'button', function() return (require 'button').new('red.png') end},
+    {'sprite', function() return (require 'sprite').new('red.png', 2, 2) end},
+    {'sprite_sheet', function() return (require 'sprite').newSheet('red.png', 2, 2) end},
+    {'mesh', function() return (require 'mesh').new('grey.obj') end},
+    {'model', function() return (require 'mesh').new('grey.obj').model end},
+    {'video', function() return (require 'video').new('clip.mov') end},
+    {'mesh_video', function() return (require 'mesh_video').new('tri', 'clip.mov') end},
+    {'togglebutton', function() return (require 'togglebutton').new({status = true}) end},
+    {'dropdown', function()
+        return (require 'dropdown').new((require 'focusable').new(), (require 'object').new()) end},
+    {'full_alert', function() return (require 'full_alert').new(context, 'Offline', 'Exit', 'Retry') end},
+    {'multi_choice_alert', function()
+        return (require 'multi_choice_alert').new(context, 'Which?', {{title = 'One'}}) end},
+    {'carousel', carousel},
+    {'carousel_item', function() return carousel().itemcontainer.children[1] end},
+    {'Zip', function() return archive end},
+    {'lazyziprequire', function() return (require 'lazyziprequire').new('driven.zip', 'image', 'red.png') end},
+    {'int_array', function() return png():getPixelData() end},
+    {'texture', function() return (require 'gaussian_blur').new(64, 64, true, 4):getTextureId() end},
+    {'picture', function() return (require 'textview_render').new():renderHtml('<b>driven</b>', 100) end},
+    {'viewport_helper', function() return (require 'effect_helper').getViewportHelper() end},
+    {'scene', function() return scene end},
+    {'font', function() return (require 'fonts').defaultFont() end},
+}) do
+    makers[#makers + 1] = {made[1], made[2]}
+end
+local kMadeInFrame = 4
+local made = 0
+local values, total, call, zeroBytes
 local function makeValues()
     local deep = {} for i = 1, 1000 do deep = {deep} end
     local cyclic = {} cyclic[1] = cyclic cyclic.self = cyclic
     local huge = {} for i = 1, 1e5 do huge[i] = i end
-    values = {0, -1, 2^31, 2^53, 0/0, 1/0, -1/0, '', ('\0'):rep(16 << 20), ('a\u{5D0}'):rep(1 << 16),
+    values = {0, -1, 2^31, 2^53, 0/0, 1/0, -1/0, '', zeroBytes, ('a\u{5D0}'):rep(1 << 16),
         'a' .. ('\u{301}'):rep(30), ('\u{1F468}\u{200D}'):rep(1 << 12), deep, cyclic, huge,
         function() while true do end end, function() error('raised') end, function() coroutine.yield(1) end, '%q',
         '%s', appRoot, freed, others or false}
-    -- For each member, each value alone, twice over, and alone ten times in a row, and then three chosen by the seed;
-    -- a call is made as it comes.
-    local kRepeats = 10
+    -- Every class that has a member of its own gets an object, of its own or of a class that takes its members over,
+    -- and every member that hands out a function gives one.
+    for class in pairs(classes) do
+        if not objects[class] then
+            local derived = false
+            for other in pairs(objects) do
+                local base = bases[other]
+                while base and base ~= class do base = bases[base] end
+                derived = derived or base == class
+            end
+            if not derived then missing[#missing + 1] = 'no object\t' .. class end
+        end
+    end
+    for _, name in ipairs(handingOut) do
+        local owner, member = name:match('^([^.]*)%.(.*)$')
+        if handOut[name] then
+            local ok, made = pcall(handOut[name])
+            if ok then addHandedOut(owner, member, name, made) end
+        end
+        if not handedOut[name] then missing[#missing + 1] = 'not handed out\t' .. name end
+    end
+    -- For each member, each value alone, twice over, and alone some times in a row, and then three chosen by the seed;
+    -- a member that takes no values alone and some times. A call is made as it comes.
     local perMember = 3 * #values + 8
-    total = #members * perMember
+    local starts = {}
+    total = 0
+    for i, member in ipairs(members) do
+        starts[i] = total
+        total = total + (member[3] and 2 or perMember)
+    end
     call = function(n)
-        local member = members[(n - 1) // perMember + 1]
-        local kind = (n - 1) % perMember
+        local low, high = 1, #members
+        while low < high do
+            local middle = (low + high + 1) // 2
+            if starts[middle] < n then low = middle else high = middle - 1 end
+        end
+        local member = members[low]
+        local kind = n - 1 - starts[low]
+        if member[3] then return member, {}, kind == 0 and 1 or repeats end
         if kind < #values then return member, {values[kind + 1]}, 1 end
         kind = kind - #values
         if kind < #values then return member, {values[kind + 1], values[kind + 1]}, 1 end
         kind = kind - #values
-        if kind < #values then return member, {values[kind + 1]}, kRepeats end
+        if kind < #values then return member, {values[kind + 1]}, repeats end
         math.randomseed(seed * 1000003 + n)
         return member, {values[math.random(#values)], values[math.random(#values)], values[math.random(#values)]}, 1
     end
+    table.sort(missing)
+    for _, line in ipairs(missing) do print(line) end
     print('calls', total, 'members', #members)
 end
 -- Whether the set-up is done, after this frame's part of it.
 local function setUp()
-    if constructed < #constructors then
-        for i = constructed + 1, math.min(constructed + kConstructorsInFrame, #constructors) do
-            local ok, made = pcall(constructors[i][2])
-            if ok and type(made) == 'userdata' then addObject(constructors[i][1], made) end
+    if made < #makers then
+        for i = made + 1, math.min(made + kMadeInFrame, #makers) do
+            local ok, object = pcall(makers[i][2])
+            if ok and type(object) == 'userdata' then addObject(makers[i][1], object) end
         end
-        constructed = math.min(constructed + kConstructorsInFrame, #constructors)
+        made = math.min(made + kMadeInFrame, #makers)
+        return false
+    end
+    -- What the objects' getters gave, until they give no more.
+    if #driven > 0 then
+        local found = driven
+        driven = {}
+        for _, object in ipairs(found) do addObject(object[1], object[2]) end
+        return false
+    end
+    -- The zero bytes are doubled a frame at a time: making them at once takes much of a frame's time on a busy machine.
+    if not zeroBytes or #zeroBytes < zeros then
+        zeroBytes = zeroBytes and zeroBytes .. zeroBytes or ('\0'):rep(zeros >> 3)
         return false
     end
     if not values then makeValues() return false end
     return true
 end
 return {new = function()
+    archive = zipfile
     local node = (require 'object').new('driving')
     local at = first
+    local named
     function node:step()
         if not setUp() then return end
         for i = 1, 20 do
             if at > math.min(last, total) then print('done') self.step = nil return end
             local member, arguments, times = call(at)
-            print('at', at, member[1])
+            if member ~= named then print('member', member[1]) named = member end
+            print('at', at)
             at = at + 1
             for time = 1, times do pcall(member[2], table.unpack(arguments, 1, 3)) end
         end
@@ -152,9 +332,18 @@ return {new = function()
 end}
 )";
 
+// The files that the driven package carries, for the classes that are made of them: a model, a model script for a
+// video's mesh, and beside them a picture and a video.
+constexpr const char* kModel = "v -10 -10 0\nv 10 -10 0\nv 0 10 0\nvn 0 0 -1\nf 1//1 2//1 3//1";
+constexpr const char* kModelScript = R"(
+local function corner(x, y, u) return {vertex = {x, y, 0}, normal = {0, 0, 1}, texture = {u, 0.5}} end
+return {meshes = {{faces = {{corner(-0.5, -0.5, 0.1), corner(0.5, -0.5, 0.1), corner(0, 0.5, 0.1)}}}}}
+)";
+
 // What the driver calls: Lua's own libraries, whose functions the package lists itself (the rows that replace some of
-// them among them), and every declared member: the functions of each module, and the methods and setters of each
-// class, by the name that its objects' metatables give. A member declared anywhere is driven without more work.
+// them among them), and every declared member: the functions of each module, and the methods, setters, getters and
+// metamethods of each class, by the name that its objects' metatables give. A member declared anywhere is driven
+// without more work.
 std::vector<std::string> reachableLibraries(const Runtime& runtime) {
     std::vector<std::string> libraries{"_G", "string", "table", "utf8", "math", "coroutine"};
     const auto state = runtime.openState();
@@ -165,22 +354,32 @@ std::vector<std::string> reachableLibraries(const Runtime& runtime) {
     return libraries;
 }
 
-// As a table of Lua, from each class's name to its methods' names and its setters' names with "=" after them, each
-// class with the members that it takes over from its bases.
-std::string classMembers(const Runtime& runtime) {
+// What the driver's package is told of the classes, as values of Lua.
+struct Classes {
+    // From each class's name to its members' names: a setter's with "=" after it, a getter's with "?", each class with
+    // the members that it takes over from its bases.
+    std::string members;
+    // From each class's name to its base's.
+    std::string bases;
+    // The members that hand out a function, as "owner.name".
+    std::string handingOut;
+};
+
+Classes declaredClasses(const Runtime& runtime) {
     const auto state = runtime.openState();
-    std::map<std::string, std::set<std::string>> classes;
-    for (const DeclaredMember& member : declaredMembers(state->get())) {
-        if (member.of != Declaration::Of::type)
-            continue;
-        if (member.kind == Kind::method)
-            classes[member.owner].insert(member.name);
-        else if (member.kind == Kind::setter)
-            classes[member.owner].insert(member.name + "=");
-    }
-    // The members that each class takes over from its bases, as its metatable holds them, and the classes that declare
-    // none of their own, once every module has made its classes.
     lua_State* raw = state->get();
+    std::map<std::string, std::set<std::string>> classes;
+    std::map<std::string, std::string> bases;
+    std::set<std::string> handingOut;
+    const auto suffix = [](Kind kind) { return kind == Kind::setter ? "=" : kind == Kind::getter ? "?" : ""; };
+    for (const DeclaredMember& member : declaredMembers(raw)) {
+        if (member.row->handsOut)
+            handingOut.insert(member.owner + "." + member.name);
+        if (member.of == Declaration::Of::type)
+            classes[member.owner].insert(member.name + suffix(member.kind));
+    }
+    // The members that each class takes over from its bases, as its metatable holds them, once every module has made
+    // its classes.
     for (const DeclaredMember& member : declaredMembers(raw)) {
         if (member.of != Declaration::Of::module)
             continue;
@@ -190,43 +389,72 @@ std::string classMembers(const Runtime& runtime) {
             lua_pop(raw, 1);
     }
     for (lua_pushnil(raw); lua_next(raw, LUA_REGISTRYINDEX); lua_pop(raw, 1)) {
-        if (lua_type(raw, -1) != LUA_TTABLE || lua_getfield(raw, -1, "__name") != LUA_TSTRING) {
-            lua_settop(raw, 2);
+        if (lua_type(raw, -2) != LUA_TLIGHTUSERDATA || lua_type(raw, -1) != LUA_TTABLE)
+            continue;
+        if (lua_getfield(raw, -1, "__metatable") != LUA_TSTRING || !classes.contains(lua_tostring(raw, -1))) {
+            lua_pop(raw, 1);
             continue;
         }
-        const auto named = classes.try_emplace(lua_tostring(raw, -1)).first;
+        const std::string name = lua_tostring(raw, -1);
         lua_pop(raw, 1);
-        for (const char* table : {"methods", "setters"}) {
+        if (const lua::Type* base = static_cast<const lua::Type*>(lua_touserdata(raw, -2))->parent)
+            bases[name] = base->name;
+        std::set<std::string>& members = classes[name];
+        for (const auto& [table, kind] :
+             {std::pair{"methods", Kind::method}, {"setters", Kind::setter}, {"getters", Kind::getter}}) {
             if (lua_getfield(raw, -1, table) == LUA_TTABLE) {
                 for (lua_pushnil(raw); lua_next(raw, -2); lua_pop(raw, 1)) {
                     if (lua_type(raw, -2) == LUA_TSTRING && isDeclared(raw, -1))
-                        named->second.insert(std::string(lua_tostring(raw, -2)) + (*table == 's' ? "=" : ""));
+                        members.insert(lua_tostring(raw, -2) + std::string(suffix(kind)));
                 }
             }
             lua_pop(raw, 1);
         }
+        for (lua_pushnil(raw); lua_next(raw, -2); lua_pop(raw, 1)) {
+            if (lua_type(raw, -2) == LUA_TSTRING && std::string_view(lua_tostring(raw, -2)).starts_with("__") &&
+                isDeclared(raw, -1))
+                members.insert(lua_tostring(raw, -2));
+        }
     }
-    std::string listed = "{";
+    Classes listed{"{", "{", "{"};
     for (const auto& [name, members] : classes) {
-        listed += fmt::format("['{}'] = {{", name);
+        listed.members += fmt::format("['{}'] = {{", name);
         for (const std::string& member : members)
-            listed += fmt::format("'{}', ", member);
-        listed += "}, ";
+            listed.members += fmt::format("'{}', ", member);
+        listed.members += "}, ";
     }
-    return listed + "}";
+    for (const auto& [name, base] : bases)
+        listed.bases += fmt::format("['{}'] = '{}', ", name, base);
+    for (const std::string& name : handingOut)
+        listed.handingOut += fmt::format("'{}', ", name);
+    listed.members += "}";
+    listed.bases += "}";
+    listed.handingOut += "}";
+    return listed;
 }
 
-// Each call, from a package, of a library's or module's function, or an object's method or setter, with hostile
-// arguments ends in its result or an error, or stops the package, and the app goes on: no frame takes a second of
-// processor time, the process grows no more than the package's memory allows, the log no more than a package may
-// have it log, the documents folder gets nothing but the packages, and the app's own node takes a tap at the end. A
-// long run goes through more calls chosen by more seeds (VOSA_LONG_DRIVER).
+// Each call, from a package, of a library's or module's function, or an object's member, with hostile arguments ends
+// in its result or an error, or stops the package, and the app goes on: no frame takes a second of processor time,
+// the process grows no more than the package's memory allows, the log no more than a package may have it log in a
+// frame and in all, the documents folder gets nothing but the packages, and the app's own node takes a tap at the end.
+// A long run goes through more calls chosen by more seeds, each value more often in a row (VOSA_LONG_DRIVER); the
+// first seed is 1, or VOSA_DRIVER_SEED.
 TEST_F(ScriptTest, EveryFunctionThatAPackageReachesTakesHostileArguments) {
     std::string libraries;
     for (const std::string& name : reachableLibraries(runtime))
         libraries += fmt::format("{}'{}'", libraries.empty() ? "" : ", ", name);
-    const std::string classes = classMembers(runtime);
+    const Classes classes = declaredClasses(runtime);
     const bool longRun = std::getenv("VOSA_LONG_DRIVER") != nullptr;
+    const char* firstSeed = std::getenv("VOSA_DRIVER_SEED");
+    const int seeds = firstSeed ? std::stoi(firstSeed) : 1;
+    // How often each value is given alone in a row, within a frame.
+    const int repeats = longRun ? 10 : 3;
+    // The host's own player of videos, for a video's mesh to be made.
+    driver.host.handOver.newVideoPlayer = [this] {
+        return std::make_unique<desktop::FfmpegVideoPlayer>(driver.host.platform().assets, driver.host.sys,
+                                                            driver.host.events);
+    };
+    driver.restart();
     const auto app = driver.root().add<scene::Focusable>("app", Size{480, 854});
     int taps = 0;
     app->click = [&](Point) { ++taps; };
@@ -242,19 +470,27 @@ TEST_F(ScriptTest, EveryFunctionThatAPackageReachesTakesHostileArguments) {
     // Another package's node, which the driven one finds in the tree.
     const auto bystander = show({{"main.lua", stepping("bystander", "")}});
     ASSERT_TRUE(bystander);
-    // The package's memory, and what the app and the allocator hold besides: the app's pictures, pages freed but not
-    // given back.
-    constexpr std::size_t kMemory = 96 << 20;
+    // The longest of the values, of zero bytes. Making it holds less than twice as much: it is doubled from an eighth
+    // of it, and the smaller texts wait for the collector.
+    constexpr std::size_t kZeros = 64 << 20;
+    // The package's memory: room to make that value, and for its objects, the other values and what calls make of
+    // them; and what the app and the allocator hold besides: the app's pictures, pages freed but not given back.
+    constexpr std::size_t kMemory = 2 * kZeros + (64 << 20);
     constexpr std::size_t kBesides = 64 << 20;
     // Room for the listing of every member and the values, in what Lua holds of its own.
     constexpr std::size_t kHeap = 16 << 20;
-    // What a package may have the app log in a frame, and the app's own lines about what it was asked.
-    constexpr std::size_t kLoggedInFrame = rates::kMostLoggedInFrame + 8 * rates::kLongestLogLine;
+    // What a package may have the app log in a frame and in all its run, and the app's own lines about what it was
+    // asked, a few lines in a frame.
+    constexpr std::size_t kAppsOwnLines = 8 * rates::kLongestLogLine;
+    constexpr std::size_t kLoggedInFrame = rates::kMostLoggedInFrame + kAppsOwnLines;
+    constexpr std::size_t kLoggedInAll = rates::kMostLoggedInAll + kAppsOwnLines;
     std::set<std::string> stored;
     int calls = 0;
     int stops = 0;
     int members = 0;
-    for (int seed = 1; seed <= (longRun ? 20 : 1); ++seed) {
+    std::set<std::string> unreached;
+    std::size_t mostLogged = 0;
+    for (int seed = seeds; seed < seeds + (longRun ? 20 : 1); ++seed) {
         for (int first = 1, total = 1; first <= total;) {
             // The time and instructions that the runaway packages of the other tests have, well within the second.
             runtime.limits = {.instructions = 5'000'000,
@@ -264,10 +500,17 @@ TEST_F(ScriptTest, EveryFunctionThatAPackageReachesTakesHostileArguments) {
             test::resetPeakResident();
             const std::size_t resident = test::peakResident();
             driver.host.log.clear();
-            const auto module = fmt::format("local first, last, seed, libraries, classes = {}, {}, {}, {{{}}}, {}\n",
-                                            first, 1 << 30, seed, libraries, classes) +
-                                std::string(kDriver).substr(std::string(kDriver).find('\n', 1) + 1);
-            const std::string named = store({{"main.lua", module}});
+            const auto module =
+                fmt::format("local first, last, seed, libraries, classes, bases, handingOut, zeros, repeats = {}, {}, "
+                            "{}, {{{}}}, {}, {}, {}, {}, {}\n",
+                            first, 1 << 30, seed, libraries, classes.members, classes.bases, classes.handingOut, kZeros,
+                            repeats) +
+                std::string(kDriver).substr(std::string(kDriver).find('\n', 1) + 1);
+            const std::string named = store({{"main.lua", module},
+                                             {"red.png", test::pngOf(test::plainPicture({8, 8}, {255, 0, 0}))},
+                                             {"grey.obj", kModel},
+                                             {"tri.lua", kModelScript},
+                                             {"clip.mov", test::videoClip()}});
             stored.insert(named);
             const auto loader = driver.root().add<content::ZipObject>(host::documents(named));
             ASSERT_TRUE(loader->content()) << first << fmt::format("{}", fmt::join(driver.host.log.lines(), "\n"));
@@ -275,10 +518,13 @@ TEST_F(ScriptTest, EveryFunctionThatAPackageReachesTakesHostileArguments) {
             int reached = first - 1;
             std::string member;
             bool done = false;
+            std::size_t loggedInAll = 0;
             for (int frame = 0; frame < 10'000 && loader->parent() && !done; ++frame) {
                 const auto start = test::processorTime();
                 driver.frame();
                 const auto spent = test::processorTime() - start;
+                if (spent > std::chrono::milliseconds(150)) {
+                }
                 std::size_t logged = 0;
                 for (const std::string& line : driver.host.log.lines()) {
                     logged += line.size();
@@ -287,16 +533,23 @@ TEST_F(ScriptTest, EveryFunctionThatAPackageReachesTakesHostileArguments) {
                         total = std::stoi(line.substr(6));
                         members = std::stoi(line.substr(line.rfind('\t') + 1));
                     }
-                    if (line.starts_with("at\t")) {
+                    if (line.starts_with("member\t"))
+                        member = line.substr(7);
+                    if (line.starts_with("at\t"))
                         reached = std::max(reached, std::stoi(line.substr(3)));
-                        member = line.substr(line.rfind('\t') + 1);
+                    for (const char* missed : {"no object\t", "operator\t", "not handed out\t"}) {
+                        if (line.starts_with(missed))
+                            unreached.insert(line);
                     }
                     done = done || line == "done";
                 }
                 ASSERT_LT(spent, std::chrono::seconds(1) * kCheckedSlowdown) << "at call " << reached << ", " << member;
                 ASSERT_LT(logged, kLoggedInFrame) << "at call " << reached << ", " << member;
+                loggedInAll += logged;
                 driver.host.log.clear();
             }
+            mostLogged = std::max(mostLogged, loggedInAll);
+            EXPECT_LT(loggedInAll, kLoggedInAll) << "by call " << reached << ", " << member;
             ASSERT_TRUE(setUp) << "the package was stopped while it made its objects and values, by call " << first;
             // The checkers' own memory, shadows of what the app holds and what it freed, counts in the resident set.
             if (kCheckedSlowdown == 1) {
@@ -310,10 +563,15 @@ TEST_F(ScriptTest, EveryFunctionThatAPackageReachesTakesHostileArguments) {
             first = reached + 1;
         }
     }
+    // Each class has an object that the driver calls its members on, and each member that hands out a function gave
+    // one, which it calls: a class or member that it cannot reach is named here, for the driver to learn to make it.
+    for (const std::string& missed : unreached)
+        ADD_FAILURE() << missed;
     RecordProperty("members", members);
     RecordProperty("calls", calls);
     RecordProperty("stops", stops);
-    std::cout << members << " members, " << calls << " calls, " << stops << " packages stopped\n";
+    std::cout << members << " members, " << calls << " calls, " << stops << " packages stopped, at most "
+              << (mostLogged >> 10) << " KiB logged by one\n";
     for (const auto& entry : std::filesystem::directory_iterator(driver.host.documents.path()))
         EXPECT_TRUE(stored.contains(entry.path().filename().string())) << entry.path();
     driver.tap(*app);

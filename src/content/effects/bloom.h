@@ -21,6 +21,9 @@ public:
     // Fills the viewport with the picture and its light. The result is opaque.
     void drawGL(const scene::Texture& picture) const;
 
+    // What each of its passes draws.
+    PixelSize size() const { return gaussianBlur_.size(); }
+
     double threshold() const { return threshold_; }
     // One that `checkThreshold` refuses is not taken.
     Result<> setThreshold(double threshold);

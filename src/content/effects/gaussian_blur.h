@@ -23,6 +23,8 @@ public:
     void drawGL() const { drawCopy(*texture()); }
 
     const std::shared_ptr<scene::Texture>& texture() const { return targets_.first.texture; }
+    // Of its targets, margin and all: what each pass draws.
+    PixelSize size() const { return targets_.size(); }
     int getWidth() const { return targets_.size().width; }
     int getHeight() const { return targets_.size().height; }
 

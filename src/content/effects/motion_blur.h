@@ -18,6 +18,8 @@ public:
 
     // The latest result, or null before there is one.
     const std::shared_ptr<scene::Texture>& texture() const { return contentTexture_; }
+    // Of its targets, margin and all: what each pass draws.
+    PixelSize size() const { return targets_.size(); }
     int getWidth() const { return targets_.size().width; }
     int getHeight() const { return targets_.size().height; }
 
