@@ -54,7 +54,7 @@ public:
     // and at the call outside one.
     Timestamp stepTime() const { return passTime_ ? *passTime_ : host::timestamp(); }
 
-    void touch(std::span<const host::TouchRecord> records) { touch_.touch(records, current()); }
+    void touch(std::span<const host::TouchRecord> records);
     void keydown(const host::KeyEvent& key);
     void back();
     void pause();

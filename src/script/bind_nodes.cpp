@@ -528,9 +528,7 @@ void renderToBitmap(const host::Picture& picture, host::Bitmap& bitmap, double x
     picture.renderToBitmap(bitmap, x, y);
 }
 
-// The user's next gesture goes only to a node of the package's own, not to the app's or another package's.
 void stealPointers(Scene& scene, Node& node) {
-    requireOwn(node, Change::change);
     scene.stealPointers(node);
 }
 std::shared_ptr<Node> getpointerStealer(const Scene& scene) {
@@ -831,7 +829,8 @@ constexpr Member kPicture[] = {
 };
 
 constexpr Member kScene[] = {
-    {"stealPointers", bound<stealPointers>, kReads, kFree, kMethod},
+    // The user's next gesture goes only to a node of the package's own, not to the app's or another package's.
+    {"stealPointers", bound<stealPointers>, kOwn, kFree, kMethod, Change::change, ownArguments({2})},
     {"getpointerStealer", bound<getpointerStealer>, kReads, kFree, kMethod},
     {"scenestack", scenestack, kReads, kFree, kGet},
     {"camera", bound<sceneCamera>, kReads, kFree, kGet},

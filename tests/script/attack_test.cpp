@@ -405,6 +405,28 @@ TEST_F(ScriptTest, APackageThatKeepsItsLoaderLetsItGoAtTheEnd) {
 namespace vosa::script {
 namespace {
 
+// A node of a package's that took the user's gestures takes none once it has left the screen with its package: the
+// app's node takes the next tap.
+TEST_F(ScriptTest, APackagesNodeThatTookThePointersLetsThemGoWithThePackage) {
+    const auto app = driver.root().add<scene::Focusable>("app", Size{480, 854});
+    int taps = 0;
+    app->click = [&](Point) { ++taps; };
+    const auto loader = driver.root().add<content::ZipObject>(host::documents(store({{"main.lua", R"(
+        return {new = function()
+            local node = (require 'object').new('stealing')
+            local taking = node:add((require 'focusable').new('taking', 480, 854))
+            require('scene').instance():stealPointers(taking)
+            return node
+        end}
+    )"}})));
+    ASSERT_TRUE(loader->content());
+    driver.frame();
+    loader->unload();
+    driver.frame();
+    driver.tap(*app);
+    EXPECT_EQ(taps, 1);
+}
+
 // A model that names itself as its library in each of its statements is handed over as often, and the parse ends as
 // soon as the package's budget is spent.
 TEST_F(ScriptTest, AModelThatNamesItselfAsItsLibraryIsStopped) {

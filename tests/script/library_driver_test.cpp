@@ -98,6 +98,14 @@ local handOut = {
     ['string.gmatch'] = function() return string.gmatch('ab', '.') end,
     ['coroutine.wrap'] = function() return coroutine.wrap(function(...) return ... end) end,
     ['jsonfile.open'] = function() return (require 'jsonfile').open('driven.json').save end,
+    -- The parser hands its check function to the package's handler of it.
+    ['obj_parser.parse'] = function()
+        local given
+        local handlers = setmetatable({check_function = function(check) given = given or check end},
+                                      {__index = function() return function() end end})
+        require('obj_parser').parse('grey.obj', handlers)
+        return given
+    end,
 }
 local function addHandedOut(class, name, label, made)
     if type(made) ~= 'function' then return end
