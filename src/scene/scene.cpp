@@ -274,18 +274,6 @@ void Scene::screenSizeChanged(Size size) {
     sizeChanged.emit(size);
 }
 
-void Scene::touch(std::span<const host::TouchRecord> records) {
-    // A node that took the pointers and has left the screens since, taken off or gone with its package, takes no more
-    // of them: the gesture is the screen's.
-    if (const Node* stealer = touch_.pointerStealer.get()) {
-        while (stealer->parent())
-            stealer = stealer->parent();
-        if (std::ranges::none_of(scenestack_, [&](const auto& screen) { return screen.get() == stealer; }))
-            touch_.pointerStealer = nullptr;
-    }
-    touch_.touch(records, current());
-}
-
 void Scene::stealPointers(Node& node) {
     host::log("stealPointers\t{}", node.identifier);
     touch_.pointerStealer = node.shared();

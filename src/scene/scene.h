@@ -54,7 +54,7 @@ public:
     // and at the call outside one.
     Timestamp stepTime() const { return passTime_ ? *passTime_ : host::timestamp(); }
 
-    void touch(std::span<const host::TouchRecord> records);
+    void touch(std::span<const host::TouchRecord> records) { touch_.touch(records, current()); }
     void keydown(const host::KeyEvent& key);
     void back();
     void pause();
@@ -64,6 +64,11 @@ public:
     // Every other node lets go of its press, and this one gets all touches until the next release.
     void stealPointers(Node& node);
     Node* getpointerStealer() const { return touch_.pointerStealer.get(); }
+    // Gives the next gesture back to the screens, where the node that took it goes.
+    void letPointersGo(const Node& node) {
+        if (touch_.pointerStealer.get() == &node)
+            touch_.pointerStealer = nullptr;
+    }
 
     // Has the layer rendered at the start of the next frame.
     void addFboUpdate(FboObject& layer);

@@ -65,8 +65,12 @@ public:
         if (state_->get())
             restoreTheAppsOwn(state_->get());
         if (scene::Scene::hasInstance()) {
-            for (const auto& root : scene::Scene::instance().scenestack())
+            auto& scene = scene::Scene::instance();
+            for (const auto& root : scene.scenestack())
                 detachWhatWasMadeFor(*root, state_->account());
+            // A node of the package's that took the user's gestures takes no more of them.
+            if (const scene::Node* stealer = scene.getpointerStealer(); stealer && stealer->madeFor(state_->account()))
+                scene.letPointersGo(*stealer);
         }
         state_->close();
     }
