@@ -2,6 +2,8 @@
 
 #include "host/analytics.h"
 
+#include <nlohmann/json.hpp>
+
 namespace vosa::data {
 namespace {
 
@@ -48,9 +50,10 @@ void DataManager::startPoll(Poll first) {
     });
 }
 
+// The sync mostly brings what is held already, so it asks for a frame only where it has changed something.
 void DataManager::sync() {
-    session.me();
-    deviceSync.getDevices();
+    session.me({}, {}, HttpsRequest::Frames::leftToResult);
+    deviceSync.getDevices({}, HttpsRequest::Frames::leftToResult);
 }
 
 void DataManager::after(Duration delay, Done done) {
@@ -79,6 +82,28 @@ void DataManager::resume() {
     push.initAlertQueue();
     push.getPushData();
     resumed.emit();
+}
+
+RepaintIfRecordsChange::RepaintIfRecordsChange(const DataManager& manager, HttpsRequest::Frames frames)
+    : manager_(manager) {
+    if (frames == HttpsRequest::Frames::leftToResult)
+        before_ = recordsOf(manager);
+}
+
+RepaintIfRecordsChange::~RepaintIfRecordsChange() {
+    if (before_ && *before_ != recordsOf(manager_))
+        host::requestRepaint();
+}
+
+std::string RepaintIfRecordsChange::recordsOf(const DataManager& manager) {
+    Json users = toJson(*manager.stores.users.operator->());
+    if (Json* items = users.contains("items") ? &users["items"] : nullptr; items && items->is_array()) {
+        for (Json& member : *items) {
+            if (member.is_object())
+                member.erase("timestamp");
+        }
+    }
+    return jsonText(users) + jsonText(toJson(*manager.stores.homes.operator->()));
 }
 
 void initListener(const Signal<>& event) {

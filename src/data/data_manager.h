@@ -90,6 +90,22 @@ inline DataManager& manager() {
     return DataManager::instance();
 }
 
+// For an operation that leaves its frames to its result (`HttpsRequest::Frames::leftToResult`): asks for a frame at
+// the end of its completion when the members or the homes, as the stores would write them, have changed in it. The
+// time of a member's last merge, which every reply sets, is left out: no screen shows it.
+class RepaintIfRecordsChange {
+public:
+    RepaintIfRecordsChange(const DataManager& manager, HttpsRequest::Frames frames);
+    RepaintIfRecordsChange(const RepaintIfRecordsChange&) = delete;
+    ~RepaintIfRecordsChange();
+
+    static std::string recordsOf(const DataManager& manager);
+
+private:
+    const DataManager& manager_;
+    Maybe<std::string> before_; // none when the request asks for its frames itself
+};
+
 // Tells the listeners and, if there are any, asks for a frame, which the timer or the reply behind the event has not.
 void initListener(const Signal<>& event);
 

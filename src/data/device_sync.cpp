@@ -45,30 +45,34 @@ void DeviceSync::fullsync(Done done, Failed failed) {
     manager_.session.me([this, done] { getDevices(done); }, std::move(failed));
 }
 
-void DeviceSync::getDevices(Done done) {
+void DeviceSync::getDevices(Done done, HttpsRequest::Frames frames) {
     if (manager_.session.loggingOut)
         return;
-    manager_.gateway.send({.path = "/api/devices", .failed = [done] { done(); }}, [this, done](const Reply& reply) {
-        const auto own = reply.isRefused() || manager_.session.isAccountInDoubt() ? nullptr : manager_.people.getMe();
-        if (own && reply.isUsable() && reply.json().is_array()) {
-            if (reply.json().empty())
-                forgetFamily(own);
-            else if (auto entries = reply.list<Device>(); isWhole(entries, reply.json()))
-                apply(std::move(entries), own);
-        }
-        done();
-        if (own)
-            followUp();
-        if ((own || reply.isRefused()) && !manager_.backgroundService.bgServiceAdded())
-            manager_.backgroundService.addBgService(BackgroundService::Restart::forced);
-    });
+    manager_.gateway.send({.path = "/api/devices", .failed = [done] { done(); }, .frames = frames},
+                          [this, done, frames](const Reply& reply) {
+                              const RepaintIfRecordsChange repaint(manager_, frames);
+                              const auto own = reply.isRefused() || manager_.session.isAccountInDoubt()
+                                                   ? nullptr
+                                                   : manager_.people.getMe();
+                              if (own && reply.isUsable() && reply.json().is_array()) {
+                                  if (reply.json().empty())
+                                      forgetFamily(own);
+                                  else if (auto entries = reply.list<Device>(); isWhole(entries, reply.json()))
+                                      apply(std::move(entries), own);
+                              }
+                              done();
+                              if (own)
+                                  followUp(frames);
+                              if ((own || reply.isRefused()) && !manager_.backgroundService.bgServiceAdded())
+                                  manager_.backgroundService.addBgService(BackgroundService::Restart::forced);
+                          });
 }
 
-void DeviceSync::followUp() {
+void DeviceSync::followUp(HttpsRequest::Frames frames) {
     manager_.stores.users.save();
     manager_.stores.homes.save();
-    manager_.usage.getFamilyMetrics();
-    manager_.permissions.getPermissionsTowardsMe();
+    manager_.usage.getFamilyMetrics({}, frames);
+    manager_.permissions.getPermissionsTowardsMe({}, frames);
     manager_.geofences.all();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/net/https_request.h"
 #include "data/records/home.h"
 #include "data/records/person.h"
 #include "data/topic.h"
@@ -11,8 +12,9 @@ class DeviceSync : public Topic {
 public:
     using Topic::Topic;
 
-    // `done` runs whatever comes of it, except during a logout, when nothing is sent.
-    void getDevices(Done done = {});
+    // `done` runs whatever comes of it, except during a logout, when nothing is sent. With `leftToResult`, the reply
+    // and the requests that follow it ask for a frame only when the members or the homes have changed.
+    void getDevices(Done done = {}, HttpsRequest::Frames frames = HttpsRequest::Frames::whenFinished);
 
     // The same, after fetching my own record if it is not stored. `failed` is for that fetch.
     void fullsync(Done done, Failed failed = {});
@@ -29,7 +31,7 @@ private:
     void takeMemberDevice(const Ref<Person>& member, const Device& entry);
     void addNewcomers(const List<Device>& entries, const Person& own);
     void forgetFamily(const Ref<Person>& own);
-    void followUp();
+    void followUp(HttpsRequest::Frames frames);
 };
 
 } // namespace vosa::data

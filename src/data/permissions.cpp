@@ -6,15 +6,17 @@
 
 namespace vosa::data {
 
-void Permissions::getPermissionsTowardsMe(Done done) {
-    manager_.gateway.send({.path = "/api/devices/permissions"}, [this, done](const Reply& reply) {
-        const auto entries = reply.as<List<PermissionEntry>>();
-        if (const auto own = entries ? manager_.people.getMe() : nullptr) {
-            own->ownpermissions = entries;
-            manager_.people.refresh(own);
-        }
-        done();
-    });
+void Permissions::getPermissionsTowardsMe(Done done, HttpsRequest::Frames frames) {
+    manager_.gateway.send({.path = "/api/devices/permissions", .frames = frames},
+                          [this, done, frames](const Reply& reply) {
+                              const RepaintIfRecordsChange repaint(manager_, frames);
+                              const auto entries = reply.as<List<PermissionEntry>>();
+                              if (const auto own = entries ? manager_.people.getMe() : nullptr) {
+                                  own->ownpermissions = entries;
+                                  manager_.people.refresh(own);
+                              }
+                              done();
+                          });
 }
 
 void Permissions::requestPermission(const Person& member, Done done, Failed failed) {

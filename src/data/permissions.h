@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/net/https_request.h"
 #include "data/records/home.h"
 #include "data/records/person.h"
 #include "data/records/push_payload.h"
@@ -13,7 +14,7 @@ public:
     using Topic::Topic;
 
     // Fetches who may do what with my devices into my record's `ownpermissions`. `done` runs after every reply.
-    void getPermissionsTowardsMe(Done done = {});
+    void getPermissionsTowardsMe(Done done = {}, HttpsRequest::Frames frames = HttpsRequest::Frames::whenFinished);
 
     void requestPermission(const Person& member, Done done = {}, Failed failed = {});
     void requestPermissionProduct(const Home& home, Done done = {}, Failed failed = {});

@@ -55,20 +55,22 @@ Maybe<std::string> Session::cookieFor(std::string_view token) {
     return fmt::format("{}{}", kCookiePrefix, token);
 }
 
-void Session::me(Got<Ref<Person>> done, Failed failed) {
-    manager_.gateway.send({.path = "/api/user/", .failed = failed}, [this, done, failed](const Reply& reply) {
-        if (reply.isRefused()) {
-            failed(Failure::refusal);
-            return;
-        }
-        // The gateway names an account with a text. Any other id is a garbled reply, not another account whose
-        // arrival would empty the stores.
-        const auto account = reply.record<Person>();
-        const bool named = account && account->id && !account->id->isNumber() && !account->id->empty();
-        const auto own = named ? adoptAccount(account) : nullptr;
-        loggingOut = false;
-        done(own);
-    });
+void Session::me(Got<Ref<Person>> done, Failed failed, HttpsRequest::Frames frames) {
+    manager_.gateway.send(
+        {.path = "/api/user/", .failed = failed, .frames = frames}, [this, done, failed, frames](const Reply& reply) {
+            const RepaintIfRecordsChange repaint(manager_, frames);
+            if (reply.isRefused()) {
+                failed(Failure::refusal);
+                return;
+            }
+            // The gateway names an account with a text. Any other id is a garbled reply, not another account whose
+            // arrival would empty the stores.
+            const auto account = reply.record<Person>();
+            const bool named = account && account->id && !account->id->isNumber() && !account->id->empty();
+            const auto own = named ? adoptAccount(account) : nullptr;
+            loggingOut = false;
+            done(own);
+        });
 }
 
 Ref<Person> Session::adoptAccount(const Ref<Person>& account) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/signal.h"
+#include "data/net/https_request.h"
 #include "data/records/person.h"
 #include "data/topic.h"
 #include "scene/node.h"
@@ -25,7 +26,8 @@ public:
 
     // Fetches the own account, and empties the stores when it is another one than before. `done` gets null for a reply
     // that passed the check and names nobody.
-    void me(Got<Ref<Person>> done = {}, Failed failed = {});
+    void me(Got<Ref<Person>> done = {}, Failed failed = {},
+            HttpsRequest::Frames frames = HttpsRequest::Frames::whenFinished);
 
     // Sends the own name and the app's language.
     void updateMe(Done done = {});

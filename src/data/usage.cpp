@@ -57,18 +57,20 @@ void Usage::setAccess(const Ref<Person>& person, const std::string& path, Access
         });
 }
 
-void Usage::getFamilyMetrics(Done done) {
-    manager_.gateway.send({.path = "/api/devices/metrics/values"}, [this, done](const Reply& reply) {
-        // Backwards, so that a device's first entry is the one that stays.
-        const auto entries = reply.list<Metrics>();
-        for (const auto& entry : entries | std::views::reverse) {
-            for (const auto& person : manager_.people.ownersOf(entry->deviceId)) {
-                person->batteryLevel = entry->batteryLevel;
-                person->volumeLevel = entry->volumeLevel;
-            }
-        }
-        done();
-    });
+void Usage::getFamilyMetrics(Done done, HttpsRequest::Frames frames) {
+    manager_.gateway.send({.path = "/api/devices/metrics/values", .frames = frames},
+                          [this, done, frames](const Reply& reply) {
+                              const RepaintIfRecordsChange repaint(manager_, frames);
+                              // Backwards, so that a device's first entry is the one that stays.
+                              const auto entries = reply.list<Metrics>();
+                              for (const auto& entry : entries | std::views::reverse) {
+                                  for (const auto& person : manager_.people.ownersOf(entry->deviceId)) {
+                                      person->batteryLevel = entry->batteryLevel;
+                                      person->volumeLevel = entry->volumeLevel;
+                                  }
+                              }
+                              done();
+                          });
 }
 
 } // namespace vosa::data

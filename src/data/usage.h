@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/net/https_request.h"
 #include "data/records/person.h"
 #include "data/topic.h"
 
@@ -19,7 +20,7 @@ public:
     void disableMobileInternet(const Person& person, Access access, Got<bool> done = {});
     void disableAllInternet(const Person& person, Access access, Got<bool> done = {});
 
-    void getFamilyMetrics(Done done = {});
+    void getFamilyMetrics(Done done = {}, HttpsRequest::Frames frames = HttpsRequest::Frames::whenFinished);
 
 private:
     void setAccess(const Ref<Person>& person, const std::string& path, Access access, Got<bool> done);

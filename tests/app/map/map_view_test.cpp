@@ -250,23 +250,58 @@ TEST(MapAndroid, DrawsNothingAtRestOverAMapThatAsksForItsOwnFrames) {
     EXPECT_TRUE(driver.map().shown);
 }
 
+// A desktop map at rest, with the frames drawn from then on counted, and the requests forgotten.
+struct MapAtRest {
+    MapAtRest() {
+        driver.host.mapsChangeByThemselves = false;
+        driver.openMapOf("Home");
+        driver.settle(5s);
+        driver.presented = [this] { drawn += driver.host.sys.frameDrawn; };
+        driver.forgetRequests();
+    }
+
+    // Until the request has been made once, and all has come to rest again.
+    void passUntilAsked(std::string_view route, Milliseconds within) {
+        driver.passUntil([&] { return driver.count(route) == 1; }, within);
+        driver.settle(5s);
+    }
+
+    MapDriver driver;
+    int drawn = 0;
+};
+
 // Over that map a poll draws nothing of its own: neither the host's wake, nor its requests coming and going, nor
 // replies that bring what is shown already (the fences, their history and the members' places, which only the host's
 // map shows). Whatever a reply changes asks for its own frame.
 TEST(MapAndroid, APollOverAMapAtRestDrawsNothing) {
-    MapDriver driver;
-    driver.host.mapsChangeByThemselves = false;
-    driver.openMapOf("Home");
-    driver.settle(5s);
+    MapAtRest map;
+    map.passUntilAsked(kPositions, 11s);
+    EXPECT_EQ(map.driver.count("GET /api/geofences/events"), 1);
+    EXPECT_EQ(map.drawn, 0);
+    EXPECT_TRUE(map.driver.map().shown);
+}
 
-    int drawn = 0;
-    driver.presented = [&] { drawn += driver.host.sys.frameDrawn; };
-    driver.forgetRequests();
-    driver.passUntil([&] { return driver.count(kPositions) == 1; }, 11s);
-    driver.settle(5s);
-    EXPECT_EQ(driver.count("GET /api/geofences/events"), 1);
-    EXPECT_EQ(drawn, 0);
-    EXPECT_TRUE(driver.map().shown);
+// So does the data manager's sync once a minute (the account, the devices, their metrics and the permissions), whose
+// answers are the same as before. One that changes a member, as a battery running down, asks for a frame.
+TEST(MapAndroid, TheSyncOverAMapAtRestDrawsNothingUnlessItChangesTheFamily) {
+    MapAtRest map;
+    constexpr std::string_view kLastOfTheSync = "GET /api/devices/permissions";
+    map.passUntilAsked(kLastOfTheSync, 61s);
+    EXPECT_EQ(map.driver.count("GET /api/user/"), 1);
+    EXPECT_EQ(map.driver.count("GET /api/devices/metrics/values"), 1);
+    EXPECT_EQ(map.drawn, 0);
+
+    const auto before = data::RepaintIfRecordsChange::recordsOf(data::manager());
+    const auto member = data::findFirst(data::manager().people.all(),
+                                        [](const data::Person& p) { return p.batteryLevel && p.deviceId(); });
+    ASSERT_TRUE(member);
+    map.driver.answer(
+        "GET /api/devices/metrics/values", 200,
+        json::array({{{"deviceId", member->deviceId()->text()}, {"batteryLevel", *member->batteryLevel / 2}}}).dump());
+    map.driver.forgetRequests();
+    map.passUntilAsked(kLastOfTheSync, 61s);
+    EXPECT_NE(data::RepaintIfRecordsChange::recordsOf(data::manager()), before);
+    EXPECT_GT(map.drawn, 0);
 }
 
 // A desktop window that is made wider keeps the map over the app's screen, which now stands in its middle.
