@@ -113,6 +113,8 @@ int runChunks(int rounds) {
 
 int runSteps(int frames) {
     test::Driver driver;
+    // As the builds that the steps are compared with drew.
+    driver.finishesDrawing = false;
     script::Runtime runtime;
     const std::string module = R"(
         return {new = function()

@@ -171,9 +171,8 @@ void Driver::draw(Pixels pixels) {
     if (host.sys.frameDrawn)
         surface_.present();
     surface_.keepPixels(true);
-    // The GL driver may put off drawing into a texture until something reads it: the frame that asked for it does it,
-    // so that its processor time is the frame's own.
-    glFinish();
+    if (finishesDrawing)
+        glFinish();
     if (const GLenum error = glGetError())
         ADD_FAILURE() << fmt::format("GL error {:#x} in frame {}", error, frames_);
     if (presented)

@@ -47,6 +47,10 @@ public:
     // Moves the clock by one frame's time and draws that frame, whether it is wanted or not.
     void frame();
     void pass(Milliseconds time);
+    // Whether a frame waits for the GL driver to finish its drawing, which the driver may otherwise put off until a
+    // later frame reads it: so that each frame's processor time is its own. A benchmark compared with builds whose
+    // frames did not wait turns it off.
+    bool finishesDrawing = true;
 
     // Lets time pass until no more frames are wanted.
     void settle(Milliseconds atMost = 60s);
