@@ -1,0 +1,53 @@
+#include "script/binding.h"
+#include "script/types/types.h"
+
+// The order in which the Lua types are put into a package's state, family by family.
+namespace vosa::script {
+
+using namespace types;
+
+void bindNodes(lua_State* state) {
+    lua::bindColorRecord(state);
+    lua::bindArrays(state);
+    bindShownTextures(state);
+    declareChildrenClass(state);
+    declareCameraClass(state);
+    declareAxesClass(state);
+    declareSizeClass(state);
+
+    declareObjectClass(state);
+    declareQuadClass(state);
+    declareFocusableClass(state);
+    declareRectangleClass(state);
+    declareCircleClass(state);
+    declareImageClass(state);
+    declareImageMirrorClass(state);
+    declareTextClass(state);
+    declareFboObjectClass(state);
+    declareMaskedFboObjectClass(state);
+
+    declareTextureClass(state);
+    declareFontClass(state);
+    declarePictureClass(state);
+    declareSceneClass(state);
+    declareTextViewRenderClass(state);
+    declareTextViewRender2Class(state);
+
+    declareModule(state, kObjectModuleDeclaration);
+    declareModule(state, kQuadModuleDeclaration);
+    declareModule(state, kFocusableModuleDeclaration);
+    declareModule(state, kRectangleModuleDeclaration);
+    declareModule(state, kCircleModuleDeclaration);
+    declareModule(state, kCircleOutlineModuleDeclaration);
+    declareModule(state, kImageModuleDeclaration);
+    declareModule(state, kImageMirrorModuleDeclaration);
+    declareModule(state, kTextModuleDeclaration);
+    declareModule(state, kFontsModuleDeclaration);
+    declareModule(state, kTextViewRenderModuleDeclaration);
+    declareModule(state, kTextViewRender2ModuleDeclaration);
+    declareModule(state, kFboObjectModuleDeclaration);
+    declareModule(state, kMaskedFboObjectModuleDeclaration);
+    declareModule(state, kSceneModuleDeclaration);
+}
+
+} // namespace vosa::script

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "host/fonts.h"
+#include "scene/make.h"
+#include "script/binding.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// What several of the Lua types' files share: how their arguments are read, and what laying out a text costs. Each
+// type's own functions and its table of rows stand in its own file beside this one.
+namespace vosa::script::types {
+
+// A size from two optional arguments, the screen's by default.
+Size sizeArgument(lua_State* state, int index);
+
+// The size of a layer, whose sides become a texture's: each a number of pixels from 0 to the largest that a texture may
+// have. A fraction is cut off when the texture is made. It is refused where it is given: to `new`, to `resize`, or to
+// a side of the layer's `size`.
+bool isLayerSide(double side);
+std::string notALayerSide(double side);
+Size layerSizeArgument(lua_State* state, int index);
+
+std::string identifierArgument(lua_State* state, int index, const char* otherwise);
+
+inline constexpr const char* kLongIdentifier = "an identifier may have at most 65536 bytes";
+
+// The shader form of a node's matrix.
+scene::Mat4 glCopy(const scene::Matrix& matrix);
+
+// The node's own list of children, which a script edits as it would a table of them, with `table.remove`,
+// `table.insert`, indexing and `#`. A child taken out that way is not told, and goes when nothing holds it.
+struct ChildList {
+    std::shared_ptr<scene::Node> node;
+};
+
+// A node given as a child, its type checked before its owner is looked up.
+std::shared_ptr<scene::Node> childArgument(lua_State* state, int index);
+
+// A camera goes to a script as a record that it may read and hand back to a node, never change: nodes share it.
+std::shared_ptr<scene::Camera> cameraRecord(const std::shared_ptr<const scene::Camera>& camera);
+
+// A plain node of the class, of an identifier and a size, each with its default.
+template <class T, const char* otherwise>
+int newNode(lua_State* state) {
+    lua::push(state, scene::make<T>(identifierArgument(state, 1, otherwise), sizeArgument(state, 2)));
+    return 1;
+}
+
+// (identifier, width, height, colour, shadow), or without the identifier, which then tells the size. A colour is a
+// "#" text or a table with `red`; anything else is none.
+struct CircleArguments {
+    std::string identifier;
+    Size size;
+    std::optional<Color> color;
+    bool shadow = false;
+};
+
+CircleArguments circleArguments(lua_State* state);
+
+// What a package gets in place of a picture or a layer that cannot be shown: a plain grey rectangle of the screen's
+// size, which has none of their members.
+void pushShown(lua_State* state, const std::shared_ptr<scene::Node>& made, bool shows);
+
+template <class T>
+int newImage(lua_State* state) {
+    const auto image = scene::make<T>(imageArgument(state, 1));
+    pushShown(state, image, !image->failed());
+    return 1;
+}
+
+host::Font fontArgument(lua_State* state, int index);
+double textSizeArgument(lua_State* state, int index, double otherwise);
+
+// The layout of one cluster takes time that grows faster than its marks, so a text that stacks more of them on one
+// character than a stream-safe text may is refused, whatever its length; and the layout of a line, with the square of
+// the changes of direction in it, which are spent so. The look costs an instruction a byte.
+std::int64_t lookCost(std::string_view text);
+void refuseUnsafe(lua_State* state, int index, std::string_view text);
+
+// The text at the index, or an empty one for any other value, which the function refuses or lays out as nothing: what
+// a sizer reads, before the function checks its arguments.
+std::string_view textAt(lua_State* state, int index);
+
+// The size at the index, or the one it stands for when it is missing, as `textSizeArgument` takes it; 0 for one that
+// it refuses.
+double textSizeAt(lua_State* state, int index, double otherwise);
+
+// What laying out a line of the text at its size costs, spent before it is laid out: the look at its clusters and its
+// changes of direction, and the layout by its bytes. Nothing for a line that `lineArgument` refuses by its length.
+std::int64_t lineCost(std::string_view text, double size);
+
+std::string lineArgument(lua_State* state, int index, double size);
+
+// A label's text: a line that fits the widest one that a label renders, which is refused rather than cut.
+std::string labelText(lua_State* state, int index, double size, const host::Font& font);
+
+// Colours of rich text come packed as the host's, alpha over blue, green and red, signed or not: -1 is white and
+// -16777216 black.
+host::Rgba packedColor(lua_State* state, int index, lua_Integer otherwise);
+
+// The renderer's operations take, from `first` on: text, pixel width, colour, background, size, font and line
+// spacing; with a shadow, then its radius, x, y and colour, and the gravity. They give a picture, or nil and why not.
+enum class Shadowed { no, yes };
+
+// The platform's renderer, which the left-aligned module `textview_render2` gives, also takes a colour as "#" and six
+// digits; the older one takes only packed numbers.
+enum class Renderer { platform, older };
+
+int renderRichText(lua_State* state, int first, Shadowed shadowed, Renderer form);
+
+template <Shadowed shadowed, Renderer form, int first>
+int renderHtml(lua_State* state) {
+    return renderRichText(state, first, shadowed, form);
+}
+
+} // namespace vosa::script::types

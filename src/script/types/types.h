@@ -1,0 +1,47 @@
+#pragma once
+
+#include "script/declaration.h"
+
+// Each Lua type that a package reaches, a module that `require` gives or a class whose handles it holds, has a file of
+// its own in this folder: its named functions and its one table of rows. A class is put into a state by its function
+// here, which names its C++ type and its base; a module is its declaration, which `declareModule` reads. The order in
+// which the registration list (registry.cpp) takes them is the order of registration, and a class's base comes first.
+namespace vosa::script::types {
+
+void declareChildrenClass(lua_State* state);
+void declareCameraClass(lua_State* state);
+void declareAxesClass(lua_State* state);
+void declareSizeClass(lua_State* state);
+void declareObjectClass(lua_State* state);
+extern const Declaration kObjectModuleDeclaration;
+void declareQuadClass(lua_State* state);
+extern const Declaration kQuadModuleDeclaration;
+void declareFocusableClass(lua_State* state);
+extern const Declaration kFocusableModuleDeclaration;
+void declareRectangleClass(lua_State* state);
+extern const Declaration kRectangleModuleDeclaration;
+void declareCircleClass(lua_State* state);
+extern const Declaration kCircleModuleDeclaration;
+extern const Declaration kCircleOutlineModuleDeclaration;
+void declareImageClass(lua_State* state);
+extern const Declaration kImageModuleDeclaration;
+void declareImageMirrorClass(lua_State* state);
+extern const Declaration kImageMirrorModuleDeclaration;
+void declareTextClass(lua_State* state);
+extern const Declaration kTextModuleDeclaration;
+void declareFboObjectClass(lua_State* state);
+extern const Declaration kFboObjectModuleDeclaration;
+void declareMaskedFboObjectClass(lua_State* state);
+extern const Declaration kMaskedFboObjectModuleDeclaration;
+void declareTextureClass(lua_State* state);
+void declareFontClass(lua_State* state);
+void declarePictureClass(lua_State* state);
+void declareSceneClass(lua_State* state);
+extern const Declaration kSceneModuleDeclaration;
+extern const Declaration kFontsModuleDeclaration;
+void declareTextViewRenderClass(lua_State* state);
+extern const Declaration kTextViewRenderModuleDeclaration;
+void declareTextViewRender2Class(lua_State* state);
+extern const Declaration kTextViewRender2ModuleDeclaration;
+
+} // namespace vosa::script::types
