@@ -50,4 +50,25 @@ void bindNodes(lua_State* state) {
     declareModule(state, kSceneModuleDeclaration);
 }
 
+void bindControls(lua_State* state) {
+    declareCarouselBaseClass(state);
+    declareCarouselClass(state);
+    declareCarouselItemClass(state);
+    declareItemContainerClass(state);
+    declareCarouselVerticalClass(state);
+    declareCarouselTimepickerClass(state);
+    declareDropdownClass(state);
+    declareToggleButtonClass(state);
+    declareFullAlertClass(state);
+    declareMultiChoiceAlertClass(state);
+
+    declareModule(state, kCarouselModuleDeclaration);
+    declareModule(state, kCarouselVerticalModuleDeclaration);
+    declareModule(state, kCarouselTimepickerModuleDeclaration);
+    declareModule(state, kDropdownModuleDeclaration);
+    declareModule(state, kToggleButtonModuleDeclaration);
+    declareModule(state, kFullAlertModuleDeclaration);
+    declareModule(state, kMultiChoiceAlertModuleDeclaration);
+}
+
 } // namespace vosa::script

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "host/fonts.h"
+#include "lua/protect.h"
 #include "scene/make.h"
 #include "script/binding.h"
+#include "widgets/containers/lazy_content.h"
+#include "widgets/containers/transition.h"
 
 #include <optional>
 #include <string>
@@ -114,5 +117,61 @@ template <Shadowed shadowed, Renderer form, int first>
 int renderHtml(lua_State* state) {
     return renderRichText(state, first, shadowed, form);
 }
+
+// ---- The controls, carousels and dialogs of the widgets that a package may use: none of them reaches a store, a
+// file, a request or a device.
+
+// A value that stands for the package's state, nil once that is closed or stopped.
+lua::Value stateAnchor(lua_State* state);
+
+// Calls a function that the package keeps in a field of the node as a plain function, with the arguments that
+// `pushArguments` pushes. Nothing when there is none; a failure is logged.
+template <class F>
+void callField(const lua::Value& anchor, scene::Node& node, const char* name, F pushArguments) {
+    lua_State* state = anchor.state();
+    if (!state)
+        return;
+    const auto called = lua::protect(state, [&](lua_State* inner) {
+        if (!pushNodeFields(inner, node) || lua_getfield(inner, -1, name) != LUA_TFUNCTION)
+            return;
+        const int fields = lua_gettop(inner) - 1;
+        lua_call(inner, pushArguments(inner, fields), 0);
+    });
+    if (!called)
+        detail::logFailure(state, name, called.error());
+}
+
+// A number that picks an item, so that a fraction would pick one that was not meant.
+int itemNumber(lua_State* state, int index, lua::Range range);
+
+// Transitions: tables of `name`, `show` and `hide` lists of entries, and `reverse_draw`.
+widgets::Transition transitionArgument(lua_State* state, int index);
+void pushTransition(lua_State* state, const widgets::Transition& transition);
+
+// What an item of a package's carousel loads and unloads, as its own fields describe: near the centre,
+// `load_content` runs while the item has no `content`, and far from it `unload_content` while it has one.
+std::shared_ptr<widgets::LazyContent> packageItemContent(lua_State* state, scene::Node& item);
+
+// For `widgets::Carousel`, `CarouselVertical` and `CarouselTimepicker`: a carousel of the package's, and its module's
+// transitions, each a table that `setTransition` takes.
+template <class T>
+int newCarousel(lua_State* state);
+template <class T>
+void openCarousel(lua_State* state, int module);
+// For `widgets::Carousel` and `CarouselVertical`.
+template <class T>
+int moveto(lua_State* state);
+
+// The dialogs draw in the app's own pictures and take their font and texts from the parent context: its
+// `fonts.helvetica_thin`, or the host's default font where it has none.
+host::Font dialogFont(lua_State* state, int parent);
+
+// A dialog's text, which its widget lays out with the text library: spent as a label's text is, before it is.
+std::string dialogText(lua_State* state, int index);
+std::optional<std::string> optionalText(lua_State* state, int index);
+
+// Gives nodes of a dialog to a package as fields of the node that holds them.
+void keepFields(lua_State* state, const std::shared_ptr<scene::Node>& holder,
+                std::initializer_list<std::pair<const char*, std::shared_ptr<scene::Node>>> fields);
 
 } // namespace vosa::script::types

@@ -44,4 +44,22 @@ extern const Declaration kTextViewRenderModuleDeclaration;
 void declareTextViewRender2Class(lua_State* state);
 extern const Declaration kTextViewRender2ModuleDeclaration;
 
+void declareCarouselBaseClass(lua_State* state);
+void declareCarouselClass(lua_State* state);
+extern const Declaration kCarouselModuleDeclaration;
+void declareCarouselItemClass(lua_State* state);
+void declareItemContainerClass(lua_State* state);
+void declareCarouselVerticalClass(lua_State* state);
+extern const Declaration kCarouselVerticalModuleDeclaration;
+void declareCarouselTimepickerClass(lua_State* state);
+extern const Declaration kCarouselTimepickerModuleDeclaration;
+void declareDropdownClass(lua_State* state);
+extern const Declaration kDropdownModuleDeclaration;
+void declareToggleButtonClass(lua_State* state);
+extern const Declaration kToggleButtonModuleDeclaration;
+void declareFullAlertClass(lua_State* state);
+extern const Declaration kFullAlertModuleDeclaration;
+void declareMultiChoiceAlertClass(lua_State* state);
+extern const Declaration kMultiChoiceAlertModuleDeclaration;
+
 } // namespace vosa::script::types
