@@ -71,4 +71,25 @@ void bindControls(lua_State* state) {
     declareModule(state, kMultiChoiceAlertModuleDeclaration);
 }
 
+void bindGl(lua_State* state) {
+    declareMat4Class(state);
+    declareVec2Class(state);
+    declareVec4Class(state);
+    declareBitmapClass(state);
+    declareModelClass(state);
+    declareProgramClass(state);
+    declareFramebufferClass(state);
+    declareViewportHelperClass(state);
+
+    declareModule(state, kMatrixModuleDeclaration);
+    declareModule(state, kMat4ModuleDeclaration);
+    declareModule(state, kVec2ModuleDeclaration);
+    declareModule(state, kVec4ModuleDeclaration);
+    declareModule(state, kSysModuleDeclaration);
+    declareModule(state, kBitmapModuleDeclaration);
+    declareModule(state, kGlibModuleDeclaration);
+    declareModule(state, kEffectHelperModuleDeclaration);
+    declareModule(state, kGlModuleDeclaration);
+}
+
 } // namespace vosa::script

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "host/bitmap.h"
 #include "host/fonts.h"
+#include "lua/memory.h"
 #include "lua/protect.h"
+#include "scene/fbo_object.h"
+#include "scene/gl/glib.h"
 #include "scene/make.h"
 #include "script/binding.h"
 #include "widgets/containers/lazy_content.h"
 #include "widgets/containers/transition.h"
+
+#include <glm/gtc/type_ptr.hpp>
 
 #include <optional>
 #include <string>
@@ -173,5 +179,91 @@ std::optional<std::string> optionalText(lua_State* state, int index);
 // Gives nodes of a dialog to a package as fields of the node that holds them.
 void keepFields(lua_State* state, const std::shared_ptr<scene::Node>& holder,
                 std::initializer_list<std::pair<const char*, std::shared_ptr<scene::Node>>> fields);
+
+// ---- GL, matrices and bitmaps.
+
+// A program that a script linked, deleted when the last handle goes.
+struct LinkedProgram {
+    scene::ProgramHandle handle;
+};
+
+// A framebuffer and its texture, made for a script.
+struct ScriptTarget {
+    scene::RenderTarget target;
+};
+
+// Keeps one viewport, to set again later.
+struct ViewportKeeper {
+    GLint slot[4] = {};
+};
+
+// The registry's key of the texture that the package bound last by its handle.
+extern const char kBoundByHandle;
+
+// Whether the package pays for the texture's pixels, as it does for those of its own nodes, and not the app.
+bool isOwnTexture(const scene::Texture& texture);
+
+GLint glInteger(GLenum name);
+
+GLint viewportPlace(lua_State* state, int index);
+GLsizei viewportSide(lua_State* state, int index);
+
+void printMatrix(const scene::Mat4& matrix);
+
+// Nil and the message.
+int failed(lua_State* state, const std::string& message);
+
+// The program's name; it lasts as long as the package. A source is bounded, and spends about what the driver's
+// compiler takes, before it is compiled.
+int createProgram(lua_State* state);
+
+template <class Vector, int value>
+Vector filledVector() {
+    return Vector(value);
+}
+
+template <class Vector>
+int vectorColumns(lua_State* state) {
+    Vector& vector = lua::get<Vector>(state, 1);
+    lua::push(state,
+              lua::Array::inPlace<float>(lua::ownerOf(state, 1), std::span(glm::value_ptr(vector), Vector::length())));
+    return 1;
+}
+
+// A bitmap made for the script, whose pixels count in its memory while it holds them: from the charge taken before it
+// was made, or else from now on.
+int pushBitmap(lua_State* state, host::Bitmap bitmap, std::shared_ptr<const lua::MemoryCharge> taken = nullptr);
+
+// The pixels of a bitmap of that size, or 0 for a size that no bitmap has, which the host refuses as it does.
+std::int64_t pixelsOf(double width, double height);
+
+// The pixels of a bitmap that the package asks for by its size, charged to its memory before any of it is made: one
+// that would pass the limit is never made. Its row spends its making from the budget at an instruction a pixel, before
+// this. Null for a size that no bitmap has.
+std::shared_ptr<const lua::MemoryCharge> chargeBeforeMaking(lua_State* state, double width, double height,
+                                                            int bitsPerPixel);
+
+// What making a bitmap of the size that the arguments at `width` and `width + 1` give costs: nothing where they are not
+// numbers, which the function refuses.
+template <int width>
+std::int64_t madeCost(lua_State* state) {
+    if (lua_type(state, width) != LUA_TNUMBER || lua_type(state, width + 1) != LUA_TNUMBER)
+        return 0;
+    return pixelsOf(lua_tonumber(state, width), lua_tonumber(state, width + 1)) * rates::kInstructionsPerPixel;
+}
+
+// A new bitmap's making, spent by its size before it is made.
+inline constexpr Cost kNewBitmap = Cost::fromArguments(madeCost<1>);
+
+int failedBitmap(lua_State* state, Result<host::Bitmap> bitmap);
+
+// An empty bitmap of 32 bits a pixel, or of 8 when asked. Each argument is tested in turn, and the first that is
+// wrong is told.
+int newWithSize(lua_State* state);
+int loadBitmapFromData(lua_State* state);
+
+// Into the texture that is bound, which the caller has chosen, and which must be one of its own: its pixels are
+// charged to it as the texture's are.
+int texImage(lua_State* state);
 
 } // namespace vosa::script::types

@@ -62,4 +62,22 @@ extern const Declaration kFullAlertModuleDeclaration;
 void declareMultiChoiceAlertClass(lua_State* state);
 extern const Declaration kMultiChoiceAlertModuleDeclaration;
 
+void declareMat4Class(lua_State* state);
+extern const Declaration kMat4ModuleDeclaration;
+extern const Declaration kMatrixModuleDeclaration;
+void declareVec2Class(lua_State* state);
+extern const Declaration kVec2ModuleDeclaration;
+void declareVec4Class(lua_State* state);
+extern const Declaration kVec4ModuleDeclaration;
+void declareBitmapClass(lua_State* state);
+extern const Declaration kBitmapModuleDeclaration;
+extern const Declaration kSysModuleDeclaration;
+void declareModelClass(lua_State* state);
+void declareViewportHelperClass(lua_State* state);
+void declareProgramClass(lua_State* state);
+extern const Declaration kGlibModuleDeclaration;
+void declareFramebufferClass(lua_State* state);
+extern const Declaration kEffectHelperModuleDeclaration;
+extern const Declaration kGlModuleDeclaration;
+
 } // namespace vosa::script::types
