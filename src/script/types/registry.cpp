@@ -92,4 +92,20 @@ void bindGl(lua_State* state) {
     declareModule(state, kGlModuleDeclaration);
 }
 
+void bindWidgets(lua_State* state) {
+    declareButtonClass(state);
+    declareSpriteSheetClass(state);
+    declareCircleButtonColorClass(state);
+    declareCircleButtonClass(state);
+    declareSpriteClass(state);
+    declareLoadingClass(state);
+
+    declareModule(state, kButtonModuleDeclaration);
+    declareModule(state, kButtonRefModuleDeclaration);
+    declareModule(state, kCircleButtonModuleDeclaration);
+    declareModule(state, kSpriteModuleDeclaration);
+    declareModule(state, kLoadingModuleDeclaration);
+    declareModule(state, kJsonFileModuleDeclaration);
+}
+
 } // namespace vosa::script

@@ -8,6 +8,7 @@
 #include "lua/state.h"
 #include "scene/fbo_object.h"
 #include "scene/gl/model.h"
+#include "scene/image.h"
 #include "scene/label.h"
 #include "scene/rectangle.h"
 #include "scene/text/text_renderer.h"
@@ -17,6 +18,7 @@
 #include "widgets/containers/carousel_timepicker.h"
 #include "widgets/containers/carousel_vertical.h"
 #include "widgets/containers/transitions.h"
+#include "widgets/controls/button.h"
 
 #include <cmath>
 
@@ -784,6 +786,25 @@ int texImage(lua_State* state) {
     luaL_argcheck(state, texture != nullptr, 1, "no texture of this package is bound");
     texture->uploadBound(bitmap);
     return 0;
+}
+
+} // namespace types
+
+namespace types {
+
+using namespace widgets;
+
+std::shared_ptr<scene::Texture> sharedTexture(lua_State* state, int index) {
+    if (const auto* button = static_cast<Button*>(lua::toObject(state, index, lua::typeOf<Button>)))
+        return button->texture();
+    if (const auto* image = static_cast<scene::Image*>(lua::toObject(state, index, lua::typeOf<scene::Image>)))
+        return image->texture();
+    return textureArgument(state, index);
+}
+
+std::shared_ptr<Button> viewOf(lua_State* state, int index) {
+    const auto& node = *static_cast<scene::Node*>(lua::checkObject(state, index, lua::typeOf<scene::Node>));
+    return scene::make<Button>(node.identifier, sharedTexture(state, index), Size(node.size));
 }
 
 } // namespace types

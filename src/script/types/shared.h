@@ -10,6 +10,8 @@
 #include "script/binding.h"
 #include "widgets/containers/lazy_content.h"
 #include "widgets/containers/transition.h"
+#include "widgets/controls/button.h"
+#include "widgets/controls/circle_button.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -265,5 +267,18 @@ int loadBitmapFromData(lua_State* state);
 // Into the texture that is bound, which the caller has chosen, and which must be one of its own: its pixels are
 // charged to it as the texture's are.
 int texImage(lua_State* state);
+
+// ---- The buttons, sprites and spinners of the widgets.
+
+// A texture to share: an image's or a button's, or one that a script has.
+std::shared_ptr<scene::Texture> sharedTexture(lua_State* state, int index);
+
+// A button that shows the picture of the node at a stack index, at the node's size.
+std::shared_ptr<widgets::Button> viewOf(lua_State* state, int index);
+
+// A round button's tint as a script reads, writes and tweens it: the disc's colour with its own `alpha`.
+struct Tint {
+    std::shared_ptr<widgets::CircleButton> button;
+};
 
 } // namespace vosa::script::types

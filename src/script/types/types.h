@@ -80,4 +80,17 @@ void declareFramebufferClass(lua_State* state);
 extern const Declaration kEffectHelperModuleDeclaration;
 extern const Declaration kGlModuleDeclaration;
 
+void declareButtonClass(lua_State* state);
+extern const Declaration kButtonModuleDeclaration;
+extern const Declaration kButtonRefModuleDeclaration;
+void declareSpriteSheetClass(lua_State* state);
+void declareCircleButtonColorClass(lua_State* state);
+void declareCircleButtonClass(lua_State* state);
+extern const Declaration kCircleButtonModuleDeclaration;
+void declareSpriteClass(lua_State* state);
+extern const Declaration kSpriteModuleDeclaration;
+void declareLoadingClass(lua_State* state);
+extern const Declaration kLoadingModuleDeclaration;
+extern const Declaration kJsonFileModuleDeclaration;
+
 } // namespace vosa::script::types
