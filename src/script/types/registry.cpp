@@ -108,4 +108,16 @@ void bindWidgets(lua_State* state) {
     declareModule(state, kJsonFileModuleDeclaration);
 }
 
+void bindScrollers(lua_State* state) {
+    declareScrollableInstanceClass(state);
+    declareScrollerClass(state);
+    declareScrollableClass(state);
+    declareMaskedScrollableClass(state);
+    declarePlainScrollableClass(state);
+
+    declareModule(state, kPlainScrollableModuleDeclaration);
+    declareModule(state, kScrollableModuleDeclaration);
+    declareModule(state, kMaskedScrollableModuleDeclaration);
+}
+
 } // namespace vosa::script

@@ -281,4 +281,12 @@ struct Tint {
     std::shared_ptr<widgets::CircleButton> button;
 };
 
+// ---- The scroll containers.
+
+// A scroll container of a package's, for `widgets::Scrollable` and `MaskedScrollable`, which also drives the lazy
+// content of the package's own children, writes their `distance`, and tells one with an `isinView` hook when it comes
+// into view.
+template <class T>
+int newScroller(lua_State* state);
+
 } // namespace vosa::script::types

@@ -93,4 +93,13 @@ void declareLoadingClass(lua_State* state);
 extern const Declaration kLoadingModuleDeclaration;
 extern const Declaration kJsonFileModuleDeclaration;
 
+void declareScrollableInstanceClass(lua_State* state);
+void declareScrollerClass(lua_State* state);
+void declareScrollableClass(lua_State* state);
+extern const Declaration kScrollableModuleDeclaration;
+void declareMaskedScrollableClass(lua_State* state);
+extern const Declaration kMaskedScrollableModuleDeclaration;
+void declarePlainScrollableClass(lua_State* state);
+extern const Declaration kPlainScrollableModuleDeclaration;
+
 } // namespace vosa::script::types
