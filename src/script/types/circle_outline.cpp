@@ -18,6 +18,10 @@ constexpr Member kCircleOutlineModule[] = {{"new", newCircleOutline, kReads, kFr
 
 } // namespace
 
+void declareCircleOutlineClass(lua_State* state) {
+    declareNodeClass<CircleOutline, Circle>(state, "circle_outline");
+}
+
 const Declaration kCircleOutlineModuleDeclaration{"circle_outline", Declaration::Of::module, kCircleOutlineModule};
 
 } // namespace vosa::script::types

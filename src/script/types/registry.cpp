@@ -1,4 +1,5 @@
 #include "script/binding.h"
+#include "script/int_array.h"
 #include "script/types/types.h"
 
 // The order in which the Lua types are put into a package's state, family by family.
@@ -118,6 +119,19 @@ void bindScrollers(lua_State* state) {
     declareModule(state, kPlainScrollableModuleDeclaration);
     declareModule(state, kScrollableModuleDeclaration);
     declareModule(state, kMaskedScrollableModuleDeclaration);
+}
+
+void bindDrawing(lua_State* state) {
+    declareCircleOutlineClass(state);
+    declareImageRefClass(state);
+    declareImageCopyClass(state);
+    declareFboRefClass(state);
+
+    declareModule(state, kImageRefModuleDeclaration);
+    declareModule(state, kImageCopyModuleDeclaration);
+    declareModule(state, kFboRefModuleDeclaration);
+    declareModule(state, kMatrix2ModuleDeclaration);
+    bindArrays(state);
 }
 
 } // namespace vosa::script

@@ -289,4 +289,12 @@ struct Tint {
 template <class T>
 int newScroller(lua_State* state);
 
+// ---- Views of other nodes.
+
+// A view of an image node's picture, which shares its texture.
+template <class T>
+std::shared_ptr<T> newImageView(scene::Image& image) {
+    return scene::make<T>(image);
+}
+
 } // namespace vosa::script::types

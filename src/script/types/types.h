@@ -102,4 +102,13 @@ extern const Declaration kMaskedScrollableModuleDeclaration;
 void declarePlainScrollableClass(lua_State* state);
 extern const Declaration kPlainScrollableModuleDeclaration;
 
+void declareCircleOutlineClass(lua_State* state);
+void declareImageRefClass(lua_State* state);
+extern const Declaration kImageRefModuleDeclaration;
+void declareImageCopyClass(lua_State* state);
+extern const Declaration kImageCopyModuleDeclaration;
+void declareFboRefClass(lua_State* state);
+extern const Declaration kFboRefModuleDeclaration;
+extern const Declaration kMatrix2ModuleDeclaration;
+
 } // namespace vosa::script::types

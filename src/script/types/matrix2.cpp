@@ -1,25 +1,11 @@
-#include "host/log.h"
-#include "scene/circle.h"
-#include "scene/fbo_ref.h"
-#include "scene/image_ref.h"
 #include "scene/matrix.h"
-#include "script/binding.h"
-#include "script/int_array.h"
+#include "script/types/shared.h"
+#include "script/types/types.h"
 
-namespace vosa::script {
+namespace vosa::script::types {
 namespace {
 
 using scene::Matrix;
-
-// A view of an image node's picture, which shares its texture.
-template <class T>
-std::shared_ptr<T> newImageView(scene::Image& image) {
-    return scene::make<T>(image);
-}
-
-std::shared_ptr<scene::FboRef> newFboRef(scene::FboObject& layer) {
-    return scene::make<scene::FboRef>(layer);
-}
 
 // The list of a matrix's columns at a stack index, made when it is missing, with its four columns.
 void pushColumns(lua_State* state, int matrix) {
@@ -127,10 +113,6 @@ int printMatrix(lua_State* state) {
     return 0;
 }
 
-constexpr Member kImageRefModule[] = {{"new", bound<newImageView<scene::ImageRef>>, kReads, kFree}};
-constexpr Member kImageCopyModule[] = {{"new", bound<newImageView<scene::ImageCopy>>, kReads, kFree}};
-constexpr Member kFboRefModule[] = {{"new", bound<newFboRef>, kReads, kFree}};
-
 // The node matrices' twin in double precision: a table with `cols`, four lists of four numbers, one for each column.
 // Each works on a matrix of sixteen numbers.
 constexpr Member kMatrix2[] = {
@@ -151,36 +133,19 @@ constexpr Member kMatrix2[] = {
     {"printMatrix", printMatrix, kReads, kFree},
 };
 
-using scene::FboRef;
-using scene::ImageRef;
-
-constexpr Member kImageRef[] = {
-    {"blackness", bound<numberOf<ImageRef, &ImageRef::blackness>>, kReads, kFree, Kind::getter},
-    {"blackness", bound<setNumberOf<ImageRef, &ImageRef::blackness>>, Access::changesOwn, kFree, Kind::setter},
-    {"texture_id", textureIdOf<ImageRef, &ImageRef::texture>, kReads, kFree, Kind::getter},
-    {"texture_id", setTextureIdOf<ImageRef, &ImageRef::setTexture>, Access::changesOwn, kFree, Kind::setter},
-};
-
-constexpr Member kFboRef[] = {
-    {"blackness", bound<numberOf<FboRef, &FboRef::blackness>>, kReads, kFree, Kind::getter},
-    {"blackness", bound<setNumberOf<FboRef, &FboRef::blackness>>, Access::changesOwn, kFree, Kind::setter},
-    {"texture_id", textureIdOf<FboRef, &FboRef::texture>, kReads, kFree, Kind::getter},
-    {"objkilled", hookOf, kReads, kFree, Kind::getter},
-    {"objkilled", setHookOf<FboRef, &FboRef::objkilled>, kReads, kFree, Kind::setter},
-};
-
-constexpr Declaration kModules[] = {
-    {"image_ref", Declaration::Of::module, kImageRefModule},
-    {"image_copy", Declaration::Of::module, kImageCopyModule},
-    {"fbo_ref", Declaration::Of::module, kFboRefModule},
-    {"matrix2", Declaration::Of::module, kMatrix2},
-};
-
 } // namespace
+
+const Declaration kMatrix2ModuleDeclaration{"matrix2", Declaration::Of::module, kMatrix2};
+
+} // namespace vosa::script::types
+
+namespace vosa::script {
+
+using scene::Matrix;
 
 void pushMatrixRecord(lua_State* state, const Matrix& elements) {
     lua_createtable(state, 0, 1);
-    writeMatrix(state, lua_gettop(state), elements);
+    types::writeMatrix(state, lua_gettop(state), elements);
 }
 
 Matrix matrixColumns(lua_State* state, int index) {
@@ -198,16 +163,6 @@ Matrix matrixColumns(lua_State* state, int index) {
         lua_pop(state, 1);
     }
     return elements;
-}
-
-void bindDrawing(lua_State* state) {
-    declareNodeClass<scene::CircleOutline, scene::Circle>(state, "circle_outline");
-    declareNodeClass<ImageRef, scene::Quad>(state, "image_ref", kImageRef);
-    declareNodeClass<scene::ImageCopy, ImageRef>(state, "image_copy");
-    declareNodeClass<FboRef, scene::Focusable>(state, "fbo_ref", kFboRef);
-    for (const Declaration& module : kModules)
-        declareModule(state, module);
-    bindArrays(state);
 }
 
 } // namespace vosa::script
