@@ -134,4 +134,13 @@ void bindDrawing(lua_State* state) {
     bindArrays(state);
 }
 
+void bindLoaders(lua_State* state) {
+    declareZipClass(state);
+    declareLazyZipRequireClass(state);
+
+    declareModule(state, kZipRequireModuleDeclaration);
+    declareModule(state, kLazyZipRequireModuleDeclaration);
+    declareModule(state, kLazyZipRequire2ModuleDeclaration);
+}
+
 } // namespace vosa::script

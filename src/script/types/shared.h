@@ -297,4 +297,26 @@ std::shared_ptr<T> newImageView(scene::Image& image) {
     return scene::make<T>(image);
 }
 
+// ---- The loaders of package modules.
+
+// What the log says of an archive that cannot be opened.
+extern const char* const kOpenFailed;
+
+// The parameters of a loader, as the script gave them: a list, kept by the loader.
+int countOf(lua_State* state, const lua::Value& parameters);
+
+// A script may make the list as long as it likes, and the stack must have room for all of it.
+int pushParameters(lua_State* state, const lua::Value& parameters);
+
+// Takes the values from a stack index on as a list.
+lua::Value collect(lua_State* state, int first);
+
+// Who asked for a loader's work. Where a call of the package's asked, a stop in the work goes on up to that call, which
+// logs it; where the app asked, the loader's own line is all that says why it failed.
+enum class Caller : std::uint8_t { package, app };
+
+// Runs the module `source` of the archive with the parameters: the node that it builds, or an empty one.
+std::shared_ptr<scene::Node> zipRequire(lua_State* state, const std::string& zipPath, const std::string& source,
+                                        const lua::Value& parameters, Caller caller);
+
 } // namespace vosa::script::types

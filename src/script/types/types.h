@@ -111,4 +111,10 @@ void declareFboRefClass(lua_State* state);
 extern const Declaration kFboRefModuleDeclaration;
 extern const Declaration kMatrix2ModuleDeclaration;
 
+void declareZipClass(lua_State* state);
+void declareLazyZipRequireClass(lua_State* state);
+extern const Declaration kZipRequireModuleDeclaration;
+extern const Declaration kLazyZipRequireModuleDeclaration;
+extern const Declaration kLazyZipRequire2ModuleDeclaration;
+
 } // namespace vosa::script::types
