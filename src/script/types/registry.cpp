@@ -143,4 +143,12 @@ void bindLoaders(lua_State* state) {
     declareModule(state, kLazyZipRequire2ModuleDeclaration);
 }
 
+void bindModels(lua_State* state) {
+    declareMeshVideoClass(state);
+    declareObjParser(state);
+
+    declareModule(state, kObjLoaderModuleDeclaration);
+    declareModule(state, kMeshVideoModuleDeclaration);
+}
+
 } // namespace vosa::script

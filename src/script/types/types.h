@@ -117,4 +117,8 @@ extern const Declaration kZipRequireModuleDeclaration;
 extern const Declaration kLazyZipRequireModuleDeclaration;
 extern const Declaration kLazyZipRequire2ModuleDeclaration;
 
+void declareMeshVideoClass(lua_State* state);
+extern const Declaration kObjLoaderModuleDeclaration;
+extern const Declaration kMeshVideoModuleDeclaration;
+
 } // namespace vosa::script::types
