@@ -557,7 +557,4 @@ void pushMatrixRecord(lua_State* state, const scene::Matrix& elements);
 // The columns of a matrix of `matrix2`, a list of four lists of four numbers, each a column from its top row.
 scene::Matrix matrixColumns(lua_State* state, int index);
 
-// The model parser, whose `parse` calls a script's handlers of a model file's statements.
-void declareObjParser(lua_State* state);
-
 } // namespace vosa::script

@@ -145,10 +145,14 @@ void bindLoaders(lua_State* state) {
 
 void bindModels(lua_State* state) {
     declareMeshVideoClass(state);
-    declareObjParser(state);
+    declareModule(state, kObjParserModuleDeclaration);
 
     declareModule(state, kObjLoaderModuleDeclaration);
     declareModule(state, kMeshVideoModuleDeclaration);
+}
+
+void bindAnimator(lua_State* state) {
+    declareAnimator2(state);
 }
 
 } // namespace vosa::script

@@ -118,7 +118,10 @@ extern const Declaration kLazyZipRequireModuleDeclaration;
 extern const Declaration kLazyZipRequire2ModuleDeclaration;
 
 void declareMeshVideoClass(lua_State* state);
+extern const Declaration kObjParserModuleDeclaration;
 extern const Declaration kObjLoaderModuleDeclaration;
 extern const Declaration kMeshVideoModuleDeclaration;
+
+void declareAnimator2(lua_State* state);
 
 } // namespace vosa::script::types

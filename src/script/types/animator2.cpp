@@ -1,6 +1,7 @@
 #include "lua/state.h"
 #include "scene/animator.h"
 #include "script/binding.h"
+#include "script/types/types.h"
 
 #include <string_view>
 
@@ -230,7 +231,8 @@ void pushEasingFunction(lua_State* state, const scene::Easing& easing) {
     lua_remove(state, -2);
 }
 
-void bindAnimator(lua_State* state) {
+// The class, the easing functions that the module and `animate` share, and the module.
+void types::declareAnimator2(lua_State* state) {
     declareClass<scene::Animator>(state, "animator2", kAnimator);
 
     // Both ways: by name for the module, and from the function to its curve for `animate`.

@@ -1,6 +1,8 @@
 #include "content/models/obj_parser.h"
+
 #include "lua/state.h"
 #include "script/binding.h"
+#include "script/types/types.h"
 
 #include <array>
 #include <climits>
@@ -203,22 +205,14 @@ int makeLines(lua_State* state) {
     return 1;
 }
 
-} // namespace
-
-namespace {
-
 // A parse reads the files and calls the handlers, spending as it goes.
 constexpr Member kObjParser[] = {
     {.name = "parse", .function = parse, .access = Access::reads, .cost = kSized, .handsOut = &kCheckFunction},
     {"makeLines", makeLines, Access::reads, kSized},
 };
 
-constexpr Declaration kModule{"obj_parser", Declaration::Of::module, kObjParser};
-
 } // namespace
 
-void declareObjParser(lua_State* state) {
-    declareModule(state, kModule);
-}
+const Declaration types::kObjParserModuleDeclaration{"obj_parser", Declaration::Of::module, kObjParser};
 
 } // namespace vosa::script
