@@ -155,4 +155,9 @@ void bindAnimator(lua_State* state) {
     declareAnimator2(state);
 }
 
+void bindHelpers(lua_State* state) {
+    declareLibrary(state, kGlobalsDeclaration);
+    declareLibrary(state, kStringHelpersDeclaration);
+}
+
 } // namespace vosa::script

@@ -124,4 +124,7 @@ extern const Declaration kMeshVideoModuleDeclaration;
 
 void declareAnimator2(lua_State* state);
 
+extern const Declaration kGlobalsDeclaration;
+extern const Declaration kStringHelpersDeclaration;
+
 } // namespace vosa::script::types
