@@ -1,5 +1,4 @@
 #include "script/binding.h"
-#include "script/int_array.h"
 #include "script/types/types.h"
 
 // The order in which the Lua types are put into a package's state, family by family.
@@ -131,7 +130,9 @@ void bindDrawing(lua_State* state) {
     declareModule(state, kImageCopyModuleDeclaration);
     declareModule(state, kFboRefModuleDeclaration);
     declareModule(state, kMatrix2ModuleDeclaration);
-    bindArrays(state);
+    declareIntArrayDataClass(state);
+    declareIntArrayClass(state);
+    declareModule(state, kArraysModuleDeclaration);
 }
 
 void bindLoaders(lua_State* state) {

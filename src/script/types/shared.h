@@ -319,4 +319,16 @@ enum class Caller : std::uint8_t { package, app };
 std::shared_ptr<scene::Node> zipRequire(lua_State* state, const std::string& zipPath, const std::string& source,
                                         const lua::Value& parameters, Caller caller);
 
+// ---- Integer arrays.
+
+// The elements, each a signed 32-bit integer. A script reads and writes them through `data`, and each access is
+// checked.
+struct IntElements {
+    std::vector<std::int32_t> values;
+};
+
+struct IntArray {
+    IntElements data;
+};
+
 } // namespace vosa::script::types

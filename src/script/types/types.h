@@ -127,4 +127,8 @@ void declareAnimator2(lua_State* state);
 extern const Declaration kGlobalsDeclaration;
 extern const Declaration kStringHelpersDeclaration;
 
+void declareIntArrayDataClass(lua_State* state);
+void declareIntArrayClass(lua_State* state);
+extern const Declaration kArraysModuleDeclaration;
+
 } // namespace vosa::script::types
