@@ -19,8 +19,9 @@
 #include <string>
 #include <string_view>
 
-// What several of the Lua types' files share: how their arguments are read, and what laying out a text costs. Each
-// type's own functions and its table of rows stand in its own file beside this one.
+// What several of the Lua types' files share, such as how their arguments are read and what laying out a text costs,
+// written in the files of shared/ by topic. Each type's own functions and its table of rows stand in its own file
+// beside this one.
 namespace vosa::script::types {
 
 // A size from two optional arguments, the screen's by default.
