@@ -20,7 +20,7 @@
 
 // The one way that this runtime shows C++ to a package: a module is a table of constructors and functions, and a node
 // class is a lua::Class on which a script may also set the node's callbacks and fields of its own. Everything below is
-// used by the bind_*.cpp files, one per family of modules.
+// used by the files of types/, one for each module and class, and by the content family's bindings.
 namespace vosa::lua {
 
 // A node goes out as the most derived class that is bound for it, so that a button made in C++ still clicks.
@@ -473,7 +473,7 @@ inline constexpr GLenum kBlendFactors[] = {GL_ZERO,           GL_ONE,
 // Raises the message as a script error, with the trace of the calls that led to it and no position before it.
 int raiseError(lua_State* state, const std::string& message);
 
-// The families of modules.
+// The families of modules, each a list of its types in the order of registration (types/registry.cpp).
 void bindNodes(lua_State* state);
 void bindAnimator(lua_State* state);
 void bindGl(lua_State* state);
@@ -556,8 +556,5 @@ void pushMatrixRecord(lua_State* state, const scene::Matrix& elements);
 
 // The columns of a matrix of `matrix2`, a list of four lists of four numbers, each a column from its top row.
 scene::Matrix matrixColumns(lua_State* state, int index);
-
-// The model parser, whose `parse` calls a script's handlers of a model file's statements.
-void declareObjParser(lua_State* state);
 
 } // namespace vosa::script

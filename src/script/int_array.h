@@ -19,7 +19,4 @@ std::shared_ptr<const lua::MemoryCharge> chargeIntArray(lua_State* state, std::s
 // Pushes a new integer array of the package's, indexed from 0, which holds the charge for as long as it lives.
 int pushIntArray(lua_State* state, std::vector<std::int32_t> elements, std::shared_ptr<const lua::MemoryCharge> taken);
 
-// The module `arrays`, and the array's own members.
-void bindArrays(lua_State* state);
-
 } // namespace vosa::script

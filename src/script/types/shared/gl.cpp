@@ -1,0 +1,183 @@
+#include "base/rates.h"
+#include "base/resource_account.h"
+#include "lua/state.h"
+#include "script/shader_source.h"
+#include "script/types/shared.h"
+
+// The GL objects, matrices and bitmaps of a package.
+namespace vosa::script {
+
+namespace types {
+
+using scene::Mat4;
+using scene::Matrix;
+
+using rates::kLargestPicture;
+
+const char kBoundByHandle = 0;
+
+bool isOwnTexture(const scene::Texture& texture) {
+    const ResourceAccount* account = ResourceAccount::current();
+    return account && texture.paidBy(*account);
+}
+
+GLint glInteger(GLenum name) {
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return value;
+}
+
+GLint viewportPlace(lua_State* state, int index) {
+    return lua::checked<GLint>(state, index, lua::pixels(LUA_MAXINTEGER, LUA_MININTEGER));
+}
+
+GLsizei viewportSide(lua_State* state, int index) {
+    return lua::checked<GLsizei>(state, index, lua::pixels());
+}
+
+void printMatrix(const Mat4& matrix) {
+    scene::printMatrix(Matrix(matrix));
+}
+
+int failed(lua_State* state, const std::string& message) {
+    lua_pushnil(state);
+    lua::push(state, message);
+    return 2;
+}
+
+namespace {
+
+// A source is bounded, and spends about what the driver's compiler takes, before it is compiled.
+using rates::kInstructionsPerShaderByte;
+using rates::kLongestShader;
+
+// Its macros are expanded as the driver's preprocessor would, by count alone, before the driver sees it: a source whose
+// macros name others many times over grows past any memory in the compiler.
+std::string_view shaderSource(lua_State* state, int index) {
+    using rates::kMostShaderTokens;
+    std::size_t length = 0;
+    const char* source = luaL_checklstring(state, index, &length);
+    if (length > kLongestShader)
+        luaL_argerror(state, index,
+                      fmt::format("a shader of {} bytes is longer than {}", length, kLongestShader).c_str());
+    lua::spend(state, static_cast<std::int64_t>(length) * kInstructionsPerShaderByte);
+    const auto expanded = expandedTokens({source, length}, kMostShaderTokens);
+    if (!expanded)
+        luaL_argerror(state, index,
+                      fmt::format("a shader whose macros make more than {} tokens", kMostShaderTokens).c_str());
+    lua::spend(state, std::max<std::int64_t>(*expanded * rates::kShaderBytesPerToken - std::int64_t(length), 0) *
+                          kInstructionsPerShaderByte);
+    return {source, length};
+}
+
+} // namespace
+
+int createProgram(lua_State* state) {
+    const std::string_view vertex = shaderSource(state, 1);
+    const std::string_view fragment = shaderSource(state, 2);
+    // What the driver keeps of a program counts in the package's memory for as long as the package keeps it.
+    auto taken = std::make_shared<const lua::MemoryCharge>(
+        state, rates::kHeldPerProgram + rates::kHeldPerShaderByte * (vertex.size() + fragment.size()));
+    auto program = scene::createProgram(vertex.data(), fragment.data());
+    if (!program)
+        return failed(state, program.error());
+    const GLuint name = program->name();
+    lua::push(state, std::make_shared<LinkedProgram>(std::move(*program)));
+    lua::charge(state, {-1}, std::move(taken));
+    keepNamed(state, Named::program, name);
+    return 1;
+}
+
+int pushBitmap(lua_State* state, host::Bitmap bitmap, std::shared_ptr<const lua::MemoryCharge> taken) {
+    const std::size_t bytes = bitmap.bytes().size();
+    lua::push(state, std::make_shared<host::Bitmap>(std::move(bitmap)));
+    if (taken)
+        lua::charge(state, {-1}, std::move(taken));
+    else
+        lua::charge(state, {-1}, bytes);
+    return 1;
+}
+
+std::int64_t pixelsOf(double width, double height) {
+    const std::int64_t wide = host::wholePixels(width);
+    const std::int64_t high = host::wholePixels(height);
+    return wide <= 0 || high <= 0 || wide * high > host::Bitmap::kMaxPixels ? 0 : wide * high;
+}
+
+std::shared_ptr<const lua::MemoryCharge> chargeBeforeMaking(lua_State* state, double width, double height,
+                                                            int bitsPerPixel) {
+    const std::int64_t pixels = pixelsOf(width, height);
+    if (pixels == 0)
+        return nullptr;
+    return std::make_shared<const lua::MemoryCharge>(state,
+                                                     static_cast<std::size_t>(pixels * (bitsPerPixel == 8 ? 1 : 4)));
+}
+
+int failedBitmap(lua_State* state, Result<host::Bitmap> bitmap) {
+    if (!bitmap)
+        return failed(state, "Failed to load bitmap");
+    return pushBitmap(state, std::move(*bitmap));
+}
+
+int newWithSize(lua_State* state) {
+    if (lua_type(state, 1) != LUA_TNUMBER || lua_type(state, 2) != LUA_TNUMBER)
+        return failed(state, "Parameters width and height should be numbers");
+    const double width = lua_tonumber(state, 1);
+    const double height = lua_tonumber(state, 2);
+    const bool givesDepth = !lua_isnoneornil(state, 3);
+    const bool depthIsNumber = lua_type(state, 3) == LUA_TNUMBER;
+    if (width > 0 && height > 0 && givesDepth && !depthIsNumber)
+        return failed(state, "Parameter bitsPerPixel should be a number");
+    const int bitsPerPixel = depthIsNumber ? host::wholePixels(lua_tonumber(state, 3)) : 32;
+    // A size or depth that the host refuses is refused before anything is made.
+    auto taken =
+        bitsPerPixel == 32 || bitsPerPixel == 8 ? chargeBeforeMaking(state, width, height, bitsPerPixel) : nullptr;
+    auto made = host::Bitmap::newWithSize(width, height, bitsPerPixel);
+    if (!made)
+        return failed(state, made.error());
+    return pushBitmap(state, std::move(*made), std::move(taken));
+}
+
+int loadBitmapFromData(lua_State* state) {
+    if (lua_type(state, 1) != LUA_TSTRING)
+        return failed(state, "Invalid parameter");
+    std::size_t size = 0;
+    const char* bytes = lua_tolstring(state, 1, &size);
+    const std::string_view data(bytes, size);
+    // Its pixels are charged by the size that its header claims, before it is decoded, and one past the largest is
+    // refused by it, which the log says.
+    auto decoded = host::Bitmap::newFromDataAtMost(data, kLargestPicture);
+    if (const auto size = decoded ? std::nullopt : host::Bitmap::sizeOf(data);
+        size && std::max(size->width, size->height) > kLargestPicture)
+        logFor(state, host::LogLevel::error,
+               {"ERROR: image bitmap larger than allowed: ", std::to_string(size->width), "x",
+                std::to_string(size->height)});
+    return failedBitmap(state, std::move(decoded));
+}
+
+int texImage(lua_State* state) {
+    const auto& bitmap = lua::get<host::Bitmap>(state, 1);
+    const auto bound = static_cast<GLuint>(glInteger(GL_TEXTURE_BINDING_2D));
+    scene::Texture* texture = nullptr;
+    if (bound != 0) {
+        pushNamed(state, Named::texture, bound);
+        texture = static_cast<scene::Texture*>(lua::toObject(state, -1, lua::typeOf<scene::Texture>));
+        lua_rawgetp(state, LUA_REGISTRYINDEX, &kBoundByHandle);
+        auto* byHandle = static_cast<scene::Texture*>(lua::toObject(state, -1, lua::typeOf<scene::Texture>));
+        if (!texture && byHandle && byHandle->name() == bound && isOwnTexture(*byHandle))
+            texture = byHandle;
+    }
+    luaL_argcheck(state, texture != nullptr, 1, "no texture of this package is bound");
+    texture->uploadBound(bitmap);
+    return 0;
+}
+
+} // namespace types
+
+std::int64_t viewportCost(lua_State*) {
+    std::array<GLint, 4> viewport{};
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    return std::int64_t{viewport[2]} * viewport[3] * rates::kInstructionsPerDrawnPixel;
+}
+
+} // namespace vosa::script
