@@ -163,11 +163,14 @@ int passes(std::optional<double> count) {
     return count ? lua::checked<int>(*count, "the number of passes", {0, rates::kMostBlurPasses}) : 1;
 }
 
+// Whether a call that gives no passes makes one, or none.
+enum class WithoutPasses : std::uint8_t { one, none };
+
 // The passes that a call asks for at the stack index, as `passes` reads them, or none where it refuses them or where
 // the call gives none and must.
-std::int64_t askedPasses(lua_State* state, int index, bool optional) {
+std::int64_t askedPasses(lua_State* state, int index, WithoutPasses without) {
     if (lua_isnoneornil(state, index))
-        return optional ? 1 : 0;
+        return without == WithoutPasses::one ? 1 : 0;
     if (lua_type(state, index) != LUA_TNUMBER)
         return 0;
     const double count = lua_tonumber(state, index);
@@ -192,16 +195,16 @@ std::int64_t copiedCost(lua_State* state) {
 
 // Each round of a gaussian blur draws its target twice, once along each axis.
 std::int64_t gaussianBlurCost(lua_State* state) {
-    return drawnCost<GaussianBlur>(state, 2 * askedPasses(state, 2, true));
+    return drawnCost<GaussianBlur>(state, 2 * askedPasses(state, 2, WithoutPasses::one));
 }
 
 // A bloom draws the bright parts, copies them into its blur and blurs them.
 std::int64_t bloomCost(lua_State* state) {
-    return drawnCost<Bloom>(state, 2 + 2 * askedPasses(state, 3, true));
+    return drawnCost<Bloom>(state, 2 + 2 * askedPasses(state, 3, WithoutPasses::one));
 }
 
 std::int64_t motionBlurCost(lua_State* state) {
-    return drawnCost<MotionBlur>(state, askedPasses(state, 4, false));
+    return drawnCost<MotionBlur>(state, askedPasses(state, 4, WithoutPasses::none));
 }
 
 double degrees(double angle) {

@@ -163,12 +163,6 @@ TEST_F(ScriptTest, WhatAPackageLogsIsBounded) {
     }
 }
 
-} // namespace
-} // namespace vosa::script
-
-namespace vosa::script {
-namespace {
-
 // A package that spends the frame's budget is stopped, and one that would run after it in the frame waits for the next
 // frame: it is not stopped for what the other spent, and no error is logged for it.
 TEST_F(ScriptTest, APackageThatRunsAfterTheBudgetIsSpentWaitsForTheNextFrame) {
@@ -187,12 +181,6 @@ TEST_F(ScriptTest, APackageThatRunsAfterTheBudgetIsSpentWaitsForTheNextFrame) {
     EXPECT_GE(driver.host.log.count("stepped"), 2);
 }
 
-} // namespace
-} // namespace vosa::script
-
-namespace vosa::script {
-namespace {
-
 // Only the time inside packages' calls counts against the frame's budget: the app's own work between two of them in
 // one frame, longer than the budget, does not.
 TEST_F(ScriptTest, TheAppsOwnWorkBetweenTwoCallsOfAPackageDoesNotCount) {
@@ -209,12 +197,6 @@ TEST_F(ScriptTest, TheAppsOwnWorkBetweenTwoCallsOfAPackageDoesNotCount) {
     driver.frame();
     EXPECT_EQ(driver.host.log.count("stepped"), 1);
 }
-
-} // namespace
-} // namespace vosa::script
-
-namespace vosa::script {
-namespace {
 
 // A placeholder of an archive's module that the app loads after another package was stopped for the frame's budget
 // waits for the next frame: none of its work runs, and it logs nothing of what it could not do.
@@ -245,12 +227,6 @@ TEST_F(ScriptTest, AnArchiveModuleLoadedAfterAStopWaitsForTheNextFrame) {
     EXPECT_EQ(placeholder.content->identifier, "inner");
     EXPECT_TRUE(driver.host.log.contains("loaded\t2"));
 }
-
-} // namespace
-} // namespace vosa::script
-
-namespace vosa::script {
-namespace {
 
 // A package stopped while an archive's module that it asked for runs is stopped there: the loader logs no failure of
 // the module's besides the stop.
@@ -349,12 +325,6 @@ TEST_F(ScriptTest, AVideoOfALongNameCopiesLittleOfIt) {
     }
 }
 
-} // namespace
-} // namespace vosa::script
-
-namespace vosa::script {
-namespace {
-
 // A long string literal is read as characters, which the heap's limit leaves out, in a module and through `load`.
 TEST_F(ScriptTest, ALongLiteralIsReadAsCharacters) {
     const std::string literal(4 << 20, 'x');
@@ -370,12 +340,6 @@ TEST_F(ScriptTest, ALongLiteralIsReadAsCharacters) {
     ASSERT_TRUE(package);
     EXPECT_TRUE(driver.host.log.contains(fmt::format("read\t{0}\t{0}", literal.size())));
 }
-
-} // namespace
-} // namespace vosa::script
-
-namespace vosa::script {
-namespace {
 
 // A package that keeps its own loader, or gives the app's nodes input, leaves nothing behind when the scene ends.
 TEST_F(ScriptTest, APackageThatKeepsItsLoaderLetsItGoAtTheEnd) {
@@ -398,12 +362,6 @@ TEST_F(ScriptTest, APackageThatKeepsItsLoaderLetsItGoAtTheEnd) {
     scene::Scene::instance().shutDown();
     EXPECT_EQ(scene::Scene::instance().nodeCount(), 0U);
 }
-
-} // namespace
-} // namespace vosa::script
-
-namespace vosa::script {
-namespace {
 
 // A node of a package's that took the user's gestures takes none once it has left the screen with its package: the
 // app's node takes the next tap.
@@ -517,12 +475,6 @@ TEST_F(ScriptTest, ARefusalOfMemoryRaisesInTheCallThatAskedForIt) {
         EXPECT_EQ(results, 1); // the error alone
     }
 }
-
-} // namespace
-} // namespace vosa::script
-
-namespace vosa::script {
-namespace {
 
 // What a package set on the app's nodes is theirs again once it goes, also where a refusal of memory stopped it in the
 // setting, after the node had taken the package's function: the root's `press`, which would take every press from the
