@@ -483,7 +483,6 @@ void bindLoaders(lua_State* state);
 void bindModels(lua_State* state);
 void bindDrawing(lua_State* state);
 void bindScrollers(lua_State* state);
-void bindHelpers(lua_State* state);
 void bindControls(lua_State* state);
 
 // The archive of the package that is being built, or nil.

@@ -114,7 +114,6 @@ std::unique_ptr<lua::State> openPackageState(const PackageLimits& limits) {
     bindLoaders(raw);
     bindModels(raw);
     bindDrawing(raw);
-    bindHelpers(raw);
     return state;
 }
 

@@ -10,7 +10,7 @@ namespace vosa::script {
 // could run on where the state's budget does not see it is bounded: message handlers, finalisers (refused), the
 // closing handlers of a wrapped coroutine, patterns and the library's loops over a count that the script gives.
 // Metatables and weak tables are the library's own; what the collector spends on weak keys is bounded by the heap's
-// limit (see PackageLimits).
+// limit (see PackageLimits). The app's helpers that stand in the global table and in `string` come with them.
 void openSandbox(lua_State* state);
 
 // The name that a module's file has without its ending: "a.b" is "a/b".

@@ -156,9 +156,4 @@ void bindAnimator(lua_State* state) {
     declareAnimator2(state);
 }
 
-void bindHelpers(lua_State* state) {
-    declareLibrary(state, kGlobalsDeclaration);
-    declareLibrary(state, kStringHelpersDeclaration);
-}
-
 } // namespace vosa::script

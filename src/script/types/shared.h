@@ -332,4 +332,15 @@ struct IntArray {
     IntElements data;
 };
 
+// ---- Lua's own libraries, where a row replaces one of their functions.
+
+// Calls the library's own function, the row's second upvalue, which takes none of its own, on the closure's frame:
+// so the library's errors name the function as a script knows it, as `coroutine.resume` or `load`, and a call costs no
+// level of the C stack more than the library's.
+int callLibrary(lua_State* state);
+
+// The other ways to catch an error, `coroutine.resume`, `coroutine.close` and `load` with a reader function, whose
+// failure is a false first result: once the budget is spent, they raise its error.
+int catching(lua_State* state);
+
 } // namespace vosa::script::types

@@ -3,9 +3,14 @@
 #include "base/utf8.h"
 #include "lua/state.h"
 #include "script/binding.h"
+#include "script/types/shared.h"
 #include "script/types/types.h"
 
-// Two more text functions of `string`.
+#include <algorithm>
+#include <cctype>
+
+// What `string` runs differently for a package, and two more text functions of it. The patterns are the matcher's
+// (script/pattern.h).
 namespace vosa::script::types {
 namespace {
 
@@ -38,13 +43,43 @@ int uppercase(lua_State* state) {
     return 1;
 }
 
-constexpr Member kStringHelpers[] = {
+// `string.format`, as the library's, but that each text that `%q` quotes is spent first by its bytes: the library
+// writes each control byte of it through the C library's formatting, in one call that no hook can stop.
+std::int64_t quotedCost(lua_State* state) {
+    if (lua_type(state, 1) != LUA_TSTRING)
+        return 0;
+    std::size_t length = 0;
+    const char* text = lua_tolstring(state, 1, &length);
+    const std::string_view directives(text, length);
+    std::int64_t cost = 0;
+    int argument = 1;
+    for (std::size_t at = directives.find('%'); at != std::string_view::npos; at = directives.find('%', at + 1)) {
+        if (++at < directives.size() && directives[at] == '%')
+            continue;
+        ++argument;
+        at = directives.find_first_not_of("-+ #0123456789.", at);
+        if (at == std::string_view::npos)
+            break;
+        if (directives[at] != 'q' || lua_type(state, argument) != LUA_TSTRING)
+            continue;
+        std::size_t size = 0;
+        const char* quoted = lua_tolstring(state, argument, &size);
+        const auto controls = std::count_if(
+            quoted, quoted + size, [](char byte) { return std::iscntrl(static_cast<unsigned char>(byte)) != 0; });
+        cost += static_cast<std::int64_t>(size / rates::kQuotedBytesPerInstruction) +
+                controls * rates::kInstructionsPerQuotedControl;
+    }
+    return cost;
+}
+
+constexpr Member kString[] = {
+    {"format", callLibrary, kReads, Cost::fromArguments(quotedCost)},
     {"trim", trimmed, Access::reads, Cost::fromArguments(firstTextLength)},
     {"uppercase", uppercase, Access::reads, Cost::fromArguments(uppercasedCost)},
 };
 
 } // namespace
 
-const Declaration kStringHelpersDeclaration{LUA_STRLIBNAME, Declaration::Of::library, kStringHelpers};
+const Declaration kStringDeclaration{LUA_STRLIBNAME, Declaration::Of::library, kString};
 
 } // namespace vosa::script::types

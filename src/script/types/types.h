@@ -124,8 +124,11 @@ extern const Declaration kMeshVideoModuleDeclaration;
 
 void declareAnimator2(lua_State* state);
 
+// Lua's own libraries as a package sees them, which the sandbox declares as it opens a state.
 extern const Declaration kGlobalsDeclaration;
-extern const Declaration kStringHelpersDeclaration;
+extern const Declaration kCoroutineDeclaration;
+extern const Declaration kTableDeclaration;
+extern const Declaration kStringDeclaration;
 
 void declareIntArrayDataClass(lua_State* state);
 void declareIntArrayClass(lua_State* state);
