@@ -438,14 +438,6 @@ int search(lua_State* state, Search kind) {
     return 1;
 }
 
-int find(lua_State* state) {
-    return search(state, Search::find);
-}
-
-int match(lua_State* state) {
-    return search(state, Search::match);
-}
-
 // What an iteration goes over, whose texts its closure holds as upvalues, so that they stay where they are; where the
 // next search starts; and where the last match ended, so that an empty match there is not taken again.
 struct Iteration {
@@ -471,19 +463,6 @@ int matchNext(lua_State* state) {
     iteration.next = subject.size() + 1;
     matcher.report();
     return 0;
-}
-
-constexpr Member kMatchNext = {"gmatch's iterator", matchNext, Access::reads, Cost::sized(), Kind::handedOut};
-
-// A caret at its start is a character like another: an anchor would end the iteration at once.
-int gmatch(lua_State* state) {
-    const std::string_view subject = checkText(state, 1);
-    const std::string_view pattern = checkText(state, 2);
-    const std::size_t start = std::min(startOf(state, 3, subject.size()), subject.size() + 1);
-    lua_settop(state, 2);
-    *static_cast<Iteration*>(lua_newuserdatauv(state, sizeof(Iteration), 0)) = {subject, pattern, start, kNowhere};
-    pushDeclared(state, kMatchNext, 3);
-    return 1;
 }
 
 constexpr int kReplacement = 3;
@@ -549,6 +528,31 @@ bool addReplacement(lua_State* state, Matcher& matcher, luaL_Buffer& buffer, std
     const char* text = lua_tolstring(state, kWaiting, &length);
     luaL_addlstring(&buffer, text, length);
     return true;
+}
+
+} // namespace
+
+namespace pattern {
+
+int find(lua_State* state) {
+    return search(state, Search::find);
+}
+
+int match(lua_State* state) {
+    return search(state, Search::match);
+}
+
+const Member kMatchNext = {"gmatch's iterator", matchNext, Access::reads, Cost::sized(), Kind::handedOut};
+
+// A caret at its start is a character like another: an anchor would end the iteration at once.
+int gmatch(lua_State* state) {
+    const std::string_view subject = checkText(state, 1);
+    const std::string_view pattern = checkText(state, 2);
+    const std::size_t start = std::min(startOf(state, 3, subject.size()), subject.size() + 1);
+    lua_settop(state, 2);
+    *static_cast<Iteration*>(lua_newuserdatauv(state, sizeof(Iteration), 0)) = {subject, pattern, start, kNowhere};
+    pushDeclared(state, kMatchNext, 3);
+    return 1;
 }
 
 // The subject's text goes into the buffer only when a replacement follows it, so a subject in which nothing is
@@ -633,25 +637,6 @@ int repeat(lua_State* state) {
     return 1;
 }
 
-} // namespace
-
-namespace {
-
-// The app's own matcher in place of the library's: each spends its steps as it goes.
-constexpr Member kMatching[] = {
-    {"find", find, Access::reads, Cost::sized()},
-    {"match", match, Access::reads, Cost::sized()},
-    {.name = "gmatch", .function = gmatch, .access = Access::reads, .cost = Cost::sized(), .handsOut = &kMatchNext},
-    {"gsub", gsub, Access::reads, Cost::sized()},
-    {"rep", repeat, Access::reads, Cost::sized()},
-};
-
-constexpr Declaration kStringMatching{LUA_STRLIBNAME, Declaration::Of::library, kMatching};
-
-} // namespace
-
-void openStringFunctions(lua_State* state) {
-    declareLibrary(state, kStringMatching);
-}
+} // namespace pattern
 
 } // namespace vosa::script

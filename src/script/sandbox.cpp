@@ -1,7 +1,6 @@
 #include "script/sandbox.h"
 
 #include "script/declaration.h"
-#include "script/pattern.h"
 #include "script/types/types.h"
 
 #include <lua.hpp>
@@ -46,7 +45,6 @@ void openSandbox(lua_State* state) {
     lua_pop(state, 1);
     for (const Declaration* library : kLibraries)
         declareLibrary(state, *library);
-    openStringFunctions(state);
 }
 
 } // namespace vosa::script

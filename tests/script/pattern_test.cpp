@@ -1,6 +1,7 @@
 #include "lua/state.h"
-#include "script/pattern.h"
+#include "script/declaration.h"
 #include "script/sandbox.h"
+#include "script/types/types.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,7 +16,8 @@ namespace {
 // text: "ok" or "error", then the type and value of each result.
 class PatternTest : public testing::Test {
 protected:
-    PatternTest() {
+    // Ours has the string table's rows, or, sandboxed, all that a package's state replaces.
+    explicit PatternTest(bool sandboxed = false) {
         for (lua_State* state : {stock_, ours_}) {
             luaL_openlibs(state);
             luaL_dostring(state, R"(
@@ -41,7 +43,10 @@ protected:
                 bytes = table.concat(bytes)
             )");
         }
-        openStringFunctions(ours_);
+        if (sandboxed)
+            openSandbox(ours_);
+        else
+            declareLibrary(ours_, types::kStringDeclaration);
     }
 
     ~PatternTest() override {
@@ -355,7 +360,7 @@ TEST_F(PatternTest, MeansTheSameForPatternsMadeAtRandom) {
 // The rest of what a package's state replaces, successes included: its protected calls, which also come back from a
 // yield, and the function that `coroutine.wrap` gives.
 struct ReplacedTest : PatternTest {
-    ReplacedTest() { openSandbox(ours_); }
+    ReplacedTest() : PatternTest(true) {}
 };
 
 TEST_F(ReplacedTest, GiveTheStockResultsOnEveryPath) {
@@ -490,7 +495,7 @@ TEST(PatternBudget, APatternThatBacktracksIsStopped) {
         SCOPED_TRACE(code);
         lua::State state;
         luaL_openlibs(state.get());
-        openStringFunctions(state.get());
+        declareLibrary(state.get(), types::kStringDeclaration);
         state.limitInstructions(1'000'000);
         const auto run = lua::protect(state.get(), [&](lua_State* inner) {
             luaL_loadstring(inner, code);
@@ -503,7 +508,7 @@ TEST(PatternBudget, APatternThatBacktracksIsStopped) {
     // What does not backtrack does not run out.
     lua::State state;
     luaL_openlibs(state.get());
-    openStringFunctions(state.get());
+    declareLibrary(state.get(), types::kStringDeclaration);
     state.limitInstructions(1'000'000);
     EXPECT_TRUE(lua::protect(state.get(), [](lua_State* inner) {
         luaL_loadstring(inner, "for i = 1, 1000 do assert(('key = value'):match('^(%w+)%s*=%s*(%w+)$') == 'key') end");

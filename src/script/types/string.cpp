@@ -3,14 +3,15 @@
 #include "base/utf8.h"
 #include "lua/state.h"
 #include "script/binding.h"
+#include "script/pattern.h"
 #include "script/types/shared.h"
 #include "script/types/types.h"
 
 #include <algorithm>
 #include <cctype>
 
-// What `string` runs differently for a package, and two more text functions of it. The patterns are the matcher's
-// (script/pattern.h).
+// What `string` runs differently for a package: the app's own matcher, `rep`, and `format` spent by what `%q` quotes;
+// and two more text functions of it.
 namespace vosa::script::types {
 namespace {
 
@@ -74,6 +75,13 @@ std::int64_t quotedCost(lua_State* state) {
 
 constexpr Member kString[] = {
     {"format", callLibrary, kReads, Cost::fromArguments(quotedCost)},
+    // The matcher, which spends its steps as it goes.
+    {"find", pattern::find, kReads, kSized},
+    {"match", pattern::match, kReads, kSized},
+    {.name = "gmatch", .function = pattern::gmatch, .access = kReads, .cost = kSized, .handsOut = &pattern::kMatchNext},
+    {"gsub", pattern::gsub, kReads, kSized},
+    {"rep", pattern::repeat, kReads, kSized},
+    // The app's text helpers.
     {"trim", trimmed, Access::reads, Cost::fromArguments(firstTextLength)},
     {"uppercase", uppercase, Access::reads, Cost::fromArguments(uppercasedCost)},
 };
