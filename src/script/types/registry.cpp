@@ -135,6 +135,35 @@ void bindDrawing(lua_State* state) {
     declareModule(state, kArraysModuleDeclaration);
 }
 
+void bindContent(lua_State* state) {
+    declareGaussianBlurClass(state);
+    declareBloomClass(state);
+    declareMotionBlurClass(state);
+    declarePlaneDataClass(state);
+    declarePlaneClass(state);
+    declarePageCurlClass(state);
+    declareEmitterClass(state);
+    declareParticlesClass(state);
+    declareParticleListClass(state);
+    declareImageCroppedClass(state);
+    declareMaskedImageClass(state);
+    declareMeshClass(state);
+    declareVideoClass(state);
+
+    declareModule(state, kGaussianBlurModuleDeclaration);
+    declareModule(state, kBloomModuleDeclaration);
+    declareModule(state, kMotionBlurModuleDeclaration);
+    declareModule(state, kPlaneModuleDeclaration);
+    declareModule(state, kPageCurlModuleDeclaration);
+    declareModule(state, kParticlesModuleDeclaration);
+    declareModule(state, kMaskedImageModuleDeclaration);
+    declareModule(state, kImageCroppedModuleDeclaration);
+    declareModule(state, kImageMirrorOldModuleDeclaration);
+    declareModule(state, kMeshModuleDeclaration);
+    declareModule(state, kVideoModuleDeclaration);
+    declareModule(state, kOlderVideoModuleDeclaration);
+}
+
 void bindLoaders(lua_State* state) {
     declareZipClass(state);
     declareLazyZipRequireClass(state);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/callback.h"
+#include "base/time.h"
 #include "host/bitmap.h"
 #include "host/fonts.h"
 #include "lua/memory.h"
@@ -15,9 +17,14 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace vosa::content {
+class Particles;
+} // namespace vosa::content
 
 // What several of the Lua types' files share, such as how their arguments are read and what laying out a text costs,
 // written in the files of shared/ by topic. Each type's own functions and its table of rows stand in its own file
@@ -342,5 +349,110 @@ int callLibrary(lua_State* state);
 // The other ways to catch an error, `coroutine.resume`, `coroutine.close` and `load` with a reader function, whose
 // failure is a false first result: once the budget is spent, they raise its error.
 int catching(lua_State* state);
+
+// ---- The effects, their grids and their particles.
+
+// A side of an effect's target that no framebuffer has, which makes none.
+inline constexpr int kUnmade = std::numeric_limits<int>::max();
+
+// What an effect's constructor gives: the object, or nil and the message.
+template <class T>
+int pushMade(lua_State* state, Result<T> made) {
+    if (!made) {
+        lua_pushnil(state);
+        lua::push(state, made.error());
+        return 2;
+    }
+    lua::push(state, std::make_shared<T>(std::move(*made)));
+    return 1;
+}
+
+// A failure to make a framebuffer is an error of the script's, while a bloom's arguments are answered with nil and
+// what is wrong with them.
+template <class T>
+int pushOrRaise(lua_State* state, Result<T> made) {
+    if (!made)
+        return luaL_error(state, "%s", made.error().c_str());
+    return pushMade(state, std::move(made));
+}
+
+// A grid made for the script, whose vertices and indices count in its memory while it holds it: from the charge taken
+// before it was made.
+template <class T>
+int pushCharged(lua_State* state, Result<T> made, std::shared_ptr<const lua::MemoryCharge> taken) {
+    const int pushed = pushMade(state, std::move(made));
+    if (pushed == 1 && taken)
+        lua::charge(state, {-1}, std::move(taken));
+    return pushed;
+}
+
+// The sides of a blur's target at a stack index and the next, and its margin, none when it is not given.
+PixelSize pixelSize(lua_State* state, int index);
+int margin(lua_State* state, int index);
+scene::Channels channels(lua_State* state, int index);
+
+// The wider form of a shader's matrix, which the effects draw with.
+scene::Matrix wide(const scene::Mat4& matrix);
+
+// How often a blur goes over its picture, once when it is not told (`rates::kMostBlurPasses` at most).
+int passes(std::optional<double> count);
+
+// Whether a call that gives no passes makes one, or none.
+enum class WithoutPasses : std::uint8_t { one, none };
+
+// The passes that a call asks for at the stack index, as `passes` reads them, or none where it refuses them or where
+// the call gives none and must.
+std::int64_t askedPasses(lua_State* state, int index, WithoutPasses without);
+
+// What drawing over the whole of an effect's target this many times costs, or nothing for a call on no such effect.
+template <class Effect>
+std::int64_t drawnCost(lua_State* state, std::int64_t times) {
+    const auto* effect = static_cast<const Effect*>(lua::toObject(state, 1, lua::typeOf<Effect>));
+    if (!effect)
+        return 0;
+    const PixelSize size = effect->size();
+    return times * size.width * size.height * rates::kInstructionsPerDrawnPixel;
+}
+
+// Copying a picture into an effect draws over its target once.
+template <class Effect>
+std::int64_t copiedCost(lua_State* state) {
+    return drawnCost<Effect>(state, 1);
+}
+
+template <class Blur>
+double pictureWidth(const Blur& blur) {
+    return blur.picture().width;
+}
+
+template <class Blur>
+double pictureHeight(const Blur& blur) {
+    return blur.picture().height;
+}
+
+// Making a plane costs an instruction a vertex, spent by its row before it is made: of the grid that the third and
+// fourth arguments give.
+std::int64_t planeCost(lua_State* state);
+
+// A plane's vertices and indices count in the package's memory while it holds the plane, charged by its rows and
+// columns before it is made. Null for a grid that the plane refuses.
+std::shared_ptr<const lua::MemoryCharge> chargePlane(lua_State* state, double rows, double cols);
+
+// How many particles are born a second, which becomes how many are made in a frame. Fewer than none make none.
+double frequency(double wanted);
+
+Duration emitterTime(double time, const char* name);
+
+// The module's `circle` or `line`, or a function of the script's that gives a point, as {x, y} or as two numbers. A
+// failure places the particle at the centre, and is logged.
+Callback<Point(Point, double, double)> shapeOf(lua_State* state, int index);
+
+// The module's own `circle` or `line`, as the script reaches it.
+void pushModuleShape(lua_State* state, const char* name);
+
+// The live particles of an engine, oldest first from 1, each read as a record of its fields at the time.
+struct ParticleList {
+    std::shared_ptr<content::Particles> engine;
+};
 
 } // namespace vosa::script::types
