@@ -13,24 +13,45 @@
 namespace vosa::script {
 namespace {
 
-// Lua's own library functions, found in a state that has nothing else: they are the library's, not bindings.
+// The libraries of the language that a package has, and the functions of theirs that the runtime must run otherwise:
+// they read files, load compiled chunks, run code where no budget sees it, or work in C by sizes that a script gives.
+constexpr std::pair<const char*, lua_CFunction> kPackagesLibraries[] = {
+    {LUA_GNAME, luaopen_base},       {LUA_STRLIBNAME, luaopen_string}, {LUA_TABLIBNAME, luaopen_table},
+    {LUA_MATHLIBNAME, luaopen_math}, {LUA_UTF8LIBNAME, luaopen_utf8},  {LUA_COLIBNAME, luaopen_coroutine}};
+constexpr std::string_view kRunOtherwise[] = {
+    "_G.dofile",    "_G.loadfile",     "_G.load",           "_G.pcall",         "_G.xpcall",       "_G.print",
+    "_G.require",   "_G.setmetatable", "_G.collectgarbage", "coroutine.resume", "coroutine.close", "coroutine.wrap",
+    "table.move",   "table.sort",      "table.insert",      "table.remove",     "string.format",   "string.find",
+    "string.match", "string.gmatch",   "string.gsub",       "string.rep"};
+
+// Lua's own functions of those libraries, found in a state that has nothing else, but for those that the runtime must
+// run otherwise: they are the library's, not bindings. What the other libraries have (files, the system, the debugger)
+// is not among them, so that a binding that hands one of those out is found.
 std::set<lua_CFunction> libraryFunctions() {
     lua_State* bare = luaL_newstate();
-    luaL_openlibs(bare);
     std::set<lua_CFunction> found;
-    lua_pushglobaltable(bare);
-    for (lua_pushnil(bare); lua_next(bare, -2); lua_pop(bare, 1)) {
-        if (lua_iscfunction(bare, -1))
-            found.insert(lua_tocfunction(bare, -1));
-        if (lua_istable(bare, -1)) {
-            for (lua_pushnil(bare); lua_next(bare, -2); lua_pop(bare, 1)) {
-                if (lua_iscfunction(bare, -1))
-                    found.insert(lua_tocfunction(bare, -1));
-            }
+    for (const auto& [name, open] : kPackagesLibraries) {
+        luaL_requiref(bare, name, open, 1);
+        for (lua_pushnil(bare); lua_next(bare, -2); lua_pop(bare, 1)) {
+            if (lua_iscfunction(bare, -1) && lua_type(bare, -2) == LUA_TSTRING &&
+                std::ranges::find(kRunOtherwise, std::string(name) + "." + lua_tostring(bare, -2)) ==
+                    std::end(kRunOtherwise))
+                found.insert(lua_tocfunction(bare, -1));
         }
+        lua_pop(bare, 1);
     }
     lua_close(bare);
     return found;
+}
+
+// A function of one of the libraries that a package does not have, such as `io.open`.
+lua_CFunction withheldFunction(const char* library, lua_CFunction open, const char* name) {
+    lua_State* bare = luaL_newstate();
+    luaL_requiref(bare, library, open, 1);
+    lua_getfield(bare, -1, name);
+    const lua_CFunction function = lua_tocfunction(bare, -1);
+    lua_close(bare);
+    return function;
 }
 
 // Everything that a package reaches from its globals, from each module that `require` finds, and from the metatables of
@@ -244,10 +265,16 @@ TEST_F(ScriptTest, EveryMemberThatAPackageReachesIsDeclared) {
         lua_call(inner, 1, 1);
         lua_pushcfunction(inner, undeclaredExtra);
         lua_setfield(inner, -2, "extra");
+        // And one of the language's own that a package must not have, or not as the library has it.
+        lua_pushcfunction(inner, withheldFunction(LUA_IOLIBNAME, luaopen_io, "open"));
+        lua_setfield(inner, -2, "open");
+        lua_pushcfunction(inner, withheldFunction(LUA_GNAME, luaopen_base, "load"));
+        lua_setfield(inner, -2, "load");
         lua_pop(inner, 1);
         again.walk({"matrix2"});
     }));
-    EXPECT_TRUE(again.undeclared.contains("module matrix2.extra"));
+    for (const char* added : {"module matrix2.extra", "module matrix2.open", "module matrix2.load"})
+        EXPECT_TRUE(again.undeclared.contains(added)) << added;
 
     // And the members of a metatable that a push makes at its first use, where the state did not make it beforehand.
     lua::State bare;

@@ -342,6 +342,7 @@ end}
 
 // The files that the driven package carries, for the classes that are made of them: a model, a model script for a
 // video's mesh, and beside them a picture and a video.
+constexpr const char* kVideo = "clip.mov";
 constexpr const char* kModel = "v -10 -10 0\nv 10 -10 0\nv 0 10 0\nvn 0 0 -1\nf 1//1 2//1 3//1";
 constexpr const char* kModelScript = R"(
 local function corner(x, y, u) return {vertex = {x, y, 0}, normal = {0, 0, 1}, texture = {u, 0.5}} end
@@ -444,7 +445,8 @@ Classes declaredClasses(const Runtime& runtime) {
 // Each call, from a package, of a library's or module's function, or an object's member, with hostile arguments ends
 // in its result or an error, or stops the package, and the app goes on: no frame takes a second of processor time,
 // the process grows no more than the package's memory allows, the log no more than a package may have it log in a
-// frame and in all, the documents folder gets nothing but the packages, and the app's own node takes a tap at the end.
+// frame and in all, the documents folder gets nothing in any frame but the packages and the copy of its video that the
+// archive makes for the player, which goes with it, and the app's own node takes a tap at the end.
 // A long run goes through more calls chosen by more seeds, each value more often in a row (VOSA_LONG_DRIVER); the
 // first seed is 1, or VOSA_DRIVER_SEED.
 TEST_F(ScriptTest, EveryFunctionThatAPackageReachesTakesHostileArguments) {
@@ -518,7 +520,7 @@ TEST_F(ScriptTest, EveryFunctionThatAPackageReachesTakesHostileArguments) {
                                              {"red.png", test::pngOf(test::plainPicture({8, 8}, {255, 0, 0}))},
                                              {"grey.obj", kModel},
                                              {"tri.lua", kModelScript},
-                                             {"clip.mov", test::videoClip()}});
+                                             {kVideo, test::videoClip()}});
             stored.insert(named);
             const auto loader = driver.root().add<content::ZipObject>(host::documents(named));
             ASSERT_TRUE(loader->content()) << first << fmt::format("{}", fmt::join(driver.host.log.lines(), "\n"));
@@ -531,8 +533,6 @@ TEST_F(ScriptTest, EveryFunctionThatAPackageReachesTakesHostileArguments) {
                 const auto start = test::processorTime();
                 driver.frame();
                 const auto spent = test::processorTime() - start;
-                if (spent > std::chrono::milliseconds(150)) {
-                }
                 std::size_t logged = 0;
                 for (const std::string& line : driver.host.log.lines()) {
                     logged += line.size();
@@ -553,6 +553,13 @@ TEST_F(ScriptTest, EveryFunctionThatAPackageReachesTakesHostileArguments) {
                 }
                 ASSERT_LT(spent, std::chrono::seconds(1) * kCheckedSlowdown) << "at call " << reached << ", " << member;
                 ASSERT_LT(logged, kLoggedInFrame) << "at call " << reached << ", " << member;
+                // Besides the packages, only the copies of its own videos that the archive makes for the player,
+                // which go with it.
+                for (const auto& entry : std::filesystem::directory_iterator(driver.host.documents.path())) {
+                    const std::string name = entry.path().filename().string();
+                    ASSERT_TRUE(stored.contains(name) || name == kVideo)
+                        << entry.path() << " at call " << reached << ", " << member;
+                }
                 loggedInAll += logged;
                 driver.host.log.clear();
             }
