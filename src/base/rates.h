@@ -23,6 +23,10 @@ inline constexpr int kCountInterval = 1000;
 // object's size; the array of a list of numbers, a stack or compiled code holds no link. So the longest chain that fits
 // in a limit is about half as long as if objects counted by their size alone, and the room for the rest is as it was.
 inline constexpr std::size_t kObjectCharge = 128;
+// What a state's allocator keeps of the small blocks that its collector freed, for its next requests: enough for what
+// a cycle frees in a package whose own values take some hundreds of KiB, so that making and dropping tables is served
+// without the C library's allocator. It is kept for the state alone, and given back when it ends.
+inline constexpr std::size_t kMostKeptFreeBytes = std::size_t{1} << 20;
 // Sized work spends instructions by its size, which bounds it on any machine; its time counts this part of it, so that
 // a decoder slow for each byte that it gives is still stopped, while work that a busy or slow machine stretches is not.
 inline constexpr std::int64_t kSizedTimeShare = 4;

@@ -6,12 +6,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace vosa::lua {
 namespace {
-
-using rates::kObjectCharge;
 
 // The place in the library from which a string buffer asks for its characters. Each place that calls the allocator
 // calls it for one kind of block, and the buffers' characters are asked for from one place of their own, which the
@@ -70,6 +69,59 @@ struct alignas(std::max_align_t) Header {
     Kind kind;
 };
 
+// The class of free blocks that a block of this many bytes for Lua is kept in, or 0 where the C library alone keeps it.
+std::size_t classOf(std::size_t size) {
+    return FreeBlocks::classOf(sizeof(Header) + size);
+}
+
+void release(Memory& memory, Header* header, std::size_t size) {
+    if (const std::size_t index = classOf(size))
+        memory.freeBlocks.give(header, index);
+    else
+        std::free(header);
+}
+
+// A block with room for this many bytes, in place of the one given, if any, whose bytes up to the smaller size it
+// holds; null where there is none, and then the one given is as it was.
+Header* resize(Memory& memory, Header* header, std::size_t oldSize, std::size_t newSize) {
+    const std::size_t index = classOf(newSize);
+    if (header) {
+        const std::size_t oldIndex = classOf(oldSize);
+        if (index == oldIndex && index != 0)
+            return header;
+        if (index == 0 && oldIndex == 0)
+            return static_cast<Header*>(std::realloc(header, sizeof(Header) + newSize));
+    }
+    auto* moved =
+        static_cast<Header*>(index != 0 ? memory.freeBlocks.take(index) : std::malloc(sizeof(Header) + newSize));
+    if (!moved || !header)
+        return moved;
+    std::memcpy(moved + 1, header + 1, std::min(oldSize, newSize));
+    release(memory, header, oldSize);
+    return moved;
+}
+
+// Whether growth by this request is refused. Lua collects its garbage after a refusal and asks at once again, and only
+// a refusal of that too is final; where it asks for anything else instead, the first refusal was final.
+bool refuses(Memory& memory, const Memory::Request& request, std::size_t growth, bool text) {
+    bool retried = false;
+    if (memory.retry) [[unlikely]] {
+        retried = *memory.retry == request;
+        memory.retry.reset();
+        if (!retried) {
+            memory.refuse(memory.heapFull ? Limit::heap : Limit::all, Memory::Finality::final);
+            return false; // the state is stopping, and what it asks for on the way out is let through
+        }
+    }
+    const bool heapFull = !text && memory.passesHeap(growth);
+    if (!heapFull && !memory.passes(request.newSize - request.oldSize))
+        return false;
+    memory.refuse(heapFull ? Limit::heap : Limit::all, retried ? Memory::Finality::final : Memory::Finality::tentative);
+    if (!retried)
+        memory.retry = request;
+    return true;
+}
+
 } // namespace
 
 // Counts what the state holds, and refuses to grow past its limits inside a call. Once a refusal is final, the state
@@ -79,59 +131,32 @@ void* detail::allocate(void* context, void* block, std::size_t oldSize, std::siz
     Header* header = block ? static_cast<Header*>(block) - 1 : nullptr;
     const Kind kind = header ? header->kind : kindOf(memory, oldSize, __builtin_return_address(0));
     const bool text = kind == Kind::text;
-    const std::size_t charge = kind == Kind::object && !block ? kObjectCharge : 0;
+    const std::size_t charge = kind == Kind::object && !block ? rates::kObjectCharge : 0;
     if (!block)
         oldSize = 0; // Lua passes the kind of a new object there
     if (newSize == 0) {
-        std::free(header);
+        if (header)
+            release(memory, header, oldSize);
         memory.used -= oldSize;
         memory.texts -= text ? oldSize : 0;
         memory.objects -= header && kind == Kind::object ? 1 : 0;
         return nullptr;
     }
-    if (newSize > oldSize && !memory.refused) {
-        const Memory::Request request{block, oldSize, newSize};
-        const bool retried = memory.retry == request;
-        const bool gaveUp = memory.retry && !retried; // Lua did not ask again
-        memory.retry.reset();
-        if (gaveUp) {
-            memory.refuse(memory.heapFull ? Limit::heap : Limit::all, Memory::Finality::final);
-        } else {
-            const bool heapFull = !text && memory.passesHeap(newSize - oldSize + charge);
-            if (heapFull || memory.passes(newSize - oldSize)) {
-                memory.refuse(heapFull ? Limit::heap : Limit::all,
-                              retried ? Memory::Finality::final : Memory::Finality::tentative);
-                if (!retried)
-                    memory.retry = request;
-                return nullptr;
-            }
-        }
-    }
-    auto* moved = static_cast<Header*>(std::realloc(header, sizeof(Header) + newSize));
-    if (!moved)
+    if (newSize > oldSize && !memory.refused &&
+        refuses(memory, {block, oldSize, newSize}, newSize - oldSize + charge, text))
         return nullptr;
+    Header* moved = resize(memory, header, oldSize, newSize);
+    if (!moved) {
+        if (!header || newSize > oldSize)
+            return nullptr;
+        moved = header; // Lua counts on a block's shrinking: where no smaller one can be had, it keeps its room
+    }
     moved->kind = kind;
     memory.used = memory.used - oldSize + newSize;
     if (text)
         memory.texts = memory.texts - oldSize + newSize;
     memory.objects += charge > 0 ? 1 : 0;
     return moved + 1;
-}
-
-bool Memory::passes(std::size_t bytes) const {
-    const std::size_t total = used + held;
-    return inCall && limit > 0 && (total > limit || bytes > limit - total);
-}
-
-// The compiler's buffer for what it reads has room of its own.
-bool Memory::passesHeap(std::size_t bytes) const {
-    const std::size_t heap = heapCharge();
-    const std::size_t room = heapLimit + std::min(reading, std::numeric_limits<std::size_t>::max() - heapLimit);
-    return inCall && heapLimit > 0 && (heap > room || bytes > room - heap);
-}
-
-std::size_t Memory::heapCharge() const {
-    return used - texts + kObjectCharge * objects;
 }
 
 void Memory::refuse(Limit limit, Finality finality) {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "base/rates.h"
 #include "base/resource_account.h"
+#include "lua/free_blocks.h"
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <optional>
 
 // What a state holds and may hold: its allocator counts what Lua holds, and its account (base/resource_account.h)
@@ -12,7 +16,8 @@
 // one rule: inside a call, growth that would pass a limit first collects the garbage, and if it still passes is
 // refused, and the state stops (see `Memory::refuse`). What C++ was refused raises at once in the call that asked for
 // it, with the error of the stop (`raiseRefusal`), whether it asked through a MemoryCharge or a HeldMemory; what Lua
-// was refused fails as Lua's allocations do. Outside a call nothing is refused.
+// was refused fails as Lua's allocations do. Outside a call nothing is refused. The small blocks that Lua frees are
+// kept for its next requests (free_blocks.h), which the counts do not see: they count what Lua holds.
 namespace vosa::lua {
 
 // What the state's budget does with the work that C++ does for it, and with a refusal (budget.h).
@@ -44,11 +49,19 @@ struct Memory final : ResourceAccount {
     // Whether an allocation has failed for good, so that the state is to stop.
     bool ranOut() const { return refused || retry; }
 
-    // Whether this much more would pass the limit of everything held, or of what Lua holds itself.
-    bool passes(std::size_t bytes) const;
-    bool passesHeap(std::size_t bytes) const;
+    // Whether this much more would pass the limit of everything held, or of what Lua holds itself. The compiler's
+    // buffer for what it reads has room of its own. Asked at each allocation that grows.
+    bool passes(std::size_t bytes) const {
+        const std::size_t total = used + held;
+        return inCall && limit > 0 && (total > limit || bytes > limit - total);
+    }
+    bool passesHeap(std::size_t bytes) const {
+        const std::size_t heap = heapCharge();
+        const std::size_t room = heapLimit + std::min(reading, std::numeric_limits<std::size_t>::max() - heapLimit);
+        return inCall && heapLimit > 0 && (heap > room || bytes > room - heap);
+    }
     // What the heap's limit counts of what Lua holds.
-    std::size_t heapCharge() const;
+    std::size_t heapCharge() const { return used - texts + rates::kObjectCharge * objects; }
 
     // The one way in which growth is refused: the refusal is noted, and the innermost script stops at its next
     // instruction, so that one that catches the error cannot go on. A final refusal stops the state; a tentative one,
@@ -80,6 +93,7 @@ struct Memory final : ResourceAccount {
     std::optional<Request> retry;
     lua_State* state = nullptr;   // until it is closed
     Spending* spending = nullptr; // until it is closed
+    FreeBlocks freeBlocks;
 };
 
 // A new state whose allocator counts in the memory; null where it cannot be made.

@@ -52,6 +52,7 @@ void State::close() {
     memory_->state = nullptr;
     memory_->spending = nullptr;
     lua_close(std::exchange(state_, nullptr));
+    memory_->freeBlocks.clear();
 }
 
 void State::limitInstructions(std::int64_t instructions) {
