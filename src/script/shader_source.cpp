@@ -155,8 +155,10 @@ public:
         macros_[name] = std::move(macro);
     }
 
-    // Expands what is pending, and counts what it gives, or keeps it where `kept` is given.
-    std::int64_t expand(std::deque<Token>& pending, std::vector<Token>* kept = nullptr) {
+    // Expands what is pending, and counts what it gives, or keeps it where `kept` is given, or its texts alone where
+    // `texts` is: a token kept whole holds the macros that it came out of.
+    std::int64_t expand(std::deque<Token>& pending, std::vector<Token>* kept = nullptr,
+                        std::vector<std::string>* texts = nullptr) {
         std::int64_t made = 0;
         while (!pending.empty() && !failed()) {
             Token token = std::move(pending.front());
@@ -172,6 +174,8 @@ public:
                     return fail();
                 if (kept)
                     kept->push_back(std::move(token));
+                if (texts)
+                    texts->emplace_back(token.text);
                 continue;
             }
             // What the result may not expand to again: the macro itself, and what both its name and, for a call, its
@@ -311,17 +315,20 @@ private:
 
 } // namespace
 
-std::optional<std::int64_t> expandedTokens(std::string_view source, std::int64_t most) {
+namespace {
+
+// Expands the whole source, and keeps what it gives where `kept` is given.
+std::optional<std::int64_t> expandSource(std::string_view source, std::int64_t most, std::vector<std::string>* kept) {
     Expansion expansion(most);
     std::int64_t total = 0;
     // The lines between two directives are one text to the preprocessor: a call may go on in the next line.
     std::deque<Token> pending;
     const auto flush = [&] {
-        const std::int64_t made = expansion.expand(pending);
+        const std::int64_t count = expansion.expand(pending, nullptr, kept);
         pending.clear();
-        if (made < 0 || made > most - total)
+        if (count < 0 || count > most - total)
             return false;
-        total += made;
+        total += count;
         return true;
     };
     const std::vector<std::string> lines = logicalLines(source); // what the tokens point into
@@ -338,6 +345,19 @@ std::optional<std::int64_t> expandedTokens(std::string_view source, std::int64_t
     if (!flush())
         return std::nullopt;
     return total;
+}
+
+} // namespace
+
+std::optional<std::int64_t> expandedTokens(std::string_view source, std::int64_t most) {
+    return expandSource(source, most, nullptr);
+}
+
+std::optional<std::vector<std::string>> expandedSource(std::string_view source, std::int64_t most) {
+    std::vector<std::string> kept;
+    if (!expandSource(source, most, &kept))
+        return std::nullopt;
+    return kept;
 }
 
 } // namespace vosa::script
