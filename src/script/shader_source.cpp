@@ -126,7 +126,8 @@ HideSet merged(const HideSet& own, const HideSet& added) {
 // reads or makes is a step, so that the work stays within a few times the bound, whatever the macros.
 class Expansion {
 public:
-    explicit Expansion(std::int64_t most) : most_(most), steps_(kStepsPerToken * std::max<std::int64_t>(most, 1)) {}
+    Expansion(std::int64_t most, Definitions definitions)
+        : most_(most), steps_(kStepsPerToken * std::max<std::int64_t>(most, 1)), definitions_(definitions) {}
 
     bool failed() const { return steps_ < 0; }
 
@@ -138,7 +139,7 @@ public:
             macros_.erase(name);
             return;
         }
-        if (line[1].text != "define")
+        if (line[1].text != "define" || (definitions_ == Definitions::first && macros_.contains(name)))
             return;
         Macro macro{.number = ++defined_};
         std::size_t at = 3;
@@ -309,6 +310,7 @@ private:
     std::int64_t most_;
     std::int64_t steps_;
     std::unordered_map<std::string_view, Macro> macros_;
+    Definitions definitions_;
     int defined_ = 0;
     std::deque<std::string> pasted_; // the texts that pasting made, which stay where they are
 };
@@ -318,8 +320,9 @@ private:
 namespace {
 
 // Expands the whole source, and keeps what it gives where `kept` is given.
-std::optional<std::int64_t> expandSource(std::string_view source, std::int64_t most, std::vector<std::string>* kept) {
-    Expansion expansion(most);
+std::optional<std::int64_t> expandSource(std::string_view source, std::int64_t most, std::vector<std::string>* kept,
+                                         Definitions definitions = Definitions::last) {
+    Expansion expansion(most, definitions);
     std::int64_t total = 0;
     // The lines between two directives are one text to the preprocessor: a call may go on in the next line.
     std::deque<Token> pending;
@@ -353,9 +356,10 @@ std::optional<std::int64_t> expandedTokens(std::string_view source, std::int64_t
     return expandSource(source, most, nullptr);
 }
 
-std::optional<std::vector<std::string>> expandedSource(std::string_view source, std::int64_t most) {
+std::optional<std::vector<std::string>> expandedSource(std::string_view source, std::int64_t most,
+                                                       Definitions definitions) {
     std::vector<std::string> kept;
-    if (!expandSource(source, most, &kept))
+    if (!expandSource(source, most, &kept, definitions))
         return std::nullopt;
     return kept;
 }

@@ -70,5 +70,16 @@ TEST(ShaderWork, ACallCostsWhatTheFunctionDoes) {
     EXPECT_LT(*plain, 200);
 }
 
+// Every branch of a conditional is read, and a macro defined in two of them may hold either definition.
+TEST(ShaderWork, EitherDefinitionOfAMacroMayHold) {
+    const std::string source = "#ifdef GL_ES\n#define N 100000\n#else\n#define N 1\n#endif\n"
+                               "void main() { for (int i = 0; i < N; i++) { c += 1.0; } }";
+    for (const Definitions definitions : {Definitions::first, Definitions::last}) {
+        const auto work = shaderWork(*expandedSource(source, 1 << 16, definitions));
+        ASSERT_TRUE(work);
+        EXPECT_EQ(*work >= 100000, definitions == Definitions::first);
+    }
+}
+
 } // namespace
 } // namespace vosa::script

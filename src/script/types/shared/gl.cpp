@@ -78,14 +78,26 @@ ReadShader shaderSource(lua_State* state, int index) {
     return {{source, length}, std::move(*expanded)};
 }
 
+// What one run of the shader costs, by either definition of each macro that it defines twice, whichever is more.
+Result<std::int64_t> workOf(const ReadShader& shader) {
+    const auto work = shaderWork(shader.tokens);
+    const auto firsts = expandedSource(shader.source, rates::kMostShaderTokens, Definitions::first);
+    if (!work || !firsts)
+        return work ? failure("macros that make more than {} tokens", rates::kMostShaderTokens) : work;
+    const auto other = shaderWork(*firsts);
+    if (!other)
+        return other;
+    return std::max(*work, *other);
+}
+
 } // namespace
 
 int createProgram(lua_State* state) {
     const ReadShader vertex = shaderSource(state, 1);
     const ReadShader fragment = shaderSource(state, 2);
     // Each draw with it is charged by what its shaders may do, which must have a bound that can be read from them.
-    const auto vertexWork = shaderWork(vertex.tokens);
-    const auto fragmentWork = vertexWork ? shaderWork(fragment.tokens) : vertexWork;
+    const auto vertexWork = workOf(vertex);
+    const auto fragmentWork = vertexWork ? workOf(fragment) : vertexWork;
     if (!fragmentWork) {
         logFor(state, host::LogLevel::error,
                {"The program was not linked: its ", vertexWork ? "fragment" : "vertex", " shader has ",
