@@ -17,6 +17,9 @@ namespace {
 using rates::kShaderCallWork;
 using rates::kShaderSlowCallWork;
 
+// The most steps that a float index may take, from 0 to its bound, at the least precision a driver may give it.
+constexpr double kFloatSteps = 2048;
+
 // The most that one run may cost, far past any budget, so that sums and products stay numbers.
 constexpr double kMostWork = 1e18;
 
@@ -291,8 +294,9 @@ private:
             return unbounded();
         // The index, set to a constant.
         std::size_t index = parts[0].first;
+        bool floating = false;
         while (index < parts[0].second && std::ranges::find(kQualifiers, at(index)) != std::end(kQualifiers))
-            ++index;
+            floating |= at(index++) == "float";
         const std::string& name = at(index);
         if (!isName(name) || at(index + 1) != "=")
             return unbounded();
@@ -308,6 +312,10 @@ private:
         // Stepped by a constant.
         const auto step = stepOf(name, parts[2]);
         if (!bound || !step || *step == 0 || changes(name, body))
+            return unbounded();
+        // A float index whose step is lost in its size, at the least precision that a driver may give it, stays where
+        // it is: 11 bits.
+        if (floating && std::max(std::abs(*start), std::abs(*bound)) > kFloatSteps * std::abs(*step))
             return unbounded();
         const auto holds = [&](double value) {
             return comparison == "<"    ? value < *bound

@@ -32,8 +32,9 @@ TEST(ShaderWork, ALoopCountsAsOftenAsItGoesRound) {
         {"for (int i = 5; i < 0; i++)", 0},
         {"while (c < 1000.0)", -1},
         {"for (;;)", -1},
-        {"for (int i = 0; i < n; i++)", -1},  // a uniform
-        {"for (int i = 0; i < 10; i--)", -1}, // moves away from its bound
+        {"for (int i = 0; i < n; i++)", -1},            // a uniform
+        {"for (int i = 0; i < 10; i--)", -1},           // moves away from its bound
+        {"for (float x = 0.0; x < 1e8; x += 1.0)", -1}, // the step is lost in the float's precision
         {"for (int i = 0; i != 10; i += 3)", -1},
         {"for (int i = 0; i < 10; i++) { i = 0; }", -1},
         {"for (int i = 0; i < 10; i++) { i -= 1; }", -1},
