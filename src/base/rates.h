@@ -77,6 +77,17 @@ inline constexpr std::int64_t kInstructionsPerPixel = 1;
 // An effect's pass draws each pixel of its target with a few reads of a texture, which a renderer in software takes
 // some 25 to 45 ns for: spent for every pixel that a call's passes will draw, before they are drawn.
 inline constexpr std::int64_t kInstructionsPerDrawnPixel = 4;
+// A package's own program runs its fragment shader for each pixel that a draw covers and its vertex shader for each
+// vertex, inside the driver, where nothing can stop it: each run costs the work that its source may do (see
+// script/shader_work.h), at this many of its units an instruction, and never less than the pixel above. A unit is a
+// token of the source that does work, times the side of its largest matrix cubed; a call of a built-in function counts
+// as many more, and one of a lookup in a texture, or of a function such as `sin`, more again. So a loop of `sin` costs
+// about 9 ns an instruction in a renderer in software, and a 25-tap blur over a phone's screen a third of a budget.
+inline constexpr double kShaderWorkPerInstruction = 64;
+inline constexpr double kShaderCallWork = 8;
+inline constexpr double kShaderSlowCallWork = 64;
+// Clearing a framebuffer writes each of its pixels, at about the speed of memory: this many pixels an instruction.
+inline constexpr std::int64_t kClearedPixelsPerInstruction = 16;
 // The driver's compiler takes a few microseconds for each byte of a shader, and more for some texts.
 inline constexpr std::size_t kLongestShader = 64 << 10;
 inline constexpr std::int64_t kInstructionsPerShaderByte = 300;

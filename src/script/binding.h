@@ -98,6 +98,13 @@ std::int64_t layoutCost(lua_State* state, int index);
 // What drawing over the whole of the viewport that is set costs, spent before it is drawn: a member that fills it.
 std::int64_t viewportCost(lua_State* state);
 
+// What a draw of so many vertices through the program in use costs, over the pixels that it may cover, spent before it
+// is drawn: by the work of the program's shaders where it is the package's, and as `viewportCost` where it is not.
+std::int64_t programDrawCost(lua_State* state, std::int64_t vertices);
+
+// What clearing the framebuffer that is bound costs, by its pixels.
+std::int64_t clearCost(lua_State* state);
+
 // The cost of a member that lays out the text at the index and does nothing else that grows.
 template <int index>
 std::int64_t layoutCostOf(lua_State* state) {

@@ -126,7 +126,8 @@ HideSet merged(const HideSet& own, const HideSet& added) {
 // reads or makes is a step, so that the work stays within a few times the bound, whatever the macros.
 class Expansion {
 public:
-    explicit Expansion(std::int64_t most) : most_(most), steps_(kStepsPerToken * std::max<std::int64_t>(most, 1)) {}
+    Expansion(std::int64_t most, Definitions definitions)
+        : most_(most), steps_(kStepsPerToken * std::max<std::int64_t>(most, 1)), definitions_(definitions) {}
 
     bool failed() const { return steps_ < 0; }
 
@@ -138,7 +139,7 @@ public:
             macros_.erase(name);
             return;
         }
-        if (line[1].text != "define")
+        if (line[1].text != "define" || (definitions_ == Definitions::first && macros_.contains(name)))
             return;
         Macro macro{.number = ++defined_};
         std::size_t at = 3;
@@ -155,8 +156,10 @@ public:
         macros_[name] = std::move(macro);
     }
 
-    // Expands what is pending, and counts what it gives, or keeps it where `kept` is given.
-    std::int64_t expand(std::deque<Token>& pending, std::vector<Token>* kept = nullptr) {
+    // Expands what is pending, and counts what it gives, or keeps it where `kept` is given, or its texts alone where
+    // `texts` is: a token kept whole holds the macros that it came out of.
+    std::int64_t expand(std::deque<Token>& pending, std::vector<Token>* kept = nullptr,
+                        std::vector<std::string>* texts = nullptr) {
         std::int64_t made = 0;
         while (!pending.empty() && !failed()) {
             Token token = std::move(pending.front());
@@ -172,6 +175,8 @@ public:
                     return fail();
                 if (kept)
                     kept->push_back(std::move(token));
+                if (texts)
+                    texts->emplace_back(token.text);
                 continue;
             }
             // What the result may not expand to again: the macro itself, and what both its name and, for a call, its
@@ -305,23 +310,28 @@ private:
     std::int64_t most_;
     std::int64_t steps_;
     std::unordered_map<std::string_view, Macro> macros_;
+    Definitions definitions_;
     int defined_ = 0;
     std::deque<std::string> pasted_; // the texts that pasting made, which stay where they are
 };
 
 } // namespace
 
-std::optional<std::int64_t> expandedTokens(std::string_view source, std::int64_t most) {
-    Expansion expansion(most);
+namespace {
+
+// Expands the whole source, and keeps what it gives where `kept` is given.
+std::optional<std::int64_t> expandSource(std::string_view source, std::int64_t most, std::vector<std::string>* kept,
+                                         Definitions definitions = Definitions::last) {
+    Expansion expansion(most, definitions);
     std::int64_t total = 0;
     // The lines between two directives are one text to the preprocessor: a call may go on in the next line.
     std::deque<Token> pending;
     const auto flush = [&] {
-        const std::int64_t made = expansion.expand(pending);
+        const std::int64_t count = expansion.expand(pending, nullptr, kept);
         pending.clear();
-        if (made < 0 || made > most - total)
+        if (count < 0 || count > most - total)
             return false;
-        total += made;
+        total += count;
         return true;
     };
     const std::vector<std::string> lines = logicalLines(source); // what the tokens point into
@@ -338,6 +348,20 @@ std::optional<std::int64_t> expandedTokens(std::string_view source, std::int64_t
     if (!flush())
         return std::nullopt;
     return total;
+}
+
+} // namespace
+
+std::optional<std::int64_t> expandedTokens(std::string_view source, std::int64_t most) {
+    return expandSource(source, most, nullptr);
+}
+
+std::optional<std::vector<std::string>> expandedSource(std::string_view source, std::int64_t most,
+                                                       Definitions definitions) {
+    std::vector<std::string> kept;
+    if (!expandSource(source, most, &kept, definitions))
+        return std::nullopt;
+    return kept;
 }
 
 } // namespace vosa::script

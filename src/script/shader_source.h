@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // What a shader's source grows to in the driver's preprocessor, before the driver is given it: a macro may name another
 // twice, and a source of a kilobyte so grow to gigabytes in the compiler, in a call that nothing can stop.
@@ -12,5 +14,13 @@ namespace vosa::script {
 // taken: at least what the preprocessor makes. Nothing where that is more than `most`, or where finding out would
 // take more than a few times `most` steps.
 std::optional<std::int64_t> expandedTokens(std::string_view source, std::int64_t most);
+
+// Which definition of a macro that is defined again, without `#undef`, holds: since every branch of a conditional is
+// taken, one of `#if` and one of `#else` are both read, and the driver takes either.
+enum class Definitions { last, first };
+
+// The same tokens themselves, in their order: what the driver's compiler reads, with every branch of a conditional.
+std::optional<std::vector<std::string>> expandedSource(std::string_view source, std::int64_t most,
+                                                       Definitions definitions = Definitions::last);
 
 } // namespace vosa::script

@@ -405,6 +405,91 @@ TEST_F(ScriptTest, AModelThatNamesItselfAsItsLibraryIsStopped) {
     EXPECT_FALSE(loader->parent());
 }
 
+// A draw through a package's own program is charged by the work of its shaders over the pixels that it may cover,
+// before the driver does it: a fragment's loop, which the driver runs at the frame's end where nothing can stop it,
+// counts as many times as it goes round. A program whose loops have no constant bound is refused as it is linked, and
+// clearing a framebuffer is spent by its pixels.
+TEST_F(ScriptTest, ADrawThroughAPackagesProgramIsChargedByItsShadersWork) {
+    // Drawn over the screen, this many rounds of `sin` for each pixel take the renderer in software some 10 s.
+    constexpr int kLoop = 2000;
+    const struct {
+        const char* name;
+        const char* fragment; // the body of its `main`, after `float c`, a different number at each pixel
+        const char* error;    // what the log says, or nothing where it draws
+        bool stops = true;
+    } cases[] = {
+        {"long loop", "for (int i = 0; i < LOOP; i++) { c += sin(c * float(i)); }", "ran past its"},
+        {"nested loops",
+         "for (int i = 0; i < 20; i++) { for (int j = 0; j < LOOP / 20; j++) { c += sin(c * float(j)); } }",
+         "ran past its"},
+        {"loop in a function", "c = spin(c);", "ran past its"},
+        // The driver takes the branch of GL ES, whose bound the other branch defines again.
+        {"bound in a branch", "for (int i = 0; i < BRANCHED; i++) { c += sin(c * float(i)); }", "ran past its"},
+        {"unbounded loop", "int i = 0; while (i < 100000) { c += sin(c); i++; }", "has a loop with no constant bound",
+         false},
+        {"blur", "for (int i = -4; i <= 4; i++) { c += texture2D(u, vec2(float(i) / 64.0, 0.5)).r / 9.0; }", nullptr,
+         false},
+        {"cleared", "", "ran past its"},
+    };
+    for (const auto& [name, fragment, error, stops] : cases) {
+        SCOPED_TRACE(name);
+        const bool clears = std::string_view(name) == "cleared";
+        if (error)
+            driver.host.log.expectError(error);
+        if (stops)
+            driver.host.log.expectError("and was stopped");
+        const auto package = show({{"main.lua", fmt::format(R"(
+            local gl, helper = require 'gl', require 'effect_helper'
+            local vertex = 'attribute vec2 a_position; void main() {{ gl_Position = vec4(a_position, 0.0, 1.0); }}'
+            local fragment = [[#define LOOP {}
+                #ifdef GL_ES
+                #define BRANCHED LOOP
+                #else
+                #define BRANCHED 1
+                #endif
+                precision mediump float; uniform sampler2D u;
+                float spin(float c) {{ for (int i = 0; i < LOOP; i++) {{ c += sin(c * float(i)); }} return c; }}
+                void main() {{ float c = gl_FragCoord.x / 480.0; {} gl_FragColor = vec4(c); }}]]
+            local program, target
+            return {{new = function()
+                local node = (require 'object').new()
+                program = helper.loadProgram(vertex, fragment, {{'a_position'}}, {{}})
+                function node:preDraw()
+                    if {} then
+                        target = target or helper.createFramebufferAndTexture(2048, 2048, true)
+                        gl.glBindFramebuffer(gl.GL_FRAMEBUFFER, target)
+                        for i = 1, 1000 do gl.glClear(gl.GL_COLOR_BUFFER_BIT) end
+                        gl.glBindFramebuffer(gl.GL_FRAMEBUFFER, 0)
+                        return
+                    end
+                    if program then
+                        gl.glUseProgram(program.program)
+                        gl.glDisable(gl.GL_CULL_FACE) gl.glDisable(gl.GL_DEPTH_TEST)
+                        helper.drawQuad(program)
+                        gl.glUseProgram(0)
+                    end
+                end
+                return node
+            end}}
+        )",
+                                                            kLoop, fragment, clears)}});
+        ASSERT_TRUE(package);
+        // The frames that draw it, each within the bound.
+        for (int frame = 0; frame < 3; ++frame) {
+            const auto start = test::processorTime();
+            driver.frame();
+            const auto spent = test::processorTime() - start;
+            EXPECT_LT(spent, kSecond);
+        }
+        if (error) {
+            EXPECT_EQ(driver.host.log.count(error), 1);
+        }
+        package->node()->removeSelf();
+        driver.frame();
+        driver.host.log.clear();
+    }
+}
+
 // A package may move its carousels and scrollers to any position, or to one that is no number: the slot that each
 // reads, and the one that a carousel snaps to as the finger lets go, are whole numbers still, the ints' nearest end,
 // where the conversion past them had no defined result.

@@ -83,9 +83,14 @@ std::shared_ptr<ViewportKeeper> getViewportHelper() {
     return std::make_shared<ViewportKeeper>();
 }
 
+// The quad's four corners, over the pixels of the viewport.
+std::int64_t quadCost(lua_State* state) {
+    return programDrawCost(state, 4);
+}
+
 constexpr Member kEffectHelperModule[] = {
     {"loadProgram", loadProgram, kReads, kSized},
-    {"drawQuad", drawQuad, kReads, Cost::fromArguments(viewportCost)},
+    {"drawQuad", drawQuad, kReads, Cost::fromArguments(quadCost)},
     {"createFramebufferAndTexture", createFramebufferAndTexture, kReads, kSized},
     {"getViewportHelper", bound<getViewportHelper>, kReads, kFree},
 };

@@ -247,7 +247,7 @@ constexpr Member kGlModule[] = {
     {"glCullFace", cullFace, kReads, kFree},
     {"glBlendFunc", blendFunc, kReads, kFree},
     {"glClearColor", bound<clearColor>, kReads, kFree},
-    {"glClear", clearBuffers, kReads, kFree},
+    {"glClear", clearBuffers, kReads, Cost::fromArguments(clearCost)},
     {"glViewport", viewport, kReads, kFree},
     {"glUniform1i", uniform1i, kReads, kFree},
     {"glUniform1f", uniform1f, kReads, kFree},

@@ -195,6 +195,9 @@ void keepFields(lua_State* state, const std::shared_ptr<scene::Node>& holder,
 // A program that a script linked, deleted when the last handle goes.
 struct LinkedProgram {
     scene::ProgramHandle handle;
+    // What one run of each of its shaders costs, in the units of script/shader_work.h.
+    std::int64_t vertexWork = 0;
+    std::int64_t fragmentWork = 0;
 };
 
 // A framebuffer and its texture, made for a script.

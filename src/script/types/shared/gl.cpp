@@ -2,6 +2,7 @@
 #include "base/resource_account.h"
 #include "lua/state.h"
 #include "script/shader_source.h"
+#include "script/shader_work.h"
 #include "script/types/shared.h"
 
 // The GL objects, matrices and bitmaps of a package.
@@ -51,9 +52,15 @@ namespace {
 using rates::kInstructionsPerShaderByte;
 using rates::kLongestShader;
 
+// A shader's tokens as the driver's compiler reads them.
+struct ReadShader {
+    std::string_view source;
+    std::vector<std::string> tokens;
+};
+
 // Its macros are expanded as the driver's preprocessor would, by count alone, before the driver sees it: a source whose
 // macros name others many times over grows past any memory in the compiler.
-std::string_view shaderSource(lua_State* state, int index) {
+ReadShader shaderSource(lua_State* state, int index) {
     using rates::kMostShaderTokens;
     std::size_t length = 0;
     const char* source = luaL_checklstring(state, index, &length);
@@ -61,28 +68,50 @@ std::string_view shaderSource(lua_State* state, int index) {
         luaL_argerror(state, index,
                       fmt::format("a shader of {} bytes is longer than {}", length, kLongestShader).c_str());
     lua::spend(state, static_cast<std::int64_t>(length) * kInstructionsPerShaderByte);
-    const auto expanded = expandedTokens({source, length}, kMostShaderTokens);
+    auto expanded = expandedSource({source, length}, kMostShaderTokens);
     if (!expanded)
         luaL_argerror(state, index,
                       fmt::format("a shader whose macros make more than {} tokens", kMostShaderTokens).c_str());
-    lua::spend(state, std::max<std::int64_t>(*expanded * rates::kShaderBytesPerToken - std::int64_t(length), 0) *
+    const auto tokens = static_cast<std::int64_t>(expanded->size());
+    lua::spend(state, std::max<std::int64_t>(tokens * rates::kShaderBytesPerToken - std::int64_t(length), 0) *
                           kInstructionsPerShaderByte);
-    return {source, length};
+    return {{source, length}, std::move(*expanded)};
+}
+
+// What one run of the shader costs, by either definition of each macro that it defines twice, whichever is more.
+Result<std::int64_t> workOf(const ReadShader& shader) {
+    const auto work = shaderWork(shader.tokens);
+    const auto firsts = expandedSource(shader.source, rates::kMostShaderTokens, Definitions::first);
+    if (!work || !firsts)
+        return work ? failure("macros that make more than {} tokens", rates::kMostShaderTokens) : work;
+    const auto other = shaderWork(*firsts);
+    if (!other)
+        return other;
+    return std::max(*work, *other);
 }
 
 } // namespace
 
 int createProgram(lua_State* state) {
-    const std::string_view vertex = shaderSource(state, 1);
-    const std::string_view fragment = shaderSource(state, 2);
+    const ReadShader vertex = shaderSource(state, 1);
+    const ReadShader fragment = shaderSource(state, 2);
+    // Each draw with it is charged by what its shaders may do, which must have a bound that can be read from them.
+    const auto vertexWork = workOf(vertex);
+    const auto fragmentWork = vertexWork ? workOf(fragment) : vertexWork;
+    if (!fragmentWork) {
+        logFor(state, host::LogLevel::error,
+               {"The program was not linked: its ", vertexWork ? "fragment" : "vertex", " shader has ",
+                fragmentWork.error()});
+        return failed(state, "Failed to link the program");
+    }
     // What the driver keeps of a program counts in the package's memory for as long as the package keeps it.
     auto taken = std::make_shared<const lua::MemoryCharge>(
-        state, rates::kHeldPerProgram + rates::kHeldPerShaderByte * (vertex.size() + fragment.size()));
-    auto program = scene::createProgram(vertex.data(), fragment.data());
+        state, rates::kHeldPerProgram + rates::kHeldPerShaderByte * (vertex.source.size() + fragment.source.size()));
+    auto program = scene::createProgram(vertex.source.data(), fragment.source.data());
     if (!program)
         return failed(state, program.error());
     const GLuint name = program->name();
-    lua::push(state, std::make_shared<LinkedProgram>(std::move(*program)));
+    lua::push(state, std::make_shared<LinkedProgram>(LinkedProgram{std::move(*program), *vertexWork, *fragmentWork}));
     lua::charge(state, {-1}, std::move(taken));
     keepNamed(state, Named::program, name);
     return 1;
@@ -178,6 +207,70 @@ std::int64_t viewportCost(lua_State*) {
     std::array<GLint, 4> viewport{};
     glGetIntegerv(GL_VIEWPORT, viewport.data());
     return std::int64_t{viewport[2]} * viewport[3] * rates::kInstructionsPerDrawnPixel;
+}
+
+namespace {
+
+// The size of the framebuffer that is bound, where it is one of the package's own.
+std::optional<PixelSize> boundTargetSize(lua_State* state) {
+    pushNamed(state, Named::framebuffer, static_cast<GLuint>(types::glInteger(GL_FRAMEBUFFER_BINDING)));
+    const auto* made =
+        static_cast<const types::ScriptTarget*>(lua::toObject(state, -1, lua::typeOf<types::ScriptTarget>));
+    std::optional<PixelSize> size;
+    if (made && made->target.texture)
+        size = made->target.texture->size();
+    lua_pop(state, 1);
+    return size;
+}
+
+// The pixels that a draw may cover: the viewport, within the scissor's box where it is on, and within the framebuffer
+// where it is the package's.
+std::int64_t coverablePixels(lua_State* state) {
+    std::array<GLint, 4> box{};
+    glGetIntegerv(GL_VIEWPORT, box.data());
+    std::int64_t left = box[0], bottom = box[1], right = left + box[2], top = bottom + box[3];
+    if (glIsEnabled(GL_SCISSOR_TEST)) {
+        glGetIntegerv(GL_SCISSOR_BOX, box.data());
+        left = std::max<std::int64_t>(left, box[0]);
+        bottom = std::max<std::int64_t>(bottom, box[1]);
+        right = std::min<std::int64_t>(right, std::int64_t{box[0]} + box[2]);
+        top = std::min<std::int64_t>(top, std::int64_t{box[1]} + box[3]);
+    }
+    if (const auto size = boundTargetSize(state)) {
+        left = std::max<std::int64_t>(left, 0);
+        bottom = std::max<std::int64_t>(bottom, 0);
+        right = std::min<std::int64_t>(right, size->width);
+        top = std::min<std::int64_t>(top, size->height);
+    }
+    return std::max<std::int64_t>(right - left, 0) * std::max<std::int64_t>(top - bottom, 0);
+}
+
+} // namespace
+
+std::int64_t programDrawCost(lua_State* state, std::int64_t vertices) {
+    std::int64_t vertexWork = 0;
+    std::int64_t fragmentWork = 0;
+    pushNamed(state, Named::program, static_cast<GLuint>(types::glInteger(GL_CURRENT_PROGRAM)));
+    if (const auto* program =
+            static_cast<const types::LinkedProgram*>(lua::toObject(state, -1, lua::typeOf<types::LinkedProgram>))) {
+        vertexWork = program->vertexWork;
+        fragmentWork = program->fragmentWork;
+    }
+    lua_pop(state, 1);
+    const auto perPixel = std::max(static_cast<double>(fragmentWork) / rates::kShaderWorkPerInstruction,
+                                   static_cast<double>(rates::kInstructionsPerDrawnPixel));
+    const double cost = static_cast<double>(coverablePixels(state)) * perPixel +
+                        static_cast<double>(vertices * vertexWork) / rates::kShaderWorkPerInstruction;
+    return static_cast<std::int64_t>(std::min(cost, 1e18));
+}
+
+std::int64_t clearCost(lua_State* state) {
+    const auto size = boundTargetSize(state);
+    std::array<GLint, 4> viewport{};
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    const std::int64_t pixels =
+        size ? std::int64_t{size->width} * size->height : std::int64_t{viewport[2]} * viewport[3];
+    return pixels / rates::kClearedPixelsPerInstruction;
 }
 
 } // namespace vosa::script
