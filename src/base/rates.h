@@ -77,6 +77,8 @@ inline constexpr std::int64_t kInstructionsPerPixel = 1;
 // An effect's pass draws each pixel of its target with a few reads of a texture, which a renderer in software takes
 // some 25 to 45 ns for: spent for every pixel that a call's passes will draw, before they are drawn.
 inline constexpr std::int64_t kInstructionsPerDrawnPixel = 4;
+// Bending a page turns each of its vertices round the curl's cylinder, with a sine and a cosine.
+inline constexpr std::int64_t kInstructionsPerBentVertex = 10;
 // A package's own program runs its fragment shader for each pixel that a draw covers and its vertex shader for each
 // vertex, inside the driver, where nothing can stop it: each run costs the work that its source may do (see
 // script/shader_work.h), at this many of its units an instruction, and never less than the pixel above. A unit is a

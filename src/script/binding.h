@@ -98,6 +98,10 @@ std::int64_t layoutCost(lua_State* state, int index);
 // What drawing over the whole of the viewport that is set costs, spent before it is drawn: a member that fills it.
 std::int64_t viewportCost(lua_State* state);
 
+// The pixels that a draw may cover: the viewport, within the scissor's box where it is on, and within the framebuffer
+// where it is the package's.
+std::int64_t coverablePixels(lua_State* state);
+
 // What a draw of so many vertices through the program in use costs, over the pixels that it may cover, spent before it
 // is drawn: by the work of the program's shaders where it is the package's, and as `viewportCost` where it is not.
 std::int64_t programDrawCost(lua_State* state, std::int64_t vertices);

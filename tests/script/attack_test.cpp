@@ -606,5 +606,66 @@ TEST_F(ScriptTest, WhatAPackageSetsOnTheAppsNodesComesBackThoughItIsStoppedInThe
     }
 }
 
+// The app's own programs draw a package's particles and pages, over as many pixels as it makes them cover: ten thousand
+// particles of the largest point, or a page of many triangles each over the whole screen, took the renderer in
+// software 5 s a frame and more. What they cover is spent before they are drawn. A page whose indexes name vertices
+// that it does not have, or that has no picture, is drawn without reading past either.
+TEST_F(ScriptTest, TheParticlesAndPagesThatAPackageDrawsAreSpentByTheirPixels) {
+    const struct {
+        const char* name;
+        const char* made;  // what `thing` is
+        const char* drawn; // how it is drawn in each frame
+        bool stops;
+    } cases[] = {
+        {"large particles",
+         "(require 'particles').new({image = 'circle.png', initialParticleCount = 10000, size = 1e6, "
+         "lifespan = 3600000, speed = 0})",
+         "thing:draw((require 'matrix').identity())", true},
+        {"a few particles", "(require 'particles').new({image = 'circle.png', initialParticleCount = 100, size = 16})",
+         "thing:draw((require 'matrix').identity())", false},
+        {"overlapping page", "(require 'pagecurl').new(2, 2, 120, 120, 10)",
+         "local c = thing.plane.coordinates for i = 0, #c - 1 do local v = c[i] "
+         "v.x, v.y, v.z = math.random(0, 1) * 2 - 1, math.random(0, 1) * 2 - 1, -i / 20000 end "
+         "thing:draw((require 'matrix').identity(), false)",
+         true},
+        {"page", "(require 'pagecurl').new(1, 1, 8, 8, 0.1)",
+         "thing:draw((require 'matrix').identity(), true, {x = 0.5, y = 0.5}, {x = 1, y = 0})", false},
+        {"indexes past the page", "(require 'pagecurl').new(1, 1, 4, 4, 0.1)",
+         "local ix = thing.plane.indexes for i = 0, #ix - 1 do ix[i] = 65535 - i end "
+         "thing:draw((require 'matrix').identity(), false)",
+         false},
+    };
+    for (const auto& [name, made, drawn, stops] : cases) {
+        SCOPED_TRACE(name);
+        if (stops) {
+            driver.host.log.expectError("ran past its");
+            driver.host.log.expectError("and was stopped");
+        }
+        const auto package = show({{"main.lua", fmt::format(R"(
+            local thing
+            return {{new = function()
+                local node = (require 'object').new()
+                thing = {}
+                if thing.start then thing:start() end
+                function node:preDraw() {} end
+                return node
+            end}}
+        )",
+                                                            made, drawn)}});
+        ASSERT_TRUE(package);
+        bool stopped = false;
+        package->whenStopped([&stopped] { stopped = true; });
+        for (int frame = 0; frame < 3; ++frame) {
+            const auto start = test::processorTime();
+            driver.frame();
+            EXPECT_LT(test::processorTime() - start, kSecond);
+        }
+        EXPECT_EQ(stopped, stops);
+        package->node()->removeSelf();
+        driver.frame();
+        driver.host.log.clear();
+    }
+}
+
 } // namespace
 } // namespace vosa::script

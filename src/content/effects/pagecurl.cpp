@@ -3,7 +3,9 @@
 #include "content/effects/passes.h"
 #include "content/vertex_arrays.h"
 
+#include <algorithm>
 #include <numbers>
+#include <span>
 
 namespace vosa::content {
 namespace {
@@ -61,11 +63,29 @@ void PageCurl::draw(const scene::Matrix& modelView, const std::optional<Curl>& c
     if (curl)
         bend(page, *curl, curlRadius);
 
+    // Its owner may have written any index: a triangle with a corner that the page does not have is left out, as the
+    // driver would read past the vertices for it.
+    const std::size_t vertices = page.coordinates.size();
+    const auto beyond = [vertices](std::uint16_t index) { return index >= vertices; };
+    if (std::ranges::any_of(page.indexes, beyond)) {
+        std::vector<std::uint16_t> kept;
+        for (std::size_t corner = 0; corner + 3 <= page.indexes.size(); corner += 3) {
+            const auto triangle = std::span(page.indexes).subspan(corner, 3);
+            if (std::ranges::none_of(triangle, beyond))
+                kept.insert(kept.end(), triangle.begin(), triangle.end());
+        }
+        page.indexes = std::move(kept);
+    }
+
     const scene::Program& program = useProgram(kPage);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     program.set("u_model_view_projection", modelView);
-    texture_->bind();
+    // A page made without a picture is drawn with none.
+    if (texture_)
+        texture_->bind();
+    else
+        glBindTexture(GL_TEXTURE_2D, 0);
     const VertexArrays arrays(program, page.coordinates.data(),
                               {{"a_position", 3}, {"a_tex_coordinate", 2}, {"a_angle", 1}});
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(page.indexes.size()), GL_UNSIGNED_SHORT, page.indexes.data());

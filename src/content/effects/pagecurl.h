@@ -28,6 +28,7 @@ public:
     void draw(const scene::Matrix& modelView, const std::optional<Curl>& curl = std::nullopt) const;
 
     Plane& plane() { return plane_; }
+    const Plane& plane() const { return plane_; }
     const std::shared_ptr<scene::Texture>& texture() const { return texture_; }
 
     double curlRadius;

@@ -3,6 +3,9 @@
 #include "script/types/shared.h"
 #include "script/types/types.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <numbers>
 
 namespace vosa::script::types {
@@ -102,6 +105,25 @@ int lineShape(lua_State* state) {
     return detail::pushArguments(state, point);
 }
 
+// Each particle is drawn as a square of its size in pixels, as large as the driver draws a point at most, and covers
+// the viewport at most: its pixels at the rate of a drawn pixel, and a vertex, spent before they are drawn.
+std::int64_t particlesDrawCost(lua_State* state) {
+    const auto* engine = static_cast<const Particles*>(lua::toObject(state, 1, lua::typeOf<Particles>));
+    if (!engine)
+        return 0;
+    std::array<GLfloat, 2> sizes{};
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, sizes.data());
+    const auto largest = static_cast<double>(sizes[1]);
+    const auto most = static_cast<double>(coverablePixels(state));
+    double pixels = 0;
+    for (const Particles::Particle& particle : engine->particles()) {
+        const double side = std::isnan(particle.size) ? largest : std::clamp(particle.size, 0.0, largest);
+        pixels += std::min(side * side, most);
+    }
+    const double cost = pixels * rates::kInstructionsPerDrawnPixel + static_cast<double>(engine->particles().size());
+    return static_cast<std::int64_t>(std::min(cost, 1e18));
+}
+
 void drawParticles(Particles& particles, const scene::Mat4& modelView) {
     particles.draw(wide(modelView));
 }
@@ -140,7 +162,7 @@ double particleCreationTimestamp(const Particles& particles) {
 constexpr Member kParticles[] = {
     {"start", bound<&Particles::start>, kOwn, kFree, kMethod},
     {"update", bound<&Particles::update>, kOwn, kFree, kMethod},
-    {"draw", bound<drawParticles>, kReads, kFree, kMethod},
+    {"draw", bound<drawParticles>, kReads, Cost::fromArguments(particlesDrawCost), kMethod},
     {"emitter", emitterOf, kReads, kFree, kGet},
     {"emitter", bound<setEmitter>, kOwn, kFree, kSet},
     {"particles", particleList, kReads, kFree, kGet},

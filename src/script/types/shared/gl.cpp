@@ -223,8 +223,8 @@ std::optional<PixelSize> boundTargetSize(lua_State* state) {
     return size;
 }
 
-// The pixels that a draw may cover: the viewport, within the scissor's box where it is on, and within the framebuffer
-// where it is the package's.
+} // namespace
+
 std::int64_t coverablePixels(lua_State* state) {
     std::array<GLint, 4> box{};
     glGetIntegerv(GL_VIEWPORT, box.data());
@@ -244,8 +244,6 @@ std::int64_t coverablePixels(lua_State* state) {
     }
     return std::max<std::int64_t>(right - left, 0) * std::max<std::int64_t>(top - bottom, 0);
 }
-
-} // namespace
 
 std::int64_t programDrawCost(lua_State* state, std::int64_t vertices) {
     std::int64_t vertexWork = 0;
