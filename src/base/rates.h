@@ -51,6 +51,16 @@ inline constexpr std::size_t kChunkSlice = 64 << 10;
 // grows faster than the text, as it does in a long chain of `elseif`s.
 inline constexpr std::size_t kLoadSlice = 4 << 10;
 
+// Work in C that goes along a text, a table or a tree spends an instruction for each byte that it reads or writes,
+// for each key of a table or element of a list that it goes over, and for each node that it looks at: about what the
+// interpreter takes for a step of its own.
+inline constexpr std::int64_t kInstructionsPerByte = 1;
+inline constexpr std::int64_t kInstructionsPerKey = 1;
+inline constexpr std::int64_t kInstructionsPerNode = 1;
+// A time that a package gives, in milliseconds, is at most about thirty years, which keeps every sum with a clock
+// exact.
+inline constexpr Duration kLongestTime{1e12};
+
 // The library's functions that run in C.
 
 // Sorting compares numbers and short texts with no instruction: about four instructions a comparison it may make.
@@ -162,6 +172,13 @@ inline constexpr std::size_t kLongestFontText = std::size_t{1} << 20;
 // Counting the characters that fit a width measures a longer start for each: it serves a single word that is wider
 // than a line.
 inline constexpr std::size_t kLongestWord = 1024;
+// A rich text's spacing of lines, its shadow's radius and the shadow's offset on either axis, each within what the
+// text library can lay out and draw.
+inline constexpr double kLeastLineSpacing = 0;
+inline constexpr double kMostLineSpacing = 100;
+inline constexpr double kLeastShadowRadius = 0;
+inline constexpr double kMostShadowRadius = 1000;
+inline constexpr double kMostShadowOffset = 16384;
 // The patterns of the app's matcher capture at most this many parts.
 inline constexpr int kMostCaptures = 32;
 
@@ -182,6 +199,9 @@ inline constexpr std::int64_t kMostChoiceRows = 256;
 // An older mirror image reflects a picture whose sides are at most this long; a larger one is refused by its header.
 inline constexpr int kLargestReflectedSide = 2000;
 
+// No array of integers is longer than the largest bitmap has pixels; the package's memory limit comes well before.
+inline constexpr std::int64_t kLongestIntArray = std::int64_t{8192} * 8192;
+
 // Effects. A particle stream stays within what a frame can draw: at most so many born a second, so many at the start,
 // each living at most so long.
 inline constexpr double kHighestEmissionFrequency = 10000; // a second, as the error says
@@ -192,12 +212,17 @@ inline constexpr std::size_t kMostParticles = 20000;
 // No framebuffer of an effect is wider. A larger side is one that the effect cannot make its framebuffers of, and says
 // so.
 inline constexpr int kWidestEffectTarget = 16384;
+// A plane or a page curl has at most this many vertices, as many as its 16-bit indices can name.
+inline constexpr double kMostPlaneVertices = 65536;
 // How often a blur may go over its picture: each time draws the whole of it twice.
 inline constexpr int kMostBlurPasses = 100;
 
 // Models. Far more than the largest model a package shows, whose ten thousand faces take about a megabyte: a larger
 // file is not parsed.
 inline constexpr std::size_t kLargestModelFile = 16 << 20;
+
+// A parse looks whether the package that it runs for can pay for more once every so many statements.
+inline constexpr int kStatementsPerLook = 4096;
 
 // Archives. An entry is inflated whole, within one call of a package's, where nothing can stop it: this many bytes take
 // about a quarter of a second.

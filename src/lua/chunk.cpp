@@ -1,5 +1,6 @@
 #include "lua/chunk.h"
 
+#include "base/rates.h"
 #include "lua/budget.h"
 #include "lua/memory.h"
 
@@ -12,7 +13,7 @@ namespace {
 std::string_view takeSlice(lua_State* state, std::string_view& left, std::size_t size) {
     const std::string_view slice = left.substr(0, size);
     left.remove_prefix(slice.size());
-    spend(state, static_cast<std::int64_t>(slice.size()));
+    spend(state, static_cast<std::int64_t>(slice.size()) * rates::kInstructionsPerByte);
     Compiling::read(state, slice.size());
     return slice;
 }

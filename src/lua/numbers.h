@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/rates.h"
 #include "base/time.h"
 
 #include <lua.hpp>
@@ -56,7 +57,7 @@ T checked(double value, std::string_view name, Range range = kRangeOf<T>) {
 // A span of milliseconds. None is longer than about thirty years, which keeps every sum with a clock exact, and only
 // where a negative one means something may it be below 0.
 struct TimeRange {
-    static constexpr Duration kLongest{1e12};
+    static constexpr Duration kLongest = rates::kLongestTime;
 
     Duration shortest{0};
     Duration longest = kLongest;

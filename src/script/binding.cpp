@@ -13,22 +13,6 @@ namespace {
 constexpr std::pair<const char*, double Color::*> kChannels[] = {
     {"red", &Color::red}, {"green", &Color::green}, {"blue", &Color::blue}};
 
-// The channel that a key of a colour record names, by name or by its place from 1.
-double Color::*channelOf(lua_State* state, int index) {
-    if (lua_isinteger(state, index)) {
-        const lua_Integer place = lua_tointeger(state, index);
-        return place >= 1 && place <= 3 ? kChannels[place - 1].second : nullptr;
-    }
-    if (lua_type(state, index) != LUA_TSTRING)
-        return nullptr;
-    const std::string_view name = lua_tostring(state, index);
-    for (const auto& [channel, member] : kChannels) {
-        if (name == channel)
-            return member;
-    }
-    return nullptr;
-}
-
 // The channels of a table by name, or else by place, each read with `field`.
 template <class Field>
 Color channelsOf(lua_State* state, int index, Field field) {
@@ -47,51 +31,21 @@ Color channelsOf(lua_State* state, int index, Field field) {
     return color;
 }
 
-int readChannel(lua_State* state) {
-    const auto* color = static_cast<Color*>(checkObject(state, 1, typeOf<Color>));
-    const auto channel = channelOf(state, 2);
-    channel ? pushNumber(state, color->*channel) : lua_pushnil(state);
-    return 1;
-}
-
-int writeChannel(lua_State* state) {
-    auto* color = static_cast<Color*>(checkObject(state, 1, typeOf<Color>));
-    const auto channel = channelOf(state, 2);
-    luaL_argcheck(state, channel != nullptr, 2, "a colour has red, green and blue");
-    color->*channel = luaL_checknumber(state, 3);
-    return 0;
-}
-
-// A colour record of a node that the package did not make is frozen as it is read, and refuses every change.
-constexpr script::Member kColorRecord[] = {
-    {"__index", readChannel, script::Access::reads, script::Cost::fixed(0), script::Kind::metamethod},
-    {"__newindex", writeChannel, script::Access::changesOwn, script::Cost::fixed(0), script::Kind::metamethod},
-};
-constexpr script::Declaration kColor{"color", script::Declaration::Of::type, kColorRecord};
-
-// The arrays that members give, such as a matrix's columns or a plane's vertices: read by an index from 0, written in
-// place where the array lets them be, and counted.
-constexpr script::Member kArrayRows[] = {
-    {"__index", readElement, script::Access::reads, script::Cost::fixed(0), script::Kind::metamethod},
-    {"__newindex", writeElement, script::Access::changesOwn, script::Cost::fixed(0), script::Kind::metamethod},
-    {"__len", arrayLength, script::Access::reads, script::Cost::fixed(0), script::Kind::metamethod},
-};
-constexpr script::Declaration kArray{"array", script::Declaration::Of::type, kArrayRows};
-
 } // namespace
 
-void bindColorRecord(lua_State* state) {
-    typeOf<Color>.name = "color";
-    newMetatable(state, typeOf<Color>);
-    lua_pop(state, 1);
-    script::declareMembers(state, typeOf<Color>, kColor);
-}
-
-void bindArrays(lua_State* state) {
-    typeOf<Array>.name = "array";
-    newMetatable(state, typeOf<Array>);
-    lua_pop(state, 1);
-    script::declareMembers(state, typeOf<Array>, kArray);
+double Color::*channelOf(lua_State* state, int index) {
+    if (lua_isinteger(state, index)) {
+        const lua_Integer place = lua_tointeger(state, index);
+        return place >= 1 && place <= 3 ? kChannels[place - 1].second : nullptr;
+    }
+    if (lua_type(state, index) != LUA_TSTRING)
+        return nullptr;
+    const std::string_view name = lua_tostring(state, index);
+    for (const auto& [channel, member] : kChannels) {
+        if (name == channel)
+            return member;
+    }
+    return nullptr;
 }
 
 template <>

@@ -57,10 +57,8 @@ Color ownChannels(lua_State* state, int index);
 template <>
 void pushInPlace<Color>(lua_State* state, const std::shared_ptr<void>& owner, Color& member);
 
-// Makes the colour records' metatable in the state.
-void bindColorRecord(lua_State* state);
-// Makes the arrays' metatable in the state, of its rows, before any array is pushed.
-void bindArrays(lua_State* state);
+// The channel that a key of a colour record names, by name or by its place from 1, or none.
+double Color::*channelOf(lua_State* state, int index);
 
 // A texture comes from its handle, from a node that shows one, or from the GL name under which the package made it
 // (see `keepNamed`).
@@ -133,6 +131,17 @@ template <class T>
 void declareClass(lua_State* state, const char* name, std::span<const Member> members) {
     static const Declaration declaration{name, Declaration::Of::type, members};
     lua::Class<T>(state, name);
+    declareMembers(state, lua::typeOf<T>, declaration);
+}
+
+// A type whose handles' metatable is its rows, each a metamethod, with no members looked up by name: made in the state
+// before any handle of it is pushed.
+template <class T>
+void declareMetatable(lua_State* state, const char* name, std::span<const Member> members) {
+    static const Declaration declaration{name, Declaration::Of::type, members};
+    lua::typeOf<T>.name = name;
+    lua::newMetatable(state, lua::typeOf<T>);
+    lua_pop(state, 1);
     declareMembers(state, lua::typeOf<T>, declaration);
 }
 

@@ -304,7 +304,7 @@ void checkPlacement(lua_State* state, const scene::Node& holder, const scene::No
         for (const auto& below : next->children())
             pending.emplace_back(below.get(), level + 1);
     }
-    lua::spend(state, looked);
+    lua::spend(state, looked * rates::kInstructionsPerNode);
     if (tooDeep)
         throw lua::Error(fmt::format("a tree of nodes may be at most {} deep", rates::kDeepestTree));
 }

@@ -26,6 +26,7 @@ struct Statement {
 
 // A larger file is not parsed; handing a file's statements over spends as sized work (base/resource_account.h).
 using rates::kLargestModelFile;
+using rates::kStatementsPerLook;
 using rates::kWorkBytesPerModelByte;
 
 std::string readText(const std::string& name) {
@@ -77,7 +78,6 @@ public:
         }
         // A library that the model names in each of its statements, the model itself among them, is handed over as
         // often: the parse ends once the account that it runs for can pay for no more.
-        constexpr int kStatementsPerLook = 4096;
         const ResourceAccount* account = ResourceAccount::current();
         std::string joined;
         int number = 0;

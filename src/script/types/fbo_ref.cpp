@@ -17,7 +17,7 @@ constexpr Member kFboRef[] = {
     {"blackness", bound<setNumberOf<FboRef, &FboRef::blackness>>, Access::changesOwn, kFree, Kind::setter},
     {"texture_id", textureIdOf<FboRef, &FboRef::texture>, kReads, kFree, Kind::getter},
     {"objkilled", hookOf, kReads, kFree, Kind::getter},
-    {"objkilled", setHookOf<FboRef, &FboRef::objkilled>, kReads, kFree, Kind::setter},
+    {"objkilled", setHookOf<FboRef, &FboRef::objkilled>, kHooks, kFree, Kind::setter},
 };
 
 constexpr Member kFboRefModule[] = {{"new", bound<newFboRef>, kReads, kFree}};

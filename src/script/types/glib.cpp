@@ -1,4 +1,3 @@
-#include "base/resource_account.h"
 #include "scene/gl/model.h"
 #include "script/types/shared.h"
 #include "script/types/types.h"
@@ -46,8 +45,7 @@ int deleteTexture(lua_State* state) {
             texture = static_cast<scene::Texture*>(lua::toObject(state, -1, lua::typeOf<scene::Texture>));
         }
     }
-    const ResourceAccount* account = ResourceAccount::current();
-    if (!texture || !account || !texture->paidBy(*account))
+    if (!texture || !isOwnTexture(*texture))
         return 0;
     texture->empty();
     // The handle kept under the name stays on the stack while the framebuffer is let go of.

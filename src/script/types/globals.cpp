@@ -40,7 +40,7 @@ void pushCopy(lua_State* state, int index, int depth) {
     enter(state, depth);
     lua_newtable(state);
     for (lua_pushnil(state); lua_next(state, index); lua_pop(state, 1)) {
-        lua::spend(state, 1);
+        lua::spend(state, rates::kInstructionsPerKey);
         lua_pushvalue(state, -2);
         pushCopy(state, -2, depth + 1);
         lua_rawset(state, -5);
@@ -58,7 +58,7 @@ bool equal(lua_State* state, int a, int b, int depth);
 // Every key of the table at `a` has a value that equals the one under that key at `b`.
 bool covers(lua_State* state, int a, int b, int depth) {
     for (lua_pushnil(state); lua_next(state, a); lua_pop(state, 1)) {
-        lua::spend(state, 1);
+        lua::spend(state, rates::kInstructionsPerKey);
         lua_pushvalue(state, -2);
         lua_rawget(state, b);
         const bool same = equal(state, -2, -1, depth + 1);
@@ -130,16 +130,16 @@ void dump(lua_State* state, int index, const LogLine& prefix, int depth) {
     enter(state, depth);
     index = lua_absindex(state, index);
     for (lua_pushnil(state); lua_next(state, index); lua_pop(state, 1)) {
-        lua::spend(state, 1);
+        lua::spend(state, rates::kInstructionsPerKey);
         const std::string key = lua::textOf(state, -2);
         LogLine line = prefix;
         line << key;
         if (lua_istable(state, -1)) {
-            lua::spend(state, static_cast<std::int64_t>(line.length()));
+            lua::spend(state, static_cast<std::int64_t>(line.length()) * rates::kInstructionsPerByte);
             dump(state, -1, line << " -> ", depth + 1);
         } else {
             const std::string value = lua::textOf(state, -1);
-            lua::spend(state, static_cast<std::int64_t>(line.length() + value.size()));
+            lua::spend(state, static_cast<std::int64_t>(line.length() + value.size()) * rates::kInstructionsPerByte);
             logFor(state, host::LogLevel::info, line << "\t" << value);
         }
     }
@@ -174,7 +174,7 @@ int print(lua_State* state) {
             made = lua::textOf(state, index);
             text = made;
         }
-        lua::spend(state, static_cast<std::int64_t>(text.size()));
+        lua::spend(state, static_cast<std::int64_t>(text.size()) * rates::kInstructionsPerByte);
         line << (index > 1 ? "\t" : "") << text;
     }
     logFor(state, host::LogLevel::info, line);

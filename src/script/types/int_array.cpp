@@ -1,5 +1,6 @@
 #include "script/int_array.h"
 
+#include "base/rates.h"
 #include "lua/state.h"
 #include "script/types/shared.h"
 #include "script/types/types.h"
@@ -19,8 +20,8 @@ int pushIntArray(lua_State* state, std::vector<std::int32_t> elements, std::shar
 namespace types {
 namespace {
 
-// No array is longer than the largest bitmap has pixels; the package's memory limit comes well before.
-constexpr lua_Integer kLongest = host::Bitmap::kMaxPixels;
+constexpr lua_Integer kLongest = rates::kLongestIntArray;
+static_assert(kLongest <= host::Bitmap::kMaxPixels, "an array fits in a bitmap");
 
 int newIntArray(lua_State* state) {
     const auto refuse = [state](const char* message) {

@@ -1,5 +1,6 @@
 #include "content/models/obj_parser.h"
 
+#include "base/rates.h"
 #include "lua/state.h"
 #include "script/binding.h"
 #include "script/types/types.h"
@@ -196,7 +197,7 @@ int makeLines(lua_State* state) {
     const char* text = luaL_checklstring(state, 1, &length);
     lua::spend(state, static_cast<std::int64_t>(length) * rates::kInstructionsPerParsedByte);
     const auto lines = content::makeLines({text, length});
-    lua::spend(state, static_cast<std::int64_t>(lines.size()));
+    lua::spend(state, static_cast<std::int64_t>(lines.size()) * rates::kInstructionsPerKey);
     lua_createtable(state, static_cast<int>(std::min<std::size_t>(lines.size(), INT_MAX)), 0);
     for (std::size_t index = 0; index < lines.size(); ++index) {
         lua_pushlstring(state, lines[index].data(), lines[index].size());

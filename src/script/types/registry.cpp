@@ -7,8 +7,8 @@ namespace vosa::script {
 using namespace types;
 
 void bindNodes(lua_State* state) {
-    lua::bindColorRecord(state);
-    lua::bindArrays(state);
+    declareColorClass(state);
+    declareArrayClass(state);
     bindShownTextures(state);
     declareChildrenClass(state);
     declareCameraClass(state);

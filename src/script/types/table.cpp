@@ -128,7 +128,7 @@ lua_Integer lengthOf(lua_State* state) {
         lua_pop(state, 1);
     const lua_Integer length = luaL_len(state, 1);
     if (told)
-        lua::spend(state, std::max<lua_Integer>(length, 0));
+        lua::spend(state, std::max<lua_Integer>(length, 0) * rates::kInstructionsPerKey);
     return length;
 }
 

@@ -8,6 +8,8 @@
 // which the registration list (registry.cpp) takes them is the order of registration, and a class's base comes first.
 namespace vosa::script::types {
 
+void declareColorClass(lua_State* state);
+void declareArrayClass(lua_State* state);
 void declareChildrenClass(lua_State* state);
 void declareCameraClass(lua_State* state);
 void declareAxesClass(lua_State* state);

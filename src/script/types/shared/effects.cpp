@@ -1,3 +1,4 @@
+#include "base/rates.h"
 #include "content/effects/particles.h"
 #include "content/effects/plane.h"
 #include "lua/state.h"
@@ -22,9 +23,11 @@ int side(lua_State* state, int index) {
     return lua::checked<int>(state, index, lua::pixels(kWidestEffectTarget));
 }
 
+static_assert(rates::kMostPlaneVertices <= Plane::kMostVertices, "a plane's indices name all its vertices");
+
 // The vertices of a plane of so many rows and columns, or 0 for a grid that the plane refuses.
 std::int64_t verticesOf(double rows, double cols) {
-    if (!(rows >= 1 && cols >= 1 && (rows + 1) * (cols + 1) <= Plane::kMostVertices))
+    if (!(rows >= 1 && cols >= 1 && (rows + 1) * (cols + 1) <= rates::kMostPlaneVertices))
         return 0;
     return static_cast<std::int64_t>((rows + 1) * (cols + 1));
 }

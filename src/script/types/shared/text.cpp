@@ -144,9 +144,9 @@ struct Between {
     double lowest;
     double highest;
 };
-constexpr Between kLineSpacings{0, 100};
-constexpr Between kShadowRadii{0, 1000};
-constexpr Between kShadowOffsets{-16384, 16384};
+constexpr Between kLineSpacings{rates::kLeastLineSpacing, rates::kMostLineSpacing};
+constexpr Between kShadowRadii{rates::kLeastShadowRadius, rates::kMostShadowRadius};
+constexpr Between kShadowOffsets{-rates::kMostShadowOffset, rates::kMostShadowOffset};
 
 double numberIn(lua_State* state, int index, double otherwise, Between range) {
     const double number = luaL_optnumber(state, index, otherwise);
