@@ -6,6 +6,7 @@
 #include <cctype>
 #include <deque>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -126,8 +127,7 @@ HideSet merged(const HideSet& own, const HideSet& added) {
 // reads or makes is a step, so that the work stays within a few times the bound, whatever the macros.
 class Expansion {
 public:
-    Expansion(std::int64_t most, Definitions definitions)
-        : most_(most), steps_(kStepsPerToken * std::max<std::int64_t>(most, 1)), definitions_(definitions) {}
+    explicit Expansion(std::int64_t most) : most_(most), steps_(kStepsPerToken * std::max<std::int64_t>(most, 1)) {}
 
     bool failed() const { return steps_ < 0; }
 
@@ -139,7 +139,7 @@ public:
             macros_.erase(name);
             return;
         }
-        if (line[1].text != "define" || (definitions_ == Definitions::first && macros_.contains(name)))
+        if (line[1].text != "define")
             return;
         Macro macro{.number = ++defined_};
         std::size_t at = 3;
@@ -310,7 +310,6 @@ private:
     std::int64_t most_;
     std::int64_t steps_;
     std::unordered_map<std::string_view, Macro> macros_;
-    Definitions definitions_;
     int defined_ = 0;
     std::deque<std::string> pasted_; // the texts that pasting made, which stay where they are
 };
@@ -320,9 +319,8 @@ private:
 namespace {
 
 // Expands the whole source, and keeps what it gives where `kept` is given.
-std::optional<std::int64_t> expandSource(std::string_view source, std::int64_t most, std::vector<std::string>* kept,
-                                         Definitions definitions = Definitions::last) {
-    Expansion expansion(most, definitions);
+std::optional<std::int64_t> expandSource(std::string_view source, std::int64_t most, std::vector<std::string>* kept) {
+    Expansion expansion(most);
     std::int64_t total = 0;
     // The lines between two directives are one text to the preprocessor: a call may go on in the next line.
     std::deque<Token> pending;
@@ -356,12 +354,22 @@ std::optional<std::int64_t> expandedTokens(std::string_view source, std::int64_t
     return expandSource(source, most, nullptr);
 }
 
-std::optional<std::vector<std::string>> expandedSource(std::string_view source, std::int64_t most,
-                                                       Definitions definitions) {
+std::optional<std::vector<std::string>> expandedSource(std::string_view source, std::int64_t most) {
     std::vector<std::string> kept;
-    if (!expandSource(source, most, &kept, definitions))
+    if (!expandSource(source, most, &kept))
         return std::nullopt;
     return kept;
+}
+
+bool definesAMacroAgain(std::string_view source) {
+    std::set<std::string, std::less<>> defined;
+    for (const std::string& line : logicalLines(source)) {
+        const std::vector<Token> items = tokens(line);
+        if (items.size() >= 3 && items[0].text == "#" && items[1].text == "define" && items[2].identifier &&
+            !defined.emplace(items[2].text).second)
+            return true;
+    }
+    return false;
 }
 
 } // namespace vosa::script

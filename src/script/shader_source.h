@@ -15,12 +15,12 @@ namespace vosa::script {
 // take more than a few times `most` steps.
 std::optional<std::int64_t> expandedTokens(std::string_view source, std::int64_t most);
 
-// Which definition of a macro that is defined again, without `#undef`, holds: since every branch of a conditional is
-// taken, one of `#if` and one of `#else` are both read, and the driver takes either.
-enum class Definitions { last, first };
+// The same tokens themselves, in their order: what the driver's compiler reads, with every branch of a conditional,
+// each macro by its latest definition.
+std::optional<std::vector<std::string>> expandedSource(std::string_view source, std::int64_t most);
 
-// The same tokens themselves, in their order: what the driver's compiler reads, with every branch of a conditional.
-std::optional<std::vector<std::string>> expandedSource(std::string_view source, std::int64_t most,
-                                                       Definitions definitions = Definitions::last);
+// Whether the source defines a macro more than once: in two branches of a conditional, or again after `#undef`. Since
+// every branch is read, what such a macro stands for where the driver reads it cannot be told from the source alone.
+bool definesAMacroAgain(std::string_view source);
 
 } // namespace vosa::script

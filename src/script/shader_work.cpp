@@ -56,6 +56,11 @@ constexpr std::string_view kPunctuation[] = {"(", ")", "{", "}", "[", "]", ",", 
 
 // What the driver takes before a loop's index.
 constexpr std::string_view kQualifiers[] = {"int", "float", "lowp", "mediump", "highp"};
+// The words after which a name is declared: its type, or its precision, or how a parameter is passed.
+constexpr std::string_view kDeclaringWords[] = {"int",   "float", "bool",  "vec2",      "vec3",        "vec4",
+                                                "ivec2", "ivec3", "ivec4", "bvec2",     "bvec3",       "bvec4",
+                                                "mat2",  "mat3",  "mat4",  "lowp",      "mediump",     "highp",
+                                                "in",    "out",   "inout", "sampler2D", "samplerCube", "struct"};
 
 bool isName(std::string_view token) {
     return !token.empty() && (std::isalpha(static_cast<unsigned char>(token[0])) || token[0] == '_');
@@ -114,10 +119,16 @@ private:
                 std::size_t end = index + 4;
                 while (end < tokens_.size() && tokens_[end] != ";")
                     ++end;
-                if (const auto value = constant({index + 4, end}))
-                    constants_[at(index + 2)] = *value;
+                const std::string& name = at(index + 2);
+                const auto value = constant({index + 4, end});
+                if (value && !declaredAgain(name, index + 2))
+                    constants_[name] = *value;
+                else
+                    ambiguous_.insert(name);
             }
         }
+        for (const std::string& name : ambiguous_)
+            constants_.erase(name);
         int depth = 0;
         for (std::size_t index = 0; index < tokens_.size(); ++index) {
             const std::string& token = tokens_[index];
@@ -403,6 +414,29 @@ private:
         return false;
     }
 
+    // Whether the name is declared anywhere but at this place, as another constant, a variable or a parameter: where
+    // one of them is in scope, the driver reads the bound by it, so that no one value can be taken for the name.
+    bool declaredAgain(const std::string& name, std::size_t declared) const {
+        for (std::size_t index = 1; index < tokens_.size(); ++index) {
+            if (index == declared || tokens_[index] != name)
+                continue;
+            const std::string& before = tokens_[index - 1];
+            if (std::ranges::find(kDeclaringWords, before) != std::end(kDeclaringWords) ||
+                (before == "," && startsDeclaration(index)))
+                return true;
+        }
+        return false;
+    }
+
+    // Whether the statement that holds the token begins with a type or a qualifier: a list of declarations.
+    bool startsDeclaration(std::size_t index) const {
+        while (index > 0 && tokens_[index - 1] != ";" && tokens_[index - 1] != "{" && tokens_[index - 1] != "}")
+            --index;
+        return std::ranges::find(kDeclaringWords, tokens_[index]) != std::end(kDeclaringWords) ||
+               tokens_[index] == "const" || tokens_[index] == "uniform" || tokens_[index] == "varying" ||
+               tokens_[index] == "attribute";
+    }
+
     const std::vector<std::string>& tokens_;
     int weight_ = 1;
     std::map<std::string, std::vector<Range>, std::less<>> functions_;
@@ -410,6 +444,7 @@ private:
     std::set<std::string, std::less<>> running_;
     std::set<std::string, std::less<>> writesArguments_; // the functions with `out` or `inout` parameters
     std::map<std::string, double, std::less<>> constants_;
+    std::set<std::string, std::less<>> ambiguous_; // declared more than once: no constant
 };
 
 } // namespace

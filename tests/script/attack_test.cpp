@@ -423,8 +423,12 @@ TEST_F(ScriptTest, ADrawThroughAPackagesProgramIsChargedByItsShadersWork) {
          "for (int i = 0; i < 20; i++) { for (int j = 0; j < LOOP / 20; j++) { c += sin(c * float(j)); } }",
          "ran past its"},
         {"loop in a function", "c = spin(c);", "ran past its"},
-        // The driver takes the branch of GL ES, whose bound the other branch defines again.
-        {"bound in a branch", "for (int i = 0; i < BRANCHED; i++) { c += sin(c * float(i)); }", "ran past its"},
+        // The driver takes the branch of GL ES, whose bound the other branch defines again: which one holds cannot be
+        // read from the source alone.
+        {"bound in a branch",
+         "\n#ifdef GL_ES\n#define BRANCHED LOOP\n#else\n#define BRANCHED 1\n#endif\n"
+         "for (int i = 0; i < BRANCHED; i++) { c += sin(c * float(i)); }",
+         "a loop whose bound may stand on a macro that it defines twice", false},
         {"unbounded loop", "int i = 0; while (i < 100000) { c += sin(c); i++; }", "has a loop with no constant bound",
          false},
         {"blur", "for (int i = -4; i <= 4; i++) { c += texture2D(u, vec2(float(i) / 64.0, 0.5)).r / 9.0; }", nullptr,
@@ -442,11 +446,6 @@ TEST_F(ScriptTest, ADrawThroughAPackagesProgramIsChargedByItsShadersWork) {
             local gl, helper = require 'gl', require 'effect_helper'
             local vertex = 'attribute vec2 a_position; void main() {{ gl_Position = vec4(a_position, 0.0, 1.0); }}'
             local fragment = [[#define LOOP {}
-                #ifdef GL_ES
-                #define BRANCHED LOOP
-                #else
-                #define BRANCHED 1
-                #endif
                 precision mediump float; uniform sampler2D u;
                 float spin(float c) {{ for (int i = 0; i < LOOP; i++) {{ c += sin(c * float(i)); }} return c; }}
                 void main() {{ float c = gl_FragCoord.x / 480.0; {} gl_FragColor = vec4(c); }}]]

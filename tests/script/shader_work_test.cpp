@@ -71,15 +71,20 @@ TEST(ShaderWork, ACallCostsWhatTheFunctionDoes) {
     EXPECT_LT(*plain, 200);
 }
 
-// Every branch of a conditional is read, and a macro defined in two of them may hold either definition.
-TEST(ShaderWork, EitherDefinitionOfAMacroMayHold) {
-    const std::string source = "#ifdef GL_ES\n#define N 100000\n#else\n#define N 1\n#endif\n"
-                               "void main() { for (int i = 0; i < N; i++) { c += 1.0; } }";
-    for (const Definitions definitions : {Definitions::first, Definitions::last}) {
-        const auto work = shaderWork(*expandedSource(source, 1 << 16, definitions));
-        ASSERT_TRUE(work);
-        EXPECT_EQ(*work >= 100000, definitions == Definitions::first);
+// A name that may stand for more than one value where the loop reads it gives the loop no bound: a constant declared
+// again, in another branch or as a variable or parameter of the same name. A macro defined twice is found in the
+// source (the program's link refuses a loop beside one).
+TEST(ShaderWork, ABoundThatMayStandForTwoValuesIsNone) {
+    const std::string loop = " void main() { for (int i = 0; i < N; i++) { c += 1.0; } }";
+    for (const char* declared : {"#ifdef GL_ES\nconst int N = 100000;\n#else\nconst int N = 1;\n#endif\n",
+                                 "const int N = 1; void f() { int N = 100000; }", "const int N = 1; int a, N;",
+                                 "const int N = 1; void f(in int N) {}"}) {
+        EXPECT_FALSE(workOf(declared + loop)) << declared;
     }
+    EXPECT_TRUE(workOf("const int N = 1;" + loop));
+    EXPECT_TRUE(definesAMacroAgain("#if A\n#define N 1\n#elif B\n#define N 100000\n#else\n#define N 1\n#endif"));
+    EXPECT_TRUE(definesAMacroAgain("#define N 1\n#undef N\n#define N 2"));
+    EXPECT_FALSE(definesAMacroAgain("#define N 1\n#define M N\n#ifdef GL_ES\nprecision mediump float;\n#endif"));
 }
 
 } // namespace

@@ -78,16 +78,12 @@ ReadShader shaderSource(lua_State* state, int index) {
     return {{source, length}, std::move(*expanded)};
 }
 
-// What one run of the shader costs, by either definition of each macro that it defines twice, whichever is more.
+// What one run of the shader costs. A loop in a shader that defines a macro twice is not read: its bound may stand on
+// either definition, and on the driver's own macros, which decide the branch.
 Result<std::int64_t> workOf(const ReadShader& shader) {
-    const auto work = shaderWork(shader.tokens);
-    const auto firsts = expandedSource(shader.source, rates::kMostShaderTokens, Definitions::first);
-    if (!work || !firsts)
-        return work ? failure("macros that make more than {} tokens", rates::kMostShaderTokens) : work;
-    const auto other = shaderWork(*firsts);
-    if (!other)
-        return other;
-    return std::max(*work, *other);
+    if (definesAMacroAgain(shader.source) && std::ranges::find(shader.tokens, "for") != shader.tokens.end())
+        return failure("a loop whose bound may stand on a macro that it defines twice");
+    return shaderWork(shader.tokens);
 }
 
 } // namespace
