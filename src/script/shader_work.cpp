@@ -61,6 +61,8 @@ constexpr std::string_view kDeclaringWords[] = {"int",   "float", "bool",  "vec2
                                                 "ivec2", "ivec3", "ivec4", "bvec2",     "bvec3",       "bvec4",
                                                 "mat2",  "mat3",  "mat4",  "lowp",      "mediump",     "highp",
                                                 "in",    "out",   "inout", "sampler2D", "samplerCube", "struct"};
+// The words that may begin a statement of declarations besides a type.
+constexpr std::string_view kStatementQualifiers[] = {"const", "uniform", "varying", "attribute"};
 
 bool isName(std::string_view token) {
     return !token.empty() && (std::isalpha(static_cast<unsigned char>(token[0])) || token[0] == '_');
@@ -114,6 +116,7 @@ private:
     // Each function's bodies, by its name: a `{` at the top that follows a parenthesis, which follows the name.
     // The constants are taken at the same time, wherever they are declared.
     void findFunctions() {
+        countDeclarations();
         for (std::size_t index = 0; index < tokens_.size(); ++index) {
             if (tokens_[index] == "const" && index + 4 < tokens_.size() && at(index + 3) == "=") {
                 std::size_t end = index + 4;
@@ -414,27 +417,39 @@ private:
         return false;
     }
 
-    // Whether the name is declared anywhere but at this place, as another constant, a variable or a parameter: where
-    // one of them is in scope, the driver reads the bound by it, so that no one value can be taken for the name.
-    bool declaredAgain(const std::string& name, std::size_t declared) const {
-        for (std::size_t index = 1; index < tokens_.size(); ++index) {
-            if (index == declared || tokens_[index] != name)
+    // How often each name is declared, as another constant, a variable or a parameter: after its type, its precision or
+    // how it is passed, or after a comma in a statement that begins with a type or a qualifier. One pass, so that a
+    // source of many declarations is read in a time that grows with its length.
+    void countDeclarations() {
+        bool declaring = false;
+        bool starts = true;
+        for (std::size_t index = 0; index < tokens_.size(); ++index) {
+            const std::string& token = tokens_[index];
+            if (token == ";" || token == "{" || token == "}") {
+                starts = true;
                 continue;
-            const std::string& before = tokens_[index - 1];
-            if (std::ranges::find(kDeclaringWords, before) != std::end(kDeclaringWords) ||
-                (before == "," && startsDeclaration(index)))
-                return true;
+            }
+            if (starts)
+                declaring = isDeclaringWord(token) ||
+                            std::ranges::find(kStatementQualifiers, token) != std::end(kStatementQualifiers);
+            starts = false;
+            const std::string& before = index > 0 ? tokens_[index - 1] : token;
+            if (index > 0 && (isDeclaringWord(before) || (before == "," && declaring)))
+                ++declarations_[token];
         }
-        return false;
     }
 
-    // Whether the statement that holds the token begins with a type or a qualifier: a list of declarations.
-    bool startsDeclaration(std::size_t index) const {
-        while (index > 0 && tokens_[index - 1] != ";" && tokens_[index - 1] != "{" && tokens_[index - 1] != "}")
-            --index;
-        return std::ranges::find(kDeclaringWords, tokens_[index]) != std::end(kDeclaringWords) ||
-               tokens_[index] == "const" || tokens_[index] == "uniform" || tokens_[index] == "varying" ||
-               tokens_[index] == "attribute";
+    static bool isDeclaringWord(std::string_view token) {
+        return std::ranges::find(kDeclaringWords, token) != std::end(kDeclaringWords);
+    }
+
+    // Whether the name of the constant at the index is declared anywhere else: where one of the others is in scope,
+    // the driver reads the bound by it, so that no one value can be taken for the name.
+    bool declaredAgain(const std::string& name, std::size_t declared) const {
+        const auto found = declarations_.find(name);
+        const int elsewhere =
+            (found == declarations_.end() ? 0 : found->second) - (isDeclaringWord(at(declared - 1)) ? 1 : 0);
+        return elsewhere > 0;
     }
 
     const std::vector<std::string>& tokens_;
@@ -445,6 +460,7 @@ private:
     std::set<std::string, std::less<>> writesArguments_; // the functions with `out` or `inout` parameters
     std::map<std::string, double, std::less<>> constants_;
     std::set<std::string, std::less<>> ambiguous_; // declared more than once: no constant
+    std::map<std::string, int, std::less<>> declarations_;
 };
 
 } // namespace
