@@ -23,4 +23,13 @@ std::string textOf(lua_State* state, int index) {
     return text;
 }
 
+void pushRegistryTable(lua_State* state, const void* key) {
+    if (lua_rawgetp(state, LUA_REGISTRYINDEX, key) == LUA_TTABLE)
+        return;
+    lua_pop(state, 1);
+    lua_newtable(state);
+    lua_pushvalue(state, -1);
+    lua_rawsetp(state, LUA_REGISTRYINDEX, key);
+}
+
 } // namespace vosa::lua

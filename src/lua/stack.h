@@ -18,6 +18,9 @@ void pushNumber(lua_State* state, double number);
 // The text form of the value at a stack index, as `tostring` gives it.
 std::string textOf(lua_State* state, int index);
 
+// Pushes the registry's table under the key, made at its first use.
+void pushRegistryTable(lua_State* state, const void* key);
+
 // How a C++ type crosses the stack: `get` reads an argument or raises an error, `push` gives a result, and `is` tells
 // overloads apart. A class is read by reference and pushed as a copy; specialise this for any other rule.
 template <class T>

@@ -138,13 +138,7 @@ constexpr char kNamed[3] = {};
 } // namespace
 
 void pushNames(lua_State* state, Named kind) {
-    const void* key = &kNamed[static_cast<int>(kind)];
-    if (lua_rawgetp(state, LUA_REGISTRYINDEX, key) == LUA_TTABLE)
-        return;
-    lua_pop(state, 1);
-    lua_newtable(state);
-    lua_pushvalue(state, -1);
-    lua_rawsetp(state, LUA_REGISTRYINDEX, key);
+    lua::pushRegistryTable(state, &kNamed[static_cast<int>(kind)]);
 }
 
 namespace {

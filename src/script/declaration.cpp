@@ -15,6 +15,8 @@ namespace {
 
 // The registry's key of the list of the declarations made in the state, each a light userdata, in order.
 constexpr char kDeclarations = 0;
+// The registry's key of the table from each plain member's light function to its row.
+constexpr char kPlainRows = 0;
 
 const Member& rowOf(lua_State* state) {
     return *static_cast<const Member*>(lua_touserdata(state, lua_upvalueindex(1)));
@@ -104,19 +106,34 @@ int runMember(lua_State* state) {
     }
 }
 
+// A plain member's function is its own value: the state keeps its row under it, for `rowOfFunction`. One function
+// is one row's, or the row could not be told.
+void pushPlain(lua_State* state, const Member& member) {
+    lua::pushRegistryTable(state, &kPlainRows);
+    lua_pushcfunction(state, member.function);
+    if (lua_rawget(state, -2) == LUA_TLIGHTUSERDATA && lua_touserdata(state, -1) != &member)
+        throw std::logic_error(fmt::format("the plain member {} has another row's function", member.name));
+    lua_pop(state, 1);
+    lua_pushcfunction(state, member.function);
+    lua_pushlightuserdata(state, const_cast<Member*>(&member));
+    lua_rawset(state, -3);
+    lua_pop(state, 1);
+    lua_pushcfunction(state, member.function);
+}
+
 void pushMember(lua_State* state, const Member& member, int upvalues = 0) {
+    if (member.plain) {
+        if (upvalues > 0)
+            throw std::logic_error(fmt::format("the plain member {} keeps no values", member.name));
+        return pushPlain(state, member);
+    }
     lua_pushlightuserdata(state, const_cast<Member*>(&member));
     lua_insert(state, -upvalues - 1);
     lua_pushcclosure(state, runMember, 1 + upvalues);
 }
 
 void remember(lua_State* state, const Declaration& declaration) {
-    if (lua_rawgetp(state, LUA_REGISTRYINDEX, &kDeclarations) != LUA_TTABLE) {
-        lua_pop(state, 1);
-        lua_newtable(state);
-        lua_pushvalue(state, -1);
-        lua_rawsetp(state, LUA_REGISTRYINDEX, &kDeclarations);
-    }
+    lua::pushRegistryTable(state, &kDeclarations);
     lua_pushlightuserdata(state, const_cast<Declaration*>(&declaration));
     lua_rawseti(state, -2, luaL_len(state, -2) + 1);
     lua_pop(state, 1);
@@ -181,9 +198,13 @@ void declareLibrary(lua_State* state, const Declaration& library) {
             lua_setmetatable(state, table);
         }
         const int into = lua_gettop(state);
-        lua_pushstring(state, member.name);
-        lua_rawget(state, into);
-        pushMember(state, member, 1);
+        if (member.plain) {
+            pushMember(state, member);
+        } else {
+            lua_pushstring(state, member.name);
+            lua_rawget(state, into);
+            pushMember(state, member, 1);
+        }
         lua_pushstring(state, member.name);
         lua_insert(state, -2);
         lua_rawset(state, into);
@@ -210,7 +231,7 @@ const Member& runningMember(lua_State* state) {
 }
 
 bool isDeclared(lua_State* state, int index) {
-    return lua_tocfunction(state, index) == runMember;
+    return rowOfFunction(state, index) != nullptr;
 }
 
 void pushDeclared(lua_State* state, const Member& member, int upvalues) {
@@ -218,9 +239,22 @@ void pushDeclared(lua_State* state, const Member& member, int upvalues) {
 }
 
 const Member* rowOfFunction(lua_State* state, int index) {
-    if (!isDeclared(state, index))
+    const lua_CFunction function = lua_tocfunction(state, index);
+    if (!function)
         return nullptr;
-    lua_getupvalue(state, index, 1);
+    index = lua_absindex(state, index);
+    if (function == runMember) {
+        lua_getupvalue(state, index, 1);
+    } else {
+        // A plain member's function is a light one, which keeps no values.
+        if (lua_getupvalue(state, index, 1) || lua_rawgetp(state, LUA_REGISTRYINDEX, &kPlainRows) != LUA_TTABLE) {
+            lua_pop(state, 1);
+            return nullptr;
+        }
+        lua_pushvalue(state, index);
+        lua_rawget(state, -2);
+        lua_remove(state, -2);
+    }
     const auto* row = static_cast<const Member*>(lua_touserdata(state, -1));
     lua_pop(state, 1);
     return row;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -60,9 +61,9 @@ public:
     // `spendOnLayout`) and charges what it holds to the state's memory.
     static constexpr Cost sized() { return Cost(kSized, nullptr); }
 
-    std::int64_t instructions() const { return instructions_; }
-    Sizer sizer() const { return sizer_; }
-    bool isSized() const { return instructions_ == kSized; }
+    constexpr std::int64_t instructions() const { return instructions_; }
+    constexpr Sizer sizer() const { return sizer_; }
+    constexpr bool isSized() const { return instructions_ == kSized; }
 
     // "fixed 0", "from its arguments" or "sized", as a test lists it.
     std::string describe() const;
@@ -119,7 +120,22 @@ struct Member {
     std::uint8_t owned = 0;
     // The row of the function that this member hands out, for one that gives a function back; else null.
     const Member* handsOut = nullptr;
+    // Whether the function runs with no reader in front of it (`plainMember`).
+    bool plain = false;
 };
+
+// The row of a function written against the language's own interface alone, such as `pcall` or `table.insert`: it
+// reads only, spends as it goes or not at all, keeps no values and raises nothing but the language's errors. The reader
+// has nothing to apply to it, so it is registered as it is, a light function that the state maps back to its row, and
+// a script that calls it many times a frame pays for no second call. A cost that the reader would spend does not
+// compile here.
+constexpr Member plainMember(const char* name, lua_CFunction function, Cost cost) {
+    if (cost.sizer() || cost.instructions() > 0)
+        throw std::logic_error("a plain member leaves nothing for the reader to spend");
+    Member member{name, function, Access::reads, cost};
+    member.plain = true;
+    return member;
+}
 
 // A module, which `require` finds and whose table holds its functions; a class, whose handles have the members; or
 // one of Lua's own libraries (the global table by the name "_G"), whose functions the rows replace or add to, and

@@ -373,8 +373,8 @@ int readGlobal(lua_State* state) {
 constexpr Member kGlobals[] = {
     // What the base library runs differently for a package.
     {"load", loadText, kReads, kSized},
-    {"pcall", pcall, kReads, kFree},
-    {"xpcall", xpcall, kReads, kFree},
+    plainMember("pcall", pcall, kFree),
+    plainMember("xpcall", xpcall, kFree),
     {"print", print, kReads, kSized},
     {"require", require, kReads, kSized},
     {"setmetatable", setMetatable, kReads, kFree},

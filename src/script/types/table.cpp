@@ -174,8 +174,8 @@ int remove(lua_State* state) {
 constexpr Member kTable[] = {
     {"move", callLibrary, kReads, Cost::fromArguments(movedCount)},
     {"sort", sort, kReads, Cost::fromArguments(sortCost)},
-    {"insert", list::insert, kReads, kSized},
-    {"remove", list::remove, kReads, kSized},
+    plainMember("insert", list::insert, kSized),
+    plainMember("remove", list::remove, kSized),
 };
 
 } // namespace
