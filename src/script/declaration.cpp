@@ -326,19 +326,24 @@ void checkPlacement(lua_State* state, const scene::Node& holder, const scene::No
         return;
     std::int64_t looked = 0;
     int depth = 0;
-    for (const scene::Node* above = &holder; above; above = above->parent(), ++depth, ++looked)
-        lua::require(above != &node, "a node cannot be placed below itself");
+    for (const scene::Node* above = &holder; above; above = above->parent()) {
+        ++depth;
+        ++looked;
+    }
     std::vector<std::pair<const scene::Node*, int>> pending{{&node, 1}};
     bool tooDeep = false;
-    while (!pending.empty() && !tooDeep) {
+    bool holdsHolder = false;
+    while (!pending.empty() && !tooDeep && !holdsHolder) {
         const auto [next, level] = pending.back();
         pending.pop_back();
         ++looked;
         tooDeep = depth + level > rates::kDeepestTree;
+        holdsHolder = next == &holder;
         for (const auto& below : next->children())
             pending.emplace_back(below.get(), level + 1);
     }
     lua::spend(state, looked * rates::kInstructionsPerNode);
+    lua::require(!holdsHolder, "a node cannot be placed below itself");
     if (tooDeep)
         throw lua::Error(fmt::format("a tree of nodes may be at most {} deep", rates::kDeepestTree));
 }

@@ -123,7 +123,12 @@ Result<std::unique_ptr<content::RunningPackage>> Runtime::run(const content::Pac
     auto node = buildPackage(state->get(), module, [](lua_State*) { return 0; });
     if (!node)
         return failure(node);
-    return std::make_unique<Package>(std::move(state), std::move(*node), module.chunkName);
+    return keepRunning(std::move(state), std::move(*node), module.chunkName);
+}
+
+std::unique_ptr<content::RunningPackage> keepRunning(std::unique_ptr<lua::State> state,
+                                                     std::shared_ptr<scene::Node> node, std::string chunkName) {
+    return std::make_unique<Package>(std::move(state), std::move(node), std::move(chunkName));
 }
 
 std::unique_ptr<lua::State> Runtime::openState() const {

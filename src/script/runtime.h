@@ -65,6 +65,12 @@ public:
 // A state as a package's runs in, with its limits and every module bound, before any package is in it.
 std::unique_ptr<lua::State> openPackageState(const PackageLimits& limits);
 
+// A package that the caller built in a state of its own (`openPackageState`, `buildPackage`), which from now on ends
+// with it as a package that `Runtime::run` gave does: what it hung on the app's nodes goes, and the app's own comes
+// back.
+std::unique_ptr<content::RunningPackage> keepRunning(std::unique_ptr<lua::State> state,
+                                                     std::shared_ptr<scene::Node> node, std::string chunkName);
+
 // What the engine says of its compiler, for the start-up's log: whether it makes native code, the processor, its
 // options and its version, separated by commas. It never makes native code, so every script runs interpreted.
 std::string compilerReport();

@@ -1,6 +1,9 @@
+#include "base/checked_build.h"
 #include "lua/class.h"
 #include "lua/state.h"
 #include "script/declaration.h"
+#include "script/package_files.h"
+#include "script/package_objects.h"
 #include "script/script_test.h"
 
 #include <algorithm>
@@ -39,6 +42,21 @@ std::set<lua_CFunction> libraryFunctions() {
                 found.insert(lua_tocfunction(bare, -1));
         }
         lua_pop(bare, 1);
+    }
+    // And those that they hand out: the iterators of `ipairs` and `utf8.codes`, and the arithmetic of texts, which
+    // their metatable holds.
+    for (const char* code :
+         {"return ipairs({})", "return utf8.codes('')", "return utf8.codes('', true)", "return getmetatable('')"}) {
+        luaL_dostring(bare, code);
+        if (lua_iscfunction(bare, 1))
+            found.insert(lua_tocfunction(bare, 1));
+        if (lua_istable(bare, 1)) {
+            for (lua_pushnil(bare); lua_next(bare, 1); lua_pop(bare, 1)) {
+                if (lua_iscfunction(bare, -1))
+                    found.insert(lua_tocfunction(bare, -1));
+            }
+        }
+        lua_settop(bare, 0);
     }
     lua_close(bare);
     return found;
@@ -96,6 +114,20 @@ public:
         }
     }
 
+    // Each value of a list of pairs of where it was found and the value, such as what a call gave: the list itself is
+    // the walker's, and not walked.
+    void found(int index) {
+        index = lua_absindex(state_, index);
+        seen_.insert(lua_topointer(state_, index));
+        for (lua_Integer at = 1; lua_rawgeti(state_, index, at) == LUA_TTABLE; ++at) {
+            lua_rawgeti(state_, -1, 1);
+            lua_rawgeti(state_, -2, 2);
+            value(-1, lua_tostring(state_, -2));
+            lua_pop(state_, 3);
+        }
+        lua_pop(state_, 1);
+    }
+
     // Each undeclared function by where it was found, such as "module matrix2.mul".
     std::map<std::string, std::string> undeclared; // path, and the module or class it belongs to
     std::set<const Member*> rows;
@@ -111,10 +143,14 @@ private:
         if (type == LUA_TFUNCTION)
             return function(index, path);
         if (type == LUA_TTABLE) {
+            lua_pushstring(state_, "__metatable");
+            const bool ofClass = lua_rawget(state_, index) == LUA_TSTRING;
+            lua_pop(state_, 1);
             for (lua_pushnil(state_); lua_next(state_, index); lua_pop(state_, 1)) {
-                // A handle's finaliser is the collector's to call; no package reaches a class's metatable.
-                if (lua_type(state_, -2) == LUA_TSTRING && std::string_view(lua_tostring(state_, -2)) == "__gc" &&
-                    path.starts_with("class ") && path.find('.') == std::string::npos)
+                // A handle's finaliser is the collector's to call; no package reaches a class's metatable, which
+                // hides itself.
+                if (ofClass && lua_type(state_, -2) == LUA_TSTRING &&
+                    std::string_view(lua_tostring(state_, -2)) == "__gc")
                     continue;
                 value(-1, path + "." + keyOf(-2));
             }
@@ -282,6 +318,291 @@ TEST_F(ScriptTest, EveryMemberThatAPackageReachesIsDeclared) {
     Reach made(bare.get(), libraryFunctions());
     made.walk({});
     EXPECT_TRUE(made.undeclared.contains("class array.__index")) << made.undeclared.size() << " undeclared";
+}
+
+// A package that calls every member that it is told of, one call a step, and keeps what each call gives and what it
+// hands to the package's callbacks: the functions of the modules and libraries named, and the methods, setters,
+// getters and operators of an object of each class, made by its module's constructor or as a package would make it,
+// and of the objects that their getters give. Each member is called with no value, with each value alone (numbers at
+// the edges, short texts, the package's files, tables, a callback, a table of handlers whose every field is a
+// callback, an object of each class), and with a callback or the handlers after a first value. A step gives whether
+// there are more, what it kept, and the number of the call that it made, 0 for the one that ends the set-up and -1
+// before it; a state that was stopped starts again after the call that stopped it.
+constexpr const char* kCensus = R"(
+local found, kept, current = {}, {}, ''
+-- A few of the values of each place that can hold a function, by where they were found.
+local function keep(where, ...)
+    local place = current .. ' → ' .. where
+    for i = 1, select('#', ...) do
+        local value = select(i, ...)
+        local kind = type(value)
+        if (kind == 'function' or kind == 'table' or kind == 'userdata') and (kept[place] or 0) < 4 then
+            kept[place] = (kept[place] or 0) + 1
+            found[#found + 1] = {place .. ' ' .. i, value}
+        end
+    end
+end
+local function callback(...) keep('callback argument', ...) end
+local handlers = setmetatable({}, {__index = function(_, key)
+    return function(...) keep(tostring(key) .. ' argument', ...) end
+end})
+
+local members = {}
+local function add(name, call, takesNone) members[#members + 1] = {name, call, takesNone} end
+for _, name in ipairs(modules) do
+    local ok, module = pcall(function() return name == '_G' and _G or _G[name] or require(name) end)
+    local names = {}
+    for key, member in pairs(ok and type(module) == 'table' and module or {}) do
+        if type(member) == 'function' then names[#names + 1] = key end
+    end
+    table.sort(names)
+    for _, key in ipairs(names) do add(name .. '.' .. key, module[key]) end
+end
+
+-- Each class's members are called on the first object of it or of a class that takes them over.
+local objects, covered, given = {}, {}, {}
+local function addMembers(label, object, class)
+    for _, name in ipairs(classes[class]) do
+        local setter, getter = name:match('^(.*)=$'), name:match('^(.*)%?$')
+        if setter then
+            add(label .. '.' .. name, function(value) object[setter] = value end)
+        elseif getter then
+            add(label .. '.' .. getter, function() return object[getter] end, true)
+            local ok, value = pcall(function() return object[getter] end)
+            if ok and type(value) == 'userdata' then given[#given + 1] = {label .. '.' .. getter, value} end
+        elseif name:match('^__') then
+            if operators[name] then
+                add(label .. ' ' .. name, function(...) return operators[name](object, ...) end, takesNone[name])
+            end
+        else
+            add(label .. ':' .. name, function(...) return object[name](object, ...) end)
+        end
+    end
+end
+local function addObject(label, object)
+    local class = getmetatable(object)
+    local first = true
+    while type(class) == 'string' do
+        if classes[class] and not covered[class] then
+            covered[class] = true
+            if first then objects[#objects + 1] = object end
+            first = false
+            addMembers(label, object, class)
+        end
+        class = bases[class]
+    end
+end
+local makers = {}
+if makeObjects then
+    for _, member in ipairs(members) do
+        if member[1]:match('%.new[%w_]*$') or member[1]:match('%.create[%w_]*$') then
+            makers[#makers + 1] = member
+        end
+    end
+    for _, made in ipairs(objectMakers) do makers[#makers + 1] = made end
+end
+
+local sets, made, at, position, total = nil, 0, 0, 0, 0
+local function makeSets()
+    sets = {{n = 0}}
+    local values = {0, -1, 2^31, 2^53, 0/0, 1/0, '', 'a', 'red.png', 'grey.obj', {}, {1, 2}, callback, handlers}
+    for _, object in ipairs(objects) do values[#values + 1] = object end
+    for _, value in ipairs(values) do sets[#sets + 1] = {value, n = 1} end
+    for _, value in ipairs({0, 1, 'a', 'red.png', 'grey.obj', {}}) do
+        sets[#sets + 1] = {value, callback, n = 2}
+        sets[#sets + 1] = {value, handlers, n = 2}
+    end
+    for _, member in ipairs(members) do total = total + (member[3] and 1 or #sets) end
+end
+-- The member and the values of the call after the last, counted through the members and, for each, its sets.
+local memberAt, setAt = 1, 0
+local function advance()
+    setAt = setAt + 1
+    if setAt > (members[memberAt][3] and 1 or #sets) then memberAt, setAt = memberAt + 1, 1 end
+end
+
+return {new = function(hooks)
+    archive = zipfile
+    function hooks.step()
+        found, kept = {}, {}
+        if made < #makers then
+            made = made + 1
+            local ok, object = pcall(makers[made][2])
+            if ok and type(object) == 'userdata' then addObject(makers[made][1], object) end
+            return true, found, -1
+        end
+        if #given > 0 then
+            local them = given
+            given = {}
+            for _, object in ipairs(them) do addObject(object[1], object[2]) end
+            return true, found, -1
+        end
+        if not sets then
+            makeSets()
+            while at + 1 < first do at = at + 1 advance() end
+            return at < total, found, 0
+        end
+        at = at + 1
+        advance()
+        local member, set = members[memberAt], sets[setAt]
+        current = member[1]
+        keep('result', select(2, pcall(member[2], table.unpack(set, 1, set.n))))
+        return at < total, found, at
+    end
+    return (require 'object').new('census')
+end}
+)";
+
+// What the census found: each function that no row made, by where, and what it did to find them.
+struct Census {
+    std::map<std::string, std::string> undeclared;
+    int calls = 0;
+    int stops = 0;
+};
+
+// Calls every member of the modules and classes named from a package, in states as packages get them, with what
+// `declare` adds to each, and walks everything that the calls gave or handed to the package's callbacks, and then
+// everything that a package reaches, with the class's metatables that the calls made meanwhile.
+Census callEveryMember(const std::vector<std::string>& modules, const Classes& classes, bool makeObjects,
+                       void (*declare)(lua_State*) = nullptr) {
+    const std::string picture = test::pngOf(test::plainPicture({8, 8}, {255, 0, 0}));
+    const std::string video = test::videoClip();
+    const auto archive = data::Zip::fromBytes(test::archiveOf({{"main.lua", ""},
+                                                               {"red.png", picture},
+                                                               {"grey.obj", kModel},
+                                                               {"tri.lua", kModelScript},
+                                                               {kVideo, video}}))
+                             .value();
+    std::string named;
+    for (const std::string& module : modules)
+        named += fmt::format("'{}', ", module);
+    const std::set<lua_CFunction> library = libraryFunctions();
+    Census census;
+    for (int first = 1;;) {
+        // A budget of its own for each call, as a frame's: the bounds stop a call, not the census.
+        const PackageLimits limits{.instructions = 5'000'000,
+                                   .time = std::chrono::milliseconds(500) * kCheckedSlowdown,
+                                   .memory = std::size_t{256} << 20,
+                                   .heap = std::size_t{16} << 20};
+        auto state = openPackageState(limits);
+        lua_State* raw = state->get();
+        if (declare)
+            declare(raw);
+        std::uint64_t period = 0;
+        state->renewEach([&period] { return period; });
+        bool stopped = false;
+        state->whenStopped([&stopped](lua::Stop) { stopped = true; });
+        PackageFiles::keep(raw, archive);
+        lua_newtable(raw);
+        const int hooks = luaL_ref(raw, LUA_REGISTRYINDEX);
+        const std::string source =
+            fmt::format("local modules, classes, bases, makeObjects, first = {{{}}}, {}, {}, {}, {}\n", named,
+                        classes.members, classes.bases, makeObjects, first) +
+            kPackageObjects + kCensus;
+        const auto built = buildPackage(raw, {"census", source, archive}, [hooks](lua_State* inner) {
+            lua_rawgeti(inner, LUA_REGISTRYINDEX, hooks);
+            return 1;
+        });
+        EXPECT_TRUE(built) << built.error();
+        if (!built)
+            return census;
+        // It ends as a package does: what it hung on the app's nodes goes with it.
+        const auto package = keepRunning(std::move(state), std::move(*built), "census");
+        Reach reach(raw, library);
+        int last = -1;
+        for (bool more = true; more && !stopped;) {
+            ++period;
+            const auto ran = lua::protect(raw, [&](lua_State* inner) {
+                lua_rawgeti(inner, LUA_REGISTRYINDEX, hooks);
+                lua_getfield(inner, -1, "step");
+                lua_call(inner, 0, 3);
+                more = lua_toboolean(inner, -3);
+                last = static_cast<int>(lua_tointeger(inner, -1));
+                reach.found(-2);
+                lua_pop(inner, 4);
+            });
+            more = more && ran;
+        }
+        if (stopped) {
+            ++census.stops;
+            EXPECT_GE(last, 0) << "the census was stopped while it made its objects";
+            if (last < 0)
+                return census;
+            census.calls += last + 1 - first;
+            first = last + 2;
+        } else {
+            ++period;
+            EXPECT_TRUE(lua::protect(raw, [&](lua_State*) { reach.walk(modules); }));
+            census.calls += last + 1 - first;
+        }
+        census.undeclared.merge(reach.undeclared);
+        if (!stopped)
+            return census;
+    }
+}
+
+// Every function that a member gives as it runs, as a result or to a callback of the package's, in a table or in a
+// metatable, is a row's, a class's dispatch or one of Lua's own, however the member makes it: a member that makes
+// one of its own and gives it without a row is named, with where it was found.
+TEST_F(ScriptTest, EveryFunctionThatAMemberGivesIsDeclared) {
+    useTheHostsVideoPlayer(driver);
+    driver.restart();
+    allowTheAppsRefusals(driver);
+    const auto listed = runtime.openState();
+    const Census census =
+        callEveryMember(reachableLibraries(listed->get()), declaredClasses(listed->get(), false), true);
+    for (const auto& [path, owner] : census.undeclared)
+        ADD_FAILURE() << path << " is handed out but was not declared in a table (of " << owner << ")";
+    EXPECT_GT(census.calls, 10'000);
+    RecordProperty("calls", census.calls);
+    RecordProperty("stops", census.stops);
+    std::cout << census.calls << " calls, " << census.stops << " states stopped\n";
+}
+
+// A member that makes a function of its own as it runs: it gives it back, hands it to a callback, or hides it in the
+// metatable of a table that it gives; each a function of its own, so that each is found where it is given.
+template <int kind>
+int undeclaredOfKind(lua_State* state) {
+    lua_pushinteger(state, kind);
+    return 1;
+}
+int leakUndeclared(lua_State* state) {
+    lua_pushcfunction(state, undeclaredOfKind<1>);
+    return 1;
+}
+int handUndeclared(lua_State* state) {
+    if (lua_isfunction(state, 1)) {
+        lua_pushvalue(state, 1);
+        lua_pushcfunction(state, undeclaredOfKind<2>);
+        lua_call(state, 1, 0);
+    }
+    return 0;
+}
+int hideUndeclared(lua_State* state) {
+    lua_newtable(state);
+    lua_newtable(state);
+    lua_pushcfunction(state, undeclaredOfKind<3>);
+    lua_setfield(state, -2, "__call");
+    lua_setmetatable(state, -2);
+    return 1;
+}
+constexpr Member kProbeMembers[] = {
+    {"leak", leakUndeclared, kReads, kFree},
+    {"handOver", handUndeclared, kReads, kFree},
+    {"hide", hideUndeclared, kReads, kFree},
+};
+constexpr Declaration kProbe{"census_probe", Declaration::Of::module, kProbeMembers};
+
+TEST_F(ScriptTest, TheCensusNamesAFunctionThatAMemberMakesWithoutARow) {
+    const Census census = callEveryMember({"census_probe"}, {"{}", "{}", "{}"}, false,
+                                          [](lua_State* state) { declareModule(state, kProbe); });
+    for (const char* found : {"census_probe.leak → result 1", "census_probe.handOver → callback argument 1",
+                              "census_probe.hide → result 1<metatable>.__call"})
+        EXPECT_TRUE(census.undeclared.contains(found)) << found;
+    std::string all;
+    for (const auto& [path, owner] : census.undeclared)
+        all += path + "; ";
+    EXPECT_EQ(census.undeclared.size(), 3U) << all;
 }
 
 // The section of the package guide that lists what a package may use, and the one of what is withheld.

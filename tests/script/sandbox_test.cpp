@@ -123,6 +123,16 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
         {checking(appNode("app alert") + "local newText = node.newText newText('taken')"), "change only the nodes"},
         // A carousel places its items as `add` does, and a dropdown takes over its button and panel.
         {checking("local c = (require 'carousel').new() c:add(c)"), "a node cannot be placed below itself"},
+        {checking("local c = (require 'carousel').new() c:add(c.itemcontainer)"),
+         "a node cannot be placed below itself"},
+        // A layer's content is linked to the layer only while it draws or takes an event, and a node that has a camera
+        // of its own to the node that holds it not at all.
+        {checking("local f = (require 'fbo_object').new() f:add(f)"), "a node cannot be placed below itself"},
+        {checking("local f, n = (require 'fbo_object').new(), (require 'object').new() n:add(f) f:add(n)"),
+         "a node cannot be placed below itself"},
+        {checking("local o = require 'object' local a, b = o.new(), o.new() a:add(b) "
+                  "b:setCamera((require 'scene').instance().camera) b:add(a)"),
+         "a node cannot be placed below itself"},
         {checking(appNode("app rectangle") + "(require 'carousel').new():add(node)"),
          "place only the nodes that it made"},
         {checking(appNode("app rectangle") +

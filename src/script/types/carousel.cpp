@@ -12,7 +12,8 @@ int addToCarousel(lua_State* state) {
     auto& carousel = lua::get<Carousel>(state, 1);
     const auto child = lua::get<std::shared_ptr<scene::Node>>(state, 2);
     lua::require(child != nullptr, "a node is needed");
-    checkPlacement(state, carousel, *child);
+    // It goes below an item of the carousel's holder of its items.
+    checkPlacement(state, carousel.childHolder(), *child);
     const auto item = carousel.addAt(childIndexArgument(state, 3, carousel), child);
     item->lazy = packageItemContent(state, *item);
     lua::push(state, item);
