@@ -105,6 +105,7 @@ void Node::offer(std::shared_ptr<Node> child, std::size_t index) {
 
 void Node::link(std::shared_ptr<Node> child, std::size_t index) {
     child->parent_ = this;
+    child->holder_ = this;
     if (child->drawHooks_)
         markDrawHooks();
     if (getCamera() || child->activeCamera_ != activeCamera_)
@@ -125,6 +126,8 @@ void Node::unlink(Node& gone) {
         std::ranges::find(children_, &gone, [](const auto& held) { return held.get(); }) != children_.end();
     if (gone.parent_.get() == this && !stays)
         gone.parent_ = nullptr;
+    if (gone.holder_.get() == this && !stays)
+        gone.holder_ = nullptr;
 }
 
 void Node::detach(const Node& child) {
@@ -148,6 +151,8 @@ void Node::detachChildren() {
     for (const auto& gone : std::exchange(children_, {})) {
         if (gone->parent_.get() == this)
             gone->parent_ = nullptr;
+        if (gone->holder_.get() == this)
+            gone->holder_ = nullptr;
     }
 }
 

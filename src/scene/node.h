@@ -81,6 +81,10 @@ public:
     // The tree
 
     Node* parent() const { return parent_.get(); }
+    // The node whose children hold this one. It is the parent but for a node seen through a camera of its own, such as
+    // a layer's content, whose parent link is cut so that its place does not follow what holds it: the passes over the
+    // tree go down through it all the same, so a walk that bounds them goes up by this link.
+    Node* holder() const { return holder_.get(); }
     const Children& children() const { return children_; }
 
     // Whether it was made while the account paid for the work, as the nodes of a package are made in its calls.
@@ -273,6 +277,7 @@ public:
 private:
     bool drawHooks_ = false; // see `mayRunDrawHooks`
     Weak<Node> parent_;
+    Weak<Node> holder_;
     Children children_;
     Timestamp laststep_;
 

@@ -326,7 +326,7 @@ void checkPlacement(lua_State* state, const scene::Node& holder, const scene::No
         return;
     std::int64_t looked = 0;
     int depth = 0;
-    for (const scene::Node* above = &holder; above; above = above->parent()) {
+    for (const scene::Node* above = &holder; above; above = above->holder()) {
         ++depth;
         ++looked;
     }

@@ -215,9 +215,9 @@ const char* refusal(Change asked);
 
 // What a member of `places` access checks of each node that it finds: one placed below the holder (`Change::place`)
 // must be the package's, must not hold the holder, and must leave the tree within its depth, so that the passes over
-// the tree end (whether it holds the holder is found among what it holds: a node with a camera of its own, and a
-// layer's content, are not linked to the node that holds them); one taken off it (`Change::takeOff`) must be the
-// package's. The walk costs an instruction for each node that it looks at.
+// the tree end (both are found through the links of holding, `Node::holder` and the children, not the parent links,
+// which a node with a camera of its own, and a layer's content, do not have); one taken off it (`Change::takeOff`) must
+// be the package's. The walk costs an instruction for each node that it looks at.
 void checkPlacement(lua_State* state, const scene::Node& holder, const scene::Node& node, Change asked = Change::place);
 
 // The complaint that refuses a change of the object at the stack index (a node, or a record of one, frozen as it was

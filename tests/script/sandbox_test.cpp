@@ -133,6 +133,9 @@ TEST_F(ScriptTest, AHostilePackageFailsCleanly) {
         {checking("local o = require 'object' local a, b = o.new(), o.new() a:add(b) "
                   "b:setCamera((require 'scene').instance().camera) b:add(a)"),
          "a node cannot be placed below itself"},
+        {checking("local o, camera = require 'object', (require 'scene').instance().camera local n = o.new() "
+                  "for i = 1, 2000 do local c = o.new() n:add(c) c:setCamera(camera) n = c end"),
+         "a tree of nodes may be at most 1000 deep"},
         {checking(appNode("app rectangle") + "(require 'carousel').new():add(node)"),
          "place only the nodes that it made"},
         {checking(appNode("app rectangle") +
