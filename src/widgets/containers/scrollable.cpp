@@ -46,7 +46,8 @@ void Scrollable::centeronslots() {
 }
 
 void Scrollable::prepare() {
-    advance(0);
+    prepareAhead();
+    finishMotion();
     for (const auto& child : Children(instance->children()))
         child->step(0);
 }

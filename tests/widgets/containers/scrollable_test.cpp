@@ -56,6 +56,14 @@ TEST_F(ScrollableTest, AFlingGlidesNoFasterThanTheTopSpeedUntilAPressCatchesIt) 
     driver.frame();
     EXPECT_NEAR(before - offset(), 100 * 16 / 16.66, 1e-9);
 
+    // A frame in the same instant as the last, as a worker's result may bring, has no time to glide in.
+    const double glided = offset();
+    int frames = 0;
+    driver.waitUntil([&] { return ++frames > 1; });
+    EXPECT_EQ(offset(), glided);
+    driver.frame();
+    EXPECT_NEAR(glided - offset(), 100 * 16 / 16.66, 1e-9);
+
     list->haxfix = true;
     const double caught = offset();
     driver.tap(kMiddle);
