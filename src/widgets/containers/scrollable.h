@@ -51,8 +51,8 @@ public:
     double loaddistance = scene::screenHeight();
     std::optional<double> unloaddistance; // up to it, a row beyond `loaddistance` stays as it is
     double visibledistance = loaddistance;
-    // A row not yet loaded within it is prepared ahead, the nearest first, while a frame's share of the app thread's
-    // processor time lasts (always one row at least).
+    // A row not yet loaded within it, which the content is not carrying away from the centre, is prepared ahead, the
+    // nearest first, while a frame's share of the app thread's processor time lasts (always one row at least).
     double preparedistance = loaddistance + scene::screenHeight();
     Duration prepareBudget = 4ms;
 
