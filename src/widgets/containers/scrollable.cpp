@@ -46,7 +46,8 @@ void Scrollable::centeronslots() {
 }
 
 void Scrollable::prepare() {
-    advance(0);
+    prepareAhead();
+    finishMotion();
     for (const auto& child : Children(instance->children()))
         child->step(0);
 }
@@ -116,7 +117,9 @@ void Scrollable::stepChild(Node& child, LazyContent* own, ViewWatcher* watcher) 
     LazyContent* lazy = own ? own : lazyContentOf(child);
     if (lazy && autoload) {
         loadByDistance(*lazy, distance);
-        if (!lazy->loaded && distance < preparedistance)
+        // The rows that the content carries away from the centre, as a fling leaves them behind, are not made ahead.
+        const bool nearing = !lazy->distance || distance <= *lazy->distance;
+        if (!lazy->loaded && distance < preparedistance && nearing)
             ahead_.push_back({distance, child.shared(), lazy});
     }
     child.visible = distance < visibledistance;

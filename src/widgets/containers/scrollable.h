@@ -51,10 +51,12 @@ public:
     double loaddistance = scene::screenHeight();
     std::optional<double> unloaddistance; // up to it, a row beyond `loaddistance` stays as it is
     double visibledistance = loaddistance;
-    // A row not yet loaded within it is prepared ahead, the nearest first, while a frame's share of the app thread's
-    // processor time lasts (always one row at least).
+    // A row not yet loaded within it, which the content is not carrying away from the centre, is prepared ahead, the
+    // nearest first, while a frame's share of the app thread's processor time lasts (always one row at least). The
+    // share is small, so that the rows that a fling turning back, or coming to rest, brings near all at once are made
+    // over a few frames: a row costs about half a millisecond, and a fling brings one or two a frame.
     double preparedistance = loaddistance + scene::screenHeight();
-    Duration prepareBudget = 4ms;
+    Duration prepareBudget = 1ms;
 
     // In every frame in which a drag holds the content well below its top.
     Callback<void()> loadMoreContent;

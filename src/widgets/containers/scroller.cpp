@@ -63,6 +63,11 @@ bool Scroller::fling(scene::Property& target, double reach) const {
 }
 
 void Scroller::advance(double milliseconds) {
+    if (milliseconds > 0)
+        glide(milliseconds);
+}
+
+void Scroller::glide(double milliseconds) {
     const Rules now = rules();
     keepTargetInRange(now, milliseconds);
 

@@ -47,11 +47,17 @@ protected:
 
     virtual void followFinger(Point point);
     virtual void letGo() {}
+    // A frame's step. One that comes in the same instant as the last, as the frame of a worker's result may, has no
+    // time to move the content in, and leaves it where it is.
     virtual void advance(double milliseconds);
+    // Lands the content on its target now, within the ends.
+    void finishMotion() { glide(0); }
 
 private:
     void grab(Point point);
     bool fling(scene::Property& target, double reach) const;
+    // A motion of no time lands on the target at once.
+    void glide(double milliseconds);
     void keepTargetInRange(const Rules& rules, double milliseconds);
 };
 

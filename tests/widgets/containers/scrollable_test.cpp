@@ -56,6 +56,14 @@ TEST_F(ScrollableTest, AFlingGlidesNoFasterThanTheTopSpeedUntilAPressCatchesIt) 
     driver.frame();
     EXPECT_NEAR(before - offset(), 100 * 16 / 16.66, 1e-9);
 
+    // A frame in the same instant as the last, as a worker's result may bring, has no time to glide in.
+    const double glided = offset();
+    int frames = 0;
+    driver.waitUntil([&] { return ++frames > 1; });
+    EXPECT_EQ(offset(), glided);
+    driver.frame();
+    EXPECT_NEAR(glided - offset(), 100 * 16 / 16.66, 1e-9);
+
     list->haxfix = true;
     const double caught = offset();
     driver.tap(kMiddle);
@@ -140,7 +148,8 @@ TEST_F(ScrollableTest, LoadsShowsAndAnnouncesRowsByTheirDistance) {
 }
 
 // Rows beyond the loading distance are prepared ahead, the nearest first: one a frame when the frame's share of the
-// processor is nil, all of them when it is ample, and none beyond the preparing distance.
+// processor is nil, all of them when it is ample, and none beyond the preparing distance, nor any that the content
+// carries away from the centre.
 TEST_F(ScrollableTest, PreparesTheRowsAheadNearestFirstWithinTheBudget) {
     const double load = list->loaddistance;
     std::vector<std::shared_ptr<LazyRow>> rows;
@@ -161,16 +170,17 @@ TEST_F(ScrollableTest, PreparesTheRowsAheadNearestFirstWithinTheBudget) {
         EXPECT_EQ(prepared(), expected);
     }
 
-    // The two below are loaded, and unloaded again, which lets go of what was prepared; ample time prepares both anew.
+    // The two below are loaded, and unloaded again as they go away, which lets go of what was prepared; once they
+    // stand still, ample time prepares both anew.
     list->movetoy(-400, Arrival::instant);
     driver.frame();
     EXPECT_EQ(prepared(), "lpl-l");
     list->movetoy(0, Arrival::instant);
     list->prepareBudget = 1s;
-    driver.frame();
-    EXPECT_EQ(prepared(), "-p--l");
-    driver.frame();
-    EXPECT_EQ(prepared(), "ppp-l");
+    for (const char* expected : {"-p--l", "-p--l", "ppp-l"}) {
+        driver.frame();
+        EXPECT_EQ(prepared(), expected);
+    }
 }
 
 TEST_F(ScrollableTest, AReleaseCentresOnASlot) {

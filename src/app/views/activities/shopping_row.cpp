@@ -18,12 +18,13 @@ constexpr double kDateSize = 14;
 constexpr double kDateGap = 2;
 
 // It is placed by its centre, with the date under it. What is typed here fits on a line. A longer text from elsewhere
-// gets two smaller ones, and is cut short after those.
+// gets two smaller ones, and is cut short after those. The text that fits is laid out once: the picture is as high
+// as its lines.
 std::shared_ptr<widgets::Text> makeItemText(std::string_view content) {
     widgets::TextStyle style{.width = kTextWidth, .fontsize = kTextSize, .font = fonts().helvetica_light};
     std::string rich = escapeRichText(content);
-    if (widgets::textHeight(rich, style) <= kTallestText)
-        return createText(rich, style, {.middle = true});
+    if (auto text = createText(rich, style, {.middle = true}); text->height() <= kTallestText)
+        return text;
 
     style.fontsize = kLongTextSize;
     for (std::size_t kept = utf8::length(content); kept > 0 && widgets::textHeight(rich, style) > kTallestText;) {
