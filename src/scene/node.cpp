@@ -28,6 +28,7 @@ Node::Node(std::string identifier, Size size)
         madeForAddress_ = account;
         // A refusal throws before the node counts, and no node is made.
         HeldMemory::take(kNodeBytes + this->identifier.size(), held_);
+        Scene::instance().madeForAccounts_.insert(this);
     }
     ++Scene::instance().nodeCount_;
 }
@@ -45,6 +46,8 @@ bool Node::madeFor(const ResourceAccount& account) const {
 }
 
 Node::~Node() {
+    if (madeForAddress_)
+        Scene::instance().madeForAccounts_.erase(this);
     --Scene::instance().nodeCount_;
 }
 

@@ -53,6 +53,18 @@ void Scene::shutDown() {
     } while (unpark() || !parked_.empty());
 }
 
+void Scene::takeApartWhatWasMadeFor(const ResourceAccount& account) {
+    std::vector<std::shared_ptr<Node>> made;
+    for (Node* node : madeForAccounts_) {
+        if (node->madeFor(account)) {
+            if (auto held = node->shared())
+                made.push_back(std::move(held));
+        }
+    }
+    for (const auto& node : made)
+        node->takeApart();
+}
+
 std::unique_ptr<Node> Scene::unpark() {
     if (parked_.empty())
         return nullptr;

@@ -6,6 +6,8 @@
 #include "scene/occlusion.h"
 #include "scene/touch_dispatch.h"
 
+#include <unordered_set>
+
 namespace vosa {
 class ResourceAccount;
 }
@@ -82,6 +84,11 @@ public:
     // How many nodes there are, in a tree or not.
     std::size_t nodeCount() const { return nodeCount_; }
 
+    // Takes apart every node made for the account that is still alive, once what it was made for has ended: nodes that
+    // hold each other through a part that a class keeps beside its children (a carousel's item holder, an item's
+    // child) are then let go like any other.
+    void takeApartWhatWasMadeFor(const ResourceAccount& account);
+
     // What opaque nodes still to be drawn cover, in the draw pass into the window.
     Occlusion& occlusion() { return occlusion_; }
 
@@ -114,6 +121,7 @@ private:
     Occlusion occlusion_;
     std::vector<std::unique_ptr<Node>> parked_;
     std::size_t nodeCount_ = 0;
+    std::unordered_set<Node*> madeForAccounts_; // the live nodes that an account paid for
     static std::uint64_t nextPeriod();
     std::uint64_t frameNumber_ = 0;
     std::uint64_t period_ = nextPeriod();

@@ -58,7 +58,7 @@ public:
         : state_(std::move(state)), node_(std::move(node)), chunkName_(std::move(chunkName)) {}
 
     // Closing the state lets go of every handle, and so of every cycle between the script's functions and the nodes.
-    // What the package hung on the app's own nodes goes with it too.
+    // What the package hung on the app's own nodes goes with it too, and so do its nodes that hold each other.
     ~Package() override {
         if (scene::Node* parent = node_->parent())
             parent->detach(*node_);
@@ -73,6 +73,9 @@ public:
                 scene.letPointersGo(*stealer);
         }
         state_->close();
+        // Nodes of the package's that hold each other past its handles go too.
+        if (scene::Scene::hasInstance())
+            scene::Scene::instance().takeApartWhatWasMadeFor(state_->account());
     }
 
     const std::shared_ptr<scene::Node>& node() const override { return node_; }

@@ -341,7 +341,8 @@ TEST_F(ScriptTest, ALongLiteralIsReadAsCharacters) {
     EXPECT_TRUE(driver.host.log.contains(fmt::format("read\t{0}\t{0}", literal.size())));
 }
 
-// A package that keeps its own loader, or gives the app's nodes input, leaves nothing behind when the scene ends.
+// A package that keeps its own loader, gives the app's nodes input, or makes nodes that hold each other beside their
+// children, leaves nothing behind when the scene ends.
 TEST_F(ScriptTest, APackageThatKeepsItsLoaderLetsItGoAtTheEnd) {
     driver.root().add<scene::Focusable>("focusable", Size{480, 854});
     for (const char* step : {"kept = self.parent", "local loader = self.parent loader:unload()",
@@ -349,7 +350,10 @@ TEST_F(ScriptTest, APackageThatKeepsItsLoaderLetsItGoAtTheEnd) {
                              "for _, child in ipairs((require 'scene').instance().scenestack[1].children) do "
                              "child:press(240, 427) end",
                              "for _, child in ipairs((require 'scene').instance().scenestack[1].children) do "
-                             "child:press(240, 427) child:release(240, 427) end"}) {
+                             "child:press(240, 427) child:release(240, 427) end",
+                             // A carousel without its children still holds its items: each holds the other.
+                             "local c, v = (require 'carousel').new(), (require 'carousel_vertical').new() "
+                             "c.children = {} c:add(v) v:add(c)"}) {
         SCOPED_TRACE(step);
         driver.host.log.allowError("a package may unload only the nodes that it made");
         driver.host.log.allowError("a package may remove only the nodes that it made");

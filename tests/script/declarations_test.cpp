@@ -549,8 +549,7 @@ TEST_F(ScriptTest, EveryFunctionThatAMemberGivesIsDeclared) {
     driver.restart();
     allowTheAppsRefusals(driver);
     const auto listed = runtime.openState();
-    const Census census =
-        callEveryMember(reachableLibraries(listed->get()), declaredClasses(listed->get(), false), true);
+    const Census census = callEveryMember(reachableLibraries(listed->get()), declaredClasses(listed->get()), true);
     for (const auto& [path, owner] : census.undeclared)
         ADD_FAILURE() << path << " is handed out but was not declared in a table (of " << owner << ")";
     EXPECT_GT(census.calls, 10'000);
