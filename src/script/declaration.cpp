@@ -73,8 +73,9 @@ void spend(lua_State* state, const Cost& cost) {
         lua::spend(state, cost.instructions());
 }
 
-// Every declared function is this closure, whose one upvalue is its row: the row's access and cost are applied before
-// its function runs, on the same frame, so that an argument's error names the function as a script calls it.
+// Every declared function but a plain one is this closure, whose one upvalue is its row: the row's access and cost are
+// applied before its function runs, on the same frame, so that an argument's error names the function as a script
+// calls it.
 int runMember(lua_State* state) {
     const Member& member = rowOf(state);
     try {
@@ -223,7 +224,7 @@ void declareMembers(lua_State* state, const lua::Type& type, const Declaration& 
 }
 
 // A declared function runs on the frame of its closure, whose upvalue is its row; no other bound function has a light
-// userdata there.
+// userdata there, and a plain one has no upvalue.
 const Member& runningMember(lua_State* state) {
     if (lua_type(state, lua_upvalueindex(1)) != LUA_TLIGHTUSERDATA)
         luaL_error(state, "only a declared function has a row");

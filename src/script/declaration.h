@@ -170,7 +170,7 @@ void declareLibrary(lua_State* state, const Declaration& library);
 void declareMembers(lua_State* state, const lua::Type& type, const Declaration& declaration);
 
 // The row of the declared function that runs, for a function that serves several rows, such as a field's getter that
-// reads the field by the row's name. Only a declared function may ask.
+// reads the field by the row's name. Only a declared function that is not plain may ask.
 const Member& runningMember(lua_State* state);
 
 // Pushes the function of a row as the reader registers it, for a value that must be one function wherever it is
