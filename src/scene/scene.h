@@ -121,7 +121,9 @@ private:
     Occlusion occlusion_;
     std::vector<std::unique_ptr<Node>> parked_;
     std::size_t nodeCount_ = 0;
-    std::unordered_set<Node*> madeForAccounts_; // the live nodes that an account paid for
+    // The live nodes that an account paid for: an index, not a reference, since each node puts itself in as it is
+    // made and takes itself out as it is deleted.
+    std::unordered_set<Node*> madeForAccounts_;
     static std::uint64_t nextPeriod();
     std::uint64_t frameNumber_ = 0;
     std::uint64_t period_ = nextPeriod();

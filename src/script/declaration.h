@@ -161,8 +161,8 @@ int bound(lua_State* state) {
 // Makes a module that `require` finds in the preload table, of its rows.
 void declareModule(lua_State* state, const Declaration& module);
 
-// Puts the rows into the library's table. The closure of each holds, as its second upvalue, what the library had
-// under the row's name, or nil: the library's own function, which the row's may call on after its checks.
+// Puts the rows into the library's table. The closure of each but a plain row's holds, as its second upvalue, what the
+// library had under the row's name, or nil: the library's own function, which the row's may call on after its checks.
 void declareLibrary(lua_State* state, const Declaration& library);
 
 // Adds the rows of a class to the type, which `lua::Class` has made in the state with its base, its casts and
