@@ -57,7 +57,7 @@ public:
     // over a few frames: a row costs about a third of a millisecond, a fling brings at most one or two a frame, and
     // the rows are prepared a screen ahead.
     double preparedistance = loaddistance + scene::screenHeight();
-    Duration prepareBudget = 500us;
+    Duration prepareBudget = 250us;
 
     // In every frame in which a drag holds the content well below its top.
     Callback<void()> loadMoreContent;
