@@ -32,7 +32,8 @@ Weak<HttpsRequest> Gateway::send(Call call, Callback<void(const Reply&)> replied
                         .method = call.method,
                         .body = std::move(call.body),
                         .cookie = manager_.session.authCookie(),
-                        .largestBody = kLargestReply};
+                        .largestBody = kLargestReply,
+                        .decodesJson = true};
 
     const auto completed = [this, call, replied,
                             signedOn = manager_.session.isAuthenticated()](const Result<HttpResponse>& response) {

@@ -9,24 +9,27 @@ namespace vosa::data {
 // The gateway's answer to a call.
 class Reply {
 public:
-    explicit Reply(const HttpResponse& response) : refused_(response.isRefusal()), json_(parseJson(response.body)) {}
+    // The body as the worker decoded it, or else decoded now.
+    explicit Reply(const HttpResponse& response)
+        : refused_(response.isRefusal()),
+          json_(response.json ? response.json : std::make_shared<const Json>(parseJson(response.body))) {}
 
     // By its status alone.
     bool isRefused() const { return refused_; }
 
     // Neither its status nor a `message` speaks against it.
-    bool succeeded() const { return !refused_ && (!json_.contains("message") || json_["message"].is_null()); }
+    bool succeeded() const { return !refused_ && (!json_->contains("message") || (*json_)["message"].is_null()); }
 
     // And it has a body.
-    bool isUsable() const { return succeeded() && !json_.is_discarded() && !json_.is_null(); }
+    bool isUsable() const { return succeeded() && !json_->is_discarded() && !json_->is_null(); }
 
-    const Json& json() const { return json_; }
+    const Json& json() const { return *json_; }
 
     // The body, if the reply is usable and the body has this type. A refusal thus never reaches a store.
     template <class T>
     Maybe<T> as() const {
         T value{};
-        return isUsable() && decode(json_, value) ? Maybe<T>(std::move(value)) : std::nullopt;
+        return isUsable() && decode(*json_, value) ? Maybe<T>(std::move(value)) : std::nullopt;
     }
 
     template <class T>
@@ -41,7 +44,7 @@ public:
 
 private:
     bool refused_;
-    Json json_;
+    std::shared_ptr<const Json> json_;
 };
 
 // A member of a call's body. An absent value leaves it out.

@@ -28,11 +28,14 @@ void Quad::paintColor(Color color) const {
     const bool blends = host::isIos() ? blend : opacity != 1;
     if (blends && opacity <= 0)
         return;
+    const auto part = visiblePart(corners());
+    if (!part.any)
+        return;
 
     setBlending(blends);
     const Program& program = useProgram(shaders::kSolid);
     program.set("u_color", color, opacity);
-    drawVisiblePart(program);
+    drawPart(program, part);
 }
 
 void Quad::paintTexture(const ShaderSource& source, const Texture& texture, Color tint) const {
@@ -50,12 +53,16 @@ void Quad::paintTexture(const ShaderSource& source, const Texture& texture, Colo
             checkGlError(look.checkedAs, ++step);
     };
     checked(); // what was drawn before
+    const QuadCorners at = corners();
+    const auto part = visiblePart(at);
+    if (!part.any)
+        return;
     const Program& program = GlResources::instance().program(source);
     program.use();
     checked();
     glActiveTexture(GL_TEXTURE0);
     checked();
-    glBindTexture(GL_TEXTURE_2D, sampled(texture).name());
+    glBindTexture(GL_TEXTURE_2D, sampled(texture, at).name());
     checked();
     program.setSampler("u_texture", 0);
     checked();
@@ -69,27 +76,29 @@ void Quad::paintTexture(const ShaderSource& source, const Texture& texture, Colo
     checked();
     program.set("u_model", quadModelMatrix_);
     checked();
-    if (drawnTexelForPixel(texture)) {
+    if (drawnTexelForPixel(texture, at)) {
         const Texture::NearestSampling nearest;
-        drawVisiblePart(program);
+        drawPart(program, part);
     } else {
-        drawVisiblePart(program);
+        drawPart(program, part);
     }
     checked();
 }
 
-const Texture& Quad::sampled(const Texture& texture) const {
-    if (!texture.hasShrinkingCopy())
-        return texture;
-    const QuadCorners corners(camera().projectionMatrix * viewMatrix() * quadModelMatrix_);
-    return texture.sampledFor(Occlusion::texelsPerPixel(corners, texture.size()));
+QuadCorners Quad::corners() const {
+    return QuadCorners(camera().projectionMatrix * viewMatrix() * quadModelMatrix_);
 }
 
-bool Quad::drawnTexelForPixel(const Texture& texture) const {
+const Texture& Quad::sampled(const Texture& texture, const QuadCorners& at) const {
+    if (!texture.hasShrinkingCopy())
+        return texture;
+    return texture.sampledFor(Occlusion::texelsPerPixel(at, texture.size()));
+}
+
+bool Quad::drawnTexelForPixel(const Texture& texture, const QuadCorners& at) const {
     if (!Scene::instance().nearestTexels)
         return false;
-    return Occlusion::texelForPixel(QuadCorners(camera().projectionMatrix * viewMatrix() * quadModelMatrix_),
-                                    texture.size());
+    return Occlusion::texelForPixel(at, texture.size());
 }
 
 std::optional<PixelBox> Quad::opaqueCover() {
@@ -99,15 +108,14 @@ std::optional<PixelBox> Quad::opaqueCover() {
     if (!visible || preUpdate || postUpdate || preDraw || drawsForAPackage() || !paintsOpaquely())
         return std::nullopt;
     bringMatricesUpToDate();
-    return Occlusion::coveredBy(QuadCorners(camera().projectionMatrix * viewMatrix() * quadModelMatrix_), drawBackside,
-                                occlusion.viewport());
+    return Occlusion::coveredBy(corners(), drawBackside, occlusion.viewport());
 }
 
-void Quad::drawVisiblePart(const Program& program) const {
-    const QuadCorners corners(camera().projectionMatrix * viewMatrix() * quadModelMatrix_);
-    const auto part = Scene::instance().occlusion().visiblePart(corners);
-    if (!part.any)
-        return;
+Occlusion::Visible Quad::visiblePart(const QuadCorners& at) {
+    return Scene::instance().occlusion().visiblePart(at);
+}
+
+void Quad::drawPart(const Program& program, const Occlusion::Visible& part) const {
     if (!part.within) {
         drawQuad(program);
         return;

@@ -25,9 +25,14 @@ protected:
     virtual bool paintsOpaquely() const { return false; }
     std::optional<PixelBox> opaqueCover() override;
 
-    // Draws the quad with the program, but nothing of it that lies outside the picture or that opaque nodes drawn later
-    // in this frame will cover.
-    void drawVisiblePart(const Program& program) const;
+    // Where the quad lies in clip space now.
+    QuadCorners corners() const;
+
+    // What of the quad is to be drawn: nothing of it that lies outside the picture or that opaque nodes drawn later in
+    // this frame will cover. Asked before a program is set up, so that a quad left out costs no GL call.
+    static Occlusion::Visible visiblePart(const QuadCorners& at);
+    // Draws the quad with the program, within the part.
+    void drawPart(const Program& program, const Occlusion::Visible& part) const;
 
     // Makes the program current, with this node's three matrices set.
     const Program& useProgram(const ShaderSource& source) const;
@@ -47,11 +52,11 @@ protected:
 
 private:
     // The texture, or its copy for shrinking where the quad shrinks it that far.
-    const Texture& sampled(const Texture& texture) const;
+    const Texture& sampled(const Texture& texture, const QuadCorners& at) const;
 
     // Whether each pixel's centre falls on the centre of a texel, where the nearest texel is what linear filtering
     // gives too, for a quarter of the reads.
-    bool drawnTexelForPixel(const Texture& texture) const;
+    bool drawnTexelForPixel(const Texture& texture, const QuadCorners& at) const;
 
     Matrix quadModelMatrix_ = identity();
 };

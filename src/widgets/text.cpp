@@ -56,17 +56,24 @@ double TextStyle::scale() const {
     return sharp ? kSharpScale : 1;
 }
 
-Text::Text(std::string text, TextStyle style, TextFrame frame)
+LaidOutText::LaidOutText(std::string text, TextStyle style, TextFrame frame)
     : string_(std::move(text)), style_(std::move(style)), frame_(frame) {
     if (string_.empty())
         string_.push_back(' ');
     if (!style_.font.regular)
         style_.font.regular = host::defaultFont();
-    caption = plainText(string_);
     picture_ = layOut(string_, style_, frame_);
     pixels_ = {std::max(host::wholePixels(style_.width / style_.scale() + 2 * frame_.margin), 1),
                std::max(host::wholePixels((picture_ ? picture_->getHeight() : 0) + frame_.band), 1)};
+}
 
+Text::Text(std::string text, TextStyle style, TextFrame frame)
+    : Text(LaidOutText(std::move(text), std::move(style), frame)) {}
+
+Text::Text(LaidOutText text)
+    : string_(std::move(text.string_)), style_(std::move(text.style_)), frame_(text.frame_),
+      picture_(std::move(text.picture_)), pixels_(text.pixels_) {
+    caption = plainText(string_);
     if (pixels_.height <= kTallestPicture) {
         load(renderRows(0, pixels_.height));
         setScale(style_.scale());
@@ -132,9 +139,17 @@ void Text::paint() {
 }
 
 std::shared_ptr<Text> createText(std::string text, TextStyle style, TextFrame frame) {
+    return createText(layOutText(std::move(text), std::move(style), frame));
+}
+
+LaidOutText layOutText(std::string text, TextStyle style, TextFrame frame) {
     if (!style.font.bold)
         style.font.bold = style.font.regular;
-    return scene::make<Text>(std::move(text), std::move(style), frame);
+    return {std::move(text), std::move(style), frame};
+}
+
+std::shared_ptr<Text> createText(LaidOutText text) {
+    return scene::make<Text>(std::move(text));
 }
 
 std::shared_ptr<Text> createCenterText(std::string text, TextStyle style) {

@@ -34,12 +34,33 @@ struct TextFrame {
     bool middle = false; // the text is placed by its centre, as in a row or a field, rather than by its top
 };
 
+// A rich text laid out and not yet drawn, so that its height can decide whether it is shown before any pixel is spent
+// on it. A `Text` made from it does not lay it out again.
+class LaidOutText {
+public:
+    // An empty text is one blank line.
+    LaidOutText(std::string text, TextStyle style, TextFrame frame);
+
+    // The height of the `Text` that it makes, in layout units.
+    double height() const { return pixels_.height * style_.scale(); }
+
+private:
+    friend class Text;
+
+    std::string string_;
+    TextStyle style_;
+    TextFrame frame_;
+    std::unique_ptr<host::Picture> picture_; // null where the renderer refused
+    PixelSize pixels_;
+};
+
 // A rich text (<br>, <b>, <i> and entities) as a picture. Its `caption` is the plain text. One that is too tall for a
 // texture has its full size at once, and gains a strip every 100 ms.
 class Text final : public scene::Image {
 public:
     // An empty text is one blank line.
     Text(std::string text, TextStyle style, TextFrame frame);
+    explicit Text(LaidOutText text);
 
     const std::string& string() const { return string_; }
 
@@ -68,6 +89,9 @@ private:
 
 //     add(createText(texts.terms, {.width = 380, .color = rgb(0xC7C2BA), .fontsize = 20, .font = fonts().heading}));
 std::shared_ptr<Text> createText(std::string text, TextStyle style, TextFrame frame = {});
+// The two halves of `createText`.
+LaidOutText layOutText(std::string text, TextStyle style, TextFrame frame = {});
+std::shared_ptr<Text> createText(LaidOutText text);
 std::shared_ptr<Text> createCenterText(std::string text, TextStyle style);
 
 // The frame of `createCenterText`.

@@ -1,6 +1,7 @@
 #include "data/data_test.h"
 #include "data/net/json_request.h"
 #include "data/net/url_image.h"
+#include "data/reply.h"
 #include "host/file_handle.h"
 #include "support/processor_time.h"
 
@@ -51,6 +52,30 @@ TEST_F(Requests, AReplyLargerThanAnyOperationNeedsIsRefusedUnread) {
     EXPECT_LT(test::processorTime() - start, std::chrono::milliseconds(100));
     EXPECT_THAT(told(), Not(Contains("read")));
     EXPECT_EQ(manager().doings.shoppingItems().size(), count);
+}
+
+// The gateway's reply is decoded where it is read: taking it up costs the app thread a fraction of decoding it here.
+TEST_F(Requests, AReplyIsDecodedOffTheAppThread) {
+    const std::string route = "GET /api/dashboard/shoppingLists";
+    std::string list = R"([{"id":"a","content":"Tea"})";
+    while (list.size() < (384 << 10))
+        list += R"(,{"id":"b","content":"Milk","amounts":[1,2,3,4,5,6,7,8]})";
+    list += "]";
+    driver.answer(route, 200, list);
+
+    auto start = test::processorTime();
+    const Json here = parseJson(list);
+    const auto decodingHere = test::processorTime() - start;
+    ASSERT_TRUE(here.is_array());
+
+    std::optional<bool> same;
+    manager().gateway.send({.path = "/api/dashboard/shoppingLists"},
+                           [&](const Reply& reply) { same = reply.json() == here; });
+    start = test::processorTime();
+    driver.finishWork();
+    const auto takingUp = test::processorTime() - start;
+    EXPECT_EQ(same, true);
+    EXPECT_LT(takingUp, decodingHere / 2);
 }
 
 TEST_F(Requests, AFailedBlockNeverWinsOverALaterUnblock) {

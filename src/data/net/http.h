@@ -3,6 +3,8 @@
 #include "base/result.h"
 #include "base/time.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <filesystem>
 #include <memory>
 #include <stop_token>
@@ -34,12 +36,15 @@ struct HttpRequest {
     CaBundle caBundle;
     Milliseconds timeout{};      // for the whole exchange; 0 is none
     std::size_t largestBody = 0; // a longer reply is refused before it is read whole; 0 is the largest of any
+    bool decodesJson = false;    // the body is decoded as JSON where it is read, off the app thread
 };
 
 struct HttpResponse {
     int status = 0;
     std::string body;
     std::vector<std::string> headers; // as received, with their line ends
+    // The body as JSON, discarded where it is none, for a request that `decodesJson`.
+    std::shared_ptr<const nlohmann::json> json;
 
     bool isRefusal() const { return status > 300; }
 };

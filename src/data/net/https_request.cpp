@@ -1,6 +1,9 @@
 #include "data/net/https_request.h"
 
 #include "data/files/savecert.h"
+#include "data/records/record.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -24,7 +27,10 @@ HttpsRequest::HttpsRequest(HttpRequest params, Completion completeFunc, Frames f
     addFixedHeaders(params);
     params.caBundle = caBundle();
     start([this, params = std::move(params)](const std::stop_token& stop) -> Finish {
-        return [this, response = exchange(params, stop)] { completeFunc_(response); };
+        auto response = exchange(params, stop);
+        if (response && params.decodesJson)
+            response->json = std::make_shared<const Json>(parseJson(response->body));
+        return [this, response = std::move(response)] { completeFunc_(response); };
     });
 }
 

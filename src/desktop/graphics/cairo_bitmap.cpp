@@ -1,12 +1,31 @@
 #include "desktop/graphics/cairo_bitmap.h"
 
+#include <bit>
 #include <cstring>
 
 namespace vosa::desktop {
 namespace {
 
-// Cairo keeps a pixel as one native ARGB word, and a bitmap as four bytes.
+// Cairo keeps a pixel as one native ARGB word, and a bitmap as the bytes R, G, B, A. On a little-endian machine the
+// two differ only in the places of red and blue, which a loop over whole words swaps many at a time.
+std::uint32_t redAndBlueSwapped(std::uint32_t word) {
+    return (word & 0xFF00FF00u) | (word & 0xFFu) << 16 | (word >> 16 & 0xFFu);
+}
+
+void swapRedAndBlue(std::uint8_t* __restrict to, const std::uint8_t* __restrict from, int count) {
+    for (int i = 0; i < count; ++i) {
+        std::uint32_t word;
+        std::memcpy(&word, from + 4 * i, sizeof word);
+        word = redAndBlueSwapped(word);
+        std::memcpy(to + 4 * i, &word, sizeof word);
+    }
+}
+
 void wordsFromBytes(std::uint8_t* words, const std::uint8_t* bytes, int count) {
+    if constexpr (std::endian::native == std::endian::little) {
+        swapRedAndBlue(words, bytes, count);
+        return;
+    }
     for (; count > 0; --count, words += 4, bytes += 4) {
         const std::uint32_t word = std::uint32_t(bytes[3]) << 24 | bytes[0] << 16 | bytes[1] << 8 | bytes[2];
         std::memcpy(words, &word, sizeof word);
@@ -14,6 +33,10 @@ void wordsFromBytes(std::uint8_t* words, const std::uint8_t* bytes, int count) {
 }
 
 void bytesFromWords(std::uint8_t* bytes, const std::uint8_t* words, int count) {
+    if constexpr (std::endian::native == std::endian::little) {
+        swapRedAndBlue(bytes, words, count);
+        return;
+    }
     for (; count > 0; --count, words += 4, bytes += 4) {
         std::uint32_t word;
         std::memcpy(&word, words, sizeof word);

@@ -160,8 +160,12 @@ PangoLayout* PangoFonts::layOutLine(std::string_view text, const host::Font& fon
     }
     std::string shown = utf8::repaired(text);
     std::ranges::replace_if(shown, isControl, ' ');
+    // A label is measured and then drawn: the second time the line is laid out already. A new font lays it out anew.
     setFont(line_.get(), font, size);
-    pango_layout_set_text(line_.get(), shown.c_str(), -1);
+    if (shown != lineText_) {
+        pango_layout_set_text(line_.get(), shown.c_str(), -1);
+        lineText_ = std::move(shown);
+    }
     return line_.get();
 }
 

@@ -42,6 +42,7 @@ private:
     GPtr<PangoFontMap> fontMap_;
     GPtr<PangoContext> context_;
     GPtr<PangoLayout> line_;
+    std::string lineText_; // what `line_` holds
 };
 
 } // namespace vosa::desktop

@@ -54,9 +54,10 @@ public:
     // A row not yet loaded within it, which the content is not carrying away from the centre, is prepared ahead, the
     // nearest first, while a frame's share of the app thread's processor time lasts (always one row at least). The
     // share is small, so that the rows that a fling turning back, or coming to rest, brings near all at once are made
-    // over a few frames: a row costs about half a millisecond, and a fling brings one or two a frame.
+    // over a few frames: a row costs a third of a millisecond or more, so that a frame makes one, which keeps up with
+    // a fling, as the rows are prepared a screen ahead.
     double preparedistance = loaddistance + scene::screenHeight();
-    Duration prepareBudget = 1ms;
+    Duration prepareBudget = 250us;
 
     // In every frame in which a drag holds the content well below its top.
     Callback<void()> loadMoreContent;

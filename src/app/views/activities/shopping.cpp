@@ -6,6 +6,9 @@
 #include "app/views/common/header_bar.h"
 #include "scene/scene.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 namespace vosa::app::activities {
 namespace {
 
@@ -35,6 +38,23 @@ void sendTick(const Ref<ShoppingItem>& item) {
 bool overrulesTick(const ShoppingItem& fresh, const ShoppingItem& shown) {
     return fresh.status != shown.status &&
            fresh.modifiedAt.value_or(Timestamp()) > shown.modifiedAt.value_or(Timestamp());
+}
+
+// A row's item id as a key: a number and a text never name the same item. None for an id that names nothing.
+std::optional<std::string> keyOf(const std::optional<data::Id>& id) {
+    if (!id || id->empty())
+        return std::nullopt;
+    return (id->isNumber() ? "#" : "$") + id->text();
+}
+
+// The first row of each id, for one merge: a registration changes an id in place, so the index lasts no longer.
+std::unordered_map<std::string, std::shared_ptr<ShoppingRow>> rowsById(const ShoppingRows::Rows& rows) {
+    std::unordered_map<std::string, std::shared_ptr<ShoppingRow>> index;
+    for (const auto& row : rows) {
+        if (auto key = keyOf(row->item->id))
+            index.try_emplace(std::move(*key), row);
+    }
+    return index;
 }
 
 bool awaitsGateway(const ShoppingItem& item) {
@@ -88,24 +108,26 @@ void Shopping::getFreshInfo() {
 }
 
 void Shopping::updateContent() {
-    std::vector<const ShoppingRow*> matched;
+    const auto index = rowsById(list_->rows());
+    std::unordered_set<const ShoppingRow*> matched;
     List<ShoppingItem> arrived;
     bool doneSeen = false;
     for (const auto& fresh : doings().shoppingItems()) {
-        const auto row =
-            data::findFirst(list_->rows(), [&](const ShoppingRow& row) { return data::same(row.item->id, fresh->id); });
-        if (!row) {
+        const auto key = keyOf(fresh->id);
+        const auto found = key ? index.find(*key) : index.end();
+        if (found == index.end()) {
             arrived.push_back(fresh);
             continue;
         }
-        if (overrulesTick(*fresh, *row->item))
-            row->showStatusOf(fresh);
-        row->item = fresh;
+        ShoppingRow& row = *found->second;
+        if (overrulesTick(*fresh, *row.item))
+            row.showStatusOf(fresh);
+        row.item = fresh;
         doneSeen = doneSeen || isDone(*fresh);
-        matched.push_back(row.get());
+        matched.insert(&row);
     }
 
-    list_->removeRows([&](const ShoppingRow& row) { return !data::holds(matched, &row) && !awaitsGateway(*row.item); });
+    list_->removeRows([&](const ShoppingRow& row) { return !matched.contains(&row) && !awaitsGateway(*row.item); });
     for (const auto& item : arrived) {
         if (const auto row = newItem(item, End::top))
             row->load_content();

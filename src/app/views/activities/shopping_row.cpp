@@ -18,20 +18,22 @@ constexpr double kDateSize = 14;
 constexpr double kDateGap = 2;
 
 // It is placed by its centre, with the date under it. What is typed here fits on a line. A longer text from elsewhere
-// gets two smaller ones, and is cut short after those. The text that fits is laid out once: the picture is as high
-// as its lines.
+// gets two smaller ones, and is cut short after those. Each try is only laid out, and the one that fits is drawn: the
+// picture is as high as its lines.
 std::shared_ptr<widgets::Text> makeItemText(std::string_view content) {
     widgets::TextStyle style{.width = kTextWidth, .fontsize = kTextSize, .font = fonts().helvetica_light};
-    std::string rich = escapeRichText(content);
-    if (auto text = createText(rich, style, {.middle = true}); text->height() <= kTallestText)
-        return text;
-
-    style.fontsize = kLongTextSize;
-    for (std::size_t kept = utf8::length(content); kept > 0 && widgets::textHeight(rich, style) > kTallestText;) {
-        kept = kept * 9 / 10;
-        rich = escapeRichText(utf8::substr(content, 0, kept)) + "…";
+    const widgets::TextFrame frame{.middle = true};
+    const std::string rich = escapeRichText(content);
+    auto text = widgets::layOutText(rich, style, frame);
+    if (text.height() > kTallestText) {
+        style.fontsize = kLongTextSize;
+        text = widgets::layOutText(rich, style, frame);
+        for (std::size_t kept = utf8::length(content); kept > 0 && text.height() > kTallestText;) {
+            kept = kept * 9 / 10;
+            text = widgets::layOutText(escapeRichText(utf8::substr(content, 0, kept)) + "…", style, frame);
+        }
     }
-    return createText(rich, style, {.middle = true});
+    return createText(std::move(text));
 }
 
 } // namespace
