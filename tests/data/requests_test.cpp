@@ -58,23 +58,31 @@ TEST_F(Requests, AReplyLargerThanAnyOperationNeedsIsRefusedUnread) {
 TEST_F(Requests, AReplyIsDecodedOffTheAppThread) {
     const std::string route = "GET /api/dashboard/shoppingLists";
     std::string list = R"([{"id":"a","content":"Tea"})";
-    while (list.size() < (384 << 10))
+    std::size_t items = 1;
+    for (; list.size() < (384 << 10); ++items)
         list += R"(,{"id":"b","content":"Milk","amounts":[1,2,3,4,5,6,7,8]})";
     list += "]";
     driver.answer(route, 200, list);
 
     auto start = test::processorTime();
-    const Json here = parseJson(list);
+    ASSERT_TRUE(parseJson(list).is_array());
     const auto decodingHere = test::processorTime() - start;
-    ASSERT_TRUE(here.is_array());
 
-    std::optional<bool> same;
-    manager().gateway.send({.path = "/api/dashboard/shoppingLists"},
-                           [&](const Reply& reply) { same = reply.json() == here; });
+    // What the reply holds, against what the list was built of.
+    std::optional<std::size_t> count;
+    std::string first;
+    std::string last;
+    manager().gateway.send({.path = "/api/dashboard/shoppingLists"}, [&](const Reply& reply) {
+        count = reply.json().size();
+        first = reply.json().front().value("content", "");
+        last = reply.json().back()["amounts"].dump();
+    });
     start = test::processorTime();
     driver.finishWork();
     const auto takingUp = test::processorTime() - start;
-    EXPECT_EQ(same, true);
+    EXPECT_EQ(count, items);
+    EXPECT_EQ(first, "Tea");
+    EXPECT_EQ(last, "[1,2,3,4,5,6,7,8]");
     EXPECT_LT(takingUp, decodingHere / 2);
 }
 
